@@ -111,6 +111,12 @@ class MekTessFace {
 
   // --- Flips, fans and strips ---
 
+  // Gathers the triangles around the first point of each edge into fans.
+  void CreFan();
+
+  // Grows the fans, turns the small ones into strips, joins strips end to end and extends them with free triangles.
+  void CreStrip();
+
   // Whether the triangles (a, b, d) and (b, c, d) had better be (a, b, c) and (a, c, d). `parameters` holds the
   // tolerance on shapes and normals, then the one on areas; without them the answer is no.
   bool NeedFlipBar_2DDelaunayCriteria(MekPolyExactArithmetic& exact, MekTessPoint& a, MekTessPoint& b, MekTessPoint& c,
