@@ -1,0 +1,49 @@
+#include "platform/system/MekError.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kCatalog = "MekPlatform";
+
+}  // namespace
+
+MekError::MekError(unsigned id, const char* key, const char* catalog)
+    : _Id(id), _Key(key ? key : ""), _Catalog(catalog ? catalog : ""), _Text(_Key) {}
+
+MekError& MekError::Setup(const char* file, int line) {
+  _File = file;
+  _Line = line;
+  Describe();
+  return *this;
+}
+
+void MekError::SetNLSParameters(std::vector<std::string> parameters) {
+  _Parameters = std::move(parameters);
+  Describe();
+}
+
+void MekError::Describe() {
+  _Text = _Key;
+  for (const std::string& parameter : _Parameters) _Text.append(" ").append(parameter);
+  if (_Line > 0) _Text.append(" (").append(_File).append(":").append(std::to_string(_Line)).append(")");
+}
+
+MekRIXNoMoreMemoryError::MekRIXNoMoreMemoryError(std::size_t requested) : MekError("NoMoreMemory", kCatalog) {
+  SetNLSParameters({std::to_string(requested)});
+}
+
+MekRIXIndexOutOfRangeError::MekRIXIndexOutOfRangeError(int index, int low, int high)
+    : MekError("IndexOutOfRange", kCatalog) {
+  SetNLSParameters({std::to_string(index), std::to_string(low), std::to_string(high)});
+}
+
+void MekThrowIndexOutOfRange(int index, int low, int high) {
+  MekError::Throw(MekRIXIndexOutOfRangeError(index, low, high));
+}
+
+std::string MekBuildFromNum(double value, const char* format) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <ctime>
+
+#include "platform/system/MekBaseUnknown.h"
+
+// The modeller's record-and-replay, transaction and measuring services. The library calls them where a modeller wants
+// to know; here nobody listens, and all but the timer do nothing.
+
+// The record-and-replay extension of one object.
+class MekechExt : public MekBaseUnknown {
+ public:
+  void BindObject(void* /*object*/) {}
+  void OverloadInvokeChangeComponentState(int /*from*/, int /*to*/) {}
+};
+
+// The extension registered for a type, if any. The caller takes its own reference.
+inline MekechExt* MekechBehavior_FromPlovLateType(const char* /*lateType*/) { return nullptr; }
+
+// Says what role a recorded input plays.
+struct MekechMeta {
+  int kind;
+  int count;
+  int rank;
+};
+
+// Receives the inputs of a recorded operation.
+class MekechAttribute {
+ public:
+  virtual ~MekechAttribute() = default;
+  virtual void RecordInput(const MekechMeta& meta, const void* const* objects) = 0;
+};
+
+class MekechSetup {
+ public:
+  static constexpr int kNeutralInput = 0;
+
+  static bool IsPlaybackActive(int /*domain*/) { return false; }
+  static bool HasApplicativeStack() { return false; }
+};
+
+class MekechHandle {
+ public:
+  static constexpr unsigned kBeforeRun = 0x1000000;
+  static constexpr unsigned kAfterRun = 0x2000000;
+
+  // A status: 0 means that monitoring is on.
+  static int IsMonitoringEnabled(const char* /*name*/, unsigned /*moment*/) { return 1; }
+  static void ManageBehavior(const char* /*name*/, unsigned /*moment*/, void* /*object*/, MekechExt* /*extension*/) {}
+};
+
+// Lets a replay step in before (0) and after (1) an operation.
+inline void MekechExt_mayday(int /*after*/, void* /*object*/, const char* /*name*/, MekechExt* /*extension*/) {}
+
+class MekechCheckPoint {
+ public:
+  // A status: 0 means that the check point is available.
+  static int IsAvailable(unsigned /*id*/) { return 1; }
+  static void Start(unsigned /*id*/, const void* /*object*/, const char* /*name*/) {}
+  static void End(unsigned /*id*/, const void* /*object*/, const char* /*name*/) {}
+  static void OneShot(unsigned /*id*/, const void* /*object*/, const char* /*name*/, const char* /*comment*/) {}
+};
+
+// Brackets the work on one object, from construction to destruction.
+class [[maybe_unused]] MekRIXTransaction {
+ public:
+  MekRIXTransaction(unsigned /*kind*/, int /*flags*/, unsigned /*objectType*/, unsigned /*tag*/) {}
+};
+
+inline constexpr const char* MekVQDMeasureDomain_Polyhedral = "Polyhedral";
+inline constexpr const char* MekVQDMeasureOperation_Tessellation = "Tessellation";
+
+// Measures one operation, from construction to destruction.
+class [[maybe_unused]] MekVQDMeasure {
+ public:
+  MekVQDMeasure(const char* /*domain*/, const char* /*operation*/) {}
+};
+
+// A stopwatch that adds up the spans between Start and Stop, in milliseconds.
+class MekechTimer {
+ public:
+  void Start() {
+    _CpuStart = std::clock();
+    _WallStart = Clock::now();
+  }
+  void Stop() {
+    _Cpu += 1000.0 * static_cast<double>(std::clock() - _CpuStart) / CLOCKS_PER_SEC;
+    _Elapsed += std::chrono::duration<double, std::milli>(Clock::now() - _WallStart).count();
+  }
+  void Reset() { _Cpu = _Elapsed = 0; }
+
+  double GetCPU() const { return _Cpu; }
+  double GetElapsed() const { return _Elapsed; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  std::clock_t _CpuStart = 0;
+  Clock::time_point _WallStart;
+  double _Cpu = 0;
+  double _Elapsed = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+// An uninitialised array of doubles, or null without memory. Small arrays cost a few instructions.
+double* MekRIXTemporaryArrayDoubleNew(std::size_t count);
+
+// Gives an array back, with the count that it was asked for. Any thread may do so.
+void MekRIXTemporaryArrayDoubleDel(double* array, std::size_t count);
+
+// Memory for one object from the class pools; raises MekRIXNoMoreMemoryError when there is none.
+void* mekrixnew(std::size_t size);
+void mekrixdel(void* object);
+
+// A class that derives from this one lives in the class pools.
+class MekPooled {
+ public:
+  static void* operator new(std::size_t size) { return mekrixnew(size); }
+  static void operator delete(void* object) { mekrixdel(object); }
+};
+
+// Makes the calling thread's n-th request from now fail, array or object, counting from 1; 0 makes none fail.
+// Answers how many requests were still to go before the failure that was set earlier.
+long MekFailAllocation(long nth);
