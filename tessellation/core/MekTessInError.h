@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <source_location>
+#include <string_view>
 
 #include "platform/system/MekError.h"
 
@@ -17,6 +18,12 @@ class MekTessInError : public MekRIXInputError {
   static constexpr const char* kInternalError = "TessInInternalError";
 
   using MekRIXInputError::MekRIXInputError;
+
+  static const char* ClassName() { return "MekTessInError"; }
+  const char* IsA() const override { return ClassName(); }
+  bool IsAKindOf(std::string_view className) const override {
+    return className == ClassName() || MekRIXInputError::IsAKindOf(className);
+  }
 };
 
 // Throws a MekTessInError that records the caller's file and line.

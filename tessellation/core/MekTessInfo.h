@@ -139,13 +139,13 @@ class MekTessInfo {
 
   // -1, 0 or 1 as a is below, near or above b. Near is within `epsilon` or within the tolerance's relative margin.
   static int TessCompareDist_d(double a, double b, double epsilon) {
-    return Compare(a, b, GetMekTolerance().CurvatureEpsilon(), epsilon);
+    return Compare(a, b, GetMekTolerance().GetCurvatureEpsilon(), epsilon);
   }
   static int TessCompareDist_f(float a, float b, float epsilon) {
-    return Compare(a, b, GetMekTolerance().LengthEpsilon(), epsilon);
+    return Compare(a, b, GetMekTolerance().GetLengthEpsilon(), epsilon);
   }
   static int TessCompareAngle_d(double a, double b, double epsilon) {
-    return Compare(a, b, GetMekTolerance().AngularFactor(), epsilon);
+    return Compare(a, b, GetMekTolerance().GetAngularFactor(), epsilon);
   }
 
   // --- The values themselves ---
@@ -170,8 +170,8 @@ class MekTessInfo {
 
   static inline MekSoftwareConfiguration* _SoftwareConfiguration = nullptr;
   static inline MekSoftwareConfiguration* _KvdSoftwareConfiguration = nullptr;
-  static inline short _LevelConfig = 0;
-  static short _RIXKvdLevel;
+  static inline MekRIXLevel _LevelConfig = 0;
+  static inline MekRIXLevel _RIXKvdLevel = GetKvdRIXLevel();
 
   static inline int _LocalTessellation = kLocalOff;
   static inline int _GeomVisu = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,7 @@ enum MekTessKindOfMemoryManager : int {
 
 // An arena: memory for many small objects, all given back at once by Reset or by the destructor. No destructor ever
 // runs for an object in an arena, so such an object must not own heap memory.
-class MekTessMemoryManager final {
+class MekTessMemoryManager final : public MekPooled {
  public:
   explicit MekTessMemoryManager(MekTessKindOfMemoryManager kind, const char* name = nullptr);
   MekTessMemoryManager(const MekTessMemoryManager&) = delete;
@@ -37,7 +38,7 @@ class MekTessMemoryManager final {
     const std::size_t words = bytes / kWordSize + (bytes % kWordSize != 0) + kHeaderWords;
     double* const memory = MekRIXTemporaryArrayDoubleNew(words);
     if (!memory) ThrowOutOfMemory(words);
-    _Newest = new (memory) Block{_Newest, words};
+    _Newest = ::new (memory) Block{_Newest, words};
     _ByteCount += words * kWordSize;
     return memory + kHeaderWords;
   }
@@ -81,6 +82,8 @@ class MekTessMemoryManager final {
   static constexpr std::uint64_t kOwnBytes = 40;
 
   [[noreturn]] static void ThrowOutOfMemory(std::size_t words);
+
+  static inline std::atomic<unsigned> _BornsInSession = 0;
 
   Block* _Newest = nullptr;
   std::uint64_t _ByteCount = kOwnBytes;

@@ -9,7 +9,7 @@ class MekTessTimer {
   void Stop() { _Timer.Stop(); }
   void Reset() { _Timer.Reset(); }
   double GetCPU() const { return _Timer.GetCPU(); }
-  // Whole seconds.
+  // Truncated to a whole number of the platform timer's units.
   int GetElapsed() const { return static_cast<int>(_Timer.GetElapsed()); }
 
  private:

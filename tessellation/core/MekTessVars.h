@@ -19,7 +19,7 @@ class MekTessVars {
 
   // Reads the variables the first time it is called.
   static void MekTessVars_Init();
-  // Frees the instance; always gives 0.
+  // Drops the instance, so that the next MekTessVars_Init reads the variables again. Always gives 0.
   static int MekTessVars_DeleteAtExit();
   // Null until the variables have been read.
   static MekTessVars* GetStaticTessVars() { return _TessVars; }

@@ -48,7 +48,7 @@ inline bool UsesTolerantTests() { return IsScaleCompliant() || MekTessVars::tess
 
 // How far a and b may differ and still be equal, given the absolute part of the margin. Not gated.
 inline double ComparisonMargin(double a, double b, double absolute) {
-  return std::max(std::abs(a), std::abs(b)) * MekGetDefaultTolerance().RelativeEpsilon() + absolute;
+  return std::max(std::abs(a), std::abs(b)) * MekGetDefaultTolerance().GetRelativeEpsilon() + absolute;
 }
 
 // -1, 0 or 1 as a is below, equal to or above b.

@@ -36,7 +36,7 @@ class MekTessVertex;
 class MekVertex;
 
 // Owns every mesh object of one run, and knows which piece of the model each one stands for.
-class MekTessContainer {
+class MekTessContainer : public MekPooled {
  public:
   template <class T>
   using List = std::vector<std::unique_ptr<T>>;  // In order of creation.

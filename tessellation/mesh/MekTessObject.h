@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/system/MekTemporaryArray.h"
+
 class MekGeometry;
 class MekTessContainer;
 class MekTessOperator;
 
 // The base of the mesh objects that stand for a piece of the model. It owns nothing, and each pointer may be null.
-class MekTessObject {
+class MekTessObject : public MekPooled {
  public:
   MekTessObject(MekTessContainer* container, MekGeometry* geometry, MekTessOperator* tessOperator)
       : _Geometry(geometry), _Container(container), _TessOperator(tessOperator) {}

@@ -7,6 +7,8 @@
 
 #include "platform/geometry/MekCrvLimits.h"
 #include "platform/geometry/MekSurLimits.h"
+#include "platform/system/MekSoftwareConfiguration.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/core/MekTessToleranceSet.h"
@@ -39,7 +41,7 @@ class MekVertex;
 //
 // Constructing an operator registers its configuration in the process-wide MekTessInfo, and destroying any operator
 // clears that registration.
-class MekTessOperator {
+class MekTessOperator : public MekPooled {
  public:
   // 2, or 1 when the environment forbids meshing faces.
   static int MekTessMaxDimension;
@@ -142,7 +144,7 @@ class MekTessOperator {
   const std::string& GetCaller() const { return _Caller; }
   MekTessSettings& GetSettings() { return _Settings; }
   MekTessParameters& GetParameters() { return _Settings.GetParameters(); }
-  MekSoftwareConfiguration* GetSoftwareConfiguration() const { return _Configuration.get(); }
+  MekSoftwareConfiguration* GetSoftwareConfiguration() const { return _Configuration.Get(); }
   MekTessInfo& GetTessInfo() { return _Info; }
   // The factory of the first input that has one, or null.
   MekGeoFactory* GetFactory() const;
