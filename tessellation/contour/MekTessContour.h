@@ -1,12 +1,154 @@
 #pragma once
 
-class MekTessContour {
+#include "platform/geometry/MekIsoParameter.h"
+#include "tessellation/mesh/MekTessBarre.h"
+#include "tessellation/mesh/MekTessObject.h"
+#include "tessellation/mesh/MekTessTypes.h"
+#include "tessellation/mesh/MeshRanges.h"
+
+class MekMathBox2D;
+class MekTessContourChangeObserver;
+class MekTessContourPtIterator;
+class MekTessIntersComputer;
+class MekTessPointIso;
+class MekTessPointIsoSolver;
+class MekTessToleranceSet;
+
+// A chain of bars in the (u, v) plane of one face, with the face on its left. A face starts as one contour on which its
+// holes, inner lines and isolated points hang; cuts divide it until every contour is a triangle or a quadrangle.
+//
+// An operation that may delete the contour says so through a `removed` flag; the caller must then let go of it.
+class MekTessContour : public MekTessObject {
  public:
   // --- Construction, links and the bar chain ---
 
+  // The contour names the group but is not yet in its list.
+  MekTessContour(int number, MekTessTypes::TypeContour type, MekTessAssCont* group, MekTessOperator* tessOperator);
+
+  int GetNumero() const { return _Number; }
+  MekTessTypes::TypeContour GetType() const { return _Type; }
+  void SetType(MekTessTypes::TypeContour type) { _Type = type; }
+  bool IsRemoved() const { return _Type == MekTessTypes::ContourRemoved; }
+  MekTessTypes::CvxContour GetConvexite() const { return _Convexity; }
+  void SetConvexite(MekTessTypes::CvxContour convexity) { _Convexity = convexity; }
+
+  MekTessAssCont* GetAssCont() const { return _Group; }
+  void SetAssCont(MekTessAssCont* group) { _Group = group; }
+  // Throws for a contour without a group.
+  MekTessFace* GetFace() const;
+  unsigned GetTag() const override;
+
+  // The neighbours in the one chain that holds the contour: its group's list, or another contour's inner chain.
+  MekTessContour* GetContourSuiv() const { return _Next; }
+  void SetContourSuiv(MekTessContour* contour) { _Next = contour; }
+  MekTessContour* GetContourPrec() const { return _Previous; }
+  void SetContourPrec(MekTessContour* contour) { _Previous = contour; }
+  using Chain = ChainRange<MekTessContour, &MekTessContour::GetContourSuiv>;
+
+  MekTessContour* GetContourIntSuiv() const { return _FirstInner; }
+  void SetContourIntSuiv(MekTessContour* contour) { _FirstInner = contour; }
+  // The loop may unlink the inner contour that it is at.
+  Chain InnerContours() const { return Chain(_FirstInner); }
+
+  // The entry bar: any one of the chain.
+  MekTessBarre* GetBarre() const { return _Entry; }
+  void SetBarre(MekTessBarre* bar) { _Entry = bar; }
+  // From the entry bar on, while the bars belong to this contour.
+  BarChain Bars() const { return BarChain(_Entry, this); }
+
+  int NbBarre() const;
+  // Counts no farther than it must.
+  bool HasMoreBarsThan(int count) const {
+    for ([[maybe_unused]] const MekTessBarre* bar : Bars())
+      if (--count < 0) return true;
+    return false;
+  }
+  // Without the degenerate bars. From a segment contour on, it counts this side of the whole edge.
+  int NbBarreNDeg() const;
+  // Without the bars that end at a point which the other use of the edge need not have.
+  int NbBarreNDegAj() const;
+  // For a segment contour, the bar on the same side of the previous or next segment; otherwise null.
+  MekTessBarre* BarrePrecOnFull() const;
+  MekTessBarre* BarreSuivOnFull() const;
+
+  // The smallest and the largest squared length of a bar. Answers 1, and writes nothing, for an empty contour.
+  int GetBarLength(double& shortest, double& longest) const;
+  void GetEncUv(MekMathBox2D& box) const;
+
+  // The bars through which a strip or a fan enters and leaves this piece; null when it has none.
+  void FindPropagationBoundary(MekTessBarre*& first, MekTessBarre*& last, bool skipEdgeBars) const;
+
+  // Moves a grid point that would make a flat triangle next to a fictitious point back along its iso line. Answers the
+  // number of points moved.
+  int RegularizeBeforeTriangulating();
+
+  // With the switch MekTessCheckData, checks the links and traces the verdict after `label`.
+  enum ChainState { kChainSound = 0, kLinksDisagree = 1, kRemovedBarInChain = 2 };
+  ChainState Check(const char* label) const { return _CheckData ? CheckAndTrace(label) : kChainSound; }
+
   // --- Editing ---
 
+  void AddContourInt(MekTessContour* inner);
+  // Clears the links of `inner` even when it is not in this contour's chain.
+  void RemoveContourInt(MekTessContour* inner);
+
+  // Hands the contour back to its face; its bars are not touched.
+  void Suppression();
+  // Deletes the bars too.
+  void RemoveBarreAll();
+  // Deletes a contour of one or two bars, whose neighbours then meet directly.
+  void RemoveContour();
+
+  // Takes out a bar whose ends have been merged, and its twin. A triangle that this flattens goes as a whole.
+  void RemoveBarre(MekTessBarre* bar, bool& removed);
+  // Its two steps: one bar, in whose place `before` and `after` are linked, or a bar and its twin in this same contour.
+  void SuppBarre(MekTessBarre* bar, MekTessBarre* before, MekTessBarre* after, bool& removed);
+  void SuppBarre(MekTessBarre* bar, MekTessBarre* twin, bool& removed);
+  // Collapses every bar of the given type, except those whose collapse would pinch the face.
+  void RemoveBarreDegenType(MekTessTypes::TypeBarre type, bool& removed);
+
+  // Moves a piece of a strip or a fan to the head of `target` with a new type, cutting its group in two if need be.
+  // Any other contour stays where it is.
+  void RemoveAssContStripe(MekTessAssCont* target, MekTessTypes::TypeContour type);
+  // Merges this contour into the one across `bar`, which survives as a piece at `end` of `target`. Without a target the
+  // survivor is left in no list. Answers 0.
+  int MergeCont(MekTessTypes::ListEnd end, MekTessBarre* bar, MekTessAssCont* target);
+
+  // Where a point lies, found along the iso line through it on which coordinate `axis` is constant. It overwrites the
+  // list of the container's iso-point solver, as do the two operations below.
+  enum Location { kUndetermined = -2, kOutside = -1, kOnContour = 0, kInside = 1 };
+  Location PointInterne(MekTessContainer& container, const MekTessToleranceSet& tolerances, int axis,
+                        const double uv[2]);
+  // After a cut in two, hands `other` the inner contours that lie in it. Answers how many found a place on either.
+  int MajContourIntV(MekTessContainer& container, const MekTessToleranceSet& tolerances, int axis,
+                     MekTessContour* other);
+  // After a cut into two runs of cells, hands each inner contour to its cell and counts it in `moved`. False when none
+  // is left on this contour or in the first run.
+  bool MajContourInt(MekTessContainer& container, const MekTessToleranceSet& tolerances, int axis,
+                     MekTessContour* const starts[2], MekTessContour* const ends[2], int& moved);
+
   // --- Splitting bars and cutting by a bar ---
+
+  // Puts a point into a bar and its twin; `bar` becomes the second half. A finished contour across is triangulated
+  // again. With `onEdge` the faces that share the edge get the point too; `withTwinSegments` goes to that search.
+  enum SplitMode { kTestHalves = 0, kPlainSplit = 1, kFirstHalfClosing = 2, kSecondHalfClosing = 3 };
+  enum SplitResult { kBarSplit = 0, kFirstHalfDegenerate = 1, kSecondHalfDegenerate = 2 };
+  SplitResult BreakBarreByPoint(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessPoint* point,
+                                MekTessBarre* bar, int mode, bool onEdge, bool withTwinSegments);
+
+  // Cuts off the triangle of `first`, the bar `last` after it and the unlinked bar `closing`, as a new contour at the
+  // head of `group`. This contour is then entered at the twin of `closing`. When `closing` joins a point to itself it
+  // is not used: the contour is pinched apart there, and a side with fewer than three bars goes.
+  enum CutEntry { kEnterAtClosing = 1, kEnterAtFirst = 2, kEnterAtLast = 3 };
+  enum CutResult { kVanishedInCut = -2, kChangedInCut = -1, kCutDone = 0, kCutRefused = 1 };
+  CutResult BreakByBarre(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* closing,
+                         MekTessBarre* first, MekTessBarre* last, CutEntry entry, MekTessTypes::TypeContour type,
+                         MekTessAssCont* group);
+  // Links firstIn to secondOut and secondIn to firstOut, then gives `target` every bar of the chain of its entry bar.
+  void BreakByBarre(MekTessBarre* firstIn, MekTessBarre* firstOut, MekTessBarre* secondOut, MekTessBarre* secondIn,
+                    MekTessContour* target);
+  // Links the two bars; a target other than this contour then takes its chain likewise.
+  void BreakByBarre(MekTessBarre* before, MekTessBarre* after, MekTessContour* target);
 
   // --- Cutting along iso lines ---
 
@@ -139,4 +281,24 @@ class MekTessContour {
   int SupTrianIden(MekTessBarre* bar);
 
  private:
+  ChainState CheckAndTrace(const char* label) const;
+
+  static const bool _CheckData;
+
+  MekTessBarre* _Entry = nullptr;
+  MekTessAssCont* _Group;
+  MekTessContour* _Next = nullptr;
+  MekTessContour* _Previous = nullptr;
+  MekTessContour* _FirstInner = nullptr;
+  int _Number;
+  MekTessTypes::TypeContour _Type;
+  MekTessTypes::CvxContour _Convexity;
 };
+
+inline MekTessTypes::TypeContour MekTessBarre::ContourType() const {
+  return _Contour ? _Contour->GetType() : MekTessTypes::ContourRemoved;
+}
+
+inline MekTessTypes::TypeContour MekTessBarre::TwinContourType() const {
+  return _Twin ? _Twin->ContourType() : MekTessTypes::ContourRemoved;
+}
