@@ -32,9 +32,9 @@ class MekTessSamplerData {
   // Where to split the interval between two parameters, given the move allowed at each.
   double EvaluatePosition(double start, double end, double startMove, double endMove) const;
 
-  // Finds the steps (du, dv) that keep A du² + 2B du dv + G dv² within bound, form being {A, B, G}, and narrows the
+  // Finds the steps (du, dv) that keep A du² + 2B du dv + G dv² within bound, given {A, B, G}, and narrows the
   // zone to them (or widens it, without takeMinimum).
-  void EvaluateBox(const std::array<double, 3>& form, double bound, MekTessSurfaceZone& zone, int mode,
+  void EvaluateBox(const std::array<double, 3>& coefficients, double bound, MekTessSurfaceZone& zone, int mode,
                    bool takeMinimum) const;
 
   // Each sag comes as itself, times 8 ("Data"), as the bound on a tangent's offset from a chord, and that squared.

@@ -1,30 +1,45 @@
 #pragma once
 
-// The run-wide choices that curve and surface sampling share, and the rounding of their point counts.
+// The run-wide choices that curve and surface sampling share.
+
+#include "platform/math/MekMathConstants.h"
+#include "tessellation/core/RunRules.h"
 
 // Curved places are sampled to a fixed small angle, down to a minimum sag.
-bool IsAdaptiveMode();
+inline bool IsAdaptiveMode() { return MekTessInfo::TessAdaptiveQuality() > 0 || MekTessSwitches::CurvatureProfile; }
 
-// The debug switch that gives regularisation mode 2 its earlier meaning.
-bool UsesPreviousRegularization();
+// The debug switch that gives the even-grid mode its earlier meaning.
+inline bool UsesPreviousRegularization() { return MekTessSwitches::PreviousRegul2; }
 
-// The regularisation mode is 2 or 3, whatever that switch says.
-bool RegularizesTriangleShapes();
+// An even or a fitted grid is asked for, whatever that switch says.
+inline bool AsksForEvenGrid() {
+  const int mode = MekTessInfo::TessRegularize();
+  return mode == kRegularizeEvenGrid || mode == kRegularizeFittedGrid;
+}
 
-// Mode 3, or mode 2 in its present meaning: segments are halved, never cut at an estimated place.
-bool MakesGridsRegular();
+// A fitted grid, or an even one in its present meaning: segments are halved, never cut at an estimated place.
+inline bool MakesGridsRegular() {
+  const int mode = MekTessInfo::TessRegularize();
+  return mode == kRegularizeFittedGrid || (mode == kRegularizeEvenGrid && !UsesPreviousRegularization());
+}
 
-// Mode 5: curves and grids are laid by marching along chords.
-bool UsesChordalDiscretizers();
+// Curves and grids are laid by marching along chords.
+inline bool UsesChordalDiscretizers() { return MekTessInfo::TessRegularize() == kRegularizeChordalGrid; }
 
 // The caller gave a function together with its context, or a discretiser object.
-bool HasExternalCurveDiscretizer();
-bool HasExternalSurfaceDiscretizer();
+inline bool HasExternalCurveFunction() {
+  return MekTessInfo::Get_ExternalDiscretization() && MekTessInfo::Get_ContextForExternalDiscretization();
+}
+inline bool HasExternalCurveDiscretizer() { return HasExternalCurveFunction() || MekTessInfo::Get_CurveDiscretizer(); }
+inline bool HasExternalSurfaceFunction() {
+  return MekTessInfo::Get_ExternalSurfaceDiscretization() && MekTessInfo::Get_ContextForExternalSurfaceDiscretization();
+}
+inline bool HasExternalSurfaceDiscretizer() {
+  return HasExternalSurfaceFunction() || MekTessInfo::Get_SurfaceDiscretizer();
+}
 
-// A non-negative count as a whole number. Where the run asks for it, the count is first snapped to a multiple of
-// epsilon, so that rounding noise cannot add or lose a point. The result may be too large for an int, or not a number.
-double RoundCountUp(double count, double epsilon);
-double RoundCountDown(double count, double epsilon);
+// The length, move or width that stands for no limit.
+inline double NoLimit() { return MekTessInfo::GetMekTolerance().GetScale() * MekMathInfinite; }
 
-// Whether a count converts to an int, with room for the end points. False for a value that is not a number.
-inline bool FitsInInt(double count) { return count > -2147483640.0 && count < 2147483640.0; }
+// Whether a count converts to an int with room for a few more points. False for a value that is not a number.
+inline bool FitsInInt(double count) { return std::abs(count) < 2.0e9; }

@@ -1,0 +1,27 @@
+#include "tessellation/sampling/MekTessBodySampler.h"
+
+#include "platform/math/MekMathPoint.h"
+#include "platform/system/MekReports.h"
+#include "tessellation/core/MekTessMemoryManager.h"
+#include "tessellation/core/RunRules.h"
+
+MekTessBodySampler::MekTessBodySampler()
+    : _Arena(std::make_unique<MekTessMemoryManager>(MekTessMemoryBodySampler)),
+      _OwnTemporaryArena(std::make_unique<MekTessMemoryManager>(MekTessMemoryBodySamplerTempo)),
+      _TemporaryArena(_OwnTemporaryArena.get()) {}
+
+MekTessBodySampler::~MekTessBodySampler() = default;
+
+MekMathPoint* MekTessBodySampler::CreatePoint(const MekMathPoint& position, bool temporary) {
+  MekTessMemoryManager* const arena = temporary && InUnversionedRun() ? _TemporaryArena : _Arena.get();
+  if (!arena) {
+    MekRIXnull();
+    return nullptr;
+  }
+  return arena->Create<MekMathPoint>(position);
+}
+
+void MekTessBodySampler::DeleteMemoryManager() {
+  _OwnTemporaryArena.reset();
+  _TemporaryArena = nullptr;
+}
