@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/geometry/MekGeometricType.h"
+#include "platform/geometry/MekRIXAttribute.h"
+
+class MekGeoFactory;
+
+// The root of everything that a MekGeoFactory makes and owns.
+class MekIRIXObject {
+ public:
+  MekIRIXObject() = default;
+  MekIRIXObject(const MekIRIXObject&) = delete;
+  MekIRIXObject& operator=(const MekIRIXObject&) = delete;
+  virtual ~MekIRIXObject() = default;
+
+  // "Is a kind of", for a MekGeometricType. MekCast tests and converts in one step.
+  virtual bool IsATypeOf(int /*type*/) const { return false; }
+  virtual const char* GetClassName() const = 0;
+
+  // Unique in the factory, positive and stable. An object made outside a factory has tag 0 and no factory.
+  int GetPersistentTag() const { return _Tag; }
+  MekGeoFactory* GetFactory() const { return _Factory; }
+
+  // The object takes the attribute over and returns it, or refuses, deletes it and returns null.
+  MekRIXAttribute* PutAttribute(std::unique_ptr<MekRIXAttribute> attribute);
+  void SetAcceptsAttributes(bool accepts) { _AcceptsAttributes = accepts; }
+
+  // The oldest attribute of that class or of one derived from it, or null; and all of them, oldest first.
+  MekRIXAttribute* GetAttribute(const MekRIXAttrId& id) const;
+  std::vector<MekRIXAttribute*> GetAttributes(const MekRIXAttrId& id) const;
+
+  // Deletes the attribute if this object holds it.
+  void RemoveAttribute(const MekRIXAttribute* attribute);
+
+ private:
+  friend class MekGeoFactory;
+
+  MekGeoFactory* _Factory = nullptr;
+  int _Tag = 0;
+  bool _AcceptsAttributes = true;
+  std::vector<std::unique_ptr<MekRIXAttribute>> _Attributes;
+};
+
+// A class derives from MekKindOf<Base, its type code> in place of Base, and so answers to that code too.
+template <class Base, MekGeometricType Type>
+class MekKindOf : public Base {
+ public:
+  static constexpr MekGeometricType kType = Type;
+
+  using Base::Base;
+  bool IsATypeOf(int type) const override { return type == Type || Base::IsATypeOf(type); }
+};
+
+// The object as a Kind, or null when it is null or of another kind: MekCast<MekCylinder>(surface).
+template <class Kind, class Object>
+auto* MekCast(Object* object) {
+  using Result = std::conditional_t<std::is_const_v<Object>, const Kind, Kind>;
+  return object && object->IsATypeOf(Kind::kType) ? static_cast<Result*>(object) : nullptr;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+// The distinct parameters at which the polynomial pieces of a curve, or of a surface in one direction, meet.
+// Knots and arcs are numbered from 1: arc n runs from knot n to knot n + 1.
+class MekKnotVector {
+ public:
+  // At least two strictly ascending values.
+  MekKnotVector(int degree, std::vector<double> knots);
+
+  int GetDegree() const { return _Degree; }
+  int GetOrder() const { return _Degree + 1; }
+  int GetNumberOfKnots() const { return static_cast<int>(_Knots.size()); }
+  int GetNumberOfArcs() const { return GetNumberOfKnots() - 1; }
+  std::span<const double> GetKnots() const { return _Knots; }
+  double ParameterAssociatedToVertexRank(int rank) const { return _Knots.at(rank - 1); }
+
+  // The parameters at which an arc starts and ends.
+  void GetInternalExtremities(int arc, double& start, double& end) const {
+    start = ParameterAssociatedToVertexRank(arc);
+    end = ParameterAssociatedToVertexRank(arc + 1);
+  }
+
+  // The arc that holds a parameter. A knot belongs to the arc above it, unless the parameter is a high limit.
+  // The end arcs take what lies outside.
+  int GetArcIndex(double parameter, bool isHighLimit = false) const;
+
+ private:
+  int _Degree;
+  std::vector<double> _Knots;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/geometry/MekEdgeCurve.h"
+#include "platform/geometry/MekPCurve.h"
+#include "platform/geometry/MekPoint.h"
+#include "platform/topology/MekCell.h"
+
+class MekFace;
+class MekGeoPolyCurve;
+class MekVertex;
+
+class MekEdge final : public MekKindOf<MekCell, MekEdgeType> {
+ public:
+  // The two points lie on one edge curve; the start may have the greater parameter. A closed edge names its vertex
+  // twice.
+  MekEdge(MekVertex& start, MekPointOnEdgeCurve& startPoint, MekVertex& end, MekPointOnEdgeCurve& endPoint);
+
+  // A polyhedral edge, which runs along its polyline (orientation +1) or against it (-1).
+  MekEdge(MekVertex& start, MekVertex& end, MekGeoPolyCurve& polyline, short orientation);
+
+  MekVertex* GetStartVertex() const { return _StartVertex; }
+  MekVertex* GetEndVertex() const { return _EndVertex; }
+
+  // All three are null on a polyhedral edge.
+  MekEdgeCurve* GetCurve() const { return _StartPoint ? _StartPoint->GetCurve() : nullptr; }
+  MekPointOnEdgeCurve* GetStartPoint() const { return _StartPoint; }
+  MekPointOnEdgeCurve* GetEndPoint() const { return _EndPoint; }
+
+  // +1 when the edge runs along the parameter of its geometry, else -1.
+  short GetOrientation() const { return _Orientation; }
+
+  // The derivative of the curve, turned to point from the start vertex towards the end vertex.
+  MekMathVector EvalTangent(const MekCrvParam& param) const;
+
+  // Whether the positions of the vertices should give way to the ends of the curve: so it is when the curve ends
+  // farther from a vertex than the resolution.
+  bool EndsOffItsVertices() const;
+
+  // Records the geometry of one use: a MekPCurve or a MekGeoPolyCurveOnSurface. The side is the edge's sense in the
+  // loop.
+  void AddUse(const MekFace& face, short side, MekGeometry& geometry);
+
+  // Null when the face has no use of the edge with that side. The p-curve is a component of the edge curve.
+  MekGeometry* GetGeometryOnFace(const MekFace& face, short side) const;
+  MekPCurve* GetPCurve(const MekFace& face, short side) const {
+    return MekCast<MekPCurve>(GetGeometryOnFace(face, side));
+  }
+
+  // The side of the face's first use of the edge, or 0.
+  short GetSideInFace(const MekFace& face) const;
+
+  const char* GetClassName() const override { return "MekEdge"; }
+  int GetDimension() const override { return 1; }
+  MekGeometry* GetGeometry() const override { return _Geometry; }
+  MekImplementationType GetImplementationType() const override {
+    return _StartPoint ? MekClassicImplementation : MekPolyEdgeImplementation;
+  }
+  MekMathBox GetBoundingBox() const override;
+
+ private:
+  struct Use {
+    const MekFace* _Face;
+    short _Side;
+    MekGeometry* _Geometry;
+  };
+
+  MekVertex* _StartVertex;
+  MekVertex* _EndVertex;
+  MekPointOnEdgeCurve* _StartPoint = nullptr;
+  MekPointOnEdgeCurve* _EndPoint = nullptr;
+  MekGeometry* _Geometry;
+  short _Orientation;
+  std::vector<Use> _Uses;
+};

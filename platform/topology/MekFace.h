@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/geometry/MekSurface.h"
+#include "platform/topology/MekCell.h"
+
+class MekGeoPolySurface;
+
+class MekFace final : public MekKindOf<MekCell, MekFaceType> {
+ public:
+  // The limits are the box of the face's loops.
+  MekFace(MekSurface& surface, short orientation, const MekSurLimits& limits);
+  MekFace(MekGeoPolySurface& mesh, short orientation);
+
+  // Both are null on a polyhedral face.
+  MekSurface* GetSurface() const { return _Surface; }
+  const MekSurLimits* GetLimits() const { return _Surface ? &_Limits : nullptr; }
+
+  // The face's own orientation, on its surface. In (u, v) its outer loop is counter-clockwise for +1, clockwise for -1.
+  short GetOrientation() const { return _Orientation; }
+
+  // The opposite of the face's orientation in its shell: this, times GetOrientation(), times Su x Sv points out of the
+  // material. No answer for a face in no shell of that body.
+  std::optional<short> GetOrientationInBody(const MekBody& body) const;
+
+  const char* GetClassName() const override { return "MekFace"; }
+  int GetDimension() const override { return 2; }
+  MekGeometry* GetGeometry() const override { return _Geometry; }
+  MekImplementationType GetImplementationType() const override {
+    return _Surface ? MekClassicImplementation : MekPolyFaceImplementation;
+  }
+  MekMathBox GetBoundingBox() const override;
+
+ private:
+  MekGeometry* _Geometry;
+  MekSurface* _Surface = nullptr;
+  MekSurLimits _Limits;
+  short _Orientation;
+};
