@@ -2,13 +2,13 @@
 
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/geometry/MekCrvLimits.h"
 #include "platform/geometry/MekSurLimits.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/system/MekTemporaryArray.h"
+#include "platform/topology/MekTopologyLists.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/core/MekTessToleranceSet.h"
