@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/polyhedral/MekGeoPolySurface.h"
+
+// A polyhedral edge as one of its faces sees it (MekEdge::GetGeometryOnFace): a line of vertices of the face's mesh.
+// It runs like the edge's own polyline, so MekEdge::GetOrientation holds for both.
+class MekGeoPolyCurveOnSurface final : public MekKindOf<MekGeometry, MekGeoPolyCurveOnSurfaceType> {
+ public:
+  MekGeoPolyCurveOnSurface(const MekGeoPolySurface& surface, std::vector<int> vertices)
+      : _Surface(surface), _Vertices(std::move(vertices)) {}
+
+  std::span<const int> GetMeshVertices() const { return _Vertices; }
+
+  // The index and position of the mesh vertex at the start, or at the end. Fails without a mesh or without vertices.
+  MekStatus GetEndVertex(bool atEnd, int& vertex, MekMathPoint& position) const {
+    if (_Vertices.empty() || !_Surface.GetPolyMesh()) return E_FAIL;
+    vertex = atEnd ? _Vertices.back() : _Vertices.front();
+    return _Surface.GetPolyMesh()->GetVertexPosition(vertex, position);
+  }
+
+  const char* GetClassName() const override { return "MekGeoPolyCurveOnSurface"; }
+
+ private:
+  const MekGeoPolySurface& _Surface;
+  std::vector<int> _Vertices;
+};
