@@ -13,6 +13,9 @@ class MekTessIntersComputer;
 class MekTessPointIso;
 class MekTessPointIsoSolver;
 class MekTessToleranceSet;
+struct MekTessBridge;
+struct MekTessBridgeSearch;
+struct MekTessIsoCut;
 
 // A chain of bars in the (u, v) plane of one face, with the face on its left. A face starts as one contour on which its
 // holes, inner lines and isolated points hang; cuts divide it until every contour is a triangle or a quadrangle.
@@ -152,7 +155,67 @@ class MekTessContour : public MekTessObject {
 
   // --- Cutting along iso lines ---
 
+  // Cuts the contour, and the inner contours on the way, along the line whose crossings the solver holds. Answers an
+  // IsoCutResult; any positive one means that the crossings do not fit the contour, and leaves the face unusable.
+  enum IsoCutResult {
+    kCrossingsReordered = -3,   // nothing was cut: call again
+    kCrossingOnBarEnd = -2,     // nothing was cut: compute the crossings again
+    kBarEndMovedOntoLine = -1,  // likewise
+    kIsoCutDone = 0,
+    kPassageOutOfTurn = 1,  // the line enters where it should leave, or the reverse
+    kContactOutOfTurn = 3,
+    kContactWithoutBar = 5,
+    kCrossingOutOfTurn = 6,
+    kBrokenCrossing = 8,
+    kEndsOnDifferentContours = 9,
+  };
+  int Isopare(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessPointIsoSolver& solver,
+              MekTessIsoCut& cut);
+  // Puts the solver's crossings into the bars without cutting; `mode` is a MekTessIsoCut::Mode. `markers`, when given,
+  // receives a marker contour at each place where the line enters the face. Answers 0.
+  int AddPointIso(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessPointIsoSolver& solver, int mode,
+                  MekTessAssCont* markers);
+  // Slips a pair of slivers between each bar of the group's iso direction and its twin.
+  void CreContIso(MekTessFace& face, MekTessAssCont& slivers);
+  // On a marker contour: follows the iso bars from its point, and slips a pair of slivers along each. Answers 0.
+  int GenContourIso(MekTessFace& face);
+
   // --- Joining inner edges, vertices and edge points ---
+
+  // Join an inner line or an isolated point to this contour by bridges. axes[1] is the coordinate along whose level
+  // bridges are sought, axes[0] the one used to share out the other inner contours. They answer a JoinResult.
+  enum JoinResult { kJoined = 0, kNoBridge = 1, kNoSecondBridge = 2 };
+  int EdgeOnFace(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                 MekTessContour* line, const int axes[2]);
+  // For a line that is an open chain of bars without twins.
+  int EdgeOnFaceOldFashion(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                           MekTessContour* line, const int axes[2]);
+  int VertexOnFace(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                   MekTessContour* point, const int axes[2]);
+
+  // Looks for the shortest bridge from a point to this contour among the ends of the bars that cross the point's level.
+  // Answers 0, with or without a bridge, when candidates were tested; a negative value when the contour changed and the
+  // search must start again; a positive one when there was nothing to test. See MekTessBridge.h.
+  int FindBarrePtCont(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                      MekTessBridgeSearch& search, MekTessBridge& bridge);
+  // Finds the bar that the level of a point of this contour meets next, and splits it there so that it starts on the
+  // level. `squareDistance` is as in MekTessBridge. A non-zero answer tells why there is none.
+  int FindPtWithIso(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessPoint* point, int axis,
+                    MekTessBarre*& met, double& squareDistance);
+  // Of this contour's bars that leave the end of `bar` (side 0) or reach its start (side 1), picks the one that
+  // continues it. Without any, `continuation` stays as it is.
+  void DetectOrder(MekTessBarre* bar, int side, MekTessBarre*& continuation);
+
+  // On an edge contour: puts a copy of `point`, which lies between `portionStart` and `portionEnd` on the edge's other
+  // use, into `target`. `origin` is the bar of that use, and `portion` the rank of the target's portion. Without `uv`
+  // the copy is placed by interpolation. Answers 0, or the negated SplitResult of a refused split.
+  int AddPointEdge(MekTessFace& face, const MekTessToleranceSet& tolerances, int mode, MekTessPoint* portionStart,
+                   MekTessPoint* portionEnd, MekTessPoint* point, MekTessBarre* origin, MekTessBarre* target,
+                   int portion, const double* uv, MekTessPoint*& made);
+  // A portion of an edge contour runs between two points of the edge's own polyline. These find one by its rank, from
+  // 1, or by one of its bars. They answer 1, with null points, when there is none.
+  int FindBarreOnOrigEdge(int portion, MekTessBarre*& bar, MekTessPoint*& first, MekTessPoint*& last) const;
+  int FindBarreOnOrigEdge(MekTessBarre* bar, int& portion, MekTessPoint*& first, MekTessPoint*& last) const;
 
   // --- Convexity and monotony ---
 

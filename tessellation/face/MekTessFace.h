@@ -1,18 +1,202 @@
 #pragma once
 
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/system/MekList.h"
+#include "platform/topology/MekTopologyLists.h"
+#include "tessellation/core/MekTessToleranceSet.h"
+#include "tessellation/face/MekTessDomain.h"
+#include "tessellation/mesh/MekTessAssCont.h"
 #include "tessellation/mesh/MekTessEdgeBar.h"
+#include "tessellation/mesh/MekTessObject.h"
 
+class MekDomain;
+class MekFaceUsePolygonalAttr;
 class MekPolyExactArithmetic;
+class MekTessCurve;
+class MekTessOutHlr;
+class MekTessParameters;
+class MekTessStore;
+class MekTessSurface;
+class MekTessVertex;
 
-class MekTessFace {
+using MekListPtrMekTessCurve = MekListPtr<MekTessCurve>;
+using MekListPtrMekTessPoint = MekListPtr<MekTessPoint>;
+
+// The mesh of one face. RunDisc turns its edges into contours in (u, v); Run cuts them along the surface's grid,
+// triangulates the cells and cleans up; GetResult hands the mesh to a store. A step that cannot go on gives the face
+// up, and every later step then does nothing.
+//
+// All its points, bars, contours and groups come from its factories, and return to its free lists when deleted.
+class MekTessFace : public MekTessObject {
  public:
   // --- Set-up, state and element factories ---
 
+  // The flag and the orientation (+1 or -1) come back with the results. InitClass must follow.
+  MekTessFace(MekTessContainer* container, MekGeometry* face, bool faceFlag, short orientation,
+              const MekTessToleranceSet& tolerances, MekTessOperator* tessOperator);
+  ~MekTessFace() override;
+
+  // Reads the surface and the domains of the modeller's face. The face is usable if this succeeds.
+  virtual void InitClass();
+  // Takes the smallest step in (u, v) from the tess surface.
+  void InitTolUv();
+
+  const MekTessToleranceSet& GetTolerances() const { return _Tolerances; }
+  // Null for a bare surface or a polygon.
+  MekFace* GetInFace() const;
+  MekSurface* GetSurface() const { return _Surface; }
+  MekTessSurface* GetTessSurface() const { return _TessSurface; }
+  short GetOrientation() const { return _Orientation; }
+  // The orientation given at construction times the face's own on its surface.
+  short GetSurfaceOrientation() const { return _SurfaceOrientation; }
+  void SetSurfaceOrientation(short orientation) { _SurfaceOrientation = orientation; }
+
+  MekTessDomain* GetDomainFirst() const { return _DomainFirst; }
+  // The loops and the chains of edges that lie in the face, and all their edges.
+  EdgeDomainRange EdgeDomains() const { return EdgeDomainRange(_DomainFirst); }
+  DomainEdgeRange Edges() const { return DomainEdgeRange(_DomainFirst); }
+  int GetNbLoop() const { return _NbLoop; }
+  int GetNbEdgeOnFace() const { return _NbEdgeOnFace; }
+  int GetNbVertexOnFace() const { return _NbVertexOnFace; }
+
+  // Both lists have the newest element first. A loop may remove the element that it is at.
+  MekTessPoint* GetPointFirst() const { return _PointFirst; }
+  MekTessAssCont* GetAssContFirst() const { return _AssContFirst; }
+  PointChain Points() const { return PointChain(_PointFirst); }
+  GroupChain Groups() const { return GroupChain(_AssContFirst); }
+  MekTessAssCont* GetAssContEnd() const;
+  // The newest group of a type, or null.
+  MekTessAssCont* FindAssCont(MekTessTypes::TypeAssCont type) const;
+
+  // The groups of the loose triangles and of the polygons left to triangulate: made on first use, never removed.
+  MekTessAssCont* GetAssContTri() {
+    return _AssContTri ? _AssContTri : _AssContTri = CreateAssCont(MekTessTypes::AssContTriangles);
+  }
+  MekTessAssCont* GetAssContQcq() {
+    return _AssContQcq ? _AssContQcq : _AssContQcq = CreateAssCont(MekTessTypes::AssContPolygons);
+  }
+  bool IsPermanent(const MekTessAssCont* group) const { return group == _AssContTri || group == _AssContQcq; }
+  void SetAssContTri(MekTessAssCont* group) { _AssContTri = group; }
+
+  // The last point number handed out; after RenumPoint, the number of points.
+  int GetNbxPoint() const { return _NbxPoint; }
+  // How many bars have been marked degenerate, and how many of those on edge contours.
+  int GetNbLBarDegen() const { return _NbLBarDegen; }
+  int GetNbLBarDegenEdge() const { return _NbLBarDegenEdge; }
+  void AddLBarDegen(int count = 1) { _NbLBarDegen += count; }
+  void AddLBarDegenEdge(int count = 1) { _NbLBarDegenEdge += count; }
+  // The smallest and the largest squared length of a bar of the domain. Answers 1 when there is none.
+  int GetBarLength(double& shortest, double& longest) const;
+
+  bool GetFaceOK() const { return _FaceOK; }
+  void ForceEtapeOK() { _FaceOK = true; }
+  void ForceNewFace() { _NewFace = true; }
+  bool GetCalIso() const { return _CalIso; }
+  bool GetCalTrian() const { return _CalTrian; }
+  bool GetCalContourEdge() const { return _CalContourEdge; }
+  void SetCalContourEdge(bool wanted) { _CalContourEdge = wanted; }
+  bool HasExactSurfacePoints() const { return _ExactSurfacePoints; }
+  // Whether the face uses one of its edges twice, as a seam.
+  bool HasEdgeTwiceOnFace() const { return _EdgeTwiceOnFace; }
+  void SetEdgeTwiceOnFace(bool twice) { _EdgeTwiceOnFace = twice; }
+  enum Thinness { kNotThin = 0, kThinInU = 1, kThinInV = 2 };
+  Thinness GetFine() const { return _Fine; }
+
+  // The runs of points that an incremental run added along known edges, each between its two known points.
+  const std::vector<std::vector<MekTessPoint*>>& GetExtraPointChains() const { return _ExtraPointChains; }
+  void CleanUpExtraPointChains() { _ExtraPointChains.clear(); }
+
+  // A recycled contour or bar keeps its number. The contour names its group, but the caller links it.
+  MekTessAssCont* CreateAssCont(MekTessTypes::TypeAssCont type);
+  MekTessContour* CreateContour(MekTessTypes::TypeContour type, MekTessAssCont* group);
+  MekTessBarre* CreateBarre(MekTessTypes::TypeBarre type, MekTessPoint* start, MekTessPoint* end,
+                            MekTessContour* contour);
+  MekTessPoint* CreatePoint(const double xyz[3], const MekMathVector& normal);
+  MekTessPoint* CreatePoint(const MekTessPointOnSurface* sample, int quality, double w, MekTessTypes::TypePoint type);
+  MekTessPoint* CreatePoint(MekTessTypes::TypePoint type, const double uv[2], int quality, double w,
+                            const double xyz[3], const MekMathVector& normal, const double widthUv[2]);
+  // A copy, which shares the first bar of its model.
+  MekTessPoint* CreatePoint(MekTessTypes::TypePoint type, const MekTessPoint* model);
+
+  // Delete an element. Unlike its own Suppression, they need no link from it to the face.
+  void SuppElem(MekTessAssCont* group);
+  void SuppElem(MekTessContour* contour);
+  void SuppElem(MekTessBarre* bar);
+  void SuppElem(MekTessPoint* point);
+  // Only files an element that has already been reset.
+  enum ElementKind { kGroupElement = 1, kContourElement = 2, kBarElement = 3, kPointElement = 4 };
+  void SuppElemDeprecated(int kind, void* element);
+
   // --- The pipeline and its results ---
+
+  // Sets the output modes and builds the boundary, from the edges or from a known triangulation.
+  void RunDisc(const MekTessParameters& parameters);
+  void RunDiscKnown();
+  // The attribute that holds the face's known triangulation, if it has one that is not empty.
+  MekFaceUsePolygonalAttr* KnownFaceAttrib() const;
+  // Turns the grid of a planar face when many of its vertices share a value of v.
+  void AnalyseExternalContourAndChangeOrientation();
+  // Widens the limits of the tess surface to the boundary.
+  void UpdateSurfaceLimits();
+
+  // Meshes the face. An error leaves the mesh as it is, and the caller then gives the face up with SetFaceKO.
+  void Run();
+  void SetFaceKO();
+  // Lays the grid of the surface.
+  void CreBDSurface();
+  // Adds a line to the grid of a ruled surface through each point of its edges. Answers 1 when it has nothing to do.
+  int SyncEdgesOnSweepSurf(MekIsoParameter direction);
+  // Triangulate the cells and polygons; the second is the last resort for what the first has left.
+  void TriangContour();
+  void TriangContourFill();
+
+  // Whether an inner bar joins two points of the edges of one domain, or of any edges.
+  bool TestSiBarreInterneRelieEdges(MekTessBarre* bar) const;
+  bool TestSiBarreInterneRelieEdges2(MekTessBarre* bar) const;
+
+  // Flags a known triangulation, and its edges, when other faces have added points to them.
+  void CheckForMofidication();
+  // Marks the points that the mesh has added along known edges and, unless `checkOnly`, moves them onto those.
+  void MakeWaterTight(bool checkOnly);
+
+  // Calls the store once, with iterators that last as long as that call.
+  virtual void GetResult(MekTessStore& store);
+  // Hands the store the grid of the surface.
+  void GetSurfPoints(MekTessStore& store);
+  // Numbers the live points from 1.
+  void RenumPoint();
+  // Let the store number the points. After RenumPointIni on all faces, RenumPoint gives a whole ring one number.
+  void RenumPointIni();
+  void RenumPoint(MekTessStore& store);
+  void FillMyPolyWithPoints(MekTessStore& store);
 
   // --- The boundary domain ---
 
+  // Builds the outer contour, its inner contours and the edge contours from the polylines of the edges. In older
+  // generations, gaps in (u, v) up to `step` are closed silently. Answers a DomainResult; a failure gives the face up.
+  enum DomainResult { kDomainBuilt = 0, kNoPCurve = 1, kNoSample = 2, kEmptyOuterLoop = 3 };
+  virtual int CreBDDomaine(double step);
+  // For a face that is already polyhedral: registers an empty edge contour with each of its edges. Answers 0.
+  virtual int CreBDDomaineSpecialPoly(MekTessContainer* container);
+
+  // Makes the two edge contours of each seam match bar for bar, and sews them together where they coincide in (u, v).
+  void SimpCont2EdgesIdent();
+  // False when ordinary edges lie both before a seam and between its two uses.
+  static bool TestCont2EdgesIdent(const MekTessFace* face);
+
   // --- Cells and inner contours ---
+
+  // Cuts the domain into cells along the grid. Inner contours are left unless all three counts come back as 0.
+  virtual void CreBDContour(int& innerContours, int& innerEdges, int& innerVertices);
+  // Removes the closing bars whose neighbours cross each other. Answers 0.
+  int TestIntersex();
+  // Cuts every hole open by an iso line, and joins every inner edge and vertex to the cell that holds it.
+  void TakeIntCont();
+  // Orders the inner contours of each contour of a chain: holes, then lines, then points.
+  static void ReordonneContourInterne(MekTessContour* first);
 
   // --- Crossings of boundary polylines ---
 
@@ -145,5 +329,67 @@ class MekTessFace {
   // dual-mesh builder. Answers 0, -2 for an unusable face, E_FAIL, or what the builder answers.
   int RegularizeTrianglesBasedOnSAG(int& counter, double sag, double unused);
 
+ protected:
+  enum OutputKind { kMeshWithPoints = 1, kHiddenLineRecord = 2, kMeshWithoutPoints = 3 };
+
+  // Reports a missing object and gives the face up.
+  void GiveUpForMissingObject();
+
+  MekTessToleranceSet _Tolerances;
+  MekSurface* _Surface = nullptr;
+  MekTessSurface* _TessSurface = nullptr;
+  short _Orientation;
+  short _SurfaceOrientation = 1;
+
+  MekTessDomain* _DomainFirst = nullptr;
+  MekTessVertex** _VertexOnFace = nullptr;
+  int _NbLoop = 0;
+  int _NbEdgeOnFace = 0;
+  int _NbVertexOnFace = 0;
+
+  MekTessPoint* _PointFirst = nullptr;
+  MekTessAssCont* _AssContFirst = nullptr;
+  MekTessAssCont* _AssContTri = nullptr;
+  MekTessAssCont* _AssContQcq = nullptr;
+
+  MekTessAssCont* _FreeAssCont = nullptr;
+  MekTessContour* _FreeContour = nullptr;
+  MekTessBarre* _FreeBarre = nullptr;
+  MekTessPoint* _FreePoint = nullptr;
+
+  int _NbxPoint = 0;
+  int _NbBarre = 0;
+  int _NbContour = 0;
+  int _NbLBarDegen = 0;
+  int _NbLBarDegenEdge = 0;
+
+  // What the run asks for.
+  OutputKind _OutputKind = kMeshWithPoints;
+  bool _CalIso = false;
+  bool _CalTrian = true;
+  bool _CalContourEdge = false;
+  bool _HlrFlag = false;
+  bool _ExactSurfacePoints = false;  // Points on edges lie on this face's surface, not on the edge's curve.
+  bool _FaceFlag;
+
+  // What has become of the face.
+  bool _FaceOK = false;
+  bool _NewFace = false;  // It was set up in this run.
+  bool _EdgeTwiceOnFace = false;
+  bool _WaterTightTouched = false;
+  bool _Modified = false;
+  Thinness _Fine = kNotThin;
+
+  std::vector<std::vector<MekTessPoint*>> _ExtraPointChains;
+  std::unique_ptr<MekTessOutHlr> _OutHlr;
+
  private:
+  bool ReadDomains(const MekFace& face);
+  bool ReadEdges(const MekDomain& source, short orientation, MekTessDomain& domain);
+  MekTessPoint* Enlist(MekTessPoint* point);
+  void SetOutputModes(const MekTessParameters& parameters);
+  void FitSurfaceToDomain();
+  void CleanUp();
+  void ImproveTriangles();
+  void AddIsolatedPoints(MekTessContour& outer);
 };
