@@ -9,10 +9,6 @@ class MekTessContour;
 class MekTessPoint;
 class MekTessPointOnSurface;
 
-// The index in (u, v) of the coordinate that an iso line holds constant, and of the one that runs along it.
-constexpr int FixedAxis(MekIsoParameter direction) { return direction == MekIsoParameterU ? 0 : 1; }
-constexpr int RunningAxis(MekIsoParameter direction) { return 1 - FixedAxis(direction); }
-
 // One point of an iso line in the solver's list: a crossing with a contour, or a sample between two crossings.
 class MekTessPointIso {
  public:
