@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "platform/system/MekTemporaryArray.h"
+
 class MekMathPoint;
 class MekTessMemoryManager;
 
 // The root of a run's sampling. Its main arena holds what lasts as long as the run (space points, points on curves,
 // p-curves); its temporary arena what the face meshing no longer needs (criteria, points on surfaces).
-class MekTessBodySampler {
+class MekTessBodySampler : public MekPooled {
  public:
   MekTessBodySampler();
   virtual ~MekTessBodySampler();

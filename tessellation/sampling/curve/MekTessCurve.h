@@ -1,10 +1,17 @@
 #pragma once
 
+#include <span>
+
 #include "platform/geometry/MekCrvEvalLocal.h"
 #include "platform/geometry/MekCrvParam.h"
+#include "platform/system/MekStatus.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "tessellation/sampling/curve/MekTessPointOnCurve.h"
 
 class MekCurve;
+class MekIRIXObject;
+class MekSurface;
+class MekSurParam;
 class MekTessCheckResult;
 class MekTessChecker;
 class MekTessContainer;
@@ -30,7 +37,7 @@ class MekTessCrvInitPoint {
 
 // A curve being turned into a polyline: a chain of points from a start to an end parameter (which may be the lower
 // one), refined wherever a criterion rejects a segment. Points, initial points and criterion live in arenas.
-class MekTessCurve {
+class MekTessCurve : public MekPooled {
  public:
   // Without a sampler the curve cannot be discretised, and the parameters are ignored.
   MekTessCurve(const MekCrvParam& start, const MekCrvParam& end, MekTessCurveSampler* sampler);
@@ -68,8 +75,8 @@ class MekTessCurve {
   // Refines the chain, which has at least its two ends, until the criterion accepts every segment or a limit is met.
   void Discretize();
   virtual void DiscretizeByExternalFunction(MekTessContainer*) {}
-  // A status code. After a failure the chain is empty.
-  virtual int DiscretizeByChordalDiscretizer(MekTessContainer* container);
+  // After a failure the chain is empty.
+  virtual MekStatus DiscretizeByChordalDiscretizer(MekTessContainer*) { return E_FAIL; }
 
   virtual void CheckPoints(const MekTessPointOnCurve& start, const MekTessPointOnCurve& end,
                            MekTessCheckResult& result) const = 0;
@@ -112,11 +119,37 @@ class MekTessCurve {
   void SetComplexity(short complexity) { _Complexity = complexity; }
 
  protected:
+  // Takes ascending parameters as initial points, leaving out those too near the previous one or an end of the curve.
+  class InitPointWalk {
+   public:
+    // The margin is kept at both ends; the least gap between points is relativeGap times what remains.
+    InitPointWalk(MekTessCurve& curve, double margin, double relativeGap);
+
+    bool HasRoom() const { return _Low < _High; }
+    double GetLow() const { return _Low; }
+    double GetHigh() const { return _High; }
+
+    // False once the end of the curve is reached.
+    bool Offer(double parameter);
+    // The knots, with some evenly spaced parameters inside each arc.
+    void OfferKnots(std::span<const double> knots, int innerPointsPerArc = 0);
+
+   private:
+    MekTessCurve& _Curve;
+    double _Low, _High, _Gap, _Last;
+    MekTessCrvInitPoint* _Hint = nullptr;
+  };
+
   // Keeps the list sorted. The hint, null at first, makes adding in ascending order linear.
   void AddInitPoint(double parameter, MekTessCrvInitPoint*& hint);
   void InsertInitPoints();
   // Replaces the initial points by a regular subdivision that is about as fine.
   void RegularizeSpecificPoints(double separation);
+
+  // Asks for about as many first points as a path between two places of a surface crosses knot lines.
+  void RaiseDefaultPointsForKnots(const MekSurface& surface, const MekSurParam& start, const MekSurParam& end);
+  // A lone middle point is only a stand-in for initial points.
+  void PreferInitPointsToMiddlePoint();
 
   // When a coarse, regular mesh is wanted, edge curves mark the points that match grid lines so that they stay.
   virtual void MarkPointsAsOnGrid() {}
@@ -124,6 +157,11 @@ class MekTessCurve {
 
   // Forgets the points and the criterion.
   void DropPolyline();
+
+  // Hands the polyline to the store as that of a bare curve.
+  void DeliverAsCurve(MekCurve* curve, MekTessStore& store) const;
+  // The class name and tag, in a buffer that all curves share.
+  static const char* Describe(const MekIRIXObject& object);
 
   MekCrvParam ParamAt(double parameter) const { return MekCrvParam(parameter, _ParamReference); }
   bool RunsUpwards() const { return _StartParameter <= _EndParameter; }
@@ -147,6 +185,6 @@ class MekTessCurve {
  private:
   bool DiscretizeWithFixedStep();
   void Refine(MekTessPointOnCurve& start, MekTessPointOnCurve& end, int budget);
-  void InsertInitPointsIntoChain(double low, double high, double gap);
-  void InsertInitPointsBetweenEnds(double gap);
+  void MergeInitPointsIntoChain(double low, double high, double gap);
+  bool Accepts(const MekTessPointOnCurve& start, const MekTessPointOnCurve& end) const;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/geometry/MekCrvEvalLocal.h"
+#include "platform/system/MekTemporaryArray.h"
 
 class MekTessBodySampler;
 class MekTessContainer;
@@ -12,7 +13,7 @@ class MekTessSamplerData;
 
 // Discretises one curve at a time: by the caller's discretiser if there is one, by chordal marching in regularisation
 // mode 5, and otherwise by refinement against the curve's criterion.
-class MekTessCurveSampler final {
+class MekTessCurveSampler final : public MekPooled {
  public:
   MekTessCurveSampler(MekTessBodySampler* pointsCreator, MekTessSamplerData* samplerData);
   ~MekTessCurveSampler();

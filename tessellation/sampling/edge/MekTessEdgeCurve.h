@@ -8,6 +8,7 @@
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCurve.h"
 
 class MekEdgeCurve;
+class MekHelix;
 class MekPLine;
 class MekSurface;
 
@@ -72,7 +73,7 @@ class MekTessEdgeCurve : public MekTessCurve {
   void GetSpecificOnPLine(const MekPLine& line, const MekSurface& surface);
 
   void DiscretizeByExternalFunction(MekTessContainer* container) override;
-  int DiscretizeByChordalDiscretizer(MekTessContainer* container) override;
+  MekStatus DiscretizeByChordalDiscretizer(MekTessContainer* container) override;
 
   void CheckPoints(const MekTessPointOnCurve& start, const MekTessPointOnCurve& end,
                    MekTessCheckResult& result) const override;
@@ -88,6 +89,27 @@ class MekTessEdgeCurve : public MekTessCurve {
   bool IsOnGrid(const MekTessPointOnCurve& point) const override;
 
  private:
+  // Whether a curve is sampled for the first time, or again at a finer sag.
+  enum class Pass { kFirst, kRefinement };
+
+  // Makes the point and, through createOnSurface, its counterpart on each p-curve.
+  template <class CreateOnSurface>
+  MekTessPointOnCurve* LinkPoint(double parameter, MekTessPointOnCurve* previous, MekTessPointOnCurve* next,
+                                 MekMathPoint* spacePoint, MekTessCurveZone* zone, CreateOnSurface createOnSurface);
+  const MekCrvEvalLocal& EvalAt(double parameter) const;
+  MekTessCurveZone* CreateUnlimitedZone() const;
+  void InsertBetweenEnds(std::span<const double> ascendingParameters);
+  bool IsTooShortToSplit(const MekTessPointOnCurve& start, const MekTessPointOnCurve& end) const;
+  bool CoincideOnSomeSurface(const MekTessPointOnCurve& start, const MekTessPointOnCurve& end) const;
+
+  bool TakeHintsFromComponents(bool isLine);
+  bool TakeHintsFromKnots(const MekPCurve& pcurve);
+  void TakeHintsFromProfile(const MekPCurve& pcurve);
+  void TakeHintsFromSpaceCurve(const MekCurve& curve, Pass pass);
+  void CountPointsOnHelix(const MekHelix& helix, Pass pass);
+  // Carries a parameter between the edge curve and one of its components.
+  MekCrvParam Convert(double parameter, const MekCurve& from, const MekCurve& to) const;
+
   MekEdgeCurve* _EdgeCurve;
   std::vector<MekTessPCurve*> _PCurves;
   bool _AcceptSingleBarTessellation = true;

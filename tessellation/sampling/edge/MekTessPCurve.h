@@ -2,6 +2,7 @@
 
 class MekCrvEvalLocal;
 class MekMathPoint;
+class MekMathVector2D;
 class MekPCurve;
 class MekSurParam;
 class MekTessCheckResult;
@@ -22,8 +23,8 @@ class MekTessPCurve {
   virtual MekPCurve* GetPCurve() const { return nullptr; }
   virtual void EvalSecondDerivative(double parameter, MekCrvEvalLocal& local) const = 0;
   virtual void GetParamOnSurface(double parameter, MekSurParam& uv) const = 0;
-  virtual void EvalUpToSecondDerivative(double parameter, MekSurParam& uv, MekSurParam& first,
-                                        MekSurParam& second) const = 0;
+  virtual void EvalUpToSecondDerivative(double parameter, MekSurParam& uv, MekMathVector2D& first,
+                                        MekMathVector2D& second) const = 0;
 
   // Both give null when the surface finds spacePoint too far away for the tolerance. The mapping is then no longer
   // checked, so asking again succeeds.
