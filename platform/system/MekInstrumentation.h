@@ -65,6 +65,8 @@ class MekechCheckPoint {
 // Brackets the work on one object, from construction to destruction.
 class [[maybe_unused]] MekRIXTransaction {
  public:
+  static constexpr unsigned kTessellation = 0x8000;
+
   MekRIXTransaction(unsigned /*kind*/, int /*flags*/, unsigned /*objectType*/, unsigned /*tag*/) {}
 };
 

@@ -61,6 +61,10 @@ class MekTessFace : public MekTessObject {
   int GetNbLoop() const { return _NbLoop; }
   int GetNbEdgeOnFace() const { return _NbEdgeOnFace; }
   int GetNbVertexOnFace() const { return _NbVertexOnFace; }
+  // The vertices that lie in the face. On a face that could not be set up, some may be null.
+  std::span<MekTessVertex* const> InnerVertices() const {
+    return {_VertexOnFace, _VertexOnFace ? static_cast<std::size_t>(_NbVertexOnFace) : 0};
+  }
 
   // Both lists have the newest element first. A loop may remove the element that it is at.
   MekTessPoint* GetPointFirst() const { return _PointFirst; }

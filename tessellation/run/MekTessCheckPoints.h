@@ -4,6 +4,8 @@
 
 inline constexpr const char* strTessellate = "MekTessellate";
 
+inline constexpr unsigned kRunCheckPointId = 0x4000100;
+
 inline constexpr const char* ChkRun = "Run";
 inline constexpr const char* ChkCompute = "Compute";
 inline constexpr const char* ChkDiscretizeVertices = "AfterDiscretizeVertices";

@@ -6,6 +6,7 @@
 
 #include "platform/geometry/MekCrvLimits.h"
 #include "platform/geometry/MekSurLimits.h"
+#include "platform/system/MekMap.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekTopologyLists.h"
@@ -129,7 +130,7 @@ class MekTessOperator : public MekPooled {
   virtual MekTessDiagnostic GetFace(MekFace* face, MekTessStore& store);
   MekTessDiagnostic GetFace(MekSurface* surface, MekTessStore& store);
   MekTessDiagnostic GetFace(MekTessInFaceSurfacePoly* polygon, MekTessStore& store);
-  // The iso lines of every face object.
+  // The grid of every face object. Grids outlast the run only with kDoctorKeepArena; a store gets null for the others.
   MekTessDiagnostic GetSurfaces(MekTessStore& store);
   // For index-only output: the store numbers the points, once for all the faces that share one (GetPoints) or face
   // by face (GetPointsPoly).
@@ -196,6 +197,8 @@ class MekTessOperator : public MekPooled {
   void DiscretizeInitFaces();
   void DiscretizeResetEdges();
   void DiscretizeFaces();
+  // Removes the crossings of one face's boundary. `refinedEdges` carries over from face to face. Answers 0.
+  int ProcessNarrowRegionLocal(MekTessFace& face, MekHTableOfPtrToInt& refinedEdges, double halfSag, bool stepActive);
 
  private:
   class Runner;
@@ -208,14 +211,27 @@ class MekTessOperator : public MekPooled {
     MekSurface* surface;
     MekSurLimits limits;
   };
-  struct KnownCell {
-    MekCell* cell;
-    MekRIXAttribute* attribute;
-  };
 
   int DimensionLimit() const;
-  int LocalMode() const;
-  bool KeepsContainer() const { return LocalMode() == kLocalKeepContainer; }
+  bool KeepsContainer() const { return _LocalMode == kLocalKeepContainer; }
+  // The body sampler makes its temporary points in the surface sampler's arena, and edges keep their p-curves.
+  static bool SharesArenas() { return !InUnversionedRun(); }
+  bool RefinementKeepsPoints() const;
+
+  void AddEdgesOfKnownFace(const MekFace& face, const MekTessFaceQueryInterface& mesh);
+  MekGeoFactory* FactoryOfInput(const std::vector<MekEdge*>& edges, const std::vector<MekFace*>& faces) const;
+
+  MekTessDiagnostic SetUpPolygon(MekTessStore& store);
+  void ReplaceContainer(int curveCount, int faceCount, int vertexCount);
+  void Publish(const MekTessToleranceSet& tolerances, const MekTolerance& modelTolerance);
+  void CreateBodySampler();
+
+  // The objects that the run works on and delivers.
+  std::vector<MekTessVertex*> VertexObjects() const;
+  std::vector<MekTessCurve*> CurveObjects() const;
+  std::vector<MekTessFace*> FaceObjects() const;
+  void DiscretizeCurve(MekTessCurve& curve);
+  void BorrowGridArena();
 
   MekTessInfo _Info;
   MekTessellate* _Facade;
@@ -234,12 +250,13 @@ class MekTessOperator : public MekPooled {
   std::vector<MekFace*> _Faces;
   std::vector<BareCurve> _Curves;
   std::vector<BareSurface> _Surfaces;
-  std::vector<KnownCell> _KnownEdges;
-  std::vector<KnownCell> _KnownFaces;
-  std::vector<MekCell*> _ExcludedCells;
+  MekMap<const MekRIXAttribute*, MekCell*> _KnownEdges;  // The attributes that this operator put on the model.
+  MekMap<const MekRIXAttribute*, MekCell*> _KnownFaces;
+  MekMap<MekCell*, bool> _ExcludedCells;
   bool _HasExcludedCells = false;
 
-  MekTessStore* _Store = nullptr;  // That of the current or last run.
+  MekTessStore* _Store = nullptr;  // Set only while Run is running.
+  int _LocalMode = kLocalOff;      // What the store of the last run asked for.
   MekTessDiagnostic _LastResult = MekTessDiagnosticNothingDone;
   std::unique_ptr<MekTessToleranceSet> _Tolerances;
   std::unique_ptr<MekTessBodySampler> _BodySampler;

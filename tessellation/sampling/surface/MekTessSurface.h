@@ -152,6 +152,14 @@ class MekTessSurface : public MekPooled {
   // Lays the initial lines, refines between them, drops those not needed and regularises as the run asks.
   void Discretize();
 
+  // Lets go of everything that lies in the arena given to SetMemoryManager, which is about to be reset.
+  void ForgetGrid(MekTessMemoryManager* nextArena) {
+    _FirstIsopar = _LastIsopar = nullptr;
+    _CountIsopars = 0;
+    _Axes[0].specific = _Axes[1].specific = {};
+    _Arena = nextArena;
+  }
+
   // These two answer whether they laid a grid.
   bool DiscretizeByExternalFunction();
   bool DiscretizeByChordalSurfaceDiscretizer();

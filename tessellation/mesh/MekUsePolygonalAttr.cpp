@@ -1,0 +1,16 @@
+#include "tessellation/mesh/MekUsePolygonalAttr.h"
+
+#include <utility>
+
+#include "tessellation/results/MekTessEdgeQueryInterface.h"
+#include "tessellation/results/MekTessFaceQueryInterface.h"
+
+MekEdgeUsePolygonalAttr::MekEdgeUsePolygonalAttr(std::unique_ptr<MekTessEdgeQueryInterface> query)
+    : _Query(std::move(query)) {}
+
+MekEdgeUsePolygonalAttr::~MekEdgeUsePolygonalAttr() = default;
+
+MekFaceUsePolygonalAttr::MekFaceUsePolygonalAttr(std::unique_ptr<MekTessFaceQueryInterface> query)
+    : _Query(std::move(query)) {}
+
+MekFaceUsePolygonalAttr::~MekFaceUsePolygonalAttr() = default;
