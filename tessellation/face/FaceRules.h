@@ -1,0 +1,27 @@
+#pragma once
+
+// The gates and surface tests that several steps of the face pipeline share.
+
+#include "platform/geometry/MekSurface.h"
+#include "tessellation/core/RunRules.h"
+
+// Unlike HasLocalFix, this ignores the debug switch that extends local fixes to all runs.
+inline bool HasFixInLocalTessellation(int level) {
+  return MekTessInfo::LocalTessellation() != kLocalOff && MekTessInfo::OfficialCheckConfig(level);
+}
+
+// Fictitious points are collapsed onto a neighbour, instead of having their surroundings triangulated again.
+inline bool CollapsesFictitiousPoints() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Fix_RemFictifPt); }
+
+// Points that stand for one vertex are merged before the grid cuts the domain, not after.
+inline bool MergesVerticesBeforeCutting() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_Recadrage); }
+
+inline bool FitsGridToFace() { return MekTessInfo::TessRegularize() >= kRegularizeFittedGrid; }
+
+// Whether the surface is a sweep whose iso lines of this direction are its straight rulings.
+inline bool IsSweptAlong(const MekSurface* surface, MekIsoParameter direction) {
+  if (!surface || !surface->IsATypeOf(MekSweepSurfaceType)) return false;
+  const MekSurface& spline = *surface->GetUnderlyingSurface();
+  const MekKnotVector* knots = direction == MekIsoParamU ? spline.GetKnotVectorV() : spline.GetKnotVectorU();
+  return spline.IsATypeOf(MekNurbsSurfaceType) && knots && knots->GetDegree() == 1;
+}
