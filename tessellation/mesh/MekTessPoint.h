@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "platform/math/MekMathVector.h"
+#include "platform/math/MekMathPoint.h"
+#include "platform/math/MekMathPoint2D.h"
 #include "tessellation/mesh/MekTessTypes.h"
 #include "tessellation/mesh/MeshRanges.h"
 
@@ -40,16 +41,18 @@ class MekTessPoint {
   // Null widths are "not set".
   MekTessPoint(int number, MekTessTypes::TypePoint type, const double uv[2], bool hasW, double w, const double xyz[3],
                const MekMathVector& normal, const double widthUv[2]);
-  MekTessPoint(int number, MekTessPointOnSurface& sample, bool hasW, double w, MekTessTypes::TypePoint type);
+  MekTessPoint(int number, const MekTessPointOnSurface& sample, bool hasW, double w, MekTessTypes::TypePoint type);
 
   // --- Geometry ---
 
+  MekMathPoint Position() const { return MekMathPoint(_Xyz); }
   const double* GetXyz() const { return _Xyz; }
   void GetXyz(double xyz[3]) const { xyz[0] = _Xyz[0], xyz[1] = _Xyz[1], xyz[2] = _Xyz[2]; }
   void SetXyz(const double xyz[3]) { _Xyz[0] = xyz[0], _Xyz[1] = xyz[1], _Xyz[2] = xyz[2]; }
   // Moves a point of an edge together with its ring; other points, and faces without edge contours, stay as they are.
   void ModXyz(const double xyz[3]);
 
+  MekMathPoint2D PositionUv() const { return MekMathPoint2D(_Uv); }
   const double* GetUv() const { return _Uv; }
   void GetUv(double uv[2]) const { uv[0] = _Uv[0], uv[1] = _Uv[1]; }
   // Also drops the cached angles of the point's bars.
@@ -209,6 +212,10 @@ class MekTessPoint {
   bool IsOkToModifyXYZ(const double xyz[3]) const;
 
  private:
+  MekTessPoint* RingPredecessor(const MekTessPoint* from) const;
+  void HandOverVertices(MekTessPoint* heir) const;
+  void MarkAsMergedOnEdge(bool keepW);
+
   double _Uv[2] = {};
   MekTessBarre* _Bar = nullptr;
   MekTessTypes::TypePoint _Type = MekTessTypes::PointInner;

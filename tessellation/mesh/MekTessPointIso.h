@@ -76,7 +76,7 @@ class MekTessPointIso {
   MekTessBarre* _IsoBars[2] = {};
   MekTessPointIso* _Links[2] = {};
   MekTessTypes::TypePointIso _Type = MekTessTypes::PointIsoUnset;
-  MekIsoParameter _Direction = MekIsoParameterU;
+  MekIsoParameter _Direction = MekIsoParamU;
   short _Flags[2] = {};
   short _Mode = 0;
   short _Result = 0;
