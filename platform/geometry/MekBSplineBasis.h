@@ -37,5 +37,5 @@ class MekBSplineBasis {
   MekKnotVector _Breaks;
   int _NumberOfPoles;
   std::vector<Arc> _Arcs;
-  std::vector<double> _Coefficients;  // by arc, then by power, then by function
+  std::vector<double> _Coefficients;  // by arc, then by function, then by descending power
 };

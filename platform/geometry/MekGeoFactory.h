@@ -7,7 +7,7 @@
 #include "platform/geometry/MekIRIXObject.h"
 #include "platform/math/MekTolerance.h"
 
-class MekMathPlane;
+class MekMathAxis;
 class MekPlane;
 
 // Makes, tags and owns geometry and topology. The objects live until they are removed or the factory ends.
@@ -22,7 +22,7 @@ class MekGeoFactory {
   Object* Create(Arguments&&... arguments) {
     return static_cast<Object*>(Adopt(std::make_unique<Object>(std::forward<Arguments>(arguments)...)));
   }
-  MekPlane* CreatePlane(const MekMathPlane& plane);
+  MekPlane* CreatePlane(const MekMathAxis& axis);
 
   // Destroys an object of this factory, which nothing may refer to any more. Null is ignored.
   void Remove(const MekIRIXObject* object);

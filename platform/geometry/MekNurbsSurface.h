@@ -4,13 +4,14 @@
 
 #include "platform/geometry/MekBSplineBasis.h"
 #include "platform/geometry/MekSurface.h"
+#include "platform/geometry/MekWeightedPoint.h"
 
 // A B-spline surface. The v index of the poles runs fastest; they are not multiplied by their weights, and without
 // weights the surface is polynomial.
 class MekNurbsSurface final : public MekKindOf<MekSurface, MekNurbsSurfaceType> {
  public:
   MekNurbsSurface(MekBSplineBasis basisU, MekBSplineBasis basisV, const std::vector<MekMathPoint>& poles,
-                  std::vector<double> weights = {});
+                  const std::vector<double>& weights = {});
 
   const char* GetClassName() const override { return "MekNurbsSurface"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
@@ -18,6 +19,6 @@ class MekNurbsSurface final : public MekKindOf<MekSurface, MekNurbsSurfaceType> 
  private:
   MekBSplineBasis _BasisU;
   MekBSplineBasis _BasisV;
-  std::vector<MekMathVector> _WeightedPoles;
-  std::vector<double> _Weights;
+  std::vector<MekWeightedPoint> _Poles;
+  bool _IsRational;
 };

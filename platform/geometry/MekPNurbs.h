@@ -9,7 +9,7 @@
 class MekPNurbs final : public MekKindOf<MekPCurve, MekPNurbsType> {
  public:
   MekPNurbs(MekSurface& surface, MekBSplineBasis basis, const std::vector<MekMathPoint2D>& poles,
-            std::vector<double> weights = {});
+            const std::vector<double>& weights = {});
 
   const char* GetClassName() const override { return "MekPNurbs"; }
   void DeriveOnSurface(double t, int order, MekPCurveDerivatives& derivatives) const override;

@@ -2,7 +2,7 @@
 
 #include "platform/geometry/MekCanonicalSurface.h"
 
-// O + r cos(v / r) e(u / r) + r sin(v / r) Z.
+// O + r cos(v / r) e(u / r) + r sin(v / r) Z, for a latitude v / r between the poles.
 class MekSphere final : public MekKindOf<MekCanonicalSurface, MekSphereType> {
  public:
   MekSphere(const MekMathAxis& axis, double radius);

@@ -4,6 +4,7 @@
 #include "platform/geometry/MekIsoParameter.h"
 #include "platform/geometry/MekSurEvalLocal.h"
 #include "platform/geometry/MekSurLimits.h"
+#include "platform/math/MekMathVector2D.h"
 
 // A surface. Its parameters are global and about as long as the surface; evaluation works somewhat beyond the limits,
 // without clamping or wrapping.
@@ -49,6 +50,12 @@ class MekSurface : public MekKindOf<MekGeometry, MekSurfaceType> {
   virtual int GetCircularIsoLines() const { return 0; }
 
  protected:
+  // Whether the first derivatives come close to spanning no plane, as they do at a pole.
+  static bool IsNearlySingular(const MekSurDerivatives& derivatives);
+
+  // The move from a singular place to the middle of the limits, along the meridian where there is one.
+  MekMathVector2D MoveOffSingularity(double u, double v, const MekSurDerivatives& derivatives) const;
+
   void SetKnotVectors(const MekKnotVector* alongU, const MekKnotVector* alongV) { _Reference = {alongU, alongV}; }
 
  private:
