@@ -34,7 +34,11 @@ struct CurvePath {
 struct IsoLinePath {
   const MekTessSurfaceEval& line;
 
-  MekMathPoint PointAt(double parameter) const { return line.EvalIsoLinePoint(parameter); }
+  MekMathPoint PointAt(double parameter) const {
+    MekMathPoint point;
+    line.EvalIsoLinePoint(parameter, point);
+    return point;
+  }
   MekTessChordalMoveCode MoveAt(double parameter, double sag, double& move) const {
     return MekTessChordalIsoLineMove(&line, parameter, sag, move);
   }
@@ -234,8 +238,10 @@ MekTessChordalMoveCode MekTessChordalIsoLineMove(const MekTessSurfaceEval* line,
                                                  double& move) {
   move = 0.0;
   if (!line) return kChordalMoveNoCurve;
-  return MoveOnOsculatingCircle(line->EvalIsoLineFirstDeriv(parameter), line->EvalIsoLineSecondDeriv(parameter), sag,
-                                move);
+  MekMathVector first, second;
+  line->EvalIsoLineFirstDeriv(parameter, first);
+  line->EvalIsoLineSecondDeriv(parameter, second);
+  return MoveOnOsculatingCircle(first, second, sag, move);
 }
 
 int MekTessArcNbPoints(double radius, double startAngle, double endAngle, double sag, double angle, double step) {

@@ -156,7 +156,7 @@ class MekTessCurve : public MekPooled {
   virtual bool IsOnGrid(const MekTessPointOnCurve&) const { return false; }
 
   // Forgets the points and the criterion.
-  void DropPolyline();
+  virtual void DropPolyline();
 
   // Hands the polyline to the store as that of a bare curve.
   void DeliverAsCurve(MekCurve* curve, MekTessStore& store) const;

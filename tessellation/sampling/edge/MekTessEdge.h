@@ -29,9 +29,9 @@ using MekTessExtraPointChain = std::vector<MekTessPoint*>;
 // incremental run needs to keep a new face mesh watertight against a polyline that is already known.
 class MekTessEdge final : public MekTessEdgeCurve {
  public:
-  // Makes p-curves on the given surface, or on all when it is null. The output flag comes back with every result.
+  // Makes p-curves on the given surface, or on all when it is null. isInput comes back with every result.
   // A polyhedral edge has neither vertices, edge curve nor sampler.
-  MekTessEdge(MekEdge* edge, int outputFlag, MekTessVertex* startVertex, MekTessVertex* endVertex,
+  MekTessEdge(MekEdge* edge, bool isInput, MekTessVertex* startVertex, MekTessVertex* endVertex,
               MekEdgeCurve* edgeCurve, const MekCrvParam& start, const MekCrvParam& end, MekTessCurveSampler* sampler,
               MekTessContainer* container, MekSurface* surface);
 
@@ -73,6 +73,8 @@ class MekTessEdge final : public MekTessEdgeCurve {
 
   // The mesh points along the edge in a face, in the order of the face's contour; none when the face has no use.
   std::vector<MekTessPoint*> GetListOfTessPoints(const MekTessFace* face, bool withExtras) const;
+  // The same along one use's contour, which tells the two uses of a seam apart.
+  std::vector<MekTessPoint*> GetPointsAlong(const MekTessContour* contour, bool withExtras) const;
   // For a polyhedral face: the numbers, in that face's mesh, of the points along the edge.
   int GetNumberOfPolyPoints(const MekTessFace* face) const;
   std::vector<int> GetPolyPoints(const MekTessFace* face) const;
@@ -113,6 +115,8 @@ class MekTessEdge final : public MekTessEdgeCurve {
  private:
   static constexpr MekTessEdgeUse kEmptyUse = {};
 
+  bool HasParametersOf(const MekTessPointOnEdgeCache* chain) const;
+  bool HasNormalizedParameters(std::span<const double> parameters) const;
   MekTessPointOnSurface* FindPointOnSurface(const MekTessPointOnCurve* point, const MekPCurve* pcurve) const;
   double DistanceToCurveAt(const MekMathPoint& position, double parameter) const;
 
@@ -121,7 +125,7 @@ class MekTessEdge final : public MekTessEdgeCurve {
   MekTessVertex* _EndVertex;
   std::array<MekTessEdgeUse, 2> _Uses;
   std::vector<int> _ExtraPointIndexes;
-  unsigned char _OutputFlag;
+  bool _IsInput;
   bool _FailedToMakeWaterTight = false;
   bool _InputMeshChanged = false;
 };

@@ -50,7 +50,6 @@ class MekTessEdgeCurve : public MekTessCurve {
   MekTessPointOnCurve* InsertPointAutoAllocZone(double parameter, MekTessPointOnCurve* previous,
                                                 MekTessPointOnCurve* next);
   void RemovePoint(MekTessPointOnCurve& point) override;
-  void ReInit(bool keep) override;
   // The parameter halfway between two points.
   static double EvaluateParameter(const MekTessPointOnCurve& start, const MekTessPointOnCurve& end) {
     return (start.GetParameter() + end.GetParameter()) / 2;
@@ -85,6 +84,7 @@ class MekTessEdgeCurve : public MekTessCurve {
 
  protected:
   void EvalAndSetMappingComplexity(MekTessPCurve& pcurve);
+  void DropPolyline() override;
   void MarkPointsAsOnGrid() override;
   bool IsOnGrid(const MekTessPointOnCurve& point) const override;
 
@@ -92,16 +92,22 @@ class MekTessEdgeCurve : public MekTessCurve {
   // Whether a curve is sampled for the first time, or again at a finer sag.
   enum class Pass { kFirst, kRefinement };
 
+  // From this complexity on, parameters are converted between the components with care.
+  static constexpr short kComplex = 2;
+
+  bool CanMakePoints() const;
   // Makes the point and, through createOnSurface, its counterpart on each p-curve.
   template <class CreateOnSurface>
   MekTessPointOnCurve* LinkPoint(double parameter, MekTessPointOnCurve* previous, MekTessPointOnCurve* next,
                                  MekMathPoint* spacePoint, MekTessCurveZone* zone, CreateOnSurface createOnSurface);
   const MekCrvEvalLocal& EvalAt(double parameter) const;
   MekTessCurveZone* CreateUnlimitedZone() const;
+  void NarrowZoneToImage(const MekTessPCurve& pcurve, double parameter, MekTessCurveZone& zone) const;
   void InsertBetweenEnds(std::span<const double> ascendingParameters);
   bool IsTooShortToSplit(const MekTessPointOnCurve& start, const MekTessPointOnCurve& end) const;
   bool CoincideOnSomeSurface(const MekTessPointOnCurve& start, const MekTessPointOnCurve& end) const;
 
+  bool HasComplexMapping(const MekPCurve* pcurve) const;
   bool TakeHintsFromComponents(bool isLine);
   bool TakeHintsFromKnots(const MekPCurve& pcurve);
   void TakeHintsFromProfile(const MekPCurve& pcurve);
