@@ -4,13 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "platform/geometry/MekCircle.h"
 #include "platform/geometry/MekCone.h"
 #include "platform/geometry/MekCylinder.h"
-#include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/MekPlane.h"
 #include "platform/geometry/MekSphere.h"
 #include "platform/geometry/MekTorus.h"
+#include "platform/math/MekTolerance.h"
 
 namespace {
 
@@ -128,14 +127,6 @@ MekMathVector MekCone::NormalAt(double u, double, const MekSurDerivatives&) cons
 MekTorus::MekTorus(const MekMathAxis& axis, double majorRadius, double minorRadius)
     : MekKindOf(axis, majorRadius), _MinorRadius(minorRadius) {
   SetLimits({0, 0, Mek2PI * majorRadius, Mek2PI * minorRadius});
-}
-
-MekCircle* MekTorus::CreateMeridian(MekGeoFactory& factory, double u) const {
-  const MekMathVector outward = Outward(GetAxis(), u / GetMajorRadius());
-  const MekMathAxis axis(GetAxis().GetOrigin() + GetMajorRadius() * outward, outward, GetAxis().GetThirdDirection());
-  MekCircle* meridian = factory.Create<MekCircle>(axis, _MinorRadius);
-  meridian->SetLimits(GetLimits().GetLow().GetParamV(), GetLimits().GetHigh().GetParamV());
-  return meridian;
 }
 
 void MekTorus::Derive(double u, double v, int order, MekSurDerivatives& derivatives) const {
