@@ -57,6 +57,12 @@ inline int TolerantCompare(double a, double b, double absolute) {
   return (a - b > margin) - (a - b < -margin);
 }
 
+// The same, with the margin in every run.
+inline int CompareWithMargin(double a, double b, double absolute) {
+  const double margin = ComparisonMargin(a, b, absolute);
+  return (a - b > margin) - (a - b < -margin);
+}
+
 inline bool TolerantEqual(double a, double b, double absolute) {
   return UsesTolerantTests() ? std::abs(a - b) <= ComparisonMargin(a, b, absolute) : a == b;
 }

@@ -23,6 +23,16 @@ inline bool MakesGridsRegular() {
   return mode == kRegularizeFittedGrid || (mode == kRegularizeEvenGrid && !UsesPreviousRegularization());
 }
 
+// With so large a sag the criterion would drop the very points that the even grid of a face wants to meet.
+inline bool KeepsGridPoints() {
+  const double sag = std::min(MekTessInfo::GetSag1D(), MekTessInfo::GetSag2D());
+  return AsksForEvenGrid() && sag > 3 * MekTessInfo::GetMekTolerance().GetScale();
+}
+
+inline bool RemovesUselessPointsAfterRefining() {
+  return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_Disc_RemoveUselessPoints);
+}
+
 // Curves and grids are laid by marching along chords.
 inline bool UsesChordalDiscretizers() { return MekTessInfo::TessRegularize() == kRegularizeChordalGrid; }
 

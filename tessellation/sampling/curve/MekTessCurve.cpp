@@ -23,16 +23,6 @@
 
 namespace {
 
-// With so large a sag the criterion would drop the very points that the even grid of a face wants to meet.
-bool KeepsGridPoints() {
-  const double sag = std::min(MekTessInfo::GetSag1D(), MekTessInfo::GetSag2D());
-  return AsksForEvenGrid() && sag > 3 * MekTessInfo::GetMekTolerance().GetScale();
-}
-
-bool RemovesUselessPointsAfterRefining() {
-  return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_Disc_RemoveUselessPoints);
-}
-
 bool MeasuresPointBeforeRemovingIt() { return MekTessInfo::LocalTessellation() && !MekTessInfo::GeomVisu(); }
 
 bool LiesOffChord(const MekTessPointOnCurve& before, const MekTessPointOnCurve& middle,
