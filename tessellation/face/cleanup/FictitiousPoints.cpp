@@ -1,0 +1,244 @@
+// Cutting the domain along iso lines leaves fictitious points on its boundary, which the neighbouring face does not
+// have. They are taken out once the face is triangulated, in one of two ways.
+//
+//       a---b               a---b
+//      / \ / \     ->      /     \      p goes
+//     c---p---d           c-------d
+//
+// The older procedure merges the triangles round p into a polygon and triangulates that again. The newer one slides p
+// onto its nearest neighbour along the boundary, provided that no triangle turns over.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/core/MekTessInError.h"
+#include "tessellation/core/MekTessParameters.h"
+#include "tessellation/core/RunRules.h"
+#include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/MekTessAssCont.h"
+#include "tessellation/sampling/surface/MekTessSurface.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+bool TriangulatesAllPolygons() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
+
+bool IsToBeRemoved(TypePoint type, bool final) { return IsFictitious(type) || (final && type == PointOnDegenerateBar); }
+
+// Hands out the points of a face. It starts again when the point that it was going to hand out has been deleted.
+class PointCursor {
+ public:
+  explicit PointCursor(MekTessFace& face) : _Face(face), _Next(face.GetPointFirst()) {}
+
+  MekTessPoint* Next() {
+    MekTessPoint* const point = _Next && _Next->IsRemoved() ? _Face.GetPointFirst() : _Next;
+    _Next = point ? point->GetPointSuiv() : nullptr;
+    return point;
+  }
+
+  void Skip(const MekTessPoint& point) {
+    if (&point == _Next) _Next = point.GetPointSuiv();
+  }
+
+ private:
+  MekTessFace& _Face;
+  MekTessPoint* _Next;
+};
+
+class Retriangulator {
+ public:
+  explicit Retriangulator(MekTessFace& face)
+      : _Face(face), _Triangles(*face.GetAssContTri()), _Polygons(*face.GetAssContQcq()) {}
+
+  void Run(bool final) {
+    constexpr int kMaxPasses = 3;
+    for (int pass = 0; pass < kMaxPasses; ++pass)
+      if (!RunPass(final)) break;
+    if (_HasWaitingPolygons) TriangulatePolygons();
+  }
+
+ private:
+  bool RunPass(bool final) {
+    bool metAny = false;
+    PointCursor cursor(_Face);
+    while (MekTessPoint* point = cursor.Next()) {
+      if (!IsToBeRemoved(point->GetType(), final) && point->GetType() != PointOffSurface) continue;
+      metAny = true;
+      _HasWaitingPolygons = !TakeOutRun(point, cursor);
+      if (!_HasWaitingPolygons) TriangulatePolygons();
+    }
+    return metAny;
+  }
+
+  // Takes out the point and the fictitious points that follow it along the boundary. False when a contour vanished.
+  bool TakeOutRun(MekTessPoint* point, PointCursor& cursor) {
+    const bool followsNeighbours = point->GetType() != PointFictitiousAtEnd;
+    for (;;) {
+      MekTessContour* merged = nullptr;
+      MekTessPoint* neighbour = nullptr;
+      point->SuppContour(&_Polygons, merged, neighbour);
+      if (point->GetBarre() && !Collapse(*point)) return false;
+      if (!followsNeighbours || !neighbour || neighbour->IsRemoved()) return true;
+      cursor.Skip(*neighbour);
+      point = neighbour;
+    }
+  }
+
+  static bool Collapse(MekTessPoint& point) {
+    MekTessBarre* const first = point.GetBarre();
+    MekTessBarre* const arriving = first->GetPoint1() == &point ? first->GetBarrePrec() : first;
+    if (!arriving || !arriving->GetBarreSuiv()) {
+      MekRIXnull();
+      return false;
+    }
+    point.SetType(PointTakenOut);
+    bool contourRemoved = false;
+    (arriving->GetType() == BarreClosing ? arriving : arriving->GetBarreSuiv())->RemoveOfContour(contourRemoved);
+    return !contourRemoved;
+  }
+
+  void TriangulatePolygons() {
+    MekTessContour* contour = _Polygons.GetContourDeb();
+    if (!contour || contour->IsRemoved() || IsEdgeContour(contour->GetType())) return;
+    const MekTessContour* stop = TriangulatesAllPolygons() ? nullptr : contour->GetContourSuiv();
+    const MekIsoParameter direction = _Face.GetTessSurface()->GetDirection();
+    MekTessContourPtIterator iterator;
+    while (contour && contour != stop) {
+      MekTessContour* next = nullptr;
+      contour->TrianDecTri(_Face, _Face.GetTolerances(), iterator, _Triangles, direction, next);
+      contour = next;
+    }
+  }
+
+  MekTessFace& _Face;
+  MekTessAssCont& _Triangles;
+  MekTessAssCont& _Polygons;
+  bool _HasWaitingPolygons = false;
+};
+
+// Slides one point onto a neighbour: along its edge when it lies on one, and by the shortest bar that will do.
+class Slide {
+ public:
+  explicit Slide(MekTessPoint& point) : _Point(point), _Start(point.GetBarre()) {
+    if (_Start && _Start->GetPoint1() != &point)
+      _Start = _Start->GetBarreJum() ? _Start->GetBarreJum() : _Start->GetBarreSuiv();
+    if (!_Start || _Start->GetPoint1() != &point) ThrowInternalError();
+    for (const auto [bar, end] : Bars()) _IsOnEdge |= IsEdgeOrSegment(bar->ContourType());
+  }
+
+  void Run(MekTessFace& face) {
+    Candidate rejected;
+    for (Candidate best; (best = NextCandidate(rejected))._Bar; rejected = best) {
+      if (!KeepsTrianglesSound(*best._Target)) continue;
+      face.RemoveBarAndMergePoints(
+          best._Bar, best._Bar->GetPoint1() == &_Point ? MekTessFace::kKeepSecondEnd : MekTessFace::kKeepFirstEnd);
+      return;
+    }
+    _Point.SetType(PointCrossing);
+    if (_IsOnEdge && _Point.GetQualPt() && rejected._Bar) InterpolateW(*rejected._Bar);
+  }
+
+ private:
+  struct Candidate {
+    MekTessBarre* _Bar = nullptr;
+    MekTessPoint* _Target = nullptr;
+    double _SquareLength = -1;
+  };
+
+  BarsAroundPoint Bars() const { return _Start->BarsAround(AtStart); }
+
+  // The shortest bar that is longer than the one rejected last.
+  Candidate NextCandidate(const Candidate& rejected) const {
+    Candidate best;
+    for (const auto [bar, end] : Bars()) {
+      if (bar->PointAt(end) != &_Point) ThrowInternalError();
+      if (_IsOnEdge ? !IsEdgeOrSegment(bar->ContourType()) : end != AtStart) continue;
+      MekTessPoint* const target = bar->PointOpposite(end);
+      const double squareLength = _Point.SquareDistPtXyz(target);
+      if (target != &_Point && squareLength > rejected._SquareLength && (!best._Bar || squareLength < best._SquareLength))
+        best = {bar, target, squareLength};
+    }
+    return best;
+  }
+
+  bool KeepsTrianglesSound(const MekTessPoint& target) const {
+    for (const auto [bar, end] : Bars()) {
+      if (bar->ContourType() < ContourTriangle || bar->ContourType() > ContourFanTriangle) continue;
+      const MekTessBarre* farSide = end == AtStart ? bar->GetBarreSuiv() : bar->GetBarrePrec();
+      if (!farSide) ThrowInternalError();
+      if (farSide->EndAt(&target) != NeitherEnd) continue;
+      MekTessTriangleMeasures measures;
+      if (target.Get3PointNormal(farSide->GetPoint1(), farSide->GetPoint2(), measures, false)) return false;
+    }
+    return true;
+  }
+
+  void InterpolateW(const MekTessBarre& edgeBar) {
+    const bool leaves = edgeBar.GetPoint1() == &_Point;
+    const MekTessBarre* otherBar = leaves ? edgeBar.GetBarrePrec() : edgeBar.GetBarreSuiv();
+    if (!otherBar) return MekRIXnull();
+    const MekTessPoint* near = leaves ? edgeBar.GetPoint2() : edgeBar.GetPoint1();
+    const MekTessPoint* far = leaves ? otherBar->GetPoint1() : otherBar->GetPoint2();
+    const double toNear = std::sqrt(_Point.SquareDistPtUv(near)), toFar = std::sqrt(_Point.SquareDistPtUv(far));
+    const double fraction = toNear + toFar > 0 ? toNear / (toNear + toFar) : 0;
+    _Point.SetW(near->GetW() + fraction * (far->GetW() - near->GetW()));
+    _Point.SetQualPt(0);
+  }
+
+  MekTessPoint& _Point;
+  MekTessBarre* _Start;
+  bool _IsOnEdge = false;
+};
+
+}  // namespace
+
+void MekTessFace::RemoveFictifPoint(bool final) {
+  if (!_FaceOK) return;
+  if (!_TessSurface) return MekRIXnull();
+  Retriangulator(*this).Run(final);
+}
+
+void MekTessFace::RemoveFictifPoint2(bool final) {
+  if (!_FaceOK) return;
+  PointCursor cursor(*this);
+  while (MekTessPoint* point = cursor.Next())
+    if (IsToBeRemoved(point->GetType(), final)) Slide(*point).Run(*this);
+}
+
+void MekTessFace::RemContourIso() {
+  if (!_FaceOK) return;
+  if (!_TessSurface) return MekRIXnull();
+  const TypeAssCont sliverGroupType = _TessSurface->GetDirection() == MekIsoParamU ? AssContIsoV : AssContIsoU;
+  for (MekTessAssCont* group : GroupChain(_AssContFirst)) {
+    if (group->GetType() != sliverGroupType) continue;
+    for (MekTessContour* contour : group->Contours()) contour->GenContourIso(*this);
+    return;
+  }
+}
+
+void MekTessFace::RemoveContQcq() {
+  if (!_FaceOK) return;
+  // A repair may delete other polygons and their groups, so they are listed first.
+  std::vector<MekTessContour*> polygons;
+  for (MekTessAssCont* group : GroupChain(_AssContFirst))
+    if (group->GetType() == AssContPolygons)
+      for (MekTessContour* contour : group->Contours()) polygons.push_back(contour);
+  if (polygons.empty()) return;
+
+  const MekTessParameters* parameters = MekTessParameters::GetCurrentParameters(true);
+  if (!parameters) return MekRIXnull();
+  const double sag = std::max(parameters->GetSag2DInForce(), parameters->GetSag1DInForce());
+  const double ratio = sag / _Tolerances.GetConfusionSpace();
+
+  MekTessContourPtIterator iterator;
+  for (MekTessContour* contour : polygons) {
+    if (contour->IsRemoved() || contour->GetAssCont()->GetType() != AssContPolygons) continue;
+    bool removed = false;
+    MekTessAssCont* strip = nullptr;
+    if (contour->ChercBarreConf(*this, _Tolerances, ratio, removed) != 0 && !removed)
+      contour->Triangule(*this, _Tolerances, iterator, *GetAssContTri(), 0, strip);
+  }
+}
