@@ -14,7 +14,6 @@
 
 class MekDomain;
 class MekFaceUsePolygonalAttr;
-class MekPolyExactArithmetic;
 class MekTessCurve;
 class MekTessOutHlr;
 class MekTessParameters;
@@ -228,6 +227,8 @@ class MekTessFace : public MekTessObject {
     kIsoMissesPortion = 6,
   };
 
+  // The edge, and the number of its use, that one of this face's edge contours runs along. Null when it is no use.
+  MekTessEdge* FindEdgeOfContour(const MekTessContour& contour, int& use) const;
   // Locates a point on the edge under `bar`, a bar of an edge contour, and gives its curve parameter. Except in mode
   // kParameterOnly, position and uv are then recomputed from the edge. Answers an EdgePointResult.
   int CalPtsOnEdge(MekTessBarre* bar, int mode, double position[3], double uv[2], bool& onEdge, double& w, bool fine);
@@ -289,7 +290,8 @@ class MekTessFace : public MekTessObject {
   void RemoveContQcq();
 
   // Whether `middle` lies on the segment between its neighbours, within the distance and the grid's widths.
-  bool IsMiddleUseless(MekTessPoint* before, MekTessPoint* middle, MekTessPoint* after, double maxSquareDistance);
+  static bool IsMiddleUseless(const MekTessPoint* before, const MekTessPoint* middle, const MekTessPoint* after,
+                              double maxSquareDistance);
   // Drop the edge points that add nothing next to a crossing of an iso line.
   void BoundariesSimplification();
   void BoundariesSimplificationNew();
@@ -307,14 +309,15 @@ class MekTessFace : public MekTessObject {
 
   // Whether the triangles (a, b, d) and (b, c, d) had better be (a, b, c) and (a, c, d). `parameters` holds the
   // tolerance on shapes and normals, then the one on areas; without them the answer is no.
-  bool NeedFlipBar_2DDelaunayCriteria(MekPolyExactArithmetic& exact, MekTessPoint& a, MekTessPoint& b, MekTessPoint& c,
-                                      MekTessPoint& d);
-  bool NeedFlipBar_NormalCriteria(MekTessPoint& a, MekTessPoint& b, MekTessPoint& c, MekTessPoint& d, double& worst,
-                                  double& gain, double& sumCurrent, double& sumFlipped, const double* parameters);
-  bool NeedFlipBar_ShapeFactorCriteria(MekTessPoint& a, MekTessPoint& b, MekTessPoint& c, MekTessPoint& d,
-                                       double values[2], const double* parameters);
-  bool NeedFlipBar_TriangleAngleCriteria(MekTessPoint& a, MekTessPoint& b, MekTessPoint& c, MekTessPoint& d,
-                                         double& value);
+  static bool NeedFlipBar_2DDelaunayCriteria(const MekTessPoint& a, const MekTessPoint& b, const MekTessPoint& c,
+                                             const MekTessPoint& d);
+  static bool NeedFlipBar_NormalCriteria(const MekTessPoint& a, const MekTessPoint& b, const MekTessPoint& c,
+                                         const MekTessPoint& d, double& worst, double& gain, double& sumCurrent,
+                                         double& sumFlipped, const double* parameters);
+  static bool NeedFlipBar_ShapeFactorCriteria(const MekTessPoint& a, const MekTessPoint& b, const MekTessPoint& c,
+                                              const MekTessPoint& d, double values[2], const double* parameters);
+  static bool NeedFlipBar_TriangleAngleCriteria(const MekTessPoint& a, const MekTessPoint& b, const MekTessPoint& c,
+                                                const MekTessPoint& d, double& value);
 
   // Flips away flat and folded triangles.
   void CheckForBetterTriangles();
@@ -386,6 +389,7 @@ class MekTessFace : public MekTessObject {
 
   std::vector<std::vector<MekTessPoint*>> _ExtraPointChains;
   std::unique_ptr<MekTessOutHlr> _OutHlr;
+  mutable std::vector<MekTessEdge*> _EdgeOfContour;  // By contour number. Only a hint: FindEdgeOfContour checks it.
 
  private:
   bool ReadDomains(const MekFace& face);

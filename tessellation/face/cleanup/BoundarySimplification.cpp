@@ -8,7 +8,7 @@
 #include "platform/math/MekMathPoint.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/face/cleanup/CleanupWalks.h"
+#include "tessellation/face/cleanup/BarEraser.h"
 #include "tessellation/sampling/MekTessSamplerData.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
@@ -48,8 +48,8 @@ class BoundaryEraser : public BarEraser {
  protected:
   bool Covers(TypeAssCont type) const override { return type == AssContEdges; }
 
-  bool IsUseless(MekTessPoint* before, MekTessPoint* middle, MekTessPoint* after) const {
-    return _Face.IsMiddleUseless(before, middle, after, _SquareSag);
+  bool IsUseless(const MekTessPoint* before, const MekTessPoint* middle, const MekTessPoint* after) const {
+    return MekTessFace::IsMiddleUseless(before, middle, after, _SquareSag);
   }
 
   const Form _Form;
@@ -88,7 +88,7 @@ class MiddlePointEraser final : public BoundaryEraser {
   bool Picks(MekTessBarre& bar) override {
     const MekTessBarre* next = InSameContour(bar.GetBarreSuiv(), bar);
     if (!next) return false;
-    MekTessPoint *before = bar.GetPoint1(), *middle = bar.GetPoint2(), *after = next->GetPoint2();
+    const MekTessPoint *before = bar.GetPoint1(), *middle = bar.GetPoint2(), *after = next->GetPoint2();
     const Types middleTypes(*middle);
     if (!MayGo(middleTypes._Own) || !MayGo(middleTypes._Across)) return false;
     _Before = Types(*before);
@@ -157,7 +157,7 @@ bool HasSamplingData(MekTessFace& face) {
 
 }  // namespace
 
-bool MekTessFace::IsMiddleUseless(MekTessPoint* before, MekTessPoint* middle, MekTessPoint* after,
+bool MekTessFace::IsMiddleUseless(const MekTessPoint* before, const MekTessPoint* middle, const MekTessPoint* after,
                                   double maxSquareDistance) {
   if (!before || !middle || !after) {
     MekRIXnull();

@@ -6,7 +6,7 @@
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/face/cleanup/CleanupWalks.h"
+#include "tessellation/face/cleanup/BarEraser.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;
@@ -30,11 +30,20 @@ bool HasDegenerateBar(const MekTessContour& contour) {
   return false;
 }
 
+// The bar after this one, or null where a walk from its contour's entry bar ends.
+MekTessBarre* NextBarOfContour(const MekTessBarre& bar) {
+  MekTessBarre* const next = bar.GetBarreSuiv();
+  const MekTessContour* contour = bar.GetContour();
+  return next && next->GetContour() == contour && next != contour->GetBarre() ? next : nullptr;
+}
+
 enum class Verdict { kLeave, kMakeOrdinary, kCollapse };
 
 Verdict JudgeInMesh(const MekTessBarre& bar) {
   if (!bar.IsDegenerate()) return Verdict::kLeave;
-  const auto isVertex = [](const MekTessPoint* end) { return IsOneOf(end->GetType(), PointVertex, PointVertexSnapped); };
+  const auto isVertex = [](const MekTessPoint* end) {
+    return IsOneOf(end->GetType(), PointVertex, PointVertexSnapped);
+  };
   const bool stays = IsLocalTessellation() && isVertex(bar.GetPoint1()) && isVertex(bar.GetPoint2()) &&
                      !(RepairsConfusedBars() && bar.JoinsPointToItself());
   return stays ? Verdict::kMakeOrdinary : Verdict::kCollapse;
@@ -113,7 +122,8 @@ class DegenerateBarRemover {
     MekTessContourPtIterator iterator;
     while (contour && contour != follower) {
       MekTessContour* next = nullptr;
-      contour->TrianDec(_Face, _Face.GetTolerances(), iterator, _Triangles, _Face.GetTessSurface()->GetDirection(), next);
+      contour->TrianDec(_Face, _Face.GetTolerances(), iterator, _Triangles, _Face.GetTessSurface()->GetDirection(),
+                        next);
       contour = next;
     }
   }

@@ -1,4 +1,4 @@
-#include "tessellation/face/cleanup/CleanupWalks.h"
+#include "tessellation/face/cleanup/BarEraser.h"
 
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/MekTessFace.h"
@@ -55,18 +55,18 @@ void BarEraser::Run() {
 bool BarEraser::EraseOneIn(MekTessAssCont& group) {
   for (MekTessContour* contour : group.Contours()) {
     if (contour->GetContourIntSuiv() || contour->GetType() == ContourEdgeDegenerate) continue;
-    for (MekTessBarre* bar : contour->Bars()) {
-      if (!Picks(*bar)) continue;
-      Erase(*bar);
-      return true;
-    }
+    for (MekTessBarre* bar : contour->Bars())
+      if (Picks(*bar) && Erase(*bar)) return true;
   }
   return false;
 }
 
-void BarEraser::Erase(MekTessBarre& bar) {
+bool BarEraser::Erase(MekTessBarre& bar) {
   bool contourRemoved = false;
-  if (bar.JoinsPointToItself()) return bar.RemoveOfContour(contourRemoved);
+  if (bar.JoinsPointToItself()) {
+    bar.RemoveOfContour(contourRemoved);
+    return bar.IsRemoved() || bar.ContourType() == ContourEdgeDegenerate;
+  }
 
   MekTessPoint *kept, *removed, *fictitious;
   MekTessContour* merged;
@@ -82,6 +82,7 @@ void BarEraser::Erase(MekTessBarre& bar) {
     bar.RemoveOfContour(contourRemoved);
   }
   Erased(*kept, follower);
+  return true;
 }
 
 // The bar between the two points went with the contours round it, so they are merged across the polygon that is left.

@@ -1,15 +1,6 @@
 #pragma once
 
-// Walks that the clean-up steps share. Each survives the deletion of what it is walking over.
-
 #include "tessellation/mesh/MekTessAssCont.h"
-
-// The bar after this one, or null where a walk from its contour's entry bar ends.
-inline MekTessBarre* NextBarOfContour(const MekTessBarre& bar) {
-  MekTessBarre* const next = bar.GetBarreSuiv();
-  const MekTessContour* contour = bar.GetContour();
-  return next && next->GetContour() == contour && next != contour->GetBarre() ? next : nullptr;
-}
 
 // Removes the bars that a rule picks from the contours of a face, by merging the contours round one of their ends into
 // a polygon and collapsing the bar there. The polygons are triangulated again at the end.
@@ -35,7 +26,7 @@ class BarEraser {
 
  private:
   bool EraseOneIn(MekTessAssCont& group);
-  void Erase(MekTessBarre& bar);
+  bool Erase(MekTessBarre& bar);
   void PinchPolygon(MekTessPoint& kept, MekTessPoint& removed);
 
   MekTessAssCont& _Polygons;

@@ -1,0 +1,329 @@
+// Where the boundary of a face touches itself at a vertex, the face has several points for that vertex, one for each
+// passage. They are found through the vertex's ring of associated points. Before triangulation, merging two of them
+// joins the contours through them, or splits the one contour that passes through both. After triangulation they are
+// only merged when the loop then still bounds a single region.
+
+#include <algorithm>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/math/MekPolyPolygonWNBuilder2D.h"
+#include "tessellation/core/RunRules.h"
+#include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/MekTessVertex.h"
+#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/sampling/surface/MekTessSurface.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+using PointList = std::vector<MekTessPoint*>;
+
+bool SkipsInnerEdgePass() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_Recadrage); }
+
+bool LiesOn(const MekTessFace& face, const MekTessPoint& point) {
+  return !point.IsRemoved() && point.GetBarre() && point.GetFace() == &face;
+}
+
+// The points of a face that stand for the same place as `member`, in the order of the ring.
+PointList PointsOnFace(const MekTessFace& face, const MekTessPoint* member) {
+  PointList points;
+  if (member)
+    for (MekTessPoint* point : member->Ring())
+      if (LiesOn(face, *point)) points.push_back(point);
+  return points;
+}
+
+PointList PointsOnFace(const MekTessFace& face, const MekTessVertex& vertex) {
+  return PointsOnFace(face, vertex.GetPointFace());
+}
+
+bool IsNonManifold(const MekTessFace& face, const MekTessVertex* vertex) {
+  int count = 0;
+  if (vertex && vertex->GetPointFace())
+    for (const MekTessPoint* point : vertex->GetPointFace()->Ring()) count += LiesOn(face, *point);
+  return count > 1;
+}
+
+bool HasVertices(const MekTessEdge& edge) { return edge.GetStartVertex() && edge.GetEndVertex(); }
+
+bool Contains(std::span<MekTessPoint* const> points, const MekTessPoint* point) {
+  return std::ranges::find(points, point) != points.end();
+}
+
+// --- Before triangulation ---
+
+bool IsPartOfDomain(const MekTessContour& contour) {
+  if (contour.GetType() == ContourDomain) return true;
+  const MekTessAssCont* group = contour.GetAssCont();
+  return contour.GetType() == ContourPiece && group && IsOneOf(group->GetType(), AssContDomain, AssContCells);
+}
+
+// For each point of the vertex on the face, the bar by which its contour arrives there.
+std::vector<MekTessBarre*> PassagesThrough(const MekTessFace& face, const MekTessVertex* vertex) {
+  std::vector<MekTessBarre*> passages;
+  if (!IsNonManifold(face, vertex)) return passages;
+  for (const MekTessPoint* point : PointsOnFace(face, *vertex)) {
+    MekTessBarre* const first = point->GetBarre();
+    MekTessBarre* const arriving = first->GetPoint2() == point ? first : first->GetBarrePrec();
+    if (!arriving || !arriving->GetContour() || !arriving->GetBarreSuiv()) {
+      MekRIXnull();
+      return {};
+    }
+    passages.push_back(arriving);
+  }
+  return passages;
+}
+
+bool MergePassages(MekTessFace& face, MekTessBarre& host, MekTessBarre& guest) {
+  face.BreakAndMerge(&host, host.GetBarreSuiv(), guest.GetBarreSuiv(), &guest, host.GetContour(), guest.GetContour());
+  return true;
+}
+
+// The last two passages of one kind.
+struct LatestPassages {
+  void Add(MekTessBarre* passage) { _BeforeLast = std::exchange(_Last, passage); }
+
+  MekTessBarre* _Last = nullptr;
+  MekTessBarre* _BeforeLast = nullptr;
+};
+
+// Inner lines join the domain, a hole or each other; holes join the domain or each other; the domain splits itself.
+bool MergeOnePair(MekTessFace& face, const MekTessVertex* vertex) {
+  LatestPassages domain, holes, lines;
+  for (MekTessBarre* passage : PassagesThrough(face, vertex)) {
+    if (IsPartOfDomain(*passage->GetContour())) domain.Add(passage);
+    if (passage->ContourType() == ContourInnerLoop) holes.Add(passage);
+    if (passage->ContourType() == ContourInnerLine) lines.Add(passage);
+  }
+
+  if (lines._Last) {
+    MekTessBarre* const host = domain._Last ? domain._Last : holes._Last ? holes._Last : lines._BeforeLast;
+    return host && MergePassages(face, *host, *lines._Last);
+  }
+  if (holes._Last) {
+    MekTessBarre* const host = domain._Last ? domain._Last : holes._BeforeLast;
+    return host && host->GetContour() != holes._Last->GetContour() && MergePassages(face, *host, *holes._Last);
+  }
+  return domain._BeforeLast && domain._BeforeLast->GetContour() == domain._Last->GetContour() &&
+         MergePassages(face, *domain._BeforeLast, *domain._Last);
+}
+
+bool JoinToBoundary(MekTessFace& face, const MekTessVertex* vertex, bool holesAreBoundary) {
+  MekTessBarre *host = nullptr, *guest = nullptr;
+  for (MekTessBarre* passage : PassagesThrough(face, vertex)) {
+    if (IsPartOfDomain(*passage->GetContour()) || (holesAreBoundary && passage->ContourType() == ContourInnerLoop))
+      host = passage;
+    else if (!guest)
+      guest = passage;
+    if (host && guest) return MergePassages(face, *host, *guest);
+  }
+  return false;
+}
+
+bool JoinOneInnerEdge(MekTessFace& face, bool holesAreBoundary) {
+  for (const MekTessDomain& domain : face.EdgeDomains()) {
+    if (domain._Kind != MekTessDomain::kInnerEdges) continue;
+    for (const MekTessEdge* edge : domain.Edges())
+      if (HasVertices(*edge) && (JoinToBoundary(face, edge->GetStartVertex(), holesAreBoundary) ||
+                                 JoinToBoundary(face, edge->GetEndVertex(), holesAreBoundary)))
+        return true;
+  }
+  return false;
+}
+
+void ForgetConvexity(MekTessContour& contour) {
+  contour.SetConvexite(contour.GetType() == ContourInnerLine ? CvxNever : CvxConcave);
+}
+
+void EnterWhereLineTurnsBack(MekTessContour& line) {
+  for (MekTessBarre* bar : BarChain(line.GetBarre())) {
+    if (!bar->GetBarrePrec()) return MekRIXnull();
+    if (bar->GetBarrePrec()->GetPoint1() == bar->GetPoint2()) return line.SetBarre(bar);
+  }
+}
+
+// --- After triangulation ---
+
+class PositiveWinding final : public MekPolyPolygonWNBuilder2D::WindingRule {
+  bool IsInside(int windingNumber) const override { return windingNumber > 0; }
+};
+
+// The points round one domain, and the vertices at which they repeat.
+class PinchedLoop {
+ public:
+  explicit PinchedLoop(const MekTessFace& face) : _Face(face) {}
+
+  enum Outcome { kAdded, kVertexMissing, kEdgeNotUsed };
+  Outcome Add(const MekTessEdge& edge) {
+    if (!HasVertices(edge)) return kVertexMissing;
+    const PointList atStart = PointsOnFace(_Face, *edge.GetStartVertex());
+    const PointList atEnd = PointsOnFace(_Face, *edge.GetEndVertex());
+    if (atStart.empty() || atEnd.empty()) return kVertexMissing;
+    for (const PointList* copies : {&atStart, &atEnd})
+      if (copies->size() > 1 && std::ranges::find(_Pinches, *copies) == _Pinches.end()) _Pinches.push_back(*copies);
+
+    const MekTessEdgeUse& use = edge.GetUse(edge.GetUse(1).face == &_Face ? 1 : 2);
+    if (use.face != &_Face) return kEdgeNotUsed;
+    if (use.contour && use.contour->GetBarre() && _Face.GetFaceOK())
+      AddPointsAlong(*use.contour->GetBarre(), use.sense ? atEnd : atStart, use.sense ? atStart : atEnd);
+    return kAdded;
+  }
+
+  void MergeIfSimple(bool isOuter) {
+    if (_Pinches.empty()) return;
+    std::vector<std::pair<MekTessPoint*, MekTessPoint*>> merges;
+    for (const PointList& copies : _Pinches)
+      for (MekTessPoint* copy : std::span(copies).subspan(1)) {
+        if (!Contains(_Points, copy)) continue;
+        std::ranges::replace(_Points, copy, copies.front());
+        merges.emplace_back(copies.front(), copy);
+      }
+    if (merges.empty() || !BoundsOneRegion(isOuter)) return;
+    for (const auto& [kept, copy] : merges) kept->ForceMergePoint(copy, false);
+  }
+
+ private:
+  // An edge contour runs against the loop. The point at which it starts is left to the next edge.
+  void AddPointsAlong(MekTessBarre& entry, const PointList& near, const PointList& far) {
+    const auto touches = [&](const PointList& ends) {
+      return Contains(ends, entry.GetPoint1()) || Contains(ends, entry.GetPoint2());
+    };
+    if (!touches(near) && !touches(far)) MekFatalError("AssertionFailed:FirstPoint");
+
+    const size_t known = _Points.size();
+    const MekTessContour* contour = entry.GetContour();
+    if (contour->GetType() == ContourEdgeSegment) {
+      for (MekTessBarre* bar = &entry; bar; bar = bar->GetContour()->BarreSuivOnFull()) {
+        _Points.push_back(bar->GetPoint2());
+        if (Contains(far, bar->GetPoint2())) break;
+      }
+    } else {
+      for (MekTessBarre* bar : contour->Bars()) _Points.push_back(bar->GetPoint2());
+    }
+    std::reverse(_Points.begin() + known, _Points.end());
+  }
+
+  bool BoundsOneRegion(bool isOuter) const {
+    MekPolyPolygon2D polygon;
+    MekPolyPolygonWNBuilder2D builder(polygon);
+    for (const MekTessPoint* point : _Points) builder.AddVertex(MekMathPoint2D(point->GetUv()));
+    const int count = static_cast<int>(_Points.size());
+    for (int vertex = 0, previous = count - 1; vertex < count; previous = vertex++)
+      builder.AddBar(isOuter ? previous : vertex, isOuter ? vertex : previous);
+    builder.Run(PositiveWinding());
+
+    for (int face = 0; face < polygon.GetNbFaces(); ++face) {
+      if (polygon.IsHoleFace(face) || polygon.IsOuterHoleFace(face)) continue;
+      for (const MekPolyPolygon2D::Loop& loop : polygon.GetLoops(face))
+        if (loop.size() == _Points.size()) return true;
+    }
+    return false;
+  }
+
+  const MekTessFace& _Face;
+  PointList _Points;
+  std::vector<PointList> _Pinches;
+};
+
+}  // namespace
+
+//     firstBefore --> P --> firstAfter          firstBefore --+ +--> firstAfter
+//                                          ->                  P
+//     secondAfter <-- Q <-- secondBefore        secondAfter <-+ +--- secondBefore
+int MekTessFace::BreakAndMerge(MekTessBarre* firstBefore, MekTessBarre* firstAfter, MekTessBarre* secondAfter,
+                               MekTessBarre* secondBefore, MekTessContour* first, MekTessContour* second) {
+  if (!first || !firstBefore || !secondBefore) return 0;
+  if (!firstBefore->GetPoint2()) {
+    MekRIXnull();
+    return 0;
+  }
+  firstBefore->GetPoint2()->ForceMergePoint(secondBefore->GetPoint2(), false);
+
+  if (second == first) {
+    MekTessContour* const piece = CreateContour(ContourPiece, first->GetAssCont());
+    first->GetAssCont()->AddContour(AtHead, piece);
+    first->SetBarre(firstBefore);
+    piece->SetBarre(secondBefore);
+    first->BreakByBarre(firstBefore, secondAfter, first);
+    first->BreakByBarre(secondBefore, firstAfter, piece);
+    ForgetConvexity(*first);
+    ForgetConvexity(*piece);
+    first->MajContourIntV(*GetContainer(), _Tolerances, _TessSurface->GetDirection() == MekIsoParamU ? 0 : 1, piece);
+  } else {
+    // A contour may pass through the point several times already; the right passage is the one that faces the other.
+    MekTessBarre *in = firstBefore, *out = firstAfter, *otherOut = secondAfter, *otherIn = secondBefore;
+    first->DetectOrder(secondBefore, 0, out);
+    first->DetectOrder(secondAfter, 1, in);
+    if (second) {
+      second->DetectOrder(in, 0, otherOut);
+      second->DetectOrder(out, 1, otherIn);
+    }
+    if (in == otherIn || out == otherOut) {
+      otherOut = out == secondAfter ? firstAfter : secondAfter;
+      otherIn = in == secondBefore ? firstBefore : secondBefore;
+    }
+    first->BreakByBarre(in, out, otherOut, otherIn, first);
+    ForgetConvexity(*first);
+    RemoveContIntFromExt(second);
+  }
+  if (first->GetType() == ContourInnerLine) EnterWhereLineTurnsBack(*first);
+  return 0;
+}
+
+bool MekTessFace::MergePointSurMemeVertex() {
+  bool merged = !SkipsInnerEdgePass() && MergePointSurMemeVertexSpecialExterne();
+  for (const MekTessDomain& domain : EdgeDomainRange(_DomainFirst ? _DomainFirst->_Next : nullptr))
+    for (const MekTessEdge* edge : domain.Edges())
+      for (const MekTessVertex* vertex : {edge->GetStartVertex(), edge->GetEndVertex()})
+        while (MergeOnePair(*this, vertex)) merged = true;
+  return merged;
+}
+
+bool MekTessFace::MergePointSurMemeVertexSpecialExterne() {
+  bool merged = false;
+  for (const bool holesAreBoundary : {false, true})
+    while (JoinOneInnerEdge(*this, holesAreBoundary)) merged = true;
+  return merged;
+}
+
+int MekTessFace::MergePointIfGoodManifoldDetected() const {
+  if (!IsThereAVertexNonManifold()) return 0;
+  for (const MekTessDomain& domain : EdgeDomains()) {
+    PinchedLoop loop(*this);
+    for (const MekTessEdge* edge : domain.Edges())
+      if (const PinchedLoop::Outcome outcome = loop.Add(*edge); outcome != PinchedLoop::kAdded)
+        return outcome == PinchedLoop::kEdgeNotUsed;
+    loop.MergeIfSimple(&domain == _DomainFirst);
+  }
+  return 0;
+}
+
+bool MekTessFace::IsThereAVertexNonManifold() const {
+  for (const MekTessEdge* edge : Edges())
+    if (HasVertices(*edge) &&
+        (IsNonManifold(*this, edge->GetStartVertex()) || IsNonManifold(*this, edge->GetEndVertex())))
+      return true;
+  return false;
+}
+
+int MekTessFace::GetVertexFromPoint(MekTessPoint* point, MekRawCollPV* edges) const {
+  if (!edges) return 0;
+  for (MekTessEdge* edge : Edges())
+    for (const MekTessVertex* vertex : {edge->GetStartVertex(), edge->GetEndVertex()})
+      if (vertex && Contains(PointsOnFace(*this, *vertex), point) && !edges->Locate(edge)) edges->Append(edge);
+  return 0;
+}
+
+int MekTessFace::GetNbListOfRefToTheSamePoint(MekTessPoint* point, MekListPtrMekTessPoint& list,
+                                              MekTessPoint*& vertexPoint) const {
+  vertexPoint = nullptr;
+  const PointList points = PointsOnFace(*this, point);
+  for (MekTessPoint* member : points) {
+    if (points.size() > 1) list.Append(member);
+    if (member->GetType() == PointVertex) vertexPoint = member;
+  }
+  return static_cast<int>(points.size());
+}
