@@ -1,0 +1,5 @@
+#include "tessellation/planar/MekTessInFaceSurfacePoly.h"
+
+#include "platform/geometry/MekSurface.h"
+
+MekGeoFactory* MekTessInFaceSurfacePoly::GetFactory() const { return _Surface ? _Surface->GetFactory() : nullptr; }
