@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/model/MekRIXTessIterators.h"
+#include "tessellation/mesh/EdgeContourPoints.h"
 
 class MekTessContour;
 class MekTessEdge;
@@ -39,9 +41,12 @@ class MekTessEdgeIter : public MekRIXTessEdgeIter {
   const Use& UseAt(int use) const;
   // Fills in everything but the point counts.
   void BindUses(MekTessEdge* edge);
-  void WriteSampleParameters(double* parameters, short* statuses) const;
   void WriteEndParameters(const Use& use, double* parameters, short* statuses) const;
 
   MekTessEdge* _Edge = nullptr;
   std::array<Use, 2> _Uses;
+
+ private:
+  std::vector<EdgeContourPoint> PointsOf(const Use& use) const;
+  void WriteSampleParameters(double* parameters, short* statuses) const;
 };

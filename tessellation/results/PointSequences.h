@@ -1,23 +1,29 @@
 #pragma once
 
+#include "tessellation/mesh/MekTessTypes.h"
+
 class MekTessAssCont;
 class MekTessContour;
 class MekTessFace;
 class MekTessPoint;
 
-// Writes point numbers as callers see them, counting from 0. Without an array it only counts.
+// A point's number as callers see it, counting from 0. A missing point is reported, and so is a number beyond the
+// points of the face, if one is given.
+int DeliveredNumber(const MekTessPoint* point, const MekTessFace* face);
+
+// The face if it has a mesh, else null.
+const MekTessFace* IfMeshed(const MekTessFace* face);
+
+// Writes the delivered numbers of points. Without an array it only counts.
 class PointNumberWriter {
  public:
   PointNumberWriter(const MekTessFace* face, int* numbers) : _Face(face), _Numbers(numbers) {}
 
   void Add(const MekTessPoint* point) {
-    if (_Numbers) _Numbers[_Count] = NumberOf(point);
+    if (_Numbers) _Numbers[_Count] = DeliveredNumber(point, _Face);
     ++_Count;
   }
   int Count() const { return _Count; }
-
-  // A missing point, and a number beyond the face's point count, are reported.
-  int NumberOf(const MekTessPoint* point) const;
 
  private:
   const MekTessFace* _Face;
@@ -30,9 +36,9 @@ class PointNumberWriter {
 class PointSequences {
  public:
   struct Kind {
-    bool (*isInGroup)(const MekTessAssCont& group);
-    // The first contour of the group, from the given one on, at which a sequence starts; or null.
-    const MekTessContour* (*findStart)(const MekTessContour* contour);
+    bool (*isInGroup)(MekTessTypes::TypeAssCont type);
+    // Whether a sequence can start at a contour, which may be null. If not, the group has no more of them.
+    bool (*startsAt)(const MekTessContour* contour);
     // Writes the sequence that starts at a contour, and answers the contour after its last.
     const MekTessContour* (*write)(const MekTessContour& start, PointNumberWriter& writer);
   };
@@ -59,7 +65,7 @@ class PointSequences {
   void Reset();
 
  private:
-  void Seek(const MekTessContour* contour);
+  void EnterGroupFrom(const MekTessAssCont* group);
   int WriteAndAdvance(int* numbers);
 
   const Kind* _Kind;

@@ -1,0 +1,54 @@
+#include "tessellation/mesh/EdgeContourPoints.h"
+
+#include "platform/system/MekReports.h"
+#include "tessellation/contour/MekTessContour.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+constexpr int kLongestSegmentChain = 150000;
+
+const MekTessContour* HeadOfSegmentChain(const MekTessContour* contour) {
+  for (int step = 0; contour->GetContourPrec() && step < kLongestSegmentChain; ++step) contour = contour->GetContourPrec();
+  return contour;
+}
+
+// A chain of segment contours holds the two sides of the edge in turn.
+MekTessBarre* NextAlongEdge(const MekTessBarre& bar) {
+  if (bar.ContourType() == ContourEdgeSegment) return bar.GetContour()->BarreSuivOnFull();
+  MekTessBarre* next = bar.GetBarreSuiv();
+  return next && next->GetContour() == bar.GetContour() ? next : nullptr;
+}
+
+bool IsRealBar(const MekTessBarre& bar) { return !bar.IsDegenerate() && bar.GetType() != BarreEdgeGap; }
+
+bool IsRealPoint(const MekTessPoint& point) {
+  const TypePoint type = WithoutMarker(point.GetType(), MarkerCrossing);
+  return !IsCollapsedDuplicate(type) && !IsFictitious(type) && !IsOneOf(type, PointCrossingDegenerate, PointTakenOut);
+}
+
+}  // namespace
+
+std::vector<EdgeContourPoint> PointsAlongEdgeContour(const MekTessContour* contour, EdgeContourFilter filter) {
+  if (!contour) return {};
+  MekTessBarre* const first = (contour->GetType() == ContourEdgeSegment ? HeadOfSegmentChain(contour) : contour)->GetBarre();
+  if (!first) {
+    MekRIXnull();
+    return {};
+  }
+
+  std::vector<EdgeContourPoint> points{{first->GetPoint1(), first, 1}};
+  if (first->GetType() == BarreFolded) return points;
+  const bool keepsAll = filter == EdgeContourFilter::kAllPoints;
+  int index = 1;
+  MekTessBarre* bar = first;
+  do {
+    if (keepsAll || IsRealBar(*bar)) {
+      ++index;
+      if (keepsAll || IsRealPoint(*bar->GetPoint2())) points.push_back({bar->GetPoint2(), bar, index});
+    }
+    bar = NextAlongEdge(*bar);
+  } while (bar && bar != first);
+  return points;
+}
