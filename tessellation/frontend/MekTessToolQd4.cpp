@@ -84,8 +84,7 @@ class MekTessToolQd4::Tessellation {
     _Tessellator->Run();
     if (!HasMemoryFor([&] { MakeTables(); })) return kNoMemoryForTables;
     for (int face = 0; face < _Tables.faceCount; ++face) {
-      const FaceMesh mesh(*_Tessellator, _Faces[face + 1]);
-      if (!HasMemoryFor([&] { CopyFace(face, mesh); })) return kNoMemoryForFace;
+      if (!HasMemoryFor([&] { CopyFace(face, FaceMesh(*_Tessellator, _Faces[face + 1])); })) return kNoMemoryForFace;
     }
     _IsComplete = true;
     return kDone;

@@ -5,5 +5,5 @@
 
 int MekTessIsoIter::GetIsoparam() const {
   if (IsExhausted()) return 0;
-  return _Sequences.Current()->GetType() == MekTessTypes::ContourSliverU ? MekIsoParameterU : MekIsoParameterV;
+  return _Sequences.Current()->GetType() == MekTessTypes::ContourSliverU ? MekIsoParamU : MekIsoParamV;
 }

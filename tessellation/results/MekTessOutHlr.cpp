@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/geometry/MekPlane.h"
+#include "platform/system/MekReports.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/core/MekTessObjectLinker.h"
 #include "tessellation/face/MekTessFace.h"

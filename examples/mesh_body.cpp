@@ -1,0 +1,153 @@
+// Meshes a body with MekBodyTessellator, says how it went, and can write the triangles to an OBJ file.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "examples/FaceMesh.h"
+#include "samples/BodyReader.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/frontend/MekBodyTessellator.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: mesh_body [BODY] [--sag S] [--angle DEGREES] [--step L] [--repeat N] [--out FILE.obj]
+
+  BODY      a .body file or the name of a built-in body; without it, every built-in body
+  --sag     the largest distance between the body and its mesh (default: the body's own)
+  --angle   the largest turn between neighbouring normals, from 11.25 to 90 (default: 30)
+  --step    the longest segment (default: no limit)
+  --repeat  meshes N times and reports the best time
+  --out     writes the mesh; without BODY, one file FILE_name.obj for each body
+)";
+
+struct Options {
+  std::string body;
+  std::optional<double> sag;
+  std::optional<double> step;
+  double degrees = 30;
+  int repeats = 1;
+  std::filesystem::path out;
+};
+
+double ParseNumber(const std::string& option, const std::string& text, double low, double high) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (!text.empty() && *end == '\0' && value >= low && value <= high) return value;
+  throw std::invalid_argument(option + " takes a number from " + MekBuildFromNum(low) + " to " + MekBuildFromNum(high) +
+                              ", not '" + text + "'");
+}
+
+Options ParseOptions(std::span<char*> arguments) {
+  const double shortest = MekGetDefaultTolerance().GetResolution(), longest = 1e9;
+  Options options;
+  for (std::size_t next = 0; next < arguments.size();) {
+    const std::string word = arguments[next++];
+    const auto value = [&]() -> std::string {
+      if (next == arguments.size()) throw std::invalid_argument(word + " needs a value");
+      return arguments[next++];
+    };
+    if (word == "--sag") options.sag = ParseNumber(word, value(), shortest, longest);
+    else if (word == "--step") options.step = ParseNumber(word, value(), shortest, longest);
+    else if (word == "--angle") options.degrees = ParseNumber(word, value(), 11.25, 90);
+    else if (word == "--repeat") options.repeats = static_cast<int>(ParseNumber(word, value(), 1, 1e6));
+    else if (word == "--out") options.out = value();
+    else if (!word.starts_with('-') && options.body.empty()) options.body = word;
+    else throw std::invalid_argument("unexpected argument '" + word + "' (try --help)");
+  }
+  return options;
+}
+
+SampleBody LoadBody(const std::string& name) {
+  std::string builtIns;
+  for (const std::string& builtIn : BuiltInBodyNames()) {
+    if (builtIn == name) return MakeBuiltInBody(name);
+    builtIns += " " + builtIn;
+  }
+  if (std::filesystem::is_regular_file(name)) return ReadBodyFile(name);
+  throw std::invalid_argument("'" + name + "' is neither a file nor one of the built-in bodies:" + builtIns);
+}
+
+std::vector<FaceMesh> Mesh(const SampleBody& sample, const Options& options) {
+  MekBodyTessellator tessellator(sample._Body, options.sag.value_or(sample._Sag), options.degrees / 180 * MekPI);
+  if (options.step) tessellator.SetStep(*options.step);
+  tessellator.Run();
+
+  std::vector<FaceMesh> faces;
+  for (MekFace* face : sample._Body->GetFaces()) faces.push_back(ReadFaceMesh(tessellator, face));
+  return faces;
+}
+
+void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces) {
+  std::ofstream obj(path);
+  obj.precision(17);
+  std::size_t firstPoint = 1;
+  for (int number = 0; const FaceMesh& face : faces) {
+    obj << "g face_" << number++ << '\n';
+    for (const auto& [position, normal, uv] : face.points) {
+      obj << "v " << position[0] << ' ' << position[1] << ' ' << position[2] << '\n';
+      obj << "vn " << normal[0] << ' ' << normal[1] << ' ' << normal[2] << '\n';
+    }
+    for (const auto& triangle : face.triangles) {
+      obj << 'f';
+      for (const int corner : triangle) obj << ' ' << firstPoint + corner << "//" << firstPoint + corner;
+      obj << '\n';
+    }
+    firstPoint += face.points.size();
+  }
+  if (!obj.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+// False when a face failed.
+bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
+  const SampleBody sample = LoadBody(name);
+  std::vector<FaceMesh> faces;
+  double bestMs = std::numeric_limits<double>::infinity();
+  for (int repeat = 0; repeat < options.repeats; ++repeat) {
+    faces.clear();
+    const auto start = std::chrono::steady_clock::now();
+    faces = Mesh(sample, options);
+    bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (!out.empty()) WriteObj(out, faces);
+
+  std::size_t failed = 0, triangles = 0;
+  for (const FaceMesh& face : faces) {
+    failed += face.HasFailed();
+    triangles += face.triangles.size();
+  }
+  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f\n", sample._Name.c_str(), faces.size(), failed, triangles, bestMs);
+  return failed == 0;
+}
+
+bool MeshEveryBuiltInBody(const Options& options) {
+  bool allMeshed = true;
+  for (const std::string& name : BuiltInBodyNames()) {
+    std::filesystem::path out = options.out;
+    if (!out.empty()) out.replace_filename(options.out.stem().string() + "_" + name + ".obj");
+    allMeshed &= MeshAndReport(name, options, out);
+  }
+  return allMeshed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  if (argc == 2 && std::string(argv[1]) == "--help") return std::fputs(kUsage, stdout) < 0;
+  const Options options = ParseOptions(std::span(argv, argc).subspan(1));
+  const bool allMeshed = options.body.empty() ? MeshEveryBuiltInBody(options) : MeshAndReport(options.body, options, options.out);
+  return allMeshed ? 0 : 1;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "mesh_body: %s\n", error.what());
+  return 2;
+}

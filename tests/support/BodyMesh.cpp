@@ -1,0 +1,280 @@
+#include "tests/support/BodyMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "samples/BodyReader.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/frontend/MekTessellate.h"
+#include "tessellation/results/MekTessStore.h"
+#include "tests/support/Models.h"
+#include "tests/support/RunState.h"
+
+namespace {
+
+using Triangle = std::array<int, 3>;
+using Faults = std::vector<std::string>;
+
+constexpr double kAreaTolerance = 0.03;
+
+std::string Join(const auto&... parts) {
+  std::ostringstream text;
+  (text << ... << parts);
+  return text.str();
+}
+
+std::string ToText(const MekMathPoint& point) { return Join('(', point[0], ", ", point[1], ", ", point[2], ')'); }
+
+class FaceCollector : public MekTessStore {
+ public:
+  explicit FaceCollector(MekTessLocalMode localMode) : _LocalMode(localMode) {}
+
+  FaceMesh Take(const MekFace* face) { return std::move(_Faces[face]); }
+
+  int UseLocalTessellation() override { return _LocalMode; }
+
+  using MekTessStore::StoreFace;
+  void StoreFace(MekGeometry* face, const MekTessFaceFlags& flags, int, MekTessPointIter* points, int,
+                 MekTessStripeIter* strips, int, MekTessFanIter* fans, int, MekTessPolyIter* polygons, int,
+                 MekTessTrianIter* triangles) override {
+    if (points) _Faces[face] = FaceMesh(flags.orientation, *points, *strips, *fans, *polygons, *triangles);
+  }
+
+ private:
+  MekTessLocalMode _LocalMode;
+  std::unordered_map<const MekGeometry*, FaceMesh> _Faces;
+};
+
+MekMathVector AreaVector(const FaceMesh& face, const Triangle& triangle) {
+  const MekMathPoint& origin = face.points[triangle[0]].position;
+  return Cross(face.points[triangle[1]].position - origin, face.points[triangle[2]].position - origin) / 2;
+}
+
+FaceMesh::Point MeanOf(const FaceMesh& face, std::span<const int> corners) {
+  FaceMesh::Point mean;
+  const double weight = 1.0 / static_cast<double>(corners.size());
+  for (const int corner : corners) {
+    const FaceMesh::Point& point = face.points[corner];
+    mean.position += (point.position - MekMathO) * weight;
+    mean.normal += point.normal * weight;
+    mean.uv = mean.uv + (point.uv - MekMathPoint2D()) * weight;
+  }
+  return mean;
+}
+
+// Walks from the point's own (u, v) towards the foot of its perpendicular, and answers the surface there.
+MekSurEvalLocal NearestOnSurface(const MekSurface& surface, const FaceMesh::Point& point) {
+  const auto evaluate = [&](const MekMathPoint2D& uv) {
+    MekSurEvalLocal local;
+    surface.Eval(surface.CreateParam(uv[0], uv[1]), MekSurEvalCommand::EvalUpToNormal, local);
+    return local;
+  };
+  MekMathPoint2D uv = point.uv;
+  MekSurEvalLocal nearest = evaluate(uv);
+  double stride = 1;
+  for (int round = 0; round < 30; ++round) {
+    const MekMathVector gap = point.position - nearest.GetPoint();
+    const MekMathVector &du = nearest.GetFirstDerivativeU(), &dv = nearest.GetFirstDerivativeV();
+    const double e = Dot(du, du) + 1e-12, f = Dot(du, dv), g = Dot(dv, dv) + 1e-12;
+    const MekMathVector2D move = MekMathVector2D(g * Dot(gap, du) - f * Dot(gap, dv), e * Dot(gap, dv) - f * Dot(gap, du)) *
+                                 (stride / (e * g - f * f));
+    if (!((du * move[0] + dv * move[1]).Norm() > 1e-3 * gap.Norm() + 1e-9)) break;
+    const MekSurEvalLocal candidate = evaluate(uv + move);
+    const bool isNearer = candidate.GetPoint().DistanceTo(point.position) < gap.Norm();
+    stride = isNearer ? 1 : stride / 2;
+    if (!isNearer) continue;
+    uv = uv + move;
+    nearest = candidate;
+  }
+  return nearest;
+}
+
+void FindTriangleFaults(const MekFace& face, const FaceMesh& mesh, double sag, const std::string& name, Faults& faults) {
+  if (mesh.triangles.empty()) faults.push_back(name + " has no triangles");
+  if (mesh.hasPolygonsLeft) faults.push_back(name + " has polygons left");
+  const double negligibleArea = 1e-4 * sag * sag;
+  std::vector<MekMathPoint> flipped;
+  for (const Triangle& triangle : mesh.triangles) {
+    const MekMathVector area = AreaVector(mesh, triangle);
+    if (area.Norm() <= negligibleArea) continue;
+    const FaceMesh::Point centre = MeanOf(mesh, triangle);
+    const bool followsSurface =
+        !face.GetSurface() || Dot(area, NearestOnSurface(*face.GetSurface(), centre).GetNormal()) * mesh.orientation > 0;
+    if (!followsSurface || !(Dot(area, centre.normal) > 0)) flipped.push_back(centre.position);
+  }
+  if (!flipped.empty())
+    faults.push_back(Join(name, " has ", flipped.size(), " flipped triangles, the first at ", ToText(flipped[0])));
+}
+
+Faults FindCommonFaults(const SampleBody& sample, const BodyMesh& mesh) {
+  Faults faults;
+  if (mesh.diagnostic != MekTessDiagnosticDone) faults.push_back(Join("the run answered ", int{mesh.diagnostic}));
+  if (!mesh.firstReport.empty()) faults.push_back(mesh.firstReport);
+  for (int number = 0; const MekFace* face : sample._Body->GetFaces()) {
+    FindTriangleFaults(*face, mesh.faces[number], mesh.sag, Join("face ", number), faults);
+    ++number;
+  }
+  return faults;
+}
+
+// The mesh after joining equal positions. Triangles that this collapses are left out.
+struct WeldedMesh {
+  struct Side {
+    int balance = 0;  // Uses from the lower point to the higher, less those the other way.
+    int face = 0;
+  };
+
+  explicit WeldedMesh(const BodyMesh& mesh) {
+    for (int number = 0; const FaceMesh& face : mesh.faces) {
+      std::vector<int> joined;
+      for (const FaceMesh::Point& point : face.points) joined.push_back(NumberOf(point.position));
+      for (const auto& [a, b, c] : face.triangles) AddTriangle({joined[a], joined[b], joined[c]}, number);
+      ++number;
+    }
+  }
+
+  int NumberOf(const MekMathPoint& position) {
+    const auto [entry, isNew] = numbers.try_emplace({position[0], position[1], position[2]}, positions.size());
+    if (isNew) positions.push_back(position);
+    return entry->second;
+  }
+
+  void AddTriangle(const Triangle& corners, int face) {
+    if (corners[0] == corners[1] || corners[1] == corners[2] || corners[2] == corners[0]) return;
+    ++triangleCount;
+    for (int rank = 0; rank < 3; ++rank) {
+      const int from = corners[rank], to = corners[(rank + 1) % 3];
+      Side& side = sides[std::minmax(from, to)];
+      side = {side.balance + (from < to ? 1 : -1), face};
+    }
+  }
+
+  std::map<std::array<double, 3>, int> numbers;
+  std::vector<MekMathPoint> positions;
+  std::map<std::pair<int, int>, Side> sides;
+  int triangleCount = 0;
+};
+
+void FindOpenSides(const BodyMesh& mesh, Faults& faults) {
+  const WeldedMesh welded(mesh);
+  std::map<int, std::vector<std::pair<int, int>>> openSidesOfFace;
+  for (const auto& [ends, side] : welded.sides)
+    if (side.balance != 0) openSidesOfFace[side.face].push_back(ends);
+  for (const auto& [face, open] : openSidesOfFace)
+    faults.push_back(Join("face ", face, " has ", open.size(), " open sides, the first from ",
+                          ToText(welded.positions[open[0].first]), " to ", ToText(welded.positions[open[0].second])));
+}
+
+double VolumeOf(const BodyMesh& mesh, const MekMathPoint& origin) {
+  double volume = 0;
+  for (const FaceMesh& face : mesh.faces)
+    for (const Triangle& triangle : face.triangles)
+      volume += Dot(face.points[triangle[0]].position - origin, AreaVector(face, triangle)) / 3;
+  return volume;
+}
+
+// The length of the sides that only one triangle of the face has.
+double PerimeterOf(const FaceMesh& face) {
+  const WeldedMesh welded(BodyMesh{.faces = {face}, .firstReport = {}});
+  double length = 0;
+  for (const auto& [ends, side] : welded.sides)
+    if (side.balance != 0) length += welded.positions[ends.first].DistanceTo(welded.positions[ends.second]);
+  return length;
+}
+
+}  // namespace
+
+std::size_t BodyMesh::TriangleCount() const {
+  std::size_t count = 0;
+  for (const FaceMesh& face : faces) count += face.triangles.size();
+  return count;
+}
+
+BodyMesh MeshBody(const SampleBody& sample, const MeshOptions& options) {
+  ResetRunState();
+  BodyMesh mesh;
+  mesh.sag = sample._Sag * options.sagFactor;
+  MekRef<MekSoftwareConfiguration> configuration;
+  if (options.level) configuration = MekMakeRef<MekSoftwareConfiguration>(*options.level);
+
+  MekTessellate mesher(sample._Body, MekTessSettings(mesh.sag, MekMathInfinite, options.angle), configuration.Get());
+  if (options.step) mesher.SetStep(*options.step);
+  mesher.SetOutputMode(options.outputMode);
+  if (options.regularization != 0) mesher.SetTessRegularize(options.regularization);
+  if (options.adaptiveQuality != 0) mesher.SetTessAdaptiveQuality(options.adaptiveQuality);
+
+  FaceCollector collector(options.localMode);
+  mesh.diagnostic = mesher.Run(collector);
+  if (options.localMode != kLocalFaceByFace) mesher.GetFaces(collector);
+  for (const MekFace* face : sample._Body->GetFaces()) mesh.faces.push_back(collector.Take(face));
+  if (const MekReportRecord& reports = MekGetReports(); reports.Count() > 0)
+    mesh.firstReport = Join(reports.Count(), " reports, the first: ", reports.firstText, " at ",
+                            reports.firstPlace.file_name(), ':', reports.firstPlace.line());
+  return mesh;
+}
+
+// Chords may cut a strip as wide as the sag off a face's rim, which on a small face is much of its area.
+Faults FindFaceFaults(const SampleBody& sample, const BodyMesh& mesh) {
+  Faults faults = FindCommonFaults(sample, mesh);
+  for (std::size_t number = 0; number < sample._FaceAreas.size(); ++number) {
+    const double area = AreaOf(mesh.faces[number]), exact = sample._FaceAreas[number];
+    if (std::abs(area - exact) <= kAreaTolerance * exact) continue;
+    if (!(std::abs(area - exact) <= kAreaTolerance * exact + mesh.sag * PerimeterOf(mesh.faces[number])))
+      faults.push_back(Join("face ", number, " has area ", area, ", not ", exact));
+  }
+  return faults;
+}
+
+Faults FindBodyFaults(const SampleBody& sample, const BodyMesh& mesh) {
+  Faults faults = FindCommonFaults(sample, mesh);
+  double area = 0;
+  for (const FaceMesh& face : mesh.faces) area += AreaOf(face);
+  if (sample._Area && !(std::abs(area - *sample._Area) <= kAreaTolerance * *sample._Area))
+    faults.push_back(Join("the area is ", area, ", not ", *sample._Area));
+  if (!sample._IsSolid) return faults;
+
+  FindOpenSides(mesh, faults);
+  const double volume = VolumeOf(mesh, sample._Body->GetVertices().front()->GetPoint()->GetMathPoint());
+  const double exact = sample._Volume.value_or(volume);
+  if (!(volume > 0 && std::abs(volume - exact) <= 1.5 * sample._Area.value_or(area) * mesh.sag))
+    faults.push_back(Join("the volume is ", volume, ", not ", exact));
+  return faults;
+}
+
+double AreaOf(const FaceMesh& face) {
+  double area = 0;
+  for (const Triangle& triangle : face.triangles) area += AreaVector(face, triangle).Norm();
+  return area;
+}
+
+int EulerCharacteristic(const BodyMesh& mesh) {
+  const WeldedMesh welded(mesh);
+  return static_cast<int>(welded.positions.size()) - static_cast<int>(welded.sides.size()) + welded.triangleCount;
+}
+
+double DeviationOf(const FaceMesh& mesh, const MekFace& face) {
+  double deviation = 0;
+  const auto measure = [&](std::span<const int> corners) {
+    const FaceMesh::Point point = MeanOf(mesh, corners);
+    deviation = std::max(deviation, NearestOnSurface(*face.GetSurface(), point).GetPoint().DistanceTo(point.position));
+  };
+  for (const Triangle& triangle : mesh.triangles) {
+    measure(triangle);
+    for (int rank = 0; rank < 3; ++rank) measure(std::array{triangle[rank], triangle[(rank + 1) % 3]});
+  }
+  return deviation;
+}
+
+std::vector<std::string> AllBodyNames() {
+  std::vector<std::string> names = BuiltInBodyNames();
+  for (const std::filesystem::path& file : ModelFiles()) names.push_back(file.stem().string());
+  return names;
+}
+
+SampleBody LoadNamedBody(const std::string& name, const MekMathTransformation& placement) {
+  if (std::ranges::count(BuiltInBodyNames(), name) > 0) return MakeBuiltInBody(name, placement);
+  return ReadBodyFile(ModelsFolder() / (name + ".body"), placement);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Meshes whole bodies, and judges the result as a caller would: from the delivered triangles alone.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "examples/FaceMesh.h"
+#include "platform/math/MekMathTransformation.h"
+#include "samples/SampleBody.h"
+#include "tessellation/core/MekTessModes.h"
+#include "platform/system/MekVersionLevels.h"
+
+struct MeshOptions {
+  double sagFactor = 1;  // Times the body's own sag.
+  double angle = MekPI / 6;
+  std::optional<MekRIXLevel> level = {};  // Of the configuration; none by default.
+  MekTessLocalMode localMode = kLocalOff;
+  std::optional<double> step = {};
+  MekTessOutputMode outputMode = MekTessOutputAll;
+  int regularization = 0;
+  int adaptiveQuality = 0;
+};
+
+struct BodyMesh {
+  double sag = 0;
+  MekTessDiagnostic diagnostic = MekTessDiagnosticFailed;  // Of the run.
+  std::vector<FaceMesh> faces;                             // In the order of the body's.
+  std::string firstReport;                                 // What the platform's hooks were first told, and where.
+
+  std::size_t TriangleCount() const;
+};
+
+BodyMesh MeshBody(const SampleBody& sample, const MeshOptions& options = {});
+
+// A line for each fault, none for a sound mesh. Judged alone, every face must be wholly triangulated, cover its area
+// and have no triangle that faces against its surface, and nothing may have been reported.
+std::vector<std::string> FindFaceFaults(const SampleBody& sample, const BodyMesh& mesh);
+// The same, but with the area of the whole; and a solid must be closed and have its volume.
+std::vector<std::string> FindBodyFaults(const SampleBody& sample, const BodyMesh& mesh);
+
+double AreaOf(const FaceMesh& face);
+// Points, less edges, plus triangles, after joining equal positions.
+int EulerCharacteristic(const BodyMesh& mesh);
+
+// The largest distance from the face's surface, among the centres of the triangles and the midpoints of their sides.
+double DeviationOf(const FaceMesh& mesh, const MekFace& face);
+
+// The bodies of the tests: the built-in ones, then the files of the models folder without their extension.
+std::vector<std::string> AllBodyNames();
+SampleBody LoadNamedBody(const std::string& name, const MekMathTransformation& placement = {});

@@ -1,0 +1,91 @@
+// Meshes the test bodies whose names contain a text, and lists what is wrong with each. For tracing a fault.
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/math/MekMathBox2D.h"
+#include "tests/support/BodyMesh.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: inspect_bodies [TEXT] [--sag-factor F] [--level N] [--local MODE] [--step L] [--output MODE]\n"
+    "                      [--regularize MODE] [--adaptive MODE] [--draw FACE FILE.svg]\n";
+
+struct Request {
+  std::string filter;
+  MeshOptions options;
+  std::size_t drawnFace = 0;
+  std::string drawing;
+};
+
+Request Parse(std::vector<std::string> words) {
+  Request request;
+  for (std::size_t next = 0; next < words.size();) {
+    const std::string& word = words[next++];
+    const auto number = [&] { return std::stod(words.at(next++)); };
+    const auto integer = [&] { return static_cast<int>(number()); };
+    if (word == "--sag-factor") request.options.sagFactor = number();
+    else if (word == "--level") request.options.level = integer();
+    else if (word == "--local") request.options.localMode = static_cast<MekTessLocalMode>(integer());
+    else if (word == "--step") request.options.step = number();
+    else if (word == "--output") request.options.outputMode = static_cast<MekTessOutputMode>(integer());
+    else if (word == "--regularize") request.options.regularization = integer();
+    else if (word == "--adaptive") request.options.adaptiveQuality = integer();
+    else if (word == "--draw") {
+      request.drawnFace = integer();
+      request.drawing = words.at(next++);
+    } else if (word.starts_with('-')) throw std::invalid_argument(kUsage);
+    else request.filter = word;
+  }
+  return request;
+}
+
+// The triangles in (u, v), stretched to a square; those that run the wrong way are red.
+void Draw(const FaceMesh& face, const std::string& file) {
+  MekMathBox2D box;
+  for (const FaceMesh::Point& point : face.points) box.AddInside(point.uv);
+  const MekMathVector2D size = box.GetHigh() - box.GetLow();
+  std::ofstream svg(file);
+  svg << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-10 -10 1020 1020' stroke='black' stroke-width='0.4'>\n"
+      << "<rect x='-10' y='-10' width='1020' height='1020' fill='white'/>\n";
+  for (const auto& triangle : face.triangles) {
+    const auto at = [&](int rank) { return face.points[triangle[rank]].uv - box.GetLow(); };
+    svg << "<polygon fill='" << (Cross(at(1) - at(0), at(2) - at(0)) * face.orientation < 0 ? "red" : "#cde") << "' points='";
+    for (int rank = 0; rank < 3; ++rank) svg << 1000 * at(rank)[0] / size[0] << ',' << 1000 - 1000 * at(rank)[1] / size[1] << ' ';
+    svg << "'/>\n";
+  }
+  svg << "</svg>\n";
+}
+
+bool Inspect(const std::string& name, const Request& request) {
+  std::printf("%-56s", name.c_str());
+  std::fflush(stdout);
+  const SampleBody sample = LoadNamedBody(name);
+  const BodyMesh mesh = MeshBody(sample, request.options);
+  const bool isFaceByFace = request.options.localMode == kLocalFaceByFace;
+  const std::vector<std::string> faults = isFaceByFace ? FindFaceFaults(sample, mesh) : FindBodyFaults(sample, mesh);
+
+  std::pair<double, std::size_t> worst;
+  for (std::size_t face = 0; face < mesh.faces.size(); ++face)
+    worst = std::max(worst, {DeviationOf(mesh.faces[face], *sample._Body->GetFaces()[face]) / mesh.sag, face});
+  std::printf(" %s triangles=%zu deviation=%.2f (face %zu)\n", faults.empty() ? "sound" : "UNSOUND", mesh.TriangleCount(),
+              worst.first, worst.second);
+  for (const std::string& fault : faults) std::printf("    %s\n", fault.c_str());
+  if (!request.drawing.empty()) Draw(mesh.faces.at(request.drawnFace), request.drawing);
+  return faults.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  const Request request = Parse({argv + 1, argv + argc});
+  bool allSound = true;
+  for (const std::string& name : AllBodyNames())
+    if (name.find(request.filter) != std::string::npos) allSound &= Inspect(name, request);
+  return allSound ? 0 : 1;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "%s\n", error.what());
+  return 2;
+}
