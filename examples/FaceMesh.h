@@ -41,7 +41,9 @@ struct FaceMesh {
   bool hasPolygonsLeft = false;
 
  private:
-  void AddTriangle(int a, int b, int c) { triangles.push_back(orientation > 0 ? std::array{a, b, c} : std::array{a, c, b}); }
+  void AddTriangle(int a, int b, int c) {
+    triangles.push_back(orientation > 0 ? std::array{a, b, c} : std::array{a, c, b});
+  }
 
   void AddStrips(const MekTessStripeIter& strips) {
     int total = 0;

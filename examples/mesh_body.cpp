@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "examples/FaceMesh.h"
+#include "platform/system/MekError.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/frontend/MekBodyTessellator.h"
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: mesh_body [BODY] [--sag S] [--angle DEGREES] [--step L] [--repeat N] [--out FILE.obj]
+constexpr const char* kUsage =
+    R"(usage: mesh_body [BODY] [--sag S] [--angle DEGREES] [--step L] [--repeat N] [--out FILE.obj]
 
   BODY      a .body file or the name of a built-in body; without it, every built-in body
   --sag     the largest distance between the body and its mesh (default: the body's own)
@@ -57,13 +59,20 @@ Options ParseOptions(std::span<char*> arguments) {
       if (next == arguments.size()) throw std::invalid_argument(word + " needs a value");
       return arguments[next++];
     };
-    if (word == "--sag") options.sag = ParseNumber(word, value(), shortest, longest);
-    else if (word == "--step") options.step = ParseNumber(word, value(), shortest, longest);
-    else if (word == "--angle") options.degrees = ParseNumber(word, value(), 11.25, 90);
-    else if (word == "--repeat") options.repeats = static_cast<int>(ParseNumber(word, value(), 1, 1e6));
-    else if (word == "--out") options.out = value();
-    else if (!word.starts_with('-') && options.body.empty()) options.body = word;
-    else throw std::invalid_argument("unexpected argument '" + word + "' (try --help)");
+    if (word == "--sag")
+      options.sag = ParseNumber(word, value(), shortest, longest);
+    else if (word == "--step")
+      options.step = ParseNumber(word, value(), shortest, longest);
+    else if (word == "--angle")
+      options.degrees = ParseNumber(word, value(), 11.25, 90);
+    else if (word == "--repeat")
+      options.repeats = static_cast<int>(ParseNumber(word, value(), 1, 1e6));
+    else if (word == "--out")
+      options.out = value();
+    else if (!word.starts_with('-') && options.body.empty())
+      options.body = word;
+    else
+      throw std::invalid_argument("unexpected argument '" + word + "' (try --help)");
   }
   return options;
 }
@@ -117,7 +126,8 @@ bool MeshAndReport(const std::string& name, const Options& options, const std::f
     faces.clear();
     const auto start = std::chrono::steady_clock::now();
     faces = Mesh(sample, options);
-    bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    bestMs =
+        std::min(bestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   if (!out.empty()) WriteObj(out, faces);
 
@@ -126,7 +136,8 @@ bool MeshAndReport(const std::string& name, const Options& options, const std::f
     failed += face.HasFailed();
     triangles += face.triangles.size();
   }
-  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f\n", sample._Name.c_str(), faces.size(), failed, triangles, bestMs);
+  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f\n", sample._Name.c_str(), faces.size(), failed,
+              triangles, bestMs);
   return failed == 0;
 }
 
@@ -145,7 +156,8 @@ bool MeshEveryBuiltInBody(const Options& options) {
 int main(int argc, char** argv) try {
   if (argc == 2 && std::string(argv[1]) == "--help") return std::fputs(kUsage, stdout) < 0;
   const Options options = ParseOptions(std::span(argv, argc).subspan(1));
-  const bool allMeshed = options.body.empty() ? MeshEveryBuiltInBody(options) : MeshAndReport(options.body, options, options.out);
+  const bool allMeshed =
+      options.body.empty() ? MeshEveryBuiltInBody(options) : MeshAndReport(options.body, options, options.out);
   return allMeshed ? 0 : 1;
 } catch (const std::exception& error) {
   std::fprintf(stderr, "mesh_body: %s\n", error.what());

@@ -15,9 +15,9 @@ class MekTessTool {
   // The body and the list must stay alive and unchanged until the next call.
   virtual int ComputeTessellation(MekBody* body, MekListPtrMekCell* faces, double step, double sag) = 0;
 
-  // Each table has an entry for every face of the list, from 0; an array with a count of 0 is null. Normals point out of
-  // the material, and triangles, strips and fans wind round them. Every index is three times a point's row. The arrays
-  // belong to the tool, and last until it next tessellates.
+  // Each table has an entry for every face of the list, from 0; an array with a count of 0 is null. Normals point out
+  // of the material, and triangles, strips and fans wind round them. Every index is three times a point's row. The
+  // arrays belong to the tool, and last until it next tessellates.
   virtual void GetTessellation(int& faceCount, float (**&coordinates)[3], float (**&normals)[3], int (**&triangles)[3],
                                int**& stripNumbers, int**& stripLengths, int**& fanNumbers, int**& fanLengths,
                                int*& pointCounts, int*& triangleCounts, int*& stripCounts, int*& fanCounts) const = 0;

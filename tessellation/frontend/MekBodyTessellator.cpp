@@ -13,7 +13,8 @@ const MekRIXVirtualMetaClass* MekBodyTessellator::StaticMetaClass() {
   return &kMetaClass;
 }
 
-MekBodyTessellatorInternal::MekBodyTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* body, double sag, double angle)
+MekBodyTessellatorInternal::MekBodyTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* body,
+                                                       double sag, double angle)
     : MekBodyTessellator(body, sag, angle) {
   if (Reconfigure(configuration, sag, angle)) _Implementation->SetBody(body);
 }

@@ -6,7 +6,8 @@
 
 MekCellTessellator::MekCellTessellator(double sag, double angle) : MekTessTopologyFrontEnd(sag, angle) {}
 
-MekCellTessellator::MekCellTessellator(MekBody* agregatingBody, double sag, double angle) : MekCellTessellator(sag, angle) {
+MekCellTessellator::MekCellTessellator(MekBody* agregatingBody, double sag, double angle)
+    : MekCellTessellator(sag, angle) {
   _Implementation->SetAgregatingBodyForFaces(agregatingBody);
 }
 
@@ -36,22 +37,26 @@ const MekRIXVirtualMetaClass* MekCellTessellator::StaticMetaClass() {
   return &kMetaClass;
 }
 
-MekCellTessellatorInternal::MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, double sag, double angle)
+MekCellTessellatorInternal::MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, double sag,
+                                                       double angle)
     : MekCellTessellator(sag, angle) {
   Reconfigure(configuration, sag, angle);
 }
 
-MekCellTessellatorInternal::MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* agregatingBody, double sag, double angle)
+MekCellTessellatorInternal::MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* agregatingBody,
+                                                       double sag, double angle)
     : MekCellTessellatorInternal(configuration, sag, angle) {
   _Implementation->SetAgregatingBodyForFaces(agregatingBody);
 }
 
-MekCellTessellatorInternal::MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekCell* cell, double sag, double angle)
+MekCellTessellatorInternal::MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekCell* cell,
+                                                       double sag, double angle)
     : MekCellTessellatorInternal(configuration, sag, angle) {
   AddCell(cell);
 }
 
-MekCellTessellatorInternal::MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* agregatingBody, MekCell* cell, double sag, double angle)
+MekCellTessellatorInternal::MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* agregatingBody,
+                                                       MekCell* cell, double sag, double angle)
     : MekCellTessellatorInternal(configuration, agregatingBody, sag, angle) {
   AddCell(cell);
 }

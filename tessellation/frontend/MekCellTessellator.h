@@ -5,8 +5,8 @@
 
 class MekCell;
 
-// Tessellates chosen faces and edges. Give it their body, the aggregating one, to learn which side of a face is outside.
-// MekTessFrontEnd describes the sag, the angle and the run, and MekTessTopologyFrontEnd the results.
+// Tessellates chosen faces and edges. Give it their body, the aggregating one, to learn which side of a face is
+// outside. MekTessFrontEnd describes the sag, the angle and the run, and MekTessTopologyFrontEnd the results.
 class MekCellTessellator : public MekTessTopologyFrontEnd {
  public:
   MekCellTessellator(double sag, double angle);
@@ -33,7 +33,9 @@ inline const MekRIXVirtualMetaClass* MekCellTessellator_MetaClass() { return Mek
 class MekCellTessellatorInternal : public MekCellTessellator {
  public:
   MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, double sag, double angle);
-  MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* agregatingBody, double sag, double angle);
+  MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* agregatingBody, double sag,
+                             double angle);
   MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekCell* cell, double sag, double angle);
-  MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* agregatingBody, MekCell* cell, double sag, double angle);
+  MekCellTessellatorInternal(MekSoftwareConfiguration* configuration, MekBody* agregatingBody, MekCell* cell,
+                             double sag, double angle);
 };

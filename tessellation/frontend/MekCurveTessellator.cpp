@@ -2,11 +2,17 @@
 
 #include "tessellation/frontend/MekTessellatorImplementation.h"
 
-void MekCurveTessellator::AddCurve(MekCurve* curve, const MekCrvLimits& limits) { _Implementation->AddCurve(curve, limits); }
+void MekCurveTessellator::AddCurve(MekCurve* curve, const MekCrvLimits& limits) {
+  _Implementation->AddCurve(curve, limits);
+}
 
-void MekCurveTessellator::GetCurve(MekCurve* curve, int& count, float** xyz) { _Implementation->Get1D(curve, count, xyz); }
+void MekCurveTessellator::GetCurve(MekCurve* curve, int& count, float** xyz) {
+  _Implementation->Get1D(curve, count, xyz);
+}
 
-void MekCurveTessellator::GetCurve(MekCurve* curve, int& count, double** xyz) { _Implementation->Get1D(curve, count, xyz); }
+void MekCurveTessellator::GetCurve(MekCurve* curve, int& count, double** xyz) {
+  _Implementation->Get1D(curve, count, xyz);
+}
 
 void MekCurveTessellator::GetCurve(MekCurve* curve, MekMathSetOfPointsND** points, MekMathSetOfPointsND** parameters) {
   _Implementation->Get1D(curve, points, parameters);
@@ -17,7 +23,8 @@ const MekRIXVirtualMetaClass* MekCurveTessellator::StaticMetaClass() {
   return &kMetaClass;
 }
 
-MekCurveTessellatorInternal::MekCurveTessellatorInternal(MekSoftwareConfiguration* configuration, double sag, double angle)
+MekCurveTessellatorInternal::MekCurveTessellatorInternal(MekSoftwareConfiguration* configuration, double sag,
+                                                         double angle)
     : MekCurveTessellator(sag, angle) {
   Reconfigure(configuration, sag, angle);
 }

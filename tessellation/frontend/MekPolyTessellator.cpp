@@ -21,7 +21,8 @@ MekPolyTessellator::MekPolyTessellator(MekTessInFaceSurfacePoly* polygon, const 
 
 void MekPolyTessellator::Run() { _Implementation->RunPoly(); }
 
-void MekPolyTessellator::GetFace(MekTessInFaceSurfacePoly* polygon, bool& isPlanar, MekTessPointIter** points, MekTessStripeIter** strips,
-               MekTessFanIter** fans, MekTessPolyIter** polygons, MekTessTrianIter** triangles, short* orientation) {
+void MekPolyTessellator::GetFace(MekTessInFaceSurfacePoly* polygon, bool& isPlanar, MekTessPointIter** points,
+                                 MekTessStripeIter** strips, MekTessFanIter** fans, MekTessPolyIter** polygons,
+                                 MekTessTrianIter** triangles, short* orientation) {
   _Implementation->Get2D(polygon, {isPlanar, points, strips, fans, polygons, triangles, orientation});
 }

@@ -2,10 +2,13 @@
 
 #include "tessellation/frontend/MekTessellatorImplementation.h"
 
-void MekSurfaceTessellator::AddSurface(MekSurface* surface, const MekSurLimits& limits) { _Implementation->AddSurface(surface, limits); }
+void MekSurfaceTessellator::AddSurface(MekSurface* surface, const MekSurLimits& limits) {
+  _Implementation->AddSurface(surface, limits);
+}
 
-void MekSurfaceTessellator::GetSurface(MekSurface* surface, bool& isPlanar, MekTessPointIter** points, MekTessStripeIter** strips,
-                  MekTessFanIter** fans, MekTessPolyIter** polygons, MekTessTrianIter** triangles) {
+void MekSurfaceTessellator::GetSurface(MekSurface* surface, bool& isPlanar, MekTessPointIter** points,
+                                       MekTessStripeIter** strips, MekTessFanIter** fans, MekTessPolyIter** polygons,
+                                       MekTessTrianIter** triangles) {
   _Implementation->Get2D(surface, {isPlanar, points, strips, fans, polygons, triangles, nullptr});
 }
 
@@ -14,7 +17,8 @@ const MekRIXVirtualMetaClass* MekSurfaceTessellator::StaticMetaClass() {
   return &kMetaClass;
 }
 
-MekSurfaceTessellatorInternal::MekSurfaceTessellatorInternal(MekSoftwareConfiguration* configuration, double sag, double angle)
+MekSurfaceTessellatorInternal::MekSurfaceTessellatorInternal(MekSoftwareConfiguration* configuration, double sag,
+                                                             double angle)
     : MekSurfaceTessellator(sag, angle) {
   Reconfigure(configuration, sag, angle);
 }

@@ -21,7 +21,9 @@ class MekSurfaceTessellator : public MekTessFrontEnd {
   const MekRIXVirtualMetaClass* GetMetaClass() const override { return StaticMetaClass(); }
 };
 
-inline const MekRIXVirtualMetaClass* MekSurfaceTessellator_MetaClass() { return MekSurfaceTessellator::StaticMetaClass(); }
+inline const MekRIXVirtualMetaClass* MekSurfaceTessellator_MetaClass() {
+  return MekSurfaceTessellator::StaticMetaClass();
+}
 
 // The same at the behaviour level of a configuration, which may be null.
 class MekSurfaceTessellatorInternal : public MekSurfaceTessellator {

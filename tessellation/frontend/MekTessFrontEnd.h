@@ -17,9 +17,9 @@ class MekTessellatorImplementation;
 
 // What the public tessellators have in common. Construct one, call Run, then ask for the results one by one.
 //
-// The sag is the largest distance between the geometry and its mesh, in the model's unit. One that is not positive makes
-// the constructor throw MekTessInError. The angle is the largest turn between neighbouring normals or tangents, in
-// radians, from pi/16 to pi/2.
+// The sag is the largest distance between the geometry and its mesh, in the model's unit. One that is not positive
+// makes the constructor throw MekTessInError. The angle is the largest turn between neighbouring normals or tangents,
+// in radians, from pi/16 to pi/2.
 //
 // Front ends drop the mesher's diagnostics: an angle out of range, a sag below the model's resolution or a face that
 // cannot be meshed only shows as empty results. MekTessellate answers with them. Running out of memory is thrown.

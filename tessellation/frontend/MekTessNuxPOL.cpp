@@ -21,7 +21,8 @@ class MekTessNuxPOL::FaceRecord {
       place += kBlockHeaderSize;
       for (int position = 1; position <= facetCount; ++position) {
         const int sides = place + kFacetHeaderSize;
-        for (int side = 1; side <= HalfAt(words, sides, 0); ++side) _FacetOfEdge.at(HalfAt(words, sides, side)) = {block, position};
+        for (int side = 1; side <= HalfAt(words, sides, 0); ++side)
+          _FacetOfEdge.at(HalfAt(words, sides, side)) = {block, position};
         place += 2 * LowHalf(words[place]);
       }
     }
@@ -57,7 +58,8 @@ class MekTessNuxPOL::FaceRecord {
   int _EdgeBlock;
 };
 
-MekTessNuxPOL::MekTessNuxPOL(MekBody* body, MekTessSettings& settings, bool withEdges) : _Body(body), _Settings(settings) {
+MekTessNuxPOL::MekTessNuxPOL(MekBody* body, MekTessSettings& settings, bool withEdges)
+    : _Body(body), _Settings(settings) {
   settings.SetTypeSortie(kOutputHiddenLine);
   settings.SetParamHlr(withEdges ? 0 : 1);
 }
@@ -151,8 +153,9 @@ void MekTessNuxPOL::AppendEdgeRecord(const MekEdge& edge, const MekMathBox& box,
   const int points = static_cast<int>(first.points.size());
   const int segments = static_cast<int>(first.segments.size());
 
-  MekRawCollint record{edge.GetPersistentTag(), 0, 0, 0, first.faceTag, second.faceTag,
-                       Halves(points, 1), Halves(segments, 0), 5 * segments + 3 * points + 8, 0};
+  MekRawCollint record{
+      edge.GetPersistentTag(),       0, 0, 0, first.faceTag, second.faceTag, Halves(points, 1), Halves(segments, 0),
+      5 * segments + 3 * points + 8, 0};
   AppendBox(record, box);
   for (const MekMathPoint& point : first.points) AppendDoubles(record, point.data());
 
@@ -162,8 +165,9 @@ void MekTessNuxPOL::AppendEdgeRecord(const MekEdge& edge, const MekMathBox& box,
   for (int rank = 0; rank < segments; ++rank) {
     const Segment& segment = first.segments[rank];
     const FacetPlace across = sidesMatch ? second.segments[rank].facet : FacetPlace();
-    record.Append(MekRawCollint{Halves(5, 1), 0, first.faceNumber, sidesMatch ? second.faceNumber : 0, segment.facet.block,
-                                across.block, segment.facet.position, across.position, Halves(1, rank + 1), 0});
+    record.Append(MekRawCollint{Halves(5, 1), 0, first.faceNumber, sidesMatch ? second.faceNumber : 0,
+                                segment.facet.block, across.block, segment.facet.position, across.position,
+                                Halves(1, rank + 1), 0});
     triples.insert(triples.end(), {segment.start, segment.end, segment.kind});
   }
   AppendHalves(record, triples, 2);

@@ -22,7 +22,8 @@ class MekTessNuxPOL final : public MekTessStore {
 
   // The number of doubles that GetData writes. The first call tessellates; a run that fails leaves only a header.
   void GetNbData(int& size);
-  // Answers 0, or 1 with nothing written when `size` is too small. The doubles are pairs of integers: copy them as bytes.
+  // Answers 0, or 1 with nothing written when `size` is too small. The doubles are pairs of integers: copy them as
+  // bytes.
   int GetData(int size, double* data) const;
 
   using MekTessStore::StoreFace;

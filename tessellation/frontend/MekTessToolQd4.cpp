@@ -74,12 +74,13 @@ class MekTessToolQd4::Tessellation {
 
   bool Answers(const MekBody& body, const MekListPtrMekCell& faces, double step, double sag) const {
     const auto isSameFace = [](const MekCell* a, const MekCell* b) { return !a || !b || IsSameObject(*a, *b); };
-    return _IsComplete && IsSameObject(body, _Body) && step == _Step && sag == _Sag && faces.Size() == _Tables.faceCount &&
-           std::ranges::equal(faces, _Faces, isSameFace);
+    return _IsComplete && IsSameObject(body, _Body) && step == _Step && sag == _Sag &&
+           faces.Size() == _Tables.faceCount && std::ranges::equal(faces, _Faces, isSameFace);
   }
 
   Result Compute() {
-    if (!HasMemoryFor([&] { _Tessellator = std::make_unique<MekBodyTessellator>(&_Body, _Sag, MekPIBY4); })) return kNoInput;
+    if (!HasMemoryFor([&] { _Tessellator = std::make_unique<MekBodyTessellator>(&_Body, _Sag, MekPIBY4); }))
+      return kNoInput;
     _Tessellator->SetStep(_Step);
     _Tessellator->Run();
     if (!HasMemoryFor([&] { MakeTables(); })) return kNoMemoryForTables;
@@ -205,9 +206,10 @@ int MekTessToolQd4::ComputeTessellation(MekBody* body, MekListPtrMekCell* faces,
   return _Last->Compute();
 }
 
-void MekTessToolQd4::GetTessellation(int& faceCount, float (**&coordinates)[3], float (**&normals)[3], int (**&triangles)[3],
-                       int**& stripNumbers, int**& stripLengths, int**& fanNumbers, int**& fanLengths, int*& pointCounts,
-                       int*& triangleCounts, int*& stripCounts, int*& fanCounts) const {
+void MekTessToolQd4::GetTessellation(int& faceCount, float (**&coordinates)[3], float (**&normals)[3],
+                                     int (**&triangles)[3], int**& stripNumbers, int**& stripLengths, int**& fanNumbers,
+                                     int**& fanLengths, int*& pointCounts, int*& triangleCounts, int*& stripCounts,
+                                     int*& fanCounts) const {
   const Tessellation::Tables tables = _Last ? _Last->GetTables() : Tessellation::Tables();
   faceCount = tables.faceCount;
   coordinates = tables.coordinates;

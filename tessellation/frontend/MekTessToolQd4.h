@@ -16,8 +16,8 @@ class MekTessToolQd4 final : public MekTessTool, public MekPooled {
 
   int ComputeTessellation(MekBody* body, MekListPtrMekCell* faces, double step, double sag) override;
   void GetTessellation(int& faceCount, float (**&coordinates)[3], float (**&normals)[3], int (**&triangles)[3],
-                       int**& stripNumbers, int**& stripLengths, int**& fanNumbers, int**& fanLengths, int*& pointCounts,
-                       int*& triangleCounts, int*& stripCounts, int*& fanCounts) const override;
+                       int**& stripNumbers, int**& stripLengths, int**& fanNumbers, int**& fanLengths,
+                       int*& pointCounts, int*& triangleCounts, int*& stripCounts, int*& fanCounts) const override;
 
  private:
   class Tessellation;

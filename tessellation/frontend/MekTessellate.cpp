@@ -99,4 +99,6 @@ void MekTessellate::SetTolerances(std::unique_ptr<MekTessToleranceSet> tolerance
   _Operator->SetTolerances(std::move(tolerances));
 }
 
-void MekTessellate::SetBigBox(std::unique_ptr<MekTessContainer> container) { _Operator->SetBigBox(std::move(container)); }
+void MekTessellate::SetBigBox(std::unique_ptr<MekTessContainer> container) {
+  _Operator->SetBigBox(std::move(container));
+}

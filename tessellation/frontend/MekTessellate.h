@@ -34,8 +34,12 @@ class MekTessellate : public MekPooled {
   void AddSurface(MekSurface* surface, const MekSurLimits& limits);
   void SetPoly(MekTessInCell* polygon) { _Operator->SetPoly(polygon); }
 
-  void SetExcludedCellsForDoYouNeed(const MekListPtrMekIRIXObject& cells) { _Operator->SetExcludedCellsForDoYouNeed(cells); }
-  void GetExcludedCellsForDoYouNeed(MekListPtrMekIRIXObject& cells) const { _Operator->GetExcludedCellsForDoYouNeed(cells); }
+  void SetExcludedCellsForDoYouNeed(const MekListPtrMekIRIXObject& cells) {
+    _Operator->SetExcludedCellsForDoYouNeed(cells);
+  }
+  void GetExcludedCellsForDoYouNeed(MekListPtrMekIRIXObject& cells) const {
+    _Operator->GetExcludedCellsForDoYouNeed(cells);
+  }
   bool IsExcludedCellsForDoYouNeed() const { return _Operator->IsExcludedCellsForDoYouNeed(); }
   void UnsetExcludedCellsForDoYouNeed() { _Operator->UnsetExcludedCellsForDoYouNeed(); }
   void ResetForLocalTessellation() { _Operator->ResetForLocalTessellation(); }
@@ -47,15 +51,29 @@ class MekTessellate : public MekPooled {
   void SetIncrMode(MekTessIncrMode mode) { _Operator->SetIncrMode(mode); }
   void SetMaxDim(int dimension) { _Operator->SetMaxDim(dimension); }
   void PetiteSag() { _Operator->PetiteSag(); }
-  void SetTessRegularize(int mode, const double* parameters = nullptr) { _Operator->SetTessRegularize(mode, parameters); }
+  void SetTessRegularize(int mode, const double* parameters = nullptr) {
+    _Operator->SetTessRegularize(mode, parameters);
+  }
   void SetTessAdaptiveQuality(int mode) { _Operator->SetTessAdaptiveQuality(mode); }
 
-  void SetExternalCurveDiscretizer(MekTessCurveDiscretizer* discretizer) { _Operator->SetExternalCurveDiscretizer(discretizer); }
-  void SetExternalSurfaceDiscretizer(MekTessSurfaceDiscretizer* discretizer) { _Operator->SetExternalSurfaceDiscretizer(discretizer); }
-  void SetExternalSurfaceRegularizer(MekTessSurfaceRegularizer* regularizer) { _Operator->SetExternalSurfaceRegularizer(regularizer); }
-  void SetExternalDiscretizationFunction(MekTessCurveHook hook, void* context) { _Operator->SetExternalDiscretizationFunction(hook, context); }
-  void SetExternalSurfaceDiscretizationFunction(MekTessSurfaceHook hook, void* context) { _Operator->SetExternalSurfaceDiscretizationFunction(hook, context); }
-  void SetExternalFlipBarFunction(MekTessFlipBarHook hook, void* context) { _Operator->SetExternalFlipBarFunction(hook, context); }
+  void SetExternalCurveDiscretizer(MekTessCurveDiscretizer* discretizer) {
+    _Operator->SetExternalCurveDiscretizer(discretizer);
+  }
+  void SetExternalSurfaceDiscretizer(MekTessSurfaceDiscretizer* discretizer) {
+    _Operator->SetExternalSurfaceDiscretizer(discretizer);
+  }
+  void SetExternalSurfaceRegularizer(MekTessSurfaceRegularizer* regularizer) {
+    _Operator->SetExternalSurfaceRegularizer(regularizer);
+  }
+  void SetExternalDiscretizationFunction(MekTessCurveHook hook, void* context) {
+    _Operator->SetExternalDiscretizationFunction(hook, context);
+  }
+  void SetExternalSurfaceDiscretizationFunction(MekTessSurfaceHook hook, void* context) {
+    _Operator->SetExternalSurfaceDiscretizationFunction(hook, context);
+  }
+  void SetExternalFlipBarFunction(MekTessFlipBarHook hook, void* context) {
+    _Operator->SetExternalFlipBarFunction(hook, context);
+  }
 
   // --- Runs. Each discards the results of the one before. Only running out of memory is thrown ---
 
@@ -68,14 +86,18 @@ class MekTessellate : public MekPooled {
   // --- Results, as often as needed and to any store ---
 
   virtual MekTessDiagnostic GetVertices(MekTessStore& store) { return _Operator->GetVertices(store); }
-  virtual MekTessDiagnostic GetVertex(MekVertex* vertex, MekTessStore& store) { return _Operator->GetVertex(vertex, store); }
+  virtual MekTessDiagnostic GetVertex(MekVertex* vertex, MekTessStore& store) {
+    return _Operator->GetVertex(vertex, store);
+  }
   virtual MekTessDiagnostic GetEdges(MekTessStore& store) { return _Operator->GetEdges(store); }
   virtual MekTessDiagnostic GetEdge(MekEdge* edge, MekTessStore& store) { return _Operator->GetEdge(edge, store); }
   MekTessDiagnostic GetEdge(MekCurve* curve, MekTessStore& store) { return _Operator->GetEdge(curve, store); }
   virtual MekTessDiagnostic GetFaces(MekTessStore& store) { return _Operator->GetFaces(store, nullptr); }
   virtual MekTessDiagnostic GetFace(MekFace* face, MekTessStore& store) { return _Operator->GetFace(face, store); }
   MekTessDiagnostic GetFace(MekSurface* surface, MekTessStore& store) { return _Operator->GetFace(surface, store); }
-  MekTessDiagnostic GetFace(MekTessInFaceSurfacePoly* polygon, MekTessStore& store) { return _Operator->GetFace(polygon, store); }
+  MekTessDiagnostic GetFace(MekTessInFaceSurfacePoly* polygon, MekTessStore& store) {
+    return _Operator->GetFace(polygon, store);
+  }
   MekTessDiagnostic GetSurfaces(MekTessStore& store) { return _Operator->GetSurfaces(store); }
   MekTessDiagnostic GetPoints(MekTessStore& store) { return _Operator->GetPoints(store); }
 

@@ -10,7 +10,8 @@ namespace {
 constexpr int kLongestSegmentChain = 150000;
 
 const MekTessContour* HeadOfSegmentChain(const MekTessContour* contour) {
-  for (int step = 0; contour->GetContourPrec() && step < kLongestSegmentChain; ++step) contour = contour->GetContourPrec();
+  for (int step = 0; contour->GetContourPrec() && step < kLongestSegmentChain; ++step)
+    contour = contour->GetContourPrec();
   return contour;
 }
 
@@ -32,7 +33,8 @@ bool IsRealPoint(const MekTessPoint& point) {
 
 std::vector<EdgeContourPoint> PointsAlongEdgeContour(const MekTessContour* contour, EdgeContourFilter filter) {
   if (!contour) return {};
-  MekTessBarre* const first = (contour->GetType() == ContourEdgeSegment ? HeadOfSegmentChain(contour) : contour)->GetBarre();
+  MekTessBarre* const first =
+      (contour->GetType() == ContourEdgeSegment ? HeadOfSegmentChain(contour) : contour)->GetBarre();
   if (!first) {
     MekRIXnull();
     return {};

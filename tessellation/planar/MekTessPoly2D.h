@@ -22,7 +22,8 @@ class MekTessPoly2D final : public MekTessInFaceSurfacePoly {
   int GetTag() const override { return _Tag; }
   using MekTessInFaceSurfacePoly::GetNbDomains;
   int GetNbDomains(int& maxCount) const override;
-  void GetPolygon(int domain, int& count, double points[][3], double normals[][3], double parameters[][2]) const override;
+  void GetPolygon(int domain, int& count, double points[][3], double normals[][3],
+                  double parameters[][2]) const override;
 
  private:
   struct Domain {

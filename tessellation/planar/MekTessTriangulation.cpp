@@ -88,7 +88,8 @@ std::vector<Trapezoid*> CutForks(MekTessMemoryManager& arena, std::span<Trapezoi
   for (Trapezoid* trapezoid : trapezoids) {
     pieces.push_back(trapezoid);
     if (!trapezoid->predecessors[1] && !trapezoid->successors[1]) continue;
-    pieces.push_back(arena.Create<Trapezoid>(Trapezoid{.number = number++, .start = trapezoid->start, .end = trapezoid->end}));
+    pieces.push_back(
+        arena.Create<Trapezoid>(Trapezoid{.number = number++, .start = trapezoid->start, .end = trapezoid->end}));
     CutAlongDiagonal(*trapezoid, *pieces.back());
   }
   return pieces;

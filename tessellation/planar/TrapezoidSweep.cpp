@@ -1,6 +1,6 @@
-// A vertical line sweeps the nodes from left to right. The edges that it crosses are kept from top to bottom; the region
-// lies between the first and the second of them, the third and the fourth, and so on. Each such pair bounds one open
-// trapezoid, and every node closes and opens some:
+// A vertical line sweeps the nodes from left to right. The edges that it crosses are kept from top to bottom; the
+// region lies between the first and the second of them, the third and the fourth, and so on. Each such pair bounds one
+// open trapezoid, and every node closes and opens some:
 //
 //      start          split         regular         merge           end
 //                   ---------      ---------      ---------
@@ -20,13 +20,15 @@ namespace {
 
 class SweepLine {
  public:
-  SweepLine(MekTessMemoryManager& arena, std::vector<Trapezoid*>& trapezoids) : _Arena(arena), _Trapezoids(trapezoids) {}
+  SweepLine(MekTessMemoryManager& arena, std::vector<Trapezoid*>& trapezoids)
+      : _Arena(arena), _Trapezoids(trapezoids) {}
 
   bool Pass(Node& node) {
     Edge& first = *node.edges[0];
     Edge& second = *node.edges[1];
     if (MekRIXOutput* trace = Trace()) TraceState(*trace, node);
-    if (first.isActive != second.isActive) return first.isActive ? Continue(node, first, second) : Continue(node, second, first);
+    if (first.isActive != second.isActive)
+      return first.isActive ? Continue(node, first, second) : Continue(node, second, first);
     if (first.isActive)
       EndBothEdges(node);
     else

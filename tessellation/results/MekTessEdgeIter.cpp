@@ -69,7 +69,8 @@ std::vector<EdgeContourPoint> MekTessEdgeIter::PointsOf(const Use& use) const {
   const bool isReturnOfSeam = &use == &_Uses[1] && use.tessFace == _Uses[0].tessFace;
   const int lastIndex = points.back().index;
   std::erase_if(points, [&](const EdgeContourPoint& point) {
-    return point.index > 1 && _Edge->IsPointIndexMarkedAsExtra(isReturnOfSeam ? lastIndex + 1 - point.index : point.index);
+    return point.index > 1 &&
+           _Edge->IsPointIndexMarkedAsExtra(isReturnOfSeam ? lastIndex + 1 - point.index : point.index);
   });
   return points;
 }

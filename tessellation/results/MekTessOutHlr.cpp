@@ -197,7 +197,8 @@ class FacePacker {
     std::vector<int> numbers;
     if (!edgeContour) return numbers;
     for (const MekTessBarre* bar : edgeContour->Bars())
-      if (const std::int64_t number = _EdgeNumbers.RetrieveNumber(bar); number > 0) numbers.push_back(static_cast<int>(number));
+      if (const std::int64_t number = _EdgeNumbers.RetrieveNumber(bar); number > 0)
+        numbers.push_back(static_cast<int>(number));
     if (_RunsBackward) std::ranges::reverse(numbers);
     return numbers;
   }

@@ -37,7 +37,8 @@ int MekTessStore::CombienCaCoute(const MekListPtr<MekCell>* cells, double, MekRa
   return 0;
 }
 
-void MekTessStore::SetEdge(MekEdge*, int& count, double*& points, double*& parameters, MekTessPointOnEdgeCache*& cache) {
+void MekTessStore::SetEdge(MekEdge*, int& count, double*& points, double*& parameters,
+                           MekTessPointOnEdgeCache*& cache) {
   count = 0;
   points = parameters = nullptr;
   cache = nullptr;

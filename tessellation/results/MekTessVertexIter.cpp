@@ -41,7 +41,9 @@ MekFace* MekTessVertexIter::GetFace() const {
   return face ? face->GetInFace() : nullptr;
 }
 
-void MekTessVertexIter::GetVertexNuPts(int& number) const { number = _Point ? DeliveredNumber(_Point, FaceOf(_Point)) : 0; }
+void MekTessVertexIter::GetVertexNuPts(int& number) const {
+  number = _Point ? DeliveredNumber(_Point, FaceOf(_Point)) : 0;
+}
 
 void MekTessVertexIter::GetVertexAllNuPts(int* numbers) const {
   if (_Mode != kOnFaces) return;

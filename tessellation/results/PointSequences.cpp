@@ -96,10 +96,13 @@ bool AnyContour(const MekTessContour* contour) { return contour != nullptr; }
 }  // namespace
 
 constinit const PointSequences::Kind PointSequences::kStrips{IsStrip, AnyContour, WriteStrip};
-constinit const PointSequences::Kind PointSequences::kFans{[](TypeAssCont type) { return type == AssContFan; }, AnyContour, WriteFan};
+constinit const PointSequences::Kind PointSequences::kFans{[](TypeAssCont type) { return type == AssContFan; },
+                                                           AnyContour, WriteFan};
 constinit const PointSequences::Kind PointSequences::kPolygons{
-    [](TypeAssCont type) { return IsOneOf(type, AssContPolygons, AssContDomain, AssContLoose); }, AnyContour, WritePolygon};
-constinit const PointSequences::Kind PointSequences::kTriangles{[](TypeAssCont type) { return type == AssContTriangles; }, AnyContour, WriteTriangle};
+    [](TypeAssCont type) { return IsOneOf(type, AssContPolygons, AssContDomain, AssContLoose); }, AnyContour,
+    WritePolygon};
+constinit const PointSequences::Kind PointSequences::kTriangles{
+    [](TypeAssCont type) { return type == AssContTriangles; }, AnyContour, WriteTriangle};
 constinit const PointSequences::Kind PointSequences::kIsoLines{
     [](TypeAssCont type) { return IsOneOf(type, AssContIsoU, AssContIsoV); }, StartsIsoPair, WriteIsoLine};
 

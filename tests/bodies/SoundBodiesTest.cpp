@@ -18,7 +18,8 @@ TEST_P(EveryBody, IsSoundAtItsSagAndATenthOfIt) {
           << "sag times " << sagFactor << (level ? ", with a configuration" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, EveryBody, ::testing::ValuesIn(AllBodyNames()), [](const auto& test) { return test.param; });
+INSTANTIATE_TEST_SUITE_P(Bodies, EveryBody, ::testing::ValuesIn(AllBodyNames()),
+                         [](const auto& test) { return test.param; });
 
 TEST(RealBodies, AreThereToBeMeshed) {
   if (ModelFiles().empty()) GTEST_SKIP() << "only the built-in bodies were meshed: no models in " << ModelsFolder();

@@ -79,8 +79,9 @@ MekSurEvalLocal NearestOnSurface(const MekSurface& surface, const FaceMesh::Poin
     const MekMathVector gap = point.position - nearest.GetPoint();
     const MekMathVector &du = nearest.GetFirstDerivativeU(), &dv = nearest.GetFirstDerivativeV();
     const double e = Dot(du, du) + 1e-12, f = Dot(du, dv), g = Dot(dv, dv) + 1e-12;
-    const MekMathVector2D move = MekMathVector2D(g * Dot(gap, du) - f * Dot(gap, dv), e * Dot(gap, dv) - f * Dot(gap, du)) *
-                                 (stride / (e * g - f * f));
+    const MekMathVector2D move =
+        MekMathVector2D(g * Dot(gap, du) - f * Dot(gap, dv), e * Dot(gap, dv) - f * Dot(gap, du)) *
+        (stride / (e * g - f * f));
     if (!((du * move[0] + dv * move[1]).Norm() > 1e-3 * gap.Norm() + 1e-9)) break;
     const MekSurEvalLocal candidate = evaluate(uv + move);
     const bool isNearer = candidate.GetPoint().DistanceTo(point.position) < gap.Norm();
@@ -92,7 +93,8 @@ MekSurEvalLocal NearestOnSurface(const MekSurface& surface, const FaceMesh::Poin
   return nearest;
 }
 
-void FindTriangleFaults(const MekFace& face, const FaceMesh& mesh, double sag, const std::string& name, Faults& faults) {
+void FindTriangleFaults(const MekFace& face, const FaceMesh& mesh, double sag, const std::string& name,
+                        Faults& faults) {
   if (mesh.triangles.empty()) faults.push_back(name + " has no triangles");
   if (mesh.hasPolygonsLeft) faults.push_back(name + " has polygons left");
   const double negligibleArea = 1e-4 * sag * sag;
@@ -102,7 +104,8 @@ void FindTriangleFaults(const MekFace& face, const FaceMesh& mesh, double sag, c
     if (area.Norm() <= negligibleArea) continue;
     const FaceMesh::Point centre = MeanOf(mesh, triangle);
     const bool followsSurface =
-        !face.GetSurface() || Dot(area, NearestOnSurface(*face.GetSurface(), centre).GetNormal()) * mesh.orientation > 0;
+        !face.GetSurface() ||
+        Dot(area, NearestOnSurface(*face.GetSurface(), centre).GetNormal()) * mesh.orientation > 0;
     if (!followsSurface || !(Dot(area, centre.normal) > 0)) flipped.push_back(centre.position);
   }
   if (!flipped.empty())

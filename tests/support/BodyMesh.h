@@ -8,9 +8,9 @@
 
 #include "examples/FaceMesh.h"
 #include "platform/math/MekMathTransformation.h"
+#include "platform/system/MekVersionLevels.h"
 #include "samples/SampleBody.h"
 #include "tessellation/core/MekTessModes.h"
-#include "platform/system/MekVersionLevels.h"
 
 struct MeshOptions {
   double sagFactor = 1;  // Times the body's own sag.

@@ -26,18 +26,27 @@ Request Parse(std::vector<std::string> words) {
     const std::string& word = words[next++];
     const auto number = [&] { return std::stod(words.at(next++)); };
     const auto integer = [&] { return static_cast<int>(number()); };
-    if (word == "--sag-factor") request.options.sagFactor = number();
-    else if (word == "--level") request.options.level = integer();
-    else if (word == "--local") request.options.localMode = static_cast<MekTessLocalMode>(integer());
-    else if (word == "--step") request.options.step = number();
-    else if (word == "--output") request.options.outputMode = static_cast<MekTessOutputMode>(integer());
-    else if (word == "--regularize") request.options.regularization = integer();
-    else if (word == "--adaptive") request.options.adaptiveQuality = integer();
+    if (word == "--sag-factor")
+      request.options.sagFactor = number();
+    else if (word == "--level")
+      request.options.level = integer();
+    else if (word == "--local")
+      request.options.localMode = static_cast<MekTessLocalMode>(integer());
+    else if (word == "--step")
+      request.options.step = number();
+    else if (word == "--output")
+      request.options.outputMode = static_cast<MekTessOutputMode>(integer());
+    else if (word == "--regularize")
+      request.options.regularization = integer();
+    else if (word == "--adaptive")
+      request.options.adaptiveQuality = integer();
     else if (word == "--draw") {
       request.drawnFace = integer();
       request.drawing = words.at(next++);
-    } else if (word.starts_with('-')) throw std::invalid_argument(kUsage);
-    else request.filter = word;
+    } else if (word.starts_with('-'))
+      throw std::invalid_argument(kUsage);
+    else
+      request.filter = word;
   }
   return request;
 }
@@ -52,8 +61,10 @@ void Draw(const FaceMesh& face, const std::string& file) {
       << "<rect x='-10' y='-10' width='1020' height='1020' fill='white'/>\n";
   for (const auto& triangle : face.triangles) {
     const auto at = [&](int rank) { return face.points[triangle[rank]].uv - box.GetLow(); };
-    svg << "<polygon fill='" << (Cross(at(1) - at(0), at(2) - at(0)) * face.orientation < 0 ? "red" : "#cde") << "' points='";
-    for (int rank = 0; rank < 3; ++rank) svg << 1000 * at(rank)[0] / size[0] << ',' << 1000 - 1000 * at(rank)[1] / size[1] << ' ';
+    svg << "<polygon fill='" << (Cross(at(1) - at(0), at(2) - at(0)) * face.orientation < 0 ? "red" : "#cde")
+        << "' points='";
+    for (int rank = 0; rank < 3; ++rank)
+      svg << 1000 * at(rank)[0] / size[0] << ',' << 1000 - 1000 * at(rank)[1] / size[1] << ' ';
     svg << "'/>\n";
   }
   svg << "</svg>\n";
@@ -70,8 +81,8 @@ bool Inspect(const std::string& name, const Request& request) {
   std::pair<double, std::size_t> worst;
   for (std::size_t face = 0; face < mesh.faces.size(); ++face)
     worst = std::max(worst, {DeviationOf(mesh.faces[face], *sample._Body->GetFaces()[face]) / mesh.sag, face});
-  std::printf(" %s triangles=%zu deviation=%.2f (face %zu)\n", faults.empty() ? "sound" : "UNSOUND", mesh.TriangleCount(),
-              worst.first, worst.second);
+  std::printf(" %s triangles=%zu deviation=%.2f (face %zu)\n", faults.empty() ? "sound" : "UNSOUND",
+              mesh.TriangleCount(), worst.first, worst.second);
   for (const std::string& fault : faults) std::printf("    %s\n", fault.c_str());
   if (!request.drawing.empty()) Draw(mesh.faces.at(request.drawnFace), request.drawing);
   return faults.empty();
