@@ -60,10 +60,9 @@ MekVertex& BodyBuilder::AddVertex(const MekMathPoint& position) {
   return Make<MekVertex>(Make<MekGatheredPoint>(position));
 }
 
-MekEdge& BodyBuilder::AddEdge(MekVertex& start, MekVertex& end, MekCurve& curve, double startParam, double endParam,
-                              double tolerance) {
+MekEdge& BodyBuilder::AddEdge(MekVertex& start, MekVertex& end, MekCurve& curve, double startParam, double endParam) {
   Require(startParam != endParam, "an edge starts and ends at one parameter");
-  tolerance = std::max(tolerance, MekGetDefaultTolerance().GetLengthEpsilon());
+  const double tolerance = MekGetDefaultTolerance().GetLengthEpsilon();
   MekEdgeCurve& edgeCurve = Make<MekEdgeCurve>(curve, startParam, endParam, tolerance);
   MekPointOnEdgeCurve& startPoint = PutOnCurve(start, edgeCurve, startParam);
   MekPointOnEdgeCurve& endPoint = PutOnCurve(end, edgeCurve, endParam);

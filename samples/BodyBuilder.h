@@ -56,9 +56,8 @@ class BodyBuilder {
 
   MekVertex& AddVertex(const MekMathPoint& position);
 
-  // The start parameter may exceed the end parameter. The tolerance grows to the largest gap that a p-curve leaves.
-  MekEdge& AddEdge(MekVertex& start, MekVertex& end, MekCurve& curve, double startParam, double endParam,
-                   double tolerance = 0);
+  // The start parameter may exceed the end parameter. The tolerance becomes the largest gap that a p-curve leaves.
+  MekEdge& AddEdge(MekVertex& start, MekVertex& end, MekCurve& curve, double startParam, double endParam);
   MekEdge& AddSegment(MekVertex& start, MekVertex& end);
 
   // An arc between two angles about the third direction of the axis system; and a full circle with a new vertex.

@@ -302,8 +302,9 @@ MekSurface& BodyReader::ReadSplineSurface(Record& record) {
 MekEdge& BodyReader::ReadEdge(Record& record) {
   MekVertex &start = *record.Reference(_Vertices), &end = *record.Reference(_Vertices);
   MekCurve& curve = *record.Reference(_Curves);
-  const double startParam = record.Number(), endParam = record.Number(), tolerance = record.Number();
-  return _Builder->AddEdge(start, end, curve, startParam, endParam, tolerance);
+  const double startParam = record.Number(), endParam = record.Number();
+  record.Number();  // The stated tolerance may be generous, so the builder measures the gaps.
+  return _Builder->AddEdge(start, end, curve, startParam, endParam);
 }
 
 void BodyReader::ReadFace(Record& record) {

@@ -96,6 +96,7 @@ class MekTessFace : public MekTessObject {
 
   bool GetFaceOK() const { return _FaceOK; }
   void ForceEtapeOK() { _FaceOK = true; }
+  bool IsNewFace() const { return _NewFace; }
   void ForceNewFace() { _NewFace = true; }
   bool GetCalIso() const { return _CalIso; }
   bool GetCalTrian() const { return _CalTrian; }
