@@ -23,6 +23,13 @@ inline bool MakesGridsRegular() {
   return mode == kRegularizeFittedGrid || (mode == kRegularizeEvenGrid && !UsesPreviousRegularization());
 }
 
+// In the even-grid mode, no cell may be longer than so many times its width.
+inline bool LimitsAspectRatio() { return MekTessInfo::TessRegularize() == kRegularizeEvenGrid; }
+inline double LargestAspectRatio() { return MekTessInfo::Get_TessRegularizeParam(1); }
+
+// The grid covers the face's own limits, and all its lines and boundary points stay in the mesh.
+inline bool FitsGridsToFaces() { return MekTessInfo::TessRegularize() >= kRegularizeFittedGrid; }
+
 // With so large a sag the criterion would drop the very points that the even grid of a face wants to meet.
 inline bool KeepsGridPoints() {
   const double sag = std::min(MekTessInfo::GetSag1D(), MekTessInfo::GetSag2D());

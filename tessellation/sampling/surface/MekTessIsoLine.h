@@ -97,6 +97,7 @@ class MekTessIsoLine {
   void AdjustWitdh(const MekTessPointOnSurface& point);
 
   void RemoveUselessPoints(bool keepGridPoints);
+  bool DecidesWidth(const MekTessPointOnSurface& point) const;
   bool SpansWholeRuling(const MekTessPointOnSurface& point) const;
   void SnapTo(MekTessPointOnSurface& own, MekTessPointOnSurface& foreign) const;
   MekTessPointOnSurface* InsertCopyOf(const MekTessPointOnSurface& foreign, MekTessPointOnSurface* previous,

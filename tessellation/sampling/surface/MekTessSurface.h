@@ -20,6 +20,7 @@ class MekTessSamplerData;
 class MekTessSurfaceCriterion;
 class MekTessSurfaceEval;
 class MekTessSurfaceSampler;
+class MekTolerance;
 
 // A surface as the mesher samples it. Its grid is a chain of parallel iso lines over the working limits, in ascending
 // order, with which the face's contours are then cut. The geometry comes from a subclass. Lines, points, criterion and
@@ -60,6 +61,9 @@ class MekTessSurface : public MekPooled {
   virtual void ComputeMinimumDistanceUV();
 
   // --- State ---
+
+  // Whether the surface has all that it needs to make points and lines.
+  bool IsSetUp() const;
 
   void GetExtremities(double& uMin, double& vMin, double& uMax, double& vMax) const {
     uMin = _Axes[0].low;
@@ -106,6 +110,8 @@ class MekTessSurface : public MekPooled {
   // --- The geometry ---
 
   virtual MekSurface* GetSurface() const = 0;
+  // The tolerance of the model that the surface belongs to, else the default one.
+  const MekTolerance& GetSurfaceTolerance() const;
   virtual unsigned GetTagSurface() const { return 0; }
   // A description for messages, valid until the next call on any surface.
   virtual const char* GetId() const = 0;
@@ -267,8 +273,9 @@ class MekTessSurface : public MekPooled {
   void ProcessSpecificPointsOnInitIsopars();
   void GridIsopars();
   void PermuteAndSimplifyGridIsopars();
-  // The numbers of even lines that the tightest zone over the working limits asks for; 0 without an extent.
-  void UniformDiscretisation(int& inU, int& inV);
+  // Finds the uniform counts: the even lines that the tightest zone over the working limits asks for. They stay 0 on
+  // limits without an extent.
+  void UniformDiscretisation();
 
   Axis _Axes[2];
   double _MinimumDistanceUV = 0.0;
@@ -281,9 +288,9 @@ class MekTessSurface : public MekPooled {
     return _Axes[axis].specific;
   }
 
-  bool IsSetUp() const;
   int MaxCount(int axis) const;
   int SubdivideDefaultCount(int axis, double step);
+  bool InsertEndIsopars();
   void InsertSpecificIsopars();
   void RefineIsopars();
   void MergeCloseIsopars();
@@ -293,8 +300,12 @@ class MekTessSurface : public MekPooled {
                        bool asGrid);
   bool SuitsExternalDiscretizer() const;
 
-  bool HasParallelDerivatives(const MekSurEvalLocal& local) const;
+  bool IsTooFarFrom(const MekMathPoint& point, double tolerance) const;
+  bool LacksNormal() const;
   const MekTessSurfaceZone* CreateUniformZone();
+  MekTessPointOnSurface* PlacePoint(const MekSurParam& param, const MekMathVector& normal,
+                                    MekTessPointOnSurface* previous, MekTessPointOnSurface* next, bool temporary,
+                                    MekMathPoint* point, const MekTessSurfaceZone* zone, const MekSurEvalLocal* local);
 
   MekTessBodySampler* _BodySampler = nullptr;
   const MekTessSamplerData* _SamplerData = nullptr;

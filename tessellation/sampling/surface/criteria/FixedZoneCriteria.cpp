@@ -1,0 +1,89 @@
+#include "tessellation/sampling/surface/criteria/FixedZoneCriteria.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/geometry/MekSurface.h"
+#include "tessellation/sampling/MekTessSamplerData.h"
+#include "tessellation/sampling/SamplingModes.h"
+#include "tessellation/sampling/surface/MekTessSurface.h"
+
+namespace {
+
+// The u of a cylinder for each unit of arc length. Only an unversioned run allows for it not being 1.
+double UPerLength(const MekTessSurface* surface, double lengthPerU) {
+  if (!InUnversionedRun() || !surface || !surface->GetSurface()) return 1.0;
+  return std::abs(lengthPerU) > surface->GetSurfaceTolerance().GetCurvatureEpsilon() ? 1 / lengthPerU : 1.0;
+}
+
+}  // namespace
+
+MekTessFixedZoneSurfaceCriterion::MekTessFixedZoneSurfaceCriterion(const MekTessSurface* surface,
+                                                                   MekTessMemoryManager& arena,
+                                                                   const MekTessSamplerData& samplerData)
+    : MekTessStandardSurfaceCriterion(surface, arena, samplerData) {
+  _Flags = MekSurEvalCommand::EvalUpToNormal;
+}
+
+double MekTessFixedZoneSurfaceCriterion::LongestChord(double radius, double outerRadius) const {
+  const auto chordOfSag = [&](double sagData) { return std::sqrt(sagData * outerRadius) * (radius / outerRadius); };
+  const double chord = std::min(_SamplerData->AngleTangentData() * radius, chordOfSag(SagData()));
+  if (!IsAdaptiveMode()) return chord;
+  return std::min(_SamplerData->AngleTangentDataMax() * radius, std::max(chordOfSag(MinSagData()), chord));
+}
+
+double MekTessFixedZoneSurfaceCriterion::WithinStep(double length) const {
+  return _SamplerData->IsStepActive() ? std::min(length, _Scale * _SamplerData->Step()) : length;
+}
+
+void MekTessFixedZoneSurfaceCriterion::LimitAspectRatio() {
+  if (!LimitsAspectRatio()) return;
+  _Zone.u = std::min(_Zone.u, LargestAspectRatio() * _Zone.v);
+  _Zone.v = std::min(_Zone.v, LargestAspectRatio() * _Zone.u);
+}
+
+MekTessStepSurfaceCriterion::MekTessStepSurfaceCriterion(const MekTessSurface* surface, MekTessMemoryManager& arena,
+                                                         const MekTessSamplerData& samplerData)
+    : MekTessFixedZoneSurfaceCriterion(surface, arena, samplerData) {
+  _Zone.u = _Zone.v = WithinStep(NoLimit());
+}
+
+MekTessRadiusSurfaceCriterion::MekTessRadiusSurfaceCriterion(double radius, const MekTessSurface* surface,
+                                                             double coefficientU, MekTessMemoryManager& arena,
+                                                             const MekTessSamplerData& samplerData)
+    : MekTessFixedZoneSurfaceCriterion(surface, arena, samplerData) {
+  _Zone = {UPerLength(surface, radius * coefficientU) * WithinStep(LongestArc(radius)), WithinStep(NoLimit())};
+  LimitAspectRatio();
+}
+
+double MekTessRadiusSurfaceCriterion::LongestArc(double radius) const {
+  const double angle = _SamplerData->Angle(), maxAngle = _SamplerData->AngleMax();
+  if (radius * MekSquare(angle) > SagData()) return std::sqrt(SagData() * radius);
+  if (!IsAdaptiveMode() || radius * MekSquare(angle) > MinSagData()) return angle * radius;
+  return radius * MekSquare(maxAngle) > MinSagData() ? std::sqrt(MinSagData() * radius) : maxAngle * radius;
+}
+
+MekTessSphereSurfaceCriterion::MekTessSphereSurfaceCriterion(double radius, const MekTessSurface* surface,
+                                                             double coefficientU, double coefficientV,
+                                                             MekTessMemoryManager& arena,
+                                                             const MekTessSamplerData& samplerData)
+    : MekTessFixedZoneSurfaceCriterion(surface, arena, samplerData) {
+  const double chord = WithinStep(LongestChord(radius, radius));
+  _Zone = {chord / (radius * coefficientU), chord / (radius * coefficientV)};
+  LimitAspectRatio();
+}
+
+MekTessTorusSurfaceCriterion::MekTessTorusSurfaceCriterion(double majorRadius, double minorRadius, double reach,
+                                                           double uPerRadian, double vPerRadian,
+                                                           const MekTessSurface* surface, MekTessMemoryManager& arena,
+                                                           const MekTessSamplerData& samplerData)
+    : MekTessFixedZoneSurfaceCriterion(surface, arena, samplerData) {
+  // The outer equator decides, unless the part in use is far closer to the axis.
+  const double equatorRadius = majorRadius + minorRadius;
+  const double outerRadius = 100 * reach > equatorRadius ? equatorRadius : reach;
+  double chordU = LongestChord(majorRadius, outerRadius);
+  if (samplerData.IsStepActive()) chordU = std::min(chordU, samplerData.Step() * majorRadius / outerRadius);
+  const double chordV = WithinStep(LongestChord(minorRadius, minorRadius));
+  _Zone = {chordU * uPerRadian / majorRadius, chordV * vPerRadian / minorRadius};
+  LimitAspectRatio();
+}
