@@ -9,6 +9,7 @@
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/MekTessFaceForPoly.h"
+#include "tessellation/mesh/EdgeContourPoints.h"
 #include "tessellation/mesh/MekTessBarre.h"
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/sampling/MekTessSamplerData.h"
@@ -26,28 +27,6 @@ bool MovesVerticesOntoCurve() {
 // The edges that meet at the vertex share its position, so they all follow.
 void MoveOntoCurve(MekTessVertex& vertex, const MekCurve& curve, const MekCrvParam& parameter) {
   if (MekMathPoint* position = vertex.GetSpacePoint()) *position = curve.EvalPoint(parameter);
-}
-
-// Such a bar has no counterpart in the edge's polyline.
-bool AddsNoPoint(const MekTessBarre& bar) { return bar.IsDegenerate() || bar.GetType() == BarreEdgeGap; }
-
-// Such a point exists in one face only, or repeats a position.
-bool IsPrivateToFace(const MekTessPoint& point) {
-  const TypePoint type = WithoutMarker(point.GetType(), MarkerCrossing);
-  return IsFictitious(type) || IsCollapsedDuplicate(type) || IsOneOf(type, PointCrossingDegenerate, PointTakenOut);
-}
-
-const MekTessContour* FirstSegmentOf(const MekTessContour* segment) {
-  constexpr int kLongestChain = 150000;
-  for (int step = 0; step < kLongestChain && segment->GetContourPrec(); ++step) segment = segment->GetContourPrec();
-  return segment;
-}
-
-// Null at the end of the edge.
-const MekTessBarre* NextBarAlongEdge(const MekTessBarre& bar, const MekTessContour& contour) {
-  if (contour.GetType() == ContourEdgeSegment) return bar.GetContour()->BarreSuivOnFull();
-  const MekTessBarre* const next = bar.GetBarreSuiv();
-  return next && next->GetContour() == &contour ? next : nullptr;
 }
 
 bool StaysOnOneIsoLine(const MekTessPointOnSurface& first, const MekTessPointOnSurface& last) {
@@ -178,28 +157,13 @@ double MekTessEdge::GetDistanceWToXYZ(const MekTessPointOnCurve& point) const {
 
 std::vector<MekTessPoint*> MekTessEdge::GetListOfTessPoints(const MekTessFace* face, bool withExtras) const {
   const int use = face == _Uses[0].face ? 1 : face == _Uses[1].face ? 2 : 0;
-  return GetPointsAlong(GetContourEdge(use), withExtras);
-}
-
-std::vector<MekTessPoint*> MekTessEdge::GetPointsAlong(const MekTessContour* contour, bool withExtras) const {
   std::vector<MekTessPoint*> points;
-  if (!contour) return points;
-  if (contour->GetType() == ContourEdgeSegment) contour = FirstSegmentOf(contour);
-  const MekTessBarre* const first = contour->GetBarre();
-  int index = 1;
-  if (!first || IsPointIndexMarkedAsExtra(index)) MekRIXnull();
-  if (!first) return points;
-
-  points.reserve(_CountPoints);
-  points.push_back(first->GetPoint1());
-  if (first->GetType() == BarreFolded) return points;
-  const MekTessBarre* bar = first;
-  do {
-    if (AddsNoPoint(*bar)) continue;
-    const bool isLeftOut = !withExtras && IsPointIndexMarkedAsExtra(index + 1);
-    ++index;
-    if (!isLeftOut && !IsPrivateToFace(*bar->GetPoint2())) points.push_back(bar->GetPoint2());
-  } while ((bar = NextBarAlongEdge(*bar, *contour)) && bar != first);
+  for (const EdgeContourPoint& entry : PointsAlongEdgeContour(GetContourEdge(use))) {
+    const bool isExtra = IsPointIndexMarkedAsExtra(entry.index);
+    // The first point is a vertex: it cannot be extra, and is listed whatever the marks say.
+    if (isExtra && entry.index == 1) MekRIXnull();
+    if (withExtras || !isExtra || entry.index == 1) points.push_back(entry.point);
+  }
   return points;
 }
 

@@ -73,8 +73,6 @@ class MekTessEdge final : public MekTessEdgeCurve {
 
   // The mesh points along the edge in a face, in the order of the face's contour; none when the face has no use.
   std::vector<MekTessPoint*> GetListOfTessPoints(const MekTessFace* face, bool withExtras) const;
-  // The same along one use's contour, which tells the two uses of a seam apart.
-  std::vector<MekTessPoint*> GetPointsAlong(const MekTessContour* contour, bool withExtras) const;
   // For a polyhedral face: the numbers, in that face's mesh, of the points along the edge.
   int GetNumberOfPolyPoints(const MekTessFace* face) const;
   std::vector<int> GetPolyPoints(const MekTessFace* face) const;
