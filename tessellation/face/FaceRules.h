@@ -2,8 +2,11 @@
 
 // The gates and surface tests that several steps of the face pipeline share.
 
+#include <cmath>
+
 #include "platform/geometry/MekSurface.h"
 #include "tessellation/core/RunRules.h"
+#include "tessellation/mesh/MekTessPoint.h"
 
 // Unlike HasLocalFix, this ignores the debug switch that extends local fixes to all runs.
 inline bool HasFixInLocalTessellation(int level) {
@@ -24,4 +27,11 @@ inline bool IsSweptAlong(const MekSurface* surface, MekIsoParameter direction) {
   const MekSurface& spline = *surface->GetUnderlyingSurface();
   const MekKnotVector* knots = direction == MekIsoParamU ? spline.GetKnotVectorV() : spline.GetKnotVectorU();
   return spline.IsATypeOf(MekNurbsSurfaceType) && knots && knots->GetDegree() == 1;
+}
+
+// The type of a boundary bar, which tells whether it runs along a line of the grid; those hold `axis` constant.
+inline MekTessTypes::TypeBarre BoundaryBarType(const MekTessPoint& start, const MekTessPoint& end, int axis,
+                                               double tolerance) {
+  if (std::abs(start.GetUv()[axis] - end.GetUv()[axis]) > tolerance) return MekTessTypes::BarreBoundary;
+  return axis == 0 ? MekTessTypes::BarreBoundaryU : MekTessTypes::BarreBoundaryV;
 }

@@ -259,6 +259,13 @@ void MekTessFace::SuppElem(MekTessBarre* bar) {
   SuppElemDeprecated(kBarElement, bar);
 }
 
+void MekTessFace::Discard(MekTessBarre* bar) {
+  if (!bar) return;
+  for (MekTessPoint* end : {bar->GetPoint1(), bar->GetPoint2()})
+    if (end && end->GetBarre() == bar) end->SetBarre(nullptr);
+  SuppElem(bar);
+}
+
 void MekTessFace::SuppElem(MekTessPoint* point) {
   if (!point || point->IsRemoved()) return;
   constexpr double kRemovedW = -33.3333;

@@ -20,6 +20,7 @@ class MekTessParameters;
 class MekTessStore;
 class MekTessSurface;
 class MekTessVertex;
+struct MekTessFaceFlags;
 
 using MekListPtrMekTessCurve = MekListPtr<MekTessCurve>;
 using MekListPtrMekTessPoint = MekListPtr<MekTessPoint>;
@@ -48,6 +49,7 @@ class MekTessFace : public MekTessObject {
   MekFace* GetInFace() const;
   MekSurface* GetSurface() const { return _Surface; }
   MekTessSurface* GetTessSurface() const { return _TessSurface; }
+  bool IsPlanar() const;
   short GetOrientation() const { return _Orientation; }
   // The orientation given at construction times the face's own on its surface.
   short GetSurfaceOrientation() const { return _SurfaceOrientation; }
@@ -57,6 +59,8 @@ class MekTessFace : public MekTessObject {
   // The loops and the chains of edges that lie in the face, and all their edges.
   EdgeDomainRange EdgeDomains() const { return EdgeDomainRange(_DomainFirst); }
   DomainEdgeRange Edges() const { return DomainEdgeRange(_DomainFirst); }
+  // The points that stand for a vertex in this face: several at a seam, at a pole or where loops touch.
+  std::vector<MekTessPoint*> PointsAt(const MekTessVertex* vertex) const;
   int GetNbLoop() const { return _NbLoop; }
   int GetNbEdgeOnFace() const { return _NbEdgeOnFace; }
   int GetNbVertexOnFace() const { return _NbVertexOnFace; }
@@ -130,6 +134,8 @@ class MekTessFace : public MekTessObject {
   void SuppElem(MekTessContour* contour);
   void SuppElem(MekTessBarre* bar);
   void SuppElem(MekTessPoint* point);
+  // Deletes a bar that was never linked. Its ends stay, even without a bar.
+  void Discard(MekTessBarre* bar);
   // Only files an element that has already been reset.
   enum ElementKind { kGroupElement = 1, kContourElement = 2, kBarElement = 3, kPointElement = 4 };
   void SuppElemDeprecated(int kind, void* element);
@@ -168,6 +174,7 @@ class MekTessFace : public MekTessObject {
 
   // Calls the store once, with iterators that last as long as that call.
   virtual void GetResult(MekTessStore& store);
+  std::unique_ptr<MekTessOutHlr> CreateOutHlr() const;
   // Hands the store the grid of the surface.
   void GetSurfPoints(MekTessStore& store);
   // Numbers the live points from 1.
@@ -342,6 +349,8 @@ class MekTessFace : public MekTessObject {
 
   // Reports a missing object and gives the face up.
   void GiveUpForMissingObject();
+  // Hangs a contour of that one point on `outer`.
+  void AddIsolatedPoint(MekTessContour& outer, MekTessPoint* point);
 
   MekTessToleranceSet _Tolerances;
   MekSurface* _Surface = nullptr;
@@ -396,9 +405,17 @@ class MekTessFace : public MekTessObject {
   bool ReadDomains(const MekFace& face);
   bool ReadEdges(const MekDomain& source, short orientation, MekTessDomain& domain);
   MekTessPoint* Enlist(MekTessPoint* point);
+  void File(MekTessAssCont* group);
+  void File(MekTessContour* contour);
+  void File(MekTessBarre* bar);
+  void File(MekTessPoint* point);
   void SetOutputModes(const MekTessParameters& parameters);
   void FitSurfaceToDomain();
   void CleanUp();
+  void RemoveFictitiousPoints(bool final);
   void ImproveTriangles();
+  void Finish();
+  void StoreMesh(MekTessStore& store, const MekTessFaceFlags& flags) const;
+  DomainResult AddContours(double gapTolerance);
   void AddIsolatedPoints(MekTessContour& outer);
 };

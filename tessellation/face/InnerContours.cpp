@@ -1,0 +1,269 @@
+// Joins the inner contours that the grid has left whole to the cells that hold them.
+//
+// A hole is cut open by one more iso line, through its middle. An inner edge or vertex gets bridges to its cell. What
+// is left of an inner edge is a slit, and the cell is finally split at the slit's tip, so that it can be made monotone.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/math/MekMathBox2D.h"
+#include "tessellation/contour/MekTessBridge.h"
+#include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/core/MekTessInError.h"
+#include "tessellation/face/FaceRules.h"
+#include "tessellation/face/MekTessFace.h"
+#include "tessellation/face/WorkContours.h"
+#include "tessellation/mesh/MekTessContainer.h"
+#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/sampling/surface/MekTessSurface.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+bool CutsThroughInnerVertices() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_VertexInFace); }
+int AttemptsPerHole() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1) ? 4 : 1; }
+
+bool HoldsCells(const MekTessAssCont& group) { return IsOneOf(group.GetType(), AssContDomain, AssContCells); }
+
+// The face's points at the ends of its inner edges.
+std::vector<MekTessPoint*> InnerEdgeEnds(const MekTessFace& face) {
+  std::vector<MekTessPoint*> ends;
+  for (const MekTessDomain& domain : face.EdgeDomains()) {
+    if (domain._Kind != MekTessDomain::kInnerEdges) continue;
+    for (const MekTessEdge* edge : domain.Edges())
+      for (const MekTessVertex* vertex : {edge->GetStartVertex(), edge->GetEndVertex()})
+        for (MekTessPoint* point : face.PointsAt(vertex)) ends.push_back(point);
+  }
+  return ends;
+}
+
+class InnerContourJoiner {
+ public:
+  explicit InnerContourJoiner(MekTessFace& face)
+      : _Face(face),
+        _Tolerances(face.GetTolerances()),
+        _Surface(*face.GetTessSurface()),
+        _Solver(face.GetContainer()->GetPointIsoSolver()),
+        _Work(face),
+        _GridDirection(_Surface.GetDirection()) {
+    Turn(MekTessInfo::OnlyStripes() ? _Surface.GetNewDirection() : _GridDirection);
+  }
+  InnerContourJoiner(const InnerContourJoiner&) = delete;
+  InnerContourJoiner& operator=(const InnerContourJoiner&) = delete;
+  ~InnerContourJoiner() { Turn(_GridDirection); }
+
+  // False when a hole cannot be cut.
+  bool JoinAll() {
+    std::vector<MekTessAssCont*> groups;
+    for (MekTessAssCont* group : _Face.Groups())
+      if (HoldsCells(*group)) groups.push_back(group);
+    return std::all_of(groups.begin(), groups.end(), [this](MekTessAssCont* group) { return JoinIn(group); });
+  }
+
+  void SplitAtSpikes() {
+    for (MekTessPoint* end : InnerEdgeEnds(_Face))
+      if (MekTessBarre* arriving = end->IsRemoved() ? nullptr : FindSpike(*end)) SplitAt(arriving);
+  }
+
+ private:
+  void Turn(MekIsoParameter direction) {
+    if (_Surface.GetDirection() != direction) _Surface.ChangeDirection(direction);
+    _Axes[0] = FixedAxis(direction);
+    _Axes[1] = RunningAxis(direction);
+  }
+
+  // New cells always follow the one that was worked on, so the scan never has to go back while that one exists.
+  bool JoinIn(MekTessAssCont* group) {
+    MekTessContour* cell = HoldsCells(*group) ? group->GetContourDeb() : nullptr;
+    while (cell) {
+      MekTessContour* inner = cell->GetContourIntSuiv();
+      if (!inner || !IsInnerContour(inner->GetType())) {
+        cell = cell->GetContourSuiv();
+        continue;
+      }
+      const bool isPoint = inner->GetType() == ContourInnerPoint;
+      if (!inner->GetBarre())
+        Drop(*cell, inner);
+      else if (inner->GetType() == ContourInnerLine || (isPoint && !CutsThroughInnerVertices()))
+        Bridge(*cell, inner);
+      else if (!CutOpen(group, *cell, inner))
+        return false;
+      if (cell->IsRemoved() || cell->GetAssCont() != group) cell = HoldsCells(*group) ? group->GetContourDeb() : nullptr;
+    }
+    return true;
+  }
+
+  void Bridge(MekTessContour& cell, MekTessContour* inner) {
+    const int result = inner->GetType() == ContourInnerLine
+                           ? cell.EdgeOnFace(_Face, _Tolerances, _Iterator, inner, _Axes)
+                           : cell.VertexOnFace(_Face, _Tolerances, _Iterator, inner, _Axes);
+    if (result == MekTessContour::kJoined) return;
+    cell.RemoveContourInt(inner);
+    _Face.SuppElem(inner);
+  }
+
+  void Drop(MekTessContour& cell, MekTessContour* inner) {
+    cell.RemoveContourInt(inner);
+    inner->RemoveBarreAll();
+    Reorder(cell);
+  }
+
+  // A face that only has holes has nothing to order.
+  void Reorder(MekTessContour& cell) const {
+    if (_Face.GetNbEdgeOnFace() + _Face.GetNbVertexOnFace() > 0 && !cell.IsRemoved())
+      MekTessFace::ReordonneContourInterne(&cell);
+  }
+
+  // --- Holes ---
+
+  bool CutOpen(MekTessAssCont*& group, MekTessContour& cell, MekTessContour* inner) {
+    MekMathBox2D box;
+    inner->GetEncUv(box);
+    const double halfWidth = (box.GetHigh()[_Axes[0]] - box.GetLow()[_Axes[0]]) / 2;
+    if (inner->GetType() == ContourInnerLoop && halfWidth < _Tolerances.GetMinDeltaUV())
+      Turn(_Axes[0] == 0 ? MekIsoParamV : MekIsoParamU);
+
+    double value = Midpoint(box.GetLow(), box.GetHigh())[_Axes[0]];
+    int result = MekTessContour::kCrossingOnBarEnd;
+    while (result < 0) {
+      if (!FindLine(cell, *inner, box.GetLow()[_Axes[0]], value)) return false;
+      if (_Solver.GetNumberResult() == 0) {
+        Drop(cell, inner);
+        return true;
+      }
+      result = Cut(group, cell);
+    }
+    return result == MekTessContour::kIsoCutDone;
+  }
+
+  // Leaves the solver with the crossings of a line at `value` or, if that will not do, nearer to `lowest`.
+  bool FindLine(MekTessContour& cell, const MekTessContour& inner, double lowest, double& value) {
+    const bool avoidsInnerEdges = _Face.GetNbEdgeOnFace() != 0 && inner.GetType() == ContourInnerLoop;
+    for (int attempts = AttemptsPerHole(); attempts > 0; --attempts, value = (value + lowest) / 2) {
+      if (avoidsInnerEdges && !AvoidPoints(inner, lowest, value)) continue;
+      MekTessIsoLine* line = _Surface.InsertIsopar(value, nullptr, nullptr, false);
+      if (!line) return false;
+      int error = 0;
+      const int result = _Solver.Compute(&cell, line, true, _Tolerances, error, MekIsoParamNone, 0, true);
+      if (result == MekTessPointIsoSolver::kSolved && error == 0 && !(avoidsInnerEdges && _Solver.IsOverlap()))
+        return true;
+    }
+    return false;
+  }
+
+  // Moves the line off the points of the hole and the ends of the inner edges. False when it runs out of room.
+  bool AvoidPoints(const MekTessContour& hole, double lowest, double& value) const {
+    const double tolerance = _Tolerances.GetMinDeltaUV();
+    const auto isOnLine = [&](const MekTessPoint* point) {
+      return std::abs(point->GetUv()[_Axes[0]] - value) <= tolerance;
+    };
+    for (const MekTessBarre* bar : hole.Bars())
+      if (isOnLine(bar->GetPoint1())) {
+        value = (value + lowest) / 2;
+        break;
+      }
+    const std::vector<MekTessPoint*> ends = InnerEdgeEnds(_Face);
+    for (; std::any_of(ends.begin(), ends.end(), isOnLine); value = (value + lowest) / 2)
+      if (value - lowest <= tolerance) return false;
+    return true;
+  }
+
+  // The cells below the line are made in a group of their own, and then follow `cell`.
+  int Cut(MekTessAssCont*& group, MekTessContour& cell) {
+    MekTessAssCont* lower = _Face.CreateAssCont(AssContPolygons);
+    MekTessContour* below = _Face.CreateContour(ContourPiece, lower);
+    lower->AddContour(AtHead, below);
+
+    MekTessIsoCut cut;
+    cut._HasInner = true;
+    _Work.Prepare(cut, &cell, below);
+    int result = MekTessContour::kCrossingsReordered;
+    while (result == MekTessContour::kCrossingsReordered) result = cell.Isopare(_Face, _Tolerances, _Solver, cut);
+    if (result < 0) _Face.SuppElem(below);
+    if (result != MekTessContour::kIsoCutDone) return result;
+
+    if (cut._First[MekTessIsoCut::kBelow]) {
+      if (!HoldsCells(*group))
+        group = lower;
+      else
+        cell.IsRemoved() ? group->AddContour(AtHead, lower) : group->AddContour(&cell, lower);
+      group->SetType(AssContDomain);
+    }
+    Reorder(cell);
+    return result;
+  }
+
+  // --- The tips of inner edges ---
+
+  // The bar of a cell that arrives at the point and is followed by its own reverse.
+  MekTessBarre* FindSpike(const MekTessPoint& tip) const {
+    if (!tip.GetBarre() || tip.GetBarre()->EndAt(&tip) == NeitherEnd) ThrowInternalError();
+    for (const auto [bar, end] : tip.BarsAround()) {
+      const MekTessAssCont* group = bar->GetContour()->GetAssCont();
+      if (!group || !AwaitsTriangulation(group->GetType()) || IsInnerContour(bar->ContourType())) continue;
+      MekTessBarre* arriving = end == AtStart ? bar->GetBarrePrec() : bar;
+      const MekTessBarre* leaving = arriving ? arriving->GetBarreSuiv() : nullptr;
+      if (leaving && leaving->GetPoint2() == arriving->GetPoint1()) return arriving;
+    }
+    return nullptr;
+  }
+
+  void SplitAt(MekTessBarre* arriving) {
+    MekTessContour& cell = *arriving->GetContour();
+    cell.SetConvexite(CvxStale);
+    int status = MekTessContour::kContourUnchanged;
+    cell.GetConvexite(_Tolerances, status);
+    if (status == MekTessContour::kContourVanished || arriving->IsRemoved()) return;
+
+    bool split = false, removed = false;
+    cell.SplitAtNonMonotonicPoint(_Face, _Tolerances, _Iterator, arriving, arriving, arriving->GetBarrePrec(), _Axes[1],
+                                  MekTessBridgeSearch::kAnySide, split, removed);
+  }
+
+  MekTessFace& _Face;
+  const MekTessToleranceSet& _Tolerances;
+  MekTessSurface& _Surface;
+  MekTessPointIsoSolver& _Solver;
+  MekTessContourPtIterator _Iterator;
+  WorkContours _Work;
+  const MekIsoParameter _GridDirection;
+  int _Axes[2] = {};  // The coordinate that the cutting lines hold constant, and the other.
+};
+
+void OrderInnerContours(MekTessContour& holder) {
+  const MekTessContour* first = holder.GetContourIntSuiv();
+  bool mixed = false;
+  for (const MekTessContour* inner : holder.InnerContours()) mixed |= inner->GetType() != first->GetType();
+  if (!mixed) return;
+
+  std::vector<MekTessContour*> holes, lines, points;
+  for (MekTessContour* inner : holder.InnerContours()) {
+    const TypeContour type = inner->GetType();
+    (type == ContourInnerLoop ? holes : type == ContourInnerPoint ? points : lines).push_back(inner);
+  }
+  // Each one goes in front of those before it.
+  holder.SetContourIntSuiv(nullptr);
+  const auto add = [&](MekTessContour* inner) { holder.AddContourInt(inner); };
+  std::for_each(points.rbegin(), points.rend(), add);
+  std::for_each(lines.rbegin(), lines.rend(), add);
+  std::for_each(holes.begin(), holes.end(), add);
+}
+
+}  // namespace
+
+void MekTessFace::TakeIntCont() {
+  if (!_FaceOK) return;
+  if (!_Container || !_TessSurface) return MekRIXnull();
+
+  InnerContourJoiner joiner(*this);
+  if (!MergesVerticesBeforeCutting() && MergePointSurMemeVertex()) TestIntersex();
+  _FaceOK = joiner.JoinAll();
+  if (_FaceOK && _NbEdgeOnFace != 0) joiner.SplitAtSpikes();
+}
+
+void MekTessFace::ReordonneContourInterne(MekTessContour* first) {
+  for (MekTessContour* contour : MekTessContour::Chain(first)) OrderInnerContours(*contour);
+}
