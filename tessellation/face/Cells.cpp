@@ -22,16 +22,21 @@ bool KeepsCrossingsOnRulings() {
          (InReleaseWindow() || MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_RemFictPtRuledSurface));
 }
 
+bool HasInnerContours(const MekTessAssCont& group) {
+  for (const MekTessContour* contour : group.Contours())
+    if (contour->GetContourIntSuiv()) return true;
+  return false;
+}
+
 class GridSweep {
  public:
-  GridSweep(MekTessFace& face, MekTessAssCont& domain, bool hasInner)
+  GridSweep(MekTessFace& face, MekTessAssCont& domain)
       : _Face(face),
         _Tolerances(face.GetTolerances()),
         _Solver(face.GetContainer()->GetPointIsoSolver()),
         _Surface(*face.GetTessSurface()),
         _Domain(&domain),
         _Work(face) {
-    _Cut._HasInner = hasInner;
     domain.GetEncUv(_Box, _Tolerances);
     _Solver.Reset();
   }
@@ -48,7 +53,7 @@ class GridSweep {
     return true;
   }
 
-  int InnerContoursLeft() const { return _Cut._InnerMoved + _Cut._HasInner; }
+  int InnerContoursLeft() const { return _Cut._InnerMoved + (_Domain && HasInnerContours(*_Domain)); }
 
  private:
   // The lines of the other direction cut nothing, but the boundary gets a point where each of them meets it.
@@ -64,7 +69,8 @@ class GridSweep {
     for (const MekTessPointOnSurface* node = line.GetFirstPoint()->GetNext(); node && node->GetNext();
          node = node->GetNext()) {
       const double value = node->GetParam(axis);
-      if (node->GetType() != PointOnSurfaceGrid || value < _Box.GetLow()[axis] || value > _Box.GetHigh()[axis]) continue;
+      if (node->GetType() != PointOnSurfaceGrid || value < _Box.GetLow()[axis] || value > _Box.GetHigh()[axis])
+        continue;
       MekTessContour* outer = _Domain->GetContourDeb();
       int error = 0;
       const int result = _Solver.Compute(outer, nullptr, true, _Tolerances, error, direction, value, true);
@@ -134,7 +140,6 @@ class GridSweep {
     _Cells->AddContour(AtTail, below);
     _BoundedBelow = true;
 
-    const bool hadInner = _Cut._HasInner;
     _Work.Prepare(_Cut, contour, below);
     int result = MekTessContour::kCrossingsReordered;
     while (result == MekTessContour::kCrossingsReordered) {
@@ -143,8 +148,6 @@ class GridSweep {
       contour->Check("-> MekTessFace::CreBDContour - Check contour APRES Isopare ");
     }
     if (result < 0) _Face.SuppElem(below);
-    // The flag speaks of the contour just cut; the others of the domain may hold inner contours too.
-    if (next || contour->GetContourPrec()) _Cut._HasInner |= hadInner;
     ForgetRemovedGroups();
 
     if (result == MekTessContour::kIsoCutDone) contour = next;
@@ -201,11 +204,10 @@ void MekTessFace::CreBDContour(int& innerContours, int& innerEdges, int& innerVe
   if (!outer->HasMoreBarsThan(2) && !outer->GetContourSuiv()) return outer->RemoveContour();
   ReordonneContourInterne(outer);
 
-  bool hasInner = innerEdges != 0 || innerVertices != 0;
-  for (const MekTessContour* contour : domain->Contours()) hasInner |= contour->GetContourIntSuiv() != nullptr;
+  const bool hasInner = innerEdges != 0 || innerVertices != 0 || HasInnerContours(*domain);
   if (hasInner && MergesVerticesBeforeCutting() && MergePointSurMemeVertex()) TestIntersex();
 
-  GridSweep sweep(*this, *domain, hasInner);
+  GridSweep sweep(*this, *domain);
   _FaceOK = sweep.Run();
   innerContours = sweep.InnerContoursLeft();
 }

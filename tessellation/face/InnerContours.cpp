@@ -91,7 +91,8 @@ class InnerContourJoiner {
         Bridge(*cell, inner);
       else if (!CutOpen(group, *cell, inner))
         return false;
-      if (cell->IsRemoved() || cell->GetAssCont() != group) cell = HoldsCells(*group) ? group->GetContourDeb() : nullptr;
+      if (cell->IsRemoved() || cell->GetAssCont() != group)
+        cell = HoldsCells(*group) ? group->GetContourDeb() : nullptr;
     }
     return true;
   }
@@ -178,7 +179,6 @@ class InnerContourJoiner {
     lower->AddContour(AtHead, below);
 
     MekTessIsoCut cut;
-    cut._HasInner = true;
     _Work.Prepare(cut, &cell, below);
     int result = MekTessContour::kCrossingsReordered;
     while (result == MekTessContour::kCrossingsReordered) result = cell.Isopare(_Face, _Tolerances, _Solver, cut);
