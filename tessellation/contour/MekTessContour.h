@@ -219,6 +219,17 @@ class MekTessContour : public MekTessObject {
 
   // --- Convexity and monotony ---
 
+  // What the analyses and triangulators answer besides 0, which is done. A positive value leaves work for a later pass.
+  static constexpr int kLostItsBars = -111;  // a bar that was being followed has gone: analyse the contour again
+  static constexpr int kNothingLeft = -2;
+  static constexpr int kAnalyseAgain = -1;
+  static constexpr int kLeftNonMonotone = 1;
+  static constexpr int kExtremeRemoved = 1;
+  static constexpr int kWithoutBars = 1;
+  static constexpr int kIsoCellFailed = 2;
+  static constexpr int kNoEar = 8;
+  static constexpr int kNoExtent = 22;
+
   // Computes and stores the convexity, removing zero-length bars and folds on the way. `status` becomes
   // kContourUnchanged, kContourChanged (look at the contour again) or kContourVanished.
   MekTessTypes::CvxContour GetConvexite(const MekTessToleranceSet& tolerances, int& status);
@@ -229,7 +240,6 @@ class MekTessContour : public MekTessObject {
   // Finds the bars that end at the lowest and at the highest point along `axis` (0 U, 1 V); of a level run, the last.
   // Returns 0, or kNoExtent for a contour without bars.
   int BarreExtreme(int axis, double tolerance, MekTessBarre*& lowest, MekTessBarre*& highest, bool& vanished);
-  static constexpr int kNoExtent = 22;
 
   // Splits pieces off the contour until it is monotone along `axis`, and gives its extreme bars. Returns 0 when done, a
   // negative value when it must be called again, and a positive one when a turning point had to be left.
@@ -266,8 +276,7 @@ class MekTessContour : public MekTessObject {
                    MekTessContour* holder = nullptr, MekTessContourChangeObserver* observers = nullptr);
 
   // True when the bars from `first` up to `last`, excluded, all lie along a line through the end of `last`.
-  bool ChercBarreAllConf(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* first,
-                         MekTessBarre* last, double factor);
+  bool ChercBarreAllConf(const MekTessToleranceSet& tolerances, MekTessBarre* first, MekTessBarre* last, double factor);
 
   // Repairs every pair of bars that fold onto each other within `ratio` UV tolerances. Returns the number of pairs met,
   // repaired or not.
@@ -298,19 +307,46 @@ class MekTessContour : public MekTessObject {
   int TrianMono(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis, MekTessAssCont& triangles);
 
   // Tidies the remainder of an abandoned sweep: drops the inner bars at its entry that join a point to itself.
-  int FaisLeMenageAvantDeRessortir();
+  // True when the contour has gone with them.
+  bool FaisLeMenageAvantDeRessortir();
 
   // Cuts ears off any simple contour, starting at its entry bar. A non-zero result leaves the rest as a piece.
   int TrianQcq(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator, int axis,
                MekTessAssCont& triangles);
-  static constexpr int kNoEar = 8;
 
-  // Move the entry bar to a good place for the first ear, or to the side through which a strip enters a cell.
+  // Moves the entry bar to a good place for the first ear.
   void BarreOpt(double tolerance);
-  void BarreOpt(MekTessBarre* firstRising, MekTessBarre* lastRising, MekTessBarre* firstFalling,
-                MekTessBarre* lastFalling);
+  // Enters a cell by its top or else by its bottom. A cap that is given twice stands for none.
+  void BarreOpt(MekTessBarre* beforeBottom, MekTessBarre* bottom, MekTessBarre* beforeTop, MekTessBarre* top);
 
-  // Fills the contour from its UV positions alone, as a last resort. Returns 0 when the fill is complete.
+  // A bar of each of the two chains between the extreme points. As a pair of points, it stands for the end of the
+  // rising one and the start of the falling one.
+  struct ChainBars {
+    MekTessBarre* _Rising = nullptr;
+    MekTessBarre* _Falling = nullptr;
+  };
+  // The first two points that face each other, going down (D) or up (C) from a pair and no farther than `limit`.
+  static ChainBars TrianIsoPointD(double tolerance, ChainBars from, ChainBars limit, int axis);
+  static ChainBars TrianIsoPointC(double tolerance, ChainBars from, ChainBars limit, int axis);
+
+  // Slices the contour at each pair of facing points between its extreme bars, and triangulates the slices.
+  int TrianDecQcq(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                  MekTessAssCont& triangles, int axis, MekTessBarre* lowest, MekTessBarre* highest,
+                  MekTessAssCont*& strip);
+  // The same for a contour both of whose chains follow iso lines, from their `first` bars to their `last` ones.
+  int TrianDecIso(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                  MekTessAssCont& triangles, int axis, ChainBars first, ChainBars last);
+
+  // Cut along the level of a grid point: a convex contour once, any other as often as it can. The contour keeps what
+  // lies below, with its extreme bars, and the other pieces follow it in its group. `noMore`: no grid point is left.
+  void TrianCalIsoVC(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis, MekTessBarre*& lowest,
+                     MekTessBarre*& highest);
+  int TrianCalIsoVNcvx(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                       int axis, MekTessBarre*& lowest, MekTessBarre*& highest, bool& noMore);
+
+  // Fills the contour from its UV positions alone, as a last resort, and takes it out of its group. Returns a
+  // FillResult.
+  enum FillResult { kFilled = 0, kFillMetEmptyPiece = 1, kFillLacksTwin = 2 };
   int TrianFill(MekTessFace& face, MekTessAssCont& target, MekTessContour*& next);
 
   // Cuts the contour into cells at its grid points without triangulating it, for faces that only want iso lines.
@@ -340,10 +376,12 @@ class MekTessContour : public MekTessObject {
   };
   int InvTriangle(MekTessBarre* bar);
 
-  // Removes the triangles on both sides of `bar` when they have the same three points. Returns 0 when it did.
+  // Removes the triangles on both sides of `bar` when they have the same three points. Returns a PairRemoval.
+  enum PairRemoval { kPairRemoved = 0, kNotIdentical = 1, kPairSplitFailed = 12, kTwinPairSplitFailed = 13 };
   int SupTrianIden(MekTessBarre* bar);
 
  private:
+  int TrianFill(MekTessFace& face, MekTessAssCont& target);
   ChainState CheckAndTrace(const char* label) const;
 
   static const bool _CheckData;

@@ -1,0 +1,245 @@
+// Whether a diagonal may be added to a contour. It must leave each of its ends strictly inside the contour's angle
+// there and keep clear of the two bars that make this angle; in a convex contour that is enough. Otherwise it must also
+// cross no bar. Last, it must miss the holes, lines and points that lie in the contour.
+
+#include <algorithm>
+#include <optional>
+
+#include "tessellation/contour/MekTessContourChangeObserver.h"
+#include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/mesh/MekTessIntersComputer.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+constexpr double kPreciseFactor = 1e-5;
+// Of a neighbour's squared length: a short bar is only confused with what lies much nearer than its own length.
+constexpr double kShortNeighbourShare = 0.1;
+constexpr double kAlignmentFactor = 2.8;
+
+bool TakesPrecisionFromModel() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_SplitNonMonotonic); }
+bool TellsCracksFromNeedles() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
+
+// The part of the test that looks at the two ends of the diagonal. Its steps answer nothing to let the test go on, and
+// otherwise the result to end it with.
+//
+//                 beforeStart     afterStart
+//           ... ------------> start ----------> ...
+//                               | candidate
+//                               v
+//           ... <------------- end <----------- ...
+//                  afterEnd        beforeEnd
+class EndTest {
+ public:
+  using Verdict = std::optional<int>;
+
+  EndTest(MekTessBarre* candidate, MekTessBarre*& afterEnd, MekTessBarre*& beforeStart,
+          const MekTessToleranceSet& tolerances, bool precise, MekTessContourChangeObserver* observers);
+
+  Verdict TestEnd();
+  Verdict TestStart();
+  // A bar next to the diagonal is so short that the test was lenient with it.
+  bool MetShortNeighbour() const { return _MetShortNeighbour; }
+
+ private:
+  Verdict DropBarsWithoutDirectionAtEnd();
+  Verdict DropBarsWithoutDirectionAtStart();
+  bool Drop(MekTessBarre* bar);
+  bool LiesInCorner(MekTessBarre* arriving, MekTessBarre* leaving, BarSense towards, double corner, double toLeaving);
+
+  MekTessBarre* _Candidate;
+  MekTessBarre*& _AfterEnd;
+  MekTessBarre*& _BeforeStart;
+  MekTessContourChangeObserver* _Observers;
+  double _Tolerance;
+  double _SquareTolerance;
+  bool _MetShortNeighbour = false;
+};
+
+EndTest::EndTest(MekTessBarre* candidate, MekTessBarre*& afterEnd, MekTessBarre*& beforeStart,
+                 const MekTessToleranceSet& tolerances, bool precise, MekTessContourChangeObserver* observers)
+    : _Candidate(candidate),
+      _AfterEnd(afterEnd),
+      _BeforeStart(beforeStart),
+      _Observers(observers),
+      _Tolerance(tolerances.GetMinDeltaUV()),
+      _SquareTolerance(tolerances.GetSquareMinDeltaUV()) {
+  if (!precise) return;
+  if (TakesPrecisionFromModel()) {
+    const MekTolerance& model = MekTessInfo::GetMekTolerance();
+    _Tolerance = model.GetDirectionEpsilon();
+    _SquareTolerance = model.GetLengthEpsilon() * model.GetLengthEpsilon();
+  } else {
+    _Tolerance *= kPreciseFactor;
+    _SquareTolerance *= kPreciseFactor;
+  }
+}
+
+EndTest::Verdict EndTest::TestEnd() {
+  if (!HasDirection(_Candidate, _Tolerance)) return MekTessContour::kCandidateWithoutDirection;
+  if (const Verdict verdict = DropBarsWithoutDirectionAtEnd()) return verdict;
+  MekTessBarre* beforeEnd = _AfterEnd->GetBarrePrec();
+  if (LiesInCorner(beforeEnd, _AfterEnd, Forward, CornerAngle(beforeEnd, _AfterEnd),
+                   CornerAngle(_Candidate, _AfterEnd)))
+    return {};
+  return MekTessContour::kInnerBarTested;
+}
+
+EndTest::Verdict EndTest::TestStart() {
+  if (const Verdict verdict = DropBarsWithoutDirectionAtStart()) return verdict;
+  MekTessBarre* afterStart = _BeforeStart->GetBarreSuiv();
+  const auto angleFrom = [afterStart](MekTessBarre* bar, BarSense sense) {
+    const double angle = bar->AngleB1B2(sense, afterStart, Forward);
+    const bool isCrack = angle == MekTessBarre::kFoldedBack && TellsCracksFromNeedles() &&
+                         MekTessBarre::TestConfusionMatter(bar, sense, afterStart, Forward);
+    return isCrack ? MekTessBarre::kFullTurn : angle;
+  };
+  if (LiesInCorner(_BeforeStart, afterStart, Backward, angleFrom(_BeforeStart, Forward),
+                   angleFrom(_Candidate, Backward)))
+    return {};
+  return MekTessContour::kInnerBarTested;
+}
+
+EndTest::Verdict EndTest::DropBarsWithoutDirectionAtEnd() {
+  while (!HasDirection(_AfterEnd, _Tolerance)) {
+    if (_AfterEnd == _BeforeStart) return MekTessContour::kNothingAfterEnd;
+    MekTessBarre* following = _AfterEnd->GetBarreSuiv();
+    if (!Drop(_AfterEnd)) return MekTessContour::kGoneAfterEnd;
+    _AfterEnd = following;
+    if (_AfterEnd == _BeforeStart) return MekTessContour::kNothingAfterEnd;
+  }
+  while (!HasDirection(_AfterEnd->GetBarrePrec(), _Tolerance)) {
+    if (!Drop(_AfterEnd->GetBarrePrec())) return MekTessContour::kGoneBeforeEnd;
+    if (_AfterEnd->GetBarrePrec() == _BeforeStart->GetBarreSuiv()) return MekTessContour::kNothingBeforeEnd;
+  }
+  return {};
+}
+
+EndTest::Verdict EndTest::DropBarsWithoutDirectionAtStart() {
+  while (!HasDirection(_BeforeStart, _Tolerance)) {
+    MekTessBarre* preceding = _BeforeStart->GetBarrePrec();
+    if (!Drop(_BeforeStart)) return MekTessContour::kGoneBeforeStart;
+    _BeforeStart = preceding;
+    if (_BeforeStart == _AfterEnd) return MekTessContour::kNothingBeforeStart;
+  }
+  while (!HasDirection(_BeforeStart->GetBarreSuiv(), _Tolerance)) {
+    if (!Drop(_BeforeStart->GetBarreSuiv())) return MekTessContour::kGoneAfterStart;
+    if (_BeforeStart->GetBarreSuiv() == _AfterEnd->GetBarrePrec()) return MekTessContour::kNothingAfterStart;
+  }
+  return {};
+}
+
+// The collapse merges two points, one of which may be an end of the diagonal: that end follows the survivor.
+bool EndTest::Drop(MekTessBarre* bar) {
+  MekTessPoint *start = bar->GetPoint1(), *end = bar->GetPoint2();
+  MekTessContourChangeObserver::RemovalNotification(_Observers, bar);
+  const bool contourLives = CollapseBar(bar);
+  MekTessPoint* survivor = start->IsRemoved() ? end : start;
+  if (IsOneOf(_Candidate->GetPoint1(), start, end)) _Candidate->SetPoint1(survivor);
+  if (IsOneOf(_Candidate->GetPoint2(), start, end)) _Candidate->SetPoint2(survivor);
+  return contourLives;
+}
+
+// `towards` reads the diagonal so that it arrives at the corner.
+bool EndTest::LiesInCorner(MekTessBarre* arriving, MekTessBarre* leaving, BarSense towards, double corner,
+                           double toLeaving) {
+  if (corner == MekTessBarre::kFoldedBack || toLeaving == MekTessBarre::kFoldedBack) return false;
+  if (corner - AngleMargin() <= toLeaving) return false;
+
+  const double limit = std::min(kShortNeighbourShare * SquareLengthUv(arriving), _SquareTolerance);
+  if (limit < _SquareTolerance - MekTessInfo::GetMekTolerance().GetDirectionEpsilon()) _MetShortNeighbour = true;
+
+  const int away = -towards;
+  const double fromArriving = arriving->AngleB1B2(Forward, _Candidate, away);
+  return !AreConfused(_Candidate, leaving, toLeaving, limit, towards, Forward) &&
+         !AreConfused(arriving, _Candidate, fromArriving, _SquareTolerance, Forward, away);
+}
+
+bool JoinSamePoints(const MekTessBarre* first, const MekTessBarre* second) {
+  return (first->GetPoint1() == second->GetPoint1() && first->GetPoint2() == second->GetPoint2()) ||
+         (first->GetPoint1() == second->GetPoint2() && first->GetPoint2() == second->GetPoint1());
+}
+
+bool Crosses(const MekTessBarre* candidate, const MekTessContour* contour, MekTessContourPtIterator& iterator,
+             MekTessIntersComputer& computer) {
+  const MekTessPoint *start = candidate->GetPoint1(), *end = candidate->GetPoint2();
+  iterator.Initialize(contour);
+  return computer.IntersectPolylineSegment(&iterator, end->GetUv(), end, start->GetUv(), start);
+}
+
+bool PassesOver(const MekTessBarre* candidate, const MekTessPoint* point) {
+  if (candidate->EndAt(point) != NeitherEnd) return false;
+  double squareDistance;
+  bool onLeft;
+  point->DistPtLineXyz(candidate->GetPoint1(), candidate->GetPoint2(), squareDistance, onLeft);
+  return squareDistance <= SquareConfusionXyz();
+}
+
+bool MeetsInnerContour(const MekTessBarre* candidate, const MekTessContour& holder, MekTessContourPtIterator& iterator,
+                       MekTessIntersComputer& computer) {
+  for (const MekTessContour* inner : holder.InnerContours()) {
+    if (!IsInnerContour(inner->GetType()) || !inner->GetBarre()) continue;
+    const bool meets = inner->GetType() == ContourInnerPoint ? PassesOver(candidate, inner->GetBarre()->GetPoint1())
+                                                             : Crosses(candidate, inner, iterator, computer);
+    if (meets) return true;
+  }
+  return false;
+}
+
+bool LiesAlong(MekTessBarre& probe, MekTessBarre* bar, double squareLimit) {
+  const double angle = CornerAngle(&probe, bar);
+  if (!InUnversionedRun()) return angle == MekTessBarre::kFoldedBack;
+  return angle == MekTessBarre::kFoldedBack ? !IsCrack(&probe, bar) : AreConfused(&probe, bar, angle, squareLimit);
+}
+
+}  // namespace
+
+int MekTessContour::BarreInterne(MekTessBarre* candidate, MekTessBarre*& afterEnd, MekTessBarre*& beforeStart,
+                                 const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                                 MekTessIntersComputer& computer, InnerBarMode mode, bool& inside, bool precise,
+                                 MekTessContour* holder, MekTessContourChangeObserver* observers) {
+  inside = false;
+  if (!candidate || !afterEnd || !beforeStart) return MekRIXnull(), kInnerBarTested;
+
+  if (mode == kTestBarAlone) {
+    if (JoinSamePoints(candidate, beforeStart)) return kInnerBarTested;
+  } else {
+    if (candidate->GetPoint2() != afterEnd->GetPoint1()) ThrowInternalError();
+    if (mode == kTestAtBothEnds && candidate->GetPoint1() != beforeStart->GetPoint2()) ThrowInternalError();
+
+    EndTest ends(candidate, afterEnd, beforeStart, tolerances, precise, observers);
+    EndTest::Verdict verdict = ends.TestEnd();
+    if (!verdict && mode == kTestAtBothEnds) verdict = ends.TestStart();
+    if (verdict) return *verdict;
+
+    if (ends.MetShortNeighbour() && afterEnd->GetContour() == beforeStart->GetContour() &&
+        (ChercBarreAllConf(tolerances, afterEnd, beforeStart, 1.0) ||
+         ChercBarreAllConf(tolerances, beforeStart->GetBarreSuiv(), afterEnd->GetBarrePrec(), 1.0)))
+      return kInnerBarTested;
+  }
+
+  int status;
+  const bool convex = GetConvexite(tolerances, status) == CvxConvex;
+  if (status == kContourVanished) return kGoneInConvexity;
+  if (status == kContourChanged) return kChangedInConvexity;
+
+  inside = (convex || !Crosses(candidate, this, iterator, computer)) &&
+           !MeetsInnerContour(candidate, holder ? *holder : *this, iterator, computer);
+  return kInnerBarTested;
+}
+
+bool MekTessContour::ChercBarreAllConf(const MekTessToleranceSet& tolerances, MekTessBarre* first, MekTessBarre* last,
+                                       double factor) {
+  const double tolerance = tolerances.GetMinDeltaUV();
+  const double squareLimit = kAlignmentFactor * factor * factor * tolerances.GetSquareMinDeltaUV();
+  for (MekTessBarre* bar : BarChain(first)) {
+    if (bar == last) break;
+    MekTessBarre probe = TrialBar(last->GetPoint2(), bar->GetPoint1(), *this);
+    probe.SetType(last->GetType());
+    if (HasDirection(bar, tolerance) && HasDirection(&probe, tolerance) && !LiesAlong(probe, bar, squareLimit))
+      return false;
+  }
+  return true;
+}

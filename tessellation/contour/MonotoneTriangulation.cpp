@@ -1,0 +1,322 @@
+// Triangulates a monotone contour in one sweep from its lowest point to its highest. The points already passed form the
+// front, a chain whose inner corners are all reflex or straight. The sweep takes the lower of the next points of the
+// two chains, adds it at that end of the front, and cuts off ears beside it for as long as they are convex.
+//
+//      falling |         | rising       A point on the side of the previous one cuts the corners just below it. One on
+//              o         o              the other side starts at the far end of the front and sweeps over all of it,
+//               \       /               which makes a fan.
+//                \     o
+//                 \   /   the front
+//                  o-o
+//
+// Such an ear cannot hold another point, except one that is level with its top or in line with its diagonal, and that
+// can only be the next point along the contour. An ear that would be a bad triangle in space is left in the front. That
+// spoils the argument, so while the front has both kinds of corner every point is tested.
+
+#include <optional>
+
+#include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/mesh/MekTessContainer.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+enum SweepStatus {
+  kSweepAgain = -1,  // Never returned: the contour was repaired, and the sweep starts over.
+  kSweepDone = 0,
+  kSweepVanished = -2,
+  kSweepGaveUp = 1,
+  kDegenerateDiagonalOnRising = 12,
+  kEmptyBarOnRising = 13,
+  kCutFailed = 14,
+  kDegenerateDiagonalOnFalling = 22,
+  kEmptyBarOnFalling = 23,
+  kOnlyFlatBarsLeft = 25,
+};
+
+constexpr double kRightAngle = 1;
+
+bool ToleratesThinTriangles() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1); }
+bool ReportsVanishingInCut() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001); }
+bool TestsEveryDiagonal() {
+  return MekTessInfo::LocalTessellation() && MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001) &&
+         MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_AddTestTrianMono);
+}
+
+bool IsThin(MekTessPoint::TriangleQuality quality) {
+  return IsOneOf(quality, MekTessPoint::kTriangleThin, MekTessPoint::kTriangleNeedle);
+}
+
+// A strip zigzags from one end of a convex contour to the other, and should start where another one can join it.
+void ChooseStripEnds(const MekTessContour& contour, MekTessBarre*& lowest, MekTessBarre*& highest) {
+  int innerBars = 0;
+  for (MekTessBarre* bar : BarChain(lowest)) {
+    if (!bar->GetBarreJum() || IsEdgeOrSegment(bar->TwinContourType())) continue;
+    lowest = bar;
+    if (++innerBars == 2) break;
+  }
+  highest = lowest;
+  for (int steps = contour.NbBarre() / 2; steps > 0; --steps) highest = highest->GetBarreSuiv();
+}
+
+// One sweep. Its steps answer nothing to let it go on, and otherwise the status to end it with.
+class Sweep {
+ public:
+  using Stop = std::optional<SweepStatus>;
+
+  Sweep(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& contour, int axis, TriangleRun& run)
+      : _Face(face), _Tolerances(tolerances), _Contour(contour), _Axis(axis), _Run(run) {}
+
+  // Finds the two chains. When there is no stop, HasExtent tells whether they lead anywhere.
+  Stop Prepare();
+  bool HasExtent() const;
+  SweepStatus Run();
+
+ private:
+  enum Side { kNoSide, kRising, kFalling };
+  enum Verdict { kCut, kLeave, kStop };
+  static Side Opposite(Side side) { return side == kRising ? kFalling : kRising; }
+
+  Side NextSide() const;
+  Stop Advance(Side side);
+  Stop CutEarsBeside(MekTessBarre* newest, Side side, bool isFan);
+  Stop Cut(MekTessBarre* first, Side side);
+  SweepStatus Finish();
+
+  bool IsClear(const Ear& ear, const MekTessBarre* first) const;
+  Stop MergeIfDegenerate(MekTessBarre* first, Side side, bool mayMerge);
+  bool FitsInFan(const Ear& ear) const;
+  bool FitsSurface(const Ear& ear, Side side, double angle, bool& isDoubtful) const;
+  Stop TestDiagonal(MekTessBarre* first, bool& inside);
+
+  bool IsFlat(const MekTessBarre* bar) const { return std::abs(Rise(bar, _Axis)) <= _Tolerance; }
+
+  MekTessFace& _Face;
+  const MekTessToleranceSet& _Tolerances;
+  MekTessContour& _Contour;
+  const int _Axis;
+  TriangleRun& _Run;
+  const double _Tolerance = LevelTolerance(_Tolerances.GetMinDeltaUV());
+  const bool _ChecksNormals = InUnversionedRun();
+
+  // The next bar of each chain: _Rising leaves the front and _Falling arrives at it.
+  MekTessBarre* _Rising = nullptr;
+  MekTessBarre* _Falling = nullptr;
+  // The last bar of each chain; they meet at the highest point.
+  MekTessBarre* _RisingTop = nullptr;
+  MekTessBarre* _FallingTop = nullptr;
+  // The two ends of the front.
+  const MekTessPoint* _RisingEnd = nullptr;
+  const MekTessPoint* _FallingEnd = nullptr;
+  Side _LastSide = kNoSide;
+  bool _Zigzags = false;
+  bool _TestsEveryPoint = false;
+  bool _FrontHasEar = false;
+  bool _FrontHasReflexCorner = false;
+};
+
+Sweep::Stop Sweep::Prepare() {
+  MekTessBarre *lowest, *highest;
+  bool vanished;
+  _Contour.BarreExtreme(_Axis, _Tolerances.GetMinDeltaUV(), lowest, highest, vanished);
+  if (vanished || !lowest || RemoveIfFewerThanThreeBars(_Contour)) return kSweepVanished;
+
+  const CvxContour convexity = _Contour.GetConvexite();
+  _TestsEveryPoint = !IsOneOf(convexity, CvxConvex, _Axis == 0 ? CvxMonotoneU : CvxMonotoneV);
+  _Zigzags = convexity == CvxConvex && MekTessInfo::OnlyStripes();
+  if (_Zigzags) ChooseStripEnds(_Contour, lowest, highest);
+
+  _Falling = lowest;
+  _Rising = lowest->GetBarreSuiv();
+  _RisingTop = highest;
+  _FallingTop = highest->GetBarreSuiv();
+  _RisingEnd = _FallingEnd = lowest->GetPoint2();
+  return {};
+}
+
+bool Sweep::HasExtent() const {
+  return _Rising != _RisingTop || !IsFlat(_Falling) ||
+         std::abs(EndLevel(_RisingTop, _Axis) - StartLevel(_Falling, _Axis)) > _Tolerance;
+}
+
+SweepStatus Sweep::Run() {
+  while (!HasThreeBars(_Contour) && (_Rising != _RisingTop || _Falling != _FallingTop))
+    if (const Stop stop = Advance(NextSide())) return *stop;
+  return Finish();
+}
+
+// Of two level points the one at the end of a flat bar comes first, since a diagonal to the other might pass over it.
+Sweep::Side Sweep::NextSide() const {
+  if (_Rising == _RisingTop) return kFalling;
+  if (_Falling == _FallingTop) return kRising;
+  if (_Zigzags) return _LastSide == kFalling ? kRising : kFalling;
+
+  const double lead = EndLevel(_Rising, _Axis) - StartLevel(_Falling, _Axis);
+  if (std::abs(lead) <= _Tolerance && IsFlat(_Rising) != IsFlat(_Falling)) return IsFlat(_Rising) ? kRising : kFalling;
+  const bool areLevel =
+      UsesTolerantTests() ? std::abs(lead) <= MekTessInfo::GetMekTolerance().GetLengthEpsilon() : lead == 0;
+  if (areLevel) return Opposite(_LastSide);
+  return lead < 0 ? kRising : kFalling;
+}
+
+Sweep::Stop Sweep::Advance(Side side) {
+  MekTessBarre* newest = side == kRising ? _Rising : _Falling;
+  if (!HasDirection(newest, _Tolerances.GetMinDeltaUV())) {
+    if (!CollapseBar(newest)) return kSweepVanished;
+    if (_LastSide == kNoSide) return kSweepGaveUp;
+    return side == kRising ? kEmptyBarOnRising : kEmptyBarOnFalling;
+  }
+  if (side == kRising) {
+    _RisingEnd = newest->GetPoint2();
+    _Rising = newest->GetBarreSuiv();
+  } else {
+    _FallingEnd = newest->GetPoint1();
+    _Falling = newest->GetBarrePrec();
+  }
+  const bool isFan = side != _LastSide;
+  _LastSide = side;
+  return CutEarsBeside(newest, side, isFan);
+}
+
+Sweep::Stop Sweep::CutEarsBeside(MekTessBarre* newest, Side side, bool isFan) {
+  for (bool isFirstEar = true; !HasThreeBars(_Contour); isFirstEar = false) {
+    MekTessBarre* older = side == kRising ? newest->GetBarrePrec() : newest->GetBarreSuiv();
+    if (older == (side == kRising ? _Falling : _Rising)) {
+      _FrontHasEar = _FrontHasReflexCorner = false;
+      break;
+    }
+    MekTessBarre* first = side == kRising ? older : newest;
+    const Ear ear(first);
+    const double tolerance = _Tolerances.GetMinDeltaUV();
+    const double angle = HasDirection(older, tolerance) && HasDirection(newest, tolerance)
+                             ? CornerAngle(first, first->GetBarreSuiv())
+                             : MekTessBarre::kFoldedBack;
+    if (angle > MekTessBarre::kStraightTurn - AngleMargin() || ear.TwiceArea() <= 0) {
+      _FrontHasReflexCorner = true;
+      break;
+    }
+
+    bool fits = IsClear(ear, first), isDoubtful = false;
+    if (fits)
+      if (const Stop stop = MergeIfDegenerate(first, side, isFirstEar || !isFan)) return stop;
+    fits = fits && angle != MekTessBarre::kFoldedBack;
+    if (fits && _ChecksNormals)
+      fits = isFan ? (isFirstEar && !_Run.IsEmpty()) || FitsInFan(ear) : FitsSurface(ear, side, angle, isDoubtful);
+    if (fits && (isDoubtful || TestsEveryDiagonal()))
+      if (const Stop stop = TestDiagonal(first, fits)) return stop;
+    if (!fits) {
+      _FrontHasEar = true;
+      break;
+    }
+
+    if (const Stop stop = Cut(first, side)) return stop;
+    newest = _Contour.GetBarre();
+  }
+  return {};
+}
+
+// Each triangle is entered at the bar that leaves the newest point, so that a fan is recognised as one.
+Sweep::Stop Sweep::Cut(MekTessBarre* first, Side side) {
+  switch (_Run.Cut(first, side == kRising ? MekTessContour::kEnterAtClosing : MekTessContour::kEnterAtFirst)) {
+    case MekTessContour::kCutDone: return {};
+    case MekTessContour::kChangedInCut: return kSweepAgain;
+    case MekTessContour::kVanishedInCut: return ReportsVanishingInCut() ? kSweepVanished : kCutFailed;
+    default: return kCutFailed;
+  }
+}
+
+// The highest point closes both chains. It makes a fan from one side and, if an ear was left, tries the other.
+SweepStatus Sweep::Finish() {
+  for (int attempt = 0; attempt < 2 && !HasThreeBars(_Contour); ++attempt) {
+    if (const Stop stop = Advance(Opposite(_LastSide))) return *stop;
+    _TestsEveryPoint = true;
+  }
+  if (HasThreeBars(_Contour)) {
+    if (_LastSide == kRising && !_Run.IsEmpty()) _Contour.SetBarre(_Contour.GetBarre()->GetBarreSuiv());
+    _Run.AddLast(&_Contour);
+    return kSweepDone;
+  }
+  for (const MekTessBarre* bar : _Contour.Bars())
+    if (!IsFlat(bar)) return _Contour.FaisLeMenageAvantDeRessortir() ? kSweepVanished : kSweepGaveUp;
+  return kOnlyFlatBarsLeft;
+}
+
+bool Sweep::IsClear(const Ear& ear, const MekTessBarre* first) const {
+  if (_TestsEveryPoint || (_FrontHasEar && _FrontHasReflexCorner)) return !ear.HoldsAPointOf(_Contour);
+  if (_FrontHasEar && (ear.Holds(_RisingEnd) || ear.Holds(_FallingEnd))) return false;
+  return !ear.Holds(first->GetBarrePrec()->GetPoint1()) &&
+         !ear.Holds(first->GetBarreSuiv()->GetBarreSuiv()->GetPoint2());
+}
+
+Sweep::Stop Sweep::MergeIfDegenerate(MekTessBarre* first, Side side, bool mayMerge) {
+  MekTessBarre diagonal = TrialBar(first->GetBarreSuiv()->GetPoint2(), first->GetPoint1(), _Contour);
+  if (diagonal.TestDegen(SquareConfusionXyz(), false) == MekTessBarre::kNotDegenerate) return {};
+  if (_Face.TestSiBarreInterneRelieEdges2(&diagonal)) return {};
+  if (!mayMerge) return side == kRising ? kDegenerateDiagonalOnRising : kDegenerateDiagonalOnFalling;
+  return PinchEar(_Face, first) ? kSweepAgain : kSweepVanished;
+}
+
+bool Sweep::FitsInFan(const Ear& ear) const {
+  MekTessTriangleMeasures measures;
+  const MekTessPoint::TriangleQuality quality = ear._Start->Get3PointNormal(ear._Tip, ear._End, measures, false);
+  return quality != MekTessPoint::kTriangleFolded && (ToleratesThinTriangles() || !IsThin(quality));
+}
+
+// The ear is rated together with the triangle that the other chain's next point would make across its diagonal.
+bool Sweep::FitsSurface(const Ear& ear, Side side, double angle, bool& isDoubtful) const {
+  const MekTessPoint* across = side == kRising ? _Falling->GetPoint1() : _Rising->GetPoint2();
+  MekTessQuadMeasures measures;
+  const MekTessPoint::TriangleQuality quality = ear._Tip->VerifNormTri(ear._End, across, ear._Start, false, measures);
+  if (IsOneOf(quality, MekTessPoint::kQuadFolded, MekTessPoint::kTriangleFolded)) return false;
+  if (!IsThin(quality) || measures._Triangle[0]._SquareHeight < 0) return true;
+  isDoubtful = ToleratesThinTriangles();
+  return angle <= kRightAngle - AngleMargin();
+}
+
+Sweep::Stop Sweep::TestDiagonal(MekTessBarre* first, bool& inside) {
+  MekTessBarre* last = first->GetBarreSuiv();
+  MekTessBarre diagonal = TrialBar(last->GetPoint2(), first->GetPoint1(), _Contour);
+  MekTessContourPtIterator iterator;
+  const int result =
+      _Contour.BarreInterne(&diagonal, first, last, _Tolerances, iterator, _Face.GetContainer()->GetIntersComputer(),
+                            MekTessContour::kTestAtBothEnds, inside);
+  if (MeansContourGone(result)) return kSweepVanished;
+  if (result == MekTessContour::kChangedInConvexity || _Rising->IsRemoved() || _Falling->IsRemoved())
+    return kSweepAgain;
+  return {};
+}
+
+}  // namespace
+
+int MekTessContour::TrianMono(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis,
+                              MekTessAssCont& triangles) {
+  for (bool triedOtherAxis = false;;) {
+    TriangleRun run(face, tolerances, axis, triangles);
+    Sweep sweep(face, tolerances, *this, axis, run);
+    if (const Sweep::Stop stop = sweep.Prepare()) return *stop;
+    if (!sweep.HasExtent()) {
+      if (triedOtherAxis) ThrowInternalError();
+      triedOtherAxis = true;
+      axis = 1 - axis;
+      continue;
+    }
+    const SweepStatus status = sweep.Run();
+    if (status == kSweepDone) run.Regroup();
+    if (status != kSweepAgain) return status;
+  }
+}
+
+bool MekTessContour::FaisLeMenageAvantDeRessortir() {
+  bool removed = false;
+  for (MekTessBarre* bar = _Entry; bar && bar->GetType() == BarreInner;) {
+    if (!bar->JoinsPointToItself()) {
+      bar = bar->GetBarreSuiv() == _Entry ? nullptr : bar->GetBarreSuiv();
+      continue;
+    }
+    RemoveBarre(bar, removed);
+    bar = removed ? nullptr : _Entry;
+  }
+  return removed;
+}

@@ -1,0 +1,220 @@
+// Regroups the triangles that a triangulator has just cut. Three or more in a row round one apex become a fan. The
+// others are joined in pairs into quadrangles, and quadrangles that follow each other into a strip.
+//
+// A strip enters each quadrangle by its entry bar and leaves it by the opposite one. That implies the diagonal, which
+// need not be the one that the two triangles had, so only pairs that are sound with either diagonal are joined.
+
+#include "tessellation/contour/TriangulationSteps.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+constexpr int kSmallestFan = 3;
+
+// A triangle that the clean-up will have to change again had better stay loose.
+bool IsUsable(const MekTessContour* triangle) {
+  if (triangle->GetType() != ContourTriangle || !HasThreeBars(*triangle)) return false;
+  for (const MekTessBarre* bar : triangle->Bars()) {
+    const TypePoint corner = bar->GetPoint1()->GetType();
+    if (IsFictitious(corner) || corner == PointOnDegenerateBar) return false;
+    if (IsOneOf(bar->GetType(), BarreClosing, BarreDegenerate)) return false;
+  }
+  return true;
+}
+
+// --- Fans ---
+
+// In a fan each triangle is entered at the apex, and the next one lies across the bar that comes back to it.
+bool Precedes(const MekTessContour* first, const MekTessContour* second) {
+  return first->GetBarre()->GetBarrePrec()->GetBarreJum() == second->GetBarre();
+}
+
+// How many triangles from `first` on, and short of `stop`, turn round one apex.
+int CountRoundApex(const MekTessContour* first, const MekTessContour* stop) {
+  if (!IsUsable(first)) return 1;
+  int count = 1;
+  for (const MekTessContour* next = first->GetContourSuiv(); next != stop; next = next->GetContourSuiv(), ++count) {
+    if (!IsUsable(next) || !(Precedes(first, next) || Precedes(next, first))) break;
+    first = next;
+  }
+  return count;
+}
+
+// Answers the contour that followed the fan's triangles.
+MekTessContour* MakeFan(MekTessFace& face, MekTessContour* triangle, int count) {
+  const ListEnd end = Precedes(triangle, triangle->GetContourSuiv()) ? AtTail : AtHead;
+  MekTessAssCont& fan = *face.CreateAssCont(AssContFan);
+  for (; count > 0; --count) {
+    MekTessContour* next = triangle->GetContourSuiv();
+    MoveContour(triangle, ContourFanTriangle, fan, end);
+    triangle = next;
+  }
+  return triangle;
+}
+
+// --- Strips ---
+
+MekTessPoint::TriangleQuality RatePair(const MekTessBarre* diagonal) {
+  const MekTessPoint* near = diagonal->GetBarreSuiv()->GetPoint2();
+  const MekTessPoint* far = diagonal->GetBarreJum()->GetBarreSuiv()->GetPoint2();
+  MekTessQuadMeasures measures;
+  return near->VerifNormTri(diagonal->GetPoint1(), far, diagonal->GetPoint2(), true, measures);
+}
+
+// The side of the two triangles round `diagonal` whose twin satisfies the condition, or null.
+template <class Condition>
+MekTessBarre* FindSide(const MekTessBarre* diagonal, Condition condition) {
+  for (const MekTessBarre* half : {diagonal, static_cast<const MekTessBarre*>(diagonal->GetBarreJum())})
+    for (MekTessBarre* side : {half->GetBarrePrec(), half->GetBarreSuiv()})
+      if (side->GetBarreJum() && condition(side->GetBarreJum())) return side;
+  return nullptr;
+}
+
+class StripBuilder {
+ public:
+  StripBuilder(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis)
+      : _Face(face), _Tolerance(tolerances.GetMinDeltaUV()), _Axis(axis) {}
+
+  // The bar across which the triangle can be joined with a neighbour, or null. A folded pair is flipped instead.
+  MekTessBarre* FindDiagonal(MekTessContour* triangle) const;
+  // A new strip heads for `next`, the triangle that will be looked at next.
+  void Join(MekTessBarre* diagonal, const MekTessContour* next);
+
+ private:
+  MekTessBarre* FirstBarToTry(const MekTessContour* triangle) const;
+  bool IsCandidate(MekTessBarre* diagonal) const;
+  MekTessBarre* SideFacingStrip(const MekTessBarre* diagonal) const;
+
+  MekTessFace& _Face;
+  const double _Tolerance;
+  const int _Axis;
+  MekTessAssCont* _Strip = nullptr;
+};
+
+MekTessBarre* StripBuilder::FindDiagonal(MekTessContour* triangle) const {
+  if (!IsUsable(triangle)) return nullptr;
+  for (MekTessBarre* bar : BarChain(FirstBarToTry(triangle))) {
+    if (!IsCandidate(bar)) continue;
+    const MekTessPoint::TriangleQuality quality = RatePair(bar);
+    if (quality == MekTessPoint::kTriangleGood) return bar;
+    if (!IsOneOf(quality, MekTessPoint::kQuadFolded, MekTessPoint::kTriangleFolded)) continue;
+    triangle->InvTriangle(bar);
+    break;
+  }
+  return nullptr;
+}
+
+MekTessBarre* StripBuilder::FirstBarToTry(const MekTessContour* triangle) const {
+  if (MekTessInfo::OnlyStripes())
+    for (MekTessBarre* bar : triangle->Bars())
+      if (IsQuad(bar->TwinContourType())) return bar;
+  for (MekTessBarre* bar : triangle->Bars())
+    if (bar->TwinContour() == triangle->GetContourSuiv()) return bar;
+  return triangle->GetBarre();
+}
+
+bool StripBuilder::IsCandidate(MekTessBarre* diagonal) const {
+  const MekTessContour* neighbour = diagonal->TwinContour();
+  if (!neighbour || neighbour->GetAssCont() != diagonal->GetContour()->GetAssCont() || !IsUsable(neighbour))
+    return false;
+  if (diagonal->GetType() == LevelBarType(_Axis) || !MayMergeAcross(diagonal, _Tolerance)) return false;
+  if (MekTessInfo::OnlyStripes() && !MekTessInfo::CanMakeDegenStripes() && _Strip && !SideFacingStrip(diagonal))
+    return false;
+  return diagonal->VerifStripe(_Tolerance) == MekTessBarre::kStripAllowed;
+}
+
+MekTessBarre* StripBuilder::SideFacingStrip(const MekTessBarre* diagonal) const {
+  if (!_Strip) return nullptr;
+  const MekTessBarre* exit = OppositeSide(_Strip->GetContourFin()->GetBarre());
+  return FindSide(diagonal, [exit](const MekTessBarre* twin) { return twin == exit; });
+}
+
+void StripBuilder::Join(MekTessBarre* diagonal, const MekTessContour* next) {
+  const bool onlyStrips = MekTessInfo::OnlyStripes();
+  MekTessBarre* entry = SideFacingStrip(diagonal);
+  MekTessBarre* exit = nullptr;
+  if (!entry) {
+    _Strip = _Face.CreateAssCont(onlyStrips ? AssContDegenerateStrip : _Axis == 0 ? AssContStripV : AssContStripU);
+    exit = FindSide(diagonal, [next](const MekTessBarre* twin) { return twin->GetContour() == next; });
+    if (!exit) entry = diagonal->GetBarrePrec();
+  }
+
+  MekTessContour* quadrangle = diagonal->TwinContour();
+  diagonal->GetContour()->MergeCont(AtTail, diagonal, _Strip);
+  quadrangle->SetType(onlyStrips ? ContourDegenerateQuad : ContourQuad);
+  quadrangle->SetConvexite(CvxConvex);
+  quadrangle->SetBarre(entry ? entry : OppositeSide(exit));
+}
+
+// --- Pieces that have gained a point ---
+
+// Takes a piece out of its strip or fan and cuts it into triangles, at `bar` first and then at the bar before it.
+// Answers 0, or which of the two cuts failed.
+int CutIntoTriangles(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& piece, MekTessBarre* bar,
+                     MekTessAssCont& triangles) {
+  piece.RemoveAssContStripe(face.GetAssContQcq(), ContourPiece);
+  for (int cut = 1; piece.HasMoreBarsThan(3); cut = 2) {
+    if (bar->GetContour() != &piece) bar = piece.GetBarre();
+    MekTessBarre* before = bar->GetBarrePrec();
+    const MekTessContour::CutResult result = CutEar(face, tolerances, bar, triangles);
+    if (result == MekTessContour::kVanishedInCut) return 0;
+    if (result == MekTessContour::kCutRefused) return cut;
+    if (result == MekTessContour::kCutDone) bar = before;
+  }
+  MoveContour(&piece, ContourTriangle, triangles);
+  return 0;
+}
+
+}  // namespace
+
+void MekTessContour::GenFanStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis,
+                                 MekTessContour* last) {
+  if (!last) return MekRIXnull();
+  const MekTessContour* stop = last->GetContourSuiv();
+  MekTessContour *firstLoose = nullptr, *lastLoose = nullptr;
+  for (MekTessContour* triangle = this; triangle != stop;) {
+    if (const int count = CountRoundApex(triangle, stop); count >= kSmallestFan) {
+      triangle = MakeFan(face, triangle, count);
+      continue;
+    }
+    if (IsUsable(triangle)) lastLoose = triangle;
+    if (!firstLoose) firstLoose = lastLoose;
+    triangle = triangle->GetContourSuiv();
+  }
+  if (firstLoose != lastLoose) firstLoose->GenPropagateStrip(face, tolerances, axis, lastLoose);
+}
+
+void MekTessContour::GenPropagateStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis,
+                                       MekTessContour* last) {
+  if (!last) return MekRIXnull();
+  const MekTessContour* stop = MekTessInfo::PropagateStripes() ? nullptr : last->GetContourSuiv();
+  StripBuilder builder(face, tolerances, axis);
+  for (MekTessContour* triangle = this; triangle != stop;) {
+    MekTessContour* next = triangle->GetContourSuiv();
+    if (MekTessBarre* diagonal = builder.FindDiagonal(triangle)) {
+      const MekTessContour* partner = diagonal->TwinContour();
+      if (partner == stop) stop = stop->GetContourSuiv();
+      if (partner == next) next = next->GetContourSuiv();
+      builder.Join(diagonal, next);
+    }
+    triangle = next;
+  }
+}
+
+int MekTessContour::TrianTri(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* bar,
+                             MekTessAssCont& triangles) {
+  _Type = ContourTriangle;
+  return CutEar(face, tolerances, bar, triangles);
+}
+
+int MekTessContour::TrianFan(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* bar,
+                             MekTessAssCont& triangles) {
+  constexpr int kCutFailed = 2;
+  return CutIntoTriangles(face, tolerances, *this, bar, triangles) == 0 ? 0 : kCutFailed;
+}
+
+int MekTessContour::TrianStr(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* bar,
+                             MekTessAssCont& triangles) {
+  return CutIntoTriangles(face, tolerances, *this, bar, triangles);
+}

@@ -1,0 +1,255 @@
+// The way of a contour to triangles. It is first split into pieces that are monotone along the iso lines of the grid,
+// then sliced across those lines, so that a cell between two of them falls into a strip of quadrangles. Each slice that
+// is neither a triangle nor such a quadrangle is swept, and what the sweep cannot do is left to ear cutting.
+
+#include <optional>
+
+#include "platform/geometry/MekSurface.h"
+#include "tessellation/contour/TriangulationSteps.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+constexpr int kMaxAttempts = 3;
+
+bool ChecksTrianglesToo() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
+
+// Lies on an iso line that runs along the axis.
+bool IsSideBar(TypeBarre type, int axis) {
+  return axis == 1 ? IsOneOf(type, BarreIsoU, BarreBoundaryU, BarreSnappedU)
+                   : IsOneOf(type, BarreIsoV, BarreBoundaryV, BarreSnappedV);
+}
+
+// Finds the lowest and the highest side bar of each chain. False when a chain has none.
+bool FindSideBars(MekTessBarre* lowest, MekTessBarre* highest, int axis, MekTessContour::ChainBars& first,
+                  MekTessContour::ChainBars& last) {
+  first = last = {};
+  for (MekTessBarre* bar = lowest->GetBarreSuiv(); bar != highest->GetBarreSuiv(); bar = bar->GetBarreSuiv()) {
+    if (!IsSideBar(bar->GetType(), axis)) continue;
+    if (!first._Rising) first._Rising = bar;
+    last._Rising = bar;
+  }
+  for (MekTessBarre* bar = lowest; first._Rising && bar != highest; bar = bar->GetBarrePrec()) {
+    if (!IsSideBar(bar->GetType(), axis)) continue;
+    if (!first._Falling) first._Falling = bar;
+    last._Falling = bar;
+  }
+  return first._Falling;
+}
+
+// One attempt of TrianDec on a contour of more than three bars. A step answers nothing when it has changed the contour,
+// which must then be analysed again.
+class Decomposition {
+ public:
+  using Status = std::optional<int>;
+
+  Decomposition(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                MekTessAssCont& triangles, MekTessContour& contour, int axis, MekTessContour*& next)
+      : _Face(face),
+        _Tolerances(tolerances),
+        _Iterator(iterator),
+        _Triangles(triangles),
+        _Contour(contour),
+        _Axis(axis),
+        _Next(next),
+        _Walk(contour, next) {}
+
+  int Run() {
+    for (;;)
+      if (const Status status = Pass()) return *status;
+  }
+
+ private:
+  Status Pass();
+  int Analyse(int axis);
+  bool IsSweptWhole() const;
+  Status SliceBetweenGridLines(bool isLeftNonMonotone);
+  int Slice();
+
+  MekTessFace& _Face;
+  const MekTessToleranceSet& _Tolerances;
+  MekTessContourPtIterator& _Iterator;
+  MekTessAssCont& _Triangles;
+  MekTessContour& _Contour;
+  int _Axis;
+  MekTessContour*& _Next;
+  WalkKeeper _Walk;
+  MekTessBarre* _Lowest = nullptr;
+  MekTessBarre* _Highest = nullptr;
+  bool _Vanished = false;
+};
+
+Decomposition::Status Decomposition::Pass() {
+  int analysis = Analyse(_Axis);
+  if (analysis == MekTessContour::kNoExtent) analysis = Analyse(_Axis = 1 - _Axis);
+  if (_Vanished) return 0;
+  if (analysis < 0) return {};
+  if (!_Lowest || !_Highest) return MekRIXnull(), 0;
+  if (_Highest->IsRemoved()) return MekTessContour::kAnalyseAgain;
+
+  if (IsSweptWhole()) {
+    MekTessAssCont* strip = nullptr;
+    return _Contour.Triangule(_Face, _Tolerances, _Iterator, _Triangles, _Axis, strip);
+  }
+  if (MekTessContour::ChainBars first, last; FindSideBars(_Lowest, _Highest, _Axis, first, last)) {
+    const int status = _Contour.TrianDecIso(_Face, _Tolerances, _Iterator, _Triangles, _Axis, first, last);
+    return status == MekTessContour::kLostItsBars ? Status() : status;
+  }
+  return _Face.GetCalIso() ? SliceBetweenGridLines(analysis == MekTessContour::kLeftNonMonotone) : Slice();
+}
+
+int Decomposition::Analyse(int axis) {
+  _Lowest = _Highest = nullptr;
+  _Contour.Check("--> MekTessContour::TrianDec - Check contour AVANT TrianDecExt ");
+  const int result = _Contour.TrianDecExt(_Face, _Tolerances, _Iterator, axis, _Lowest, _Highest, _Vanished, _Next);
+  _Contour.Check("--> MekTessContour::TrianDec - Check contour APRES TrianDecExt ");
+  if (!_Vanished) _Walk.TakeSuccessor();
+  return result;
+}
+
+// On a plane a convex contour makes one long strip, which slicing would only break up.
+bool Decomposition::IsSweptWhole() const {
+  return MekTessInfo::OnlyStripes() && _Contour.GetConvexite() == CvxConvex && !_Face.GetCalIso() &&
+         _Face.GetSurface() && _Face.GetSurface()->IsATypeOf(MekPlaneType);
+}
+
+// The lines of the grid across the axis must become sides of the mesh, so they are cut before anything else is.
+Decomposition::Status Decomposition::SliceBetweenGridLines(bool isLeftNonMonotone) {
+  int change;
+  const CvxContour convexity = _Contour.GetConvexite(_Tolerances, change);
+  if (change == MekTessContour::kContourVanished) return 0;
+  if (change == MekTessContour::kContourChanged) return MekTessContour::kAnalyseAgain;
+
+  int status = 0;
+  bool noMore = false;
+  if (convexity == CvxConvex)
+    _Contour.TrianCalIsoVC(_Face, _Tolerances, _Axis, _Lowest, _Highest);
+  else
+    status = _Contour.TrianCalIsoVNcvx(_Face, _Tolerances, _Iterator, _Axis, _Lowest, _Highest, noMore);
+
+  if (_Contour.IsRemoved()) {
+    _Walk.StartOver();
+    return status > 0 ? MekTessContour::kIsoCellFailed : 0;
+  }
+  _Walk.TakeSuccessor();
+  if (status < 0) return {};
+  if (status > 0) return MekTessContour::kIsoCellFailed;
+  if (noMore && isLeftNonMonotone) {
+    _Axis = 1 - _Axis;
+    while (Analyse(_Axis) < 0) continue;
+    if (_Vanished) return 0;
+  }
+  return Slice();
+}
+
+int Decomposition::Slice() {
+  MekTessAssCont* strip = nullptr;
+  return _Contour.TrianDecQcq(_Face, _Tolerances, _Iterator, _Triangles, _Axis, _Lowest, _Highest, strip);
+}
+
+int TriangulateSmallContour(MekTessFace& face, const MekTessToleranceSet& tolerances,
+                            MekTessContourPtIterator& iterator, MekTessAssCont& triangles, MekTessContour& contour,
+                            MekTessContour*& next) {
+  const WalkKeeper walk(contour, next);
+  if (RemoveIfFewerThanThreeBars(contour)) return 0;
+  int change = MekTessContour::kContourUnchanged;
+  if (ChecksTrianglesToo()) contour.GetConvexite(tolerances, change);
+  if (change == MekTessContour::kContourVanished) return 0;
+  MekTessAssCont* strip = nullptr;
+  return contour.Triangule(face, tolerances, iterator, triangles, 0, strip);
+}
+
+// A strip enters a quadrangle by its entry bar, so the two bars next to that one must run along the strip.
+bool IsStripQuadrangle(const MekTessContour& contour, int axis) {
+  if (MekTessInfo::OnlyTriangle() || contour.HasMoreBarsThan(4)) return false;
+  for (const MekTessBarre* bar : contour.Bars())
+    if (!IsGridBar(bar->GetType()) || IsFictitious(bar->GetPoint2()->GetType())) return false;
+  const auto runsAlong = [axis](const MekTessBarre* bar) {
+    return IsOneOf(bar->GetType(), SideBarType(axis), axis == 1 ? BarreBoundaryU : BarreBoundaryV);
+  };
+  return runsAlong(contour.GetBarre()->GetBarreSuiv()) && runsAlong(contour.GetBarre()->GetBarrePrec());
+}
+
+void AddToStrip(MekTessFace& face, MekTessContour& quadrangle, int axis, MekTessAssCont*& strip) {
+  const MekTessBarre* exit = quadrangle.GetBarre()->GetBarreSuiv()->GetBarreSuiv();
+  const bool runsOn = strip && IsStrip(strip->GetType()) && strip->GetContourDeb()->GetBarre() == exit->GetBarreJum();
+  if (!runsOn) strip = face.CreateAssCont(axis != 0 ? AssContStripU : AssContStripV);
+  MoveContour(&quadrangle, ContourQuad, *strip);
+}
+
+int SweepThenCutEars(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+                     MekTessAssCont& triangles, MekTessContour& contour, int axis) {
+  const CvxContour convexity = contour.GetConvexite();
+  if (convexity != CvxConcave) {
+    const int sweepAxis = convexity == CvxMonotoneU ? 0 : convexity == CvxMonotoneV ? 1 : axis;
+    const int status = contour.TrianMono(face, tolerances, sweepAxis, triangles);
+    if (status == 0 || status == MekTessContour::kNothingLeft) return status;
+    if (contour.IsRemoved() || RemoveIfFewerThanThreeBars(contour)) return MekTessContour::kNothingLeft;
+    if (PassesEveryGeneration()) contour.BarreOpt(tolerances.GetMinDeltaUV());
+  }
+  return contour.TrianQcq(face, tolerances, iterator, axis, triangles);
+}
+
+}  // namespace
+
+int MekTessContour::TrianDec(MekTessFace& face, const MekTessToleranceSet& tolerances,
+                             MekTessContourPtIterator& iterator, MekTessAssCont& triangles,
+                             MekIsoParameter isoDirection, MekTessContour*& next) {
+  next = _Next;
+  MekTessAssCont* const group = _Group;
+  if (!group) return MekRIXnull(), 0;
+
+  const int axis = isoDirection == MekIsoParamU ? 1 : 0;
+  for (int attempt = 1;; ++attempt) {
+    const int status = _Entry && !HasMoreBarsThan(3)
+                           ? TriangulateSmallContour(face, tolerances, iterator, triangles, *this, next)
+                           : Decomposition(face, tolerances, iterator, triangles, *this, axis, next).Run();
+    if (status == 0 || !StillIn(group, this)) return 0;
+    if (group != &triangles) group->SetType(AssContPolygons);
+    if (status == kNothingLeft) return 0;
+    if (status == kAnalyseAgain) attempt = 0;
+    if (attempt == kMaxAttempts) return status;
+  }
+}
+
+int MekTessContour::TrianDecTri(MekTessFace& face, const MekTessToleranceSet& tolerances,
+                                MekTessContourPtIterator& iterator, MekTessAssCont& triangles,
+                                MekIsoParameter isoDirection, MekTessContour*& next) {
+  next = _Next;
+  if (!_Group) return MekRIXnull(), 0;
+  WalkKeeper walk(*this, next);
+  if (RemoveIfFewerThanThreeBars(*this)) return kNothingLeft;
+
+  const int axis = isoDirection == MekIsoParamV ? 1 : 0;
+  if (!HasThreeBars(*this)) {
+    MekTessBarre *lowest, *highest;
+    bool vanished;
+    while (TrianDecExt(face, tolerances, iterator, axis, lowest, highest, vanished, next) < 0) continue;
+    if (vanished) return 0;
+    walk.TakeSuccessor();
+  }
+  MekTessAssCont* strip = nullptr;
+  return Triangule(face, tolerances, iterator, triangles, axis, strip);
+}
+
+int MekTessContour::Triangule(MekTessFace& face, const MekTessToleranceSet& tolerances,
+                              MekTessContourPtIterator& iterator, MekTessAssCont& triangles, int axis,
+                              MekTessAssCont*& strip) {
+  if (!_Entry) return MekRIXnull(), 0;
+  int change = kContourChanged;
+  while (change == kContourChanged && HasMoreBarsThan(3)) {
+    if (IsStripQuadrangle(*this, axis)) {
+      AddToStrip(face, *this, axis, strip);
+      return 0;
+    }
+    GetConvexite(tolerances, change);
+  }
+
+  strip = nullptr;
+  if (change == kContourUnchanged) return SweepThenCutEars(face, tolerances, iterator, triangles, *this, axis);
+  if (change == kContourVanished || RemoveIfFewerThanThreeBars(*this)) return 0;
+  _Convexity = CvxConvex;
+  MoveContour(this, ContourTriangle, triangles);
+  return 0;
+}
