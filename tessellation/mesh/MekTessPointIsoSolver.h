@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,7 @@ class MekTessToleranceSet;
 // entering crossing is followed by the line's samples inside the domain and then by the leaving crossing.
 //
 // From end 0 along the next links, u ascends on a line of constant v, but v descends on a line of constant u. The list
-// lasts until the next Compute or Reset; records linked beyond its last end are stale.
+// lasts until the next Compute or Reset.
 class MekTessPointIsoSolver {
  public:
   explicit MekTessPointIsoSolver(MekTessIntersComputer* computer);
@@ -85,7 +86,7 @@ class MekTessPointIsoSolver {
     MekTessBarre* _Bar;
     double _Uv[2];
     double _Along;  // 0 at the bar's start, 1 at its end
-    int _Sense;     // +1 towards greater values of the fixed coordinate, 0 along the line
+    int _Sense;     // +1 where the line enters the domain, -1 where it leaves, 0 along it
   };
 
   void TestIntersPoint(MekTessContour* contour, MekIsoParameter direction, const Hit& hit,
@@ -94,6 +95,10 @@ class MekTessPointIsoSolver {
                        const Hit& leaving);
   void AddCrossing(MekTessContour* contour, MekIsoParameter direction, MekTessTypes::TypePointIso type, const Hit& hit,
                    MekTessPoint* point, MekTessBarre* firstBar, MekTessBarre* secondBar);
+  static bool BoundsSurface(const MekTessContour& contour, int axis, double value);
+  void CollectHits(const MekTessContour& contour, MekIsoParameter direction, double value);
+  int CollectInnerCrossings(const MekTessContour& contour, const MekTessToleranceSet& tolerances,
+                            MekIsoParameter direction, double value, bool reframe);
   MekTessPointIso* NewPointIso();
   void LinkAlong(int walk, MekTessPointIso* before, MekTessPointIso* after);
 
@@ -103,5 +108,10 @@ class MekTessPointIsoSolver {
   int _Count = 0;
   int _Overlaps = 0;
   const MekTessPoint* _Reference = nullptr;
-  std::vector<Hit> _Hits;  // of the contour at hand; kept for its capacity
+
+  // Kept from one line to the next, so that solving allocates nothing.
+  std::vector<MekTessPointIso*> _Records;  // every record made; the first _RecordsInUse are taken
+  std::size_t _RecordsInUse = 0;
+  std::vector<MekTessPointIso*> _Order;  // the list by position
+  std::vector<Hit> _Hits;
 };
