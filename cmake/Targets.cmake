@@ -1,3 +1,4 @@
+include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
 if(MEK_SANITIZE)
@@ -14,14 +15,33 @@ function(mek_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${MEK_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()
 
-# Adds the library Mek<name> from all the sources below a folder.
+# Adds the library Mek::<name>, made of all the sources below a folder, and installs it with its headers.
 function(mek_add_library name folder)
+  set(archive Mek${name}Archive)
   mek_sources_below(${folder} sources)
-  add_library(Mek${name} STATIC ${sources})
-  add_library(Mek::${name} ALIAS Mek${name})
-  target_compile_features(Mek${name} PUBLIC cxx_std_20)
+  add_library(${archive} STATIC ${sources})
+  set_target_properties(${archive} PROPERTIES OUTPUT_NAME Mek${name} EXPORT_NAME ${name}Archive)
+  target_compile_features(${archive} PUBLIC cxx_std_20)
   # Public, because inline geometry must round alike in every translation unit.
-  target_compile_options(Mek${name} PUBLIC -ffp-contract=off)
-  target_include_directories(Mek${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
-  mek_set_warnings(Mek${name})
+  target_compile_options(${archive} PUBLIC -ffp-contract=off)
+  target_include_directories(${archive} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/MekTessellation>)
+  mek_set_warnings(${archive})
+
+  # Users link the whole archive, so that the linker keeps sources that only register something at load time.
+  add_library(Mek${name} INTERFACE)
+  add_library(Mek::${name} ALIAS Mek${name})
+  set_target_properties(Mek${name} PROPERTIES EXPORT_NAME ${name})
+  target_link_libraries(Mek${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${archive}>")
+
+  install(TARGETS ${archive} Mek${name} EXPORT MekTessellation)
+  install(DIRECTORY ${folder} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/MekTessellation FILES_MATCHING PATTERN "*.h")
+endfunction()
+
+# Makes find_package(MekTessellation) work on the installed libraries.
+function(mek_install_package)
+  set(destination ${CMAKE_INSTALL_LIBDIR}/cmake/MekTessellation)
+  install(EXPORT MekTessellation NAMESPACE Mek:: FILE MekTessellationConfig.cmake DESTINATION ${destination})
+  write_basic_package_version_file(MekTessellationConfigVersion.cmake COMPATIBILITY SameMinorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/MekTessellationConfigVersion.cmake DESTINATION ${destination})
 endfunction()

@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "platform/math/MekTolerance.h"
+#include "platform/system/MekBaseUnknown.h"
+#include "platform/system/MekEnvironment.h"
+#include "platform/system/MekList.h"
+#include "platform/system/MekMap.h"
+#include "platform/system/MekReports.h"
+#include "platform/system/MekStatus.h"
+#include "platform/system/MekTemporaryArray.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Pair;
+
+static_assert(MekFailed(E_FAIL) && MekSucceeded(S_FALSE));
+
+TEST(Errors, KeepTheirClassAndRecordWhereTheyWereThrown) {
+  try {
+    MekError::Throw(MekRIXInputError("Key", "Catalog"));
+  } catch (const MekError& error) {
+    EXPECT_TRUE(error.IsAKindOf("MekRIXInputError") && error.IsAKindOf("MekError"));
+    EXPECT_FALSE(MekRIXIsANoMoreMemoryError(error));
+    EXPECT_THAT(error.what(), ::testing::AllOf(HasSubstr("Key"), HasSubstr("SystemTest.cpp")));
+  }
+}
+
+TEST(Reports, AreCountedAndReturnExceptTheFatalOne) {
+  MekClearReports();
+  MekRIXnull();
+  MekSysCheckFailure("ExpressionCheck:0");
+  MekTolerance(-1).GetResolution();
+  EXPECT_EQ(MekGetReports().Count(), 3);
+  EXPECT_EQ(MekGetReports().toleranceErrors, 1);
+  MekClearReports();
+  EXPECT_DEATH(MekFatalError("AssertionFailed:0"), "AssertionFailed:0");
+}
+
+TEST(Environment, DebugVariablesNeedTheDebugFacility) {
+  setenv("MekTestSwitch", "7", 1);
+  EXPECT_EQ(MekMathDebug::_integerGetEnv("MekTestSwitch"), 0);
+  setenv("MekRIXDebug", "", 1);
+  EXPECT_EQ(MekMathDebug::_integerGetEnv("MekTestSwitch"), 7);
+  unsetenv("MekRIXDebug");
+}
+
+TEST(Collections, ListsCountFromOneAndMapsKeepTheirOrder) {
+  MekRawCollint list{10, 30};
+  list.InsertAt(2, 20);
+  EXPECT_EQ(list.RemoveValue(10), 1);
+  EXPECT_THAT(list, ElementsAre(20, 30));
+  EXPECT_THROW(list[0], MekRIXIndexOutOfRangeError);
+  EXPECT_THROW(list[3], MekRIXIndexOutOfRangeError);
+
+  MekMapOfIntToInt map;
+  EXPECT_TRUE(map.Insert(9, 1) && map.Insert(2, 2) && !map.Insert(9, 3));
+  EXPECT_EQ(*map.Locate(9), 1);
+  EXPECT_THAT(std::vector(map.begin(), map.end()), ElementsAre(Pair(9, 1), Pair(2, 2)));
+}
+
+TEST(CountedObjects, EndWithTheirLastReference) {
+  struct Witness : MekBaseUnknown {
+    explicit Witness(bool& flag) : isGone(flag) {}
+    ~Witness() override { isGone = true; }
+    bool& isGone;
+  };
+  bool isGone = false;
+  MekRef<Witness> first = MekMakeRef<Witness>(isGone), second = first;
+  first = {};
+  EXPECT_FALSE(isGone);
+  second = {};
+  EXPECT_TRUE(isGone);
+}
+
+// Arrays that overlapped, also after recycling or a return from another thread, would overwrite each other's marks.
+TEST(TemporaryArrays, NeverOverlap) {
+  std::vector<std::span<double>> arrays(30000);
+  const auto giveBack = [&](std::size_t first, std::size_t stride) {
+    for (std::size_t rank = first; rank < arrays.size(); rank += stride) {
+      MekRIXTemporaryArrayDoubleDel(arrays[rank].data(), arrays[rank].size());
+      arrays[rank] = {};
+    }
+  };
+  for (std::size_t round = 0; round < 4; ++round) {
+    for (std::size_t rank = 0; rank < arrays.size(); ++rank) {
+      if (!arrays[rank].empty()) continue;
+      const std::size_t count = 1 + (rank + round) % 80;
+      arrays[rank] = {MekRIXTemporaryArrayDoubleNew(count), count};
+      std::ranges::fill(arrays[rank], rank);
+    }
+    for (std::size_t rank = 0; rank < arrays.size(); ++rank)
+      ASSERT_EQ(std::ranges::count(arrays[rank], rank), std::ssize(arrays[rank]));
+    std::thread(giveBack, 0, 3).join();
+    giveBack(0, round % 2 == 0 ? 2 : 1);
+  }
+}
+
+TEST(TemporaryArrays, FailOnRequest) {
+  MekFailAllocation(2);
+  mekrixdel(mekrixnew(8));
+  EXPECT_EQ(MekRIXTemporaryArrayDoubleNew(4), nullptr);
+  MekFailAllocation(1);
+  EXPECT_THROW(mekrixnew(8), MekRIXNoMoreMemoryError);
+}
+
+}  // namespace
