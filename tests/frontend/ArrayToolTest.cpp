@@ -19,7 +19,7 @@ struct Arrays {
   // Checks each triangle's winding against its normals, and answers the signed volume under the face.
   double VolumeUnder(int face) const {
     double volume = 0;
-    const auto row = [](const float (*rows)[3], int offset) {
+    const auto row = [](const float(*rows)[3], int offset) {
       EXPECT_EQ(offset % 3, 0);
       return MekMathVector(rows[offset / 3][0], rows[offset / 3][1], rows[offset / 3][2]);
     };
@@ -31,7 +31,8 @@ struct Arrays {
     };
     for (const auto& [a, b, c] : std::span(triangles[face], triangleCounts[face])) add(a, b, c);
     for (const int* strip = stripNumbers[face]; const int length : std::span(stripLengths[face], stripCounts[face])) {
-      for (int rank = 0; rank + 2 < length; ++rank) add(strip[rank + rank % 2], strip[rank + 1 - rank % 2], strip[rank + 2]);
+      for (int rank = 0; rank + 2 < length; ++rank)
+        add(strip[rank + rank % 2], strip[rank + 1 - rank % 2], strip[rank + 2]);
       strip += length;
     }
     for (const int* fan = fanNumbers[face]; const int length : std::span(fanLengths[face], fanCounts[face])) {

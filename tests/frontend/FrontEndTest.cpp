@@ -119,7 +119,7 @@ TEST_F(FrontEnds, UnusableParametersGiveAnErrorOrEmptyResults) {
 TEST_F(FrontEnds, ACellKnowsItsOutsideOnlyFromItsBody) {
   const SampleBody sample = MakeBuiltInBody("plate_with_holes");
   const BodyMesh whole = MeshBody(sample);
-  for (std::size_t number = 0; MekFace* face : sample._Body->GetFaces()) {
+  for (std::size_t number = 0; MekFace * face : sample._Body->GetFaces()) {
     for (MekBody* body : {sample._Body, static_cast<MekBody*>(nullptr)}) {
       MekCellTessellator tessellator(body, face, sample._Sag, kAngle);
       tessellator.Run();

@@ -36,7 +36,8 @@ TEST_F(PolygonInput, IsMeshedWithItsHoleLineAndPoint) {
   EXPECT_FALSE(mesh.HasFailed());
   EXPECT_NEAR(AreaOf(mesh), 96, 1e-9);
   for (int point = 0; point < 11; ++point)
-    EXPECT_THAT(mesh.points, ::testing::Contains(::testing::Field(&FaceMesh::Point::uv, MekMathPoint2D(xy + 2 * point))));
+    EXPECT_THAT(mesh.points,
+                ::testing::Contains(::testing::Field(&FaceMesh::Point::uv, MekMathPoint2D(xy + 2 * point))));
 }
 
 TEST_F(PolygonInput, RefusesCountsBeyondItsPoints) {

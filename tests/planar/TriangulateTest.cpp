@@ -17,7 +17,8 @@ using Loop = std::vector<MekMathPoint2D>;
 
 double AreaOf(const Loop& loop) {
   double area = 0;
-  for (std::size_t rank = 2; rank < loop.size(); ++rank) area += Cross(loop[rank - 1] - loop[0], loop[rank] - loop[0]) / 2;
+  for (std::size_t rank = 2; rank < loop.size(); ++rank)
+    area += Cross(loop[rank - 1] - loop[0], loop[rank] - loop[0]) / 2;
   return area;
 }
 

@@ -102,15 +102,16 @@ TEST_F(Stores, NumberASharedPointOnceInIndexOnlyOutput) {
 TEST_F(Stores, GetIsoLinesThatKeepTheirParameter) {
   struct Store : MekTessStore {
     using MekTessStore::StoreFace;
-    void StoreFace(MekGeometry*, const MekTessFaceFlags&, int, MekTessPointIter* points, int, MekTessStripeIter* strips, int,
-                   MekTessFanIter* fans, int, MekTessPolyIter* polygons, int, MekTessTrianIter* triangles, int count,
-                   MekTessIsoIter* lines) override {
+    void StoreFace(MekGeometry*, const MekTessFaceFlags&, int, MekTessPointIter* points, int, MekTessStripeIter* strips,
+                   int, MekTessFanIter* fans, int, MekTessPolyIter* polygons, int, MekTessTrianIter* triangles,
+                   int count, MekTessIsoIter* lines) override {
       const FaceMesh mesh(1, *points, *strips, *fans, *polygons, *triangles);
       for (; !lines->IsExhausted(); lines->GoToNext(), --count) {
         std::vector<int> numbers(lines->GetIsoNbPts());
         lines->GetIsoNuPts(numbers.data());
         const int axis = lines->GetIsoparam() - 1;
-        for (const int number : numbers) EXPECT_NEAR(mesh.points[number].uv[axis], mesh.points[numbers[0]].uv[axis], 1e-3);
+        for (const int number : numbers)
+          EXPECT_NEAR(mesh.points[number].uv[axis], mesh.points[numbers[0]].uv[axis], 1e-3);
         ++linesAlong[axis];
       }
       EXPECT_EQ(count, 0);
