@@ -26,43 +26,12 @@
 #include "tessellation/run/MekTessCheckPoints.h"
 #include "tessellation/run/MekTessOperator.h"
 #include "tessellation/run/RemoveDuplicates.h"
+#include "tessellation/run/ReplayNotifier.h"
 #include "tessellation/run/TimedPreAnalysis.h"
 #include "tessellation/sampling/MekTessBodySamplerRIX.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 
 namespace {
-
-// Tells the platform's record and replay where a run starts and ends.
-class ReplayNotifier {
- public:
-  explicit ReplayNotifier(MekTessOperator& tessOperator) : _Operator(tessOperator) {}
-
-  bool IsListening() const { return IsMonitored(MekechHandle::kBeforeRun) || _IsReplaying; }
-  void Before() const { Notify(MekechHandle::kBeforeRun, kBefore); }
-  void After() const { Notify(MekechHandle::kAfterRun, kAfter); }
-  void Failed() const { Mayday(kFailed); }
-
- private:
-  enum Moment { kBefore = 0, kAfter = 1, kFailed = 2 };
-  static constexpr int kModellerDomain = 2;
-  static constexpr int kApplicationDomain = 16;
-
-  static bool IsMonitored(unsigned when) { return MekechHandle::IsMonitoringEnabled(strTessellate, when) == 0; }
-
-  void Notify(unsigned when, Moment moment) const {
-    if (IsMonitored(when))
-      MekechHandle::ManageBehavior(strTessellate, when, &_Operator, _Operator.HasOmbrixExtension(false));
-    Mayday(moment);
-  }
-
-  void Mayday(Moment moment) const {
-    if (_IsReplaying) MekechExt_mayday(moment, &_Operator, strTessellate, _Operator.HasOmbrixExtension(false));
-  }
-
-  MekTessOperator& _Operator;
-  bool _IsReplaying = MekechSetup::IsPlaybackActive(kModellerDomain) &&
-                      !(MekechSetup::HasApplicativeStack() && MekechSetup::IsPlaybackActive(kApplicationDomain));
-};
 
 // The diagnostic for an error that ended a run. Running out of memory is thrown again.
 MekTessDiagnostic DiagnoseOrRethrow(const MekError& error) {
@@ -98,7 +67,7 @@ class MekTessOperator::Runner {
     if (_OwnsExclusions) _Operator.UnsetExcludedCellsForDoYouNeed();
   }
 
-  MekTessDiagnostic Run(const ReplayNotifier& replay) {
+  MekTessDiagnostic Run(const ReplayNotifier<MekTessOperator>& replay) {
     CollectCells();
     if (replay.IsListening()) RecordUnneededCells();
     replay.Before();
@@ -306,7 +275,7 @@ MekTessDiagnostic MekTessOperator::RunOn(GeometryKind kind, MekTessStore& store)
   const bool hasCheckPoint = kind == GeometryKind::kPolyhedral;
   if (hasCheckPoint) MekechCheckPoint::Start(kRunCheckPointId, this, ChkRun);
 
-  const ReplayNotifier replay(*this);
+  const ReplayNotifier replay(*this, strTessellate);
   try {
     const MekRIXTransaction bracket(MekRIXTransaction::kTessellation, 0, MekBodyType,
                                     _Body ? _Body->GetPersistentTag() : 0);
@@ -323,7 +292,7 @@ MekTessDiagnostic MekTessOperator::RunOn(GeometryKind kind, MekTessStore& store)
 
 MekTessDiagnostic MekTessOperator::RunPoly(MekTessStore& store) {
   const MekTessParameters::Transaction transaction(GetParameters());
-  const ReplayNotifier replay(*this);
+  const ReplayNotifier replay(*this, strTessellate);
   replay.Before();
   try {
     if (const MekTessDiagnostic setUp = SetUpPolygon(store); setUp != MekTessDiagnosticDone) return setUp;
