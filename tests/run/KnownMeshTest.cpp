@@ -1,0 +1,271 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "platform/geometry/MekPlane.h"
+#include "samples/BodyBuilder.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/MekTessContainer.h"
+#include "tessellation/results/MekTessEdgeIter.h"
+#include "tessellation/results/MekTessEdgeQueryInterface.h"
+#include "tessellation/results/MekTessFaceQueryInterface.h"
+#include "tessellation/results/MekTessStore.h"
+#include "tessellation/run/MekTessOperator.h"
+#include "tests/support/BodyMesh.h"
+#include "tests/support/RunState.h"
+
+namespace {
+
+using namespace MekTessTypes;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct KnownMesh final : MekTessFaceQueryInterface {
+  struct EdgePoints {
+    std::vector<int> points;
+    std::vector<double> parameters;
+    bool alongEdge = true;
+  };
+
+  MekFace* GetFaceInQuestion() const override { return face; }
+  int GetNumberOfPoints() const override { return std::ssize(points); }
+  void GetPtCoord(int point, double* xyz) const override { points.at(point).position.GetCoord(xyz); }
+  void GetSurfParam(int point, double* uv) const override { std::copy_n(points.at(point).uv.data(), 2, uv); }
+  void GetNormal(int point, MekMathVector& normal) const override { normal = points.at(point).normal; }
+  int GetNumberOfTriangles() const override { return std::ssize(triangles); }
+  int GetTrianglePointIndex(int triangle, int corner) const override { return triangles.at(triangle).at(corner); }
+  int GetNumberOfStripes() const override { return std::ssize(strips); }
+  int GetNumberOfPointsInStripe(int strip) const override { return std::ssize(strips.at(strip)); }
+  int GetStripePointIndex(int strip, int rank) const override { return strips.at(strip).at(rank); }
+  int GetNumberOfFans() const override { return std::ssize(fans); }
+  int GetNumberOfPointsInFan(int fan) const override { return std::ssize(fans.at(fan)); }
+  int GetFanPointIndex(int fan, int rank) const override { return fans.at(fan).at(rank); }
+  void GetNumEdgePts(MekEdge& edge, int& count, unsigned char& sense) const override {
+    count = std::ssize(edges.at(&edge).points);
+    sense = edges.at(&edge).alongEdge;
+  }
+  void GetEdgePt(MekEdge& edge, int rank, int& point, double& w) const override {
+    point = edges.at(&edge).points.at(rank);
+    w = edges.at(&edge).parameters.at(rank);
+  }
+
+  MekFace* face = nullptr;
+  std::vector<FaceMesh::Point> points;
+  std::vector<std::array<int, 3>> triangles;
+  std::vector<std::vector<int>> strips, fans;
+  std::map<const MekEdge*, EdgePoints> edges;
+};
+
+// Points at equal steps of the parameter.
+struct EvenPolyline final : MekTessEdgeQueryInterface {
+  EvenPolyline(MekEdge* edge, int segments) : edge(edge), segments(segments) {}
+
+  MekCrvParam At(int point) const { return edge->GetCurve()->GetLimits().GetParamAt(double(point) / segments); }
+  MekEdge* GetEdgeInQuestion() const override { return edge; }
+  int GetNumberOfPoints() const override { return segments + 1; }
+  void GetPtCoord(int point, double* xyz) const override { edge->GetCurve()->EvalPoint(At(point)).GetCoord(xyz); }
+  void GetCrvParam(int point, double& w) const override { w = At(point).GetParam(); }
+
+  MekEdge* edge;
+  int segments;
+};
+
+// Keeps each face's mesh, both as a caller sees it and as it would be handed back.
+class Recorder : public MekTessStore {
+ public:
+  Recorder() { AskForCurveDataAsPointsFaceD(); }
+
+  using MekTessStore::StoreEdge;
+  using MekTessStore::StoreFace;
+
+  void StoreFace(MekGeometry* face, const MekTessFaceFlags& flags, int, MekTessPointIter* points, int,
+                 MekTessStripeIter* strips, int, MekTessFanIter* fans, int, MekTessPolyIter* polygons, int,
+                 MekTessTrianIter* triangles, MekTessFaceIncrInfo*) override {
+    if (!points) return;
+    _Meshes[face] = FaceMesh(flags.orientation, *points, *strips, *fans, *polygons, *triangles);
+    KnownMesh& known = _Known[face];
+    known.face = MekCast<MekFace>(face);
+    known.points = _Meshes[face].points;
+    known.triangles = _Meshes[face].triangles;
+    if (flags.orientation > 0) return;
+    for (FaceMesh::Point& point : known.points) point.normal = -point.normal;
+    for (auto& triangle : known.triangles) std::swap(triangle[1], triangle[2]);
+  }
+
+  void StoreEdge(MekEdge* edge, bool, MekTessEdgeIter* uses, MekTessEdgeIncrInfo*) override {
+    for (const int use : {1, 2}) {
+      auto& [points, parameters, alongEdge] = _Known[uses->GetFace(use)].edges[edge];
+      points.resize(uses->GetEdgeNbPts(use));
+      parameters.resize(points.size());
+      if (points.empty()) continue;
+      std::vector<short> statuses(points.size());
+      uses->GetEdgeNuPts(use, points.data());
+      uses->GetEdgeW(use, parameters.data(), statuses.data());
+      alongEdge = (parameters.front() < parameters.back()) == (edge->GetOrientation() > 0);
+    }
+  }
+
+  std::map<const MekGeometry*, FaceMesh> _Meshes;
+  std::map<const MekGeometry*, KnownMesh> _Known;
+};
+
+class KnownDiscTest : public RunStateTest {
+ protected:
+  static constexpr double kRadius = 1000;
+
+  // Gives the known mesh a point at each of that many equal steps round the rim, and no cells.
+  void MakeDisc(int segments) {
+    BodyBuilder builder("disc", 0.1);
+    _Rim = &builder.AddCircle(MekMathAxis(), kRadius);
+    _Known.face = &builder.AddFace(builder.Make<MekPlane>(MekMathAxis()), {{{{*_Rim, 1}}}});
+    _Disc = builder.FinishSheet();
+    for (int point = 0; point <= segments; ++point) {
+      const MekCrvParam param = EvenPolyline(_Rim, segments).At(point);
+      const MekMathPoint position = _Rim->GetCurve()->EvalPoint(param);
+      if (point < segments) _Known.points.push_back({position, MekMathK, {position[0], position[1]}});
+      _Known.edges[_Rim].points.push_back(point % segments);
+      _Known.edges[_Rim].parameters.push_back(param.GetParam());
+    }
+  }
+
+  MekTessFace& Rebuild() {
+    _Operator.SetIncrMode(MekTessIncrPropagate);
+    _Operator.AddFaceKnown(_Known.face, new KnownMesh(_Known));
+    EXPECT_EQ(_Operator.Run(_Store), MekTessDiagnosticDone);
+    _Delivery = _Operator.GetFaces(_Store, nullptr);
+    return *_Operator.GetBigBox()->FindFace(_Known.face);
+  }
+
+  std::vector<int> KnownIndexesOf(const MekTessContour& cell) const {
+    std::vector<int> indexes;
+    for (const MekTessBarre* bar : cell.Bars())
+      indexes.push_back(std::ranges::find(_Known.points, bar->GetPoint1()->Position(), &FaceMesh::Point::position) -
+                        _Known.points.begin());
+    return indexes;
+  }
+
+  SampleBody _Disc;
+  MekEdge* _Rim = nullptr;
+  KnownMesh _Known;
+  Recorder _Store;
+  MekTessOperator _Operator{nullptr, nullptr, MekTessSettings(0.1), nullptr, "Test"};
+  MekTessDiagnostic _Delivery = MekTessDiagnosticFailed;
+};
+
+void ExpectEveryBarHasItsTwin(const MekTessFace& face) {
+  for (const MekTessAssCont* group : face.Groups())
+    for (const MekTessContour* contour : group->Contours())
+      for (const MekTessBarre* bar : contour->Bars()) {
+        const MekTessBarre* twin = bar->GetBarreJum();
+        ASSERT_TRUE(twin && twin->GetBarreJum() == bar && twin->GetPoint1() == bar->GetPoint2());
+      }
+}
+
+TEST_F(KnownDiscTest, StripsFansAndTrianglesBecomeLinkedCells) {
+  MakeDisc(8);
+  _Known.strips = {{0, 1, 7, 2, 6}};
+  _Known.fans = {{6, 2, 3, 4}};
+  _Known.triangles = {{4, 5, 6}};
+  const MekTessFace& face = Rebuild();
+
+  const MekTessAssCont& strip = *face.FindAssCont(AssContDegenerateStrip);
+  EXPECT_EQ(strip.GetContourDeb()->GetType(), ContourQuad);
+  EXPECT_THAT(KnownIndexesOf(*strip.GetContourDeb()), ElementsAre(0, 1, 2, 7));
+  EXPECT_THAT(KnownIndexesOf(*strip.GetContourFin()), ElementsAre(7, 2, 6));
+  EXPECT_THAT(KnownIndexesOf(*face.FindAssCont(AssContFan)->GetContourFin()), ElementsAre(6, 3, 4));
+  ExpectEveryBarHasItsTwin(face);
+  EXPECT_EQ(_Store._Meshes.at(_Known.face).triangles.size(), 6u);
+  EXPECT_NEAR(AreaOf(_Store._Meshes.at(_Known.face)), std::sqrt(8) * kRadius * kRadius, 1e-6);
+  EXPECT_EQ(MekGetReports().Count(), 0);
+}
+
+TEST_F(KnownDiscTest, PointsThatTheEdgeHasGainedAreSplitIn) {
+  MakeDisc(4);
+  _Known.triangles = {{0, 1, 2}, {0, 2, 3}};
+  _Operator.AddEdgeKnown(_Rim, new EvenPolyline(_Rim, 12));
+  ExpectEveryBarHasItsTwin(Rebuild());
+  EXPECT_EQ(_Store._Meshes.at(_Known.face).triangles.size(), 10u);
+  EXPECT_NEAR(AreaOf(_Store._Meshes.at(_Known.face)), 3 * kRadius * kRadius, 1e-6);
+  EXPECT_EQ(MekGetReports().Count(), 0);
+}
+
+TEST_F(KnownDiscTest, FiftyThousandPointsNeedOnlyOrdinaryMemory) {
+  constexpr int kRimPoints = 4, kRings = 12500;
+  MakeDisc(kRimPoints);
+  for (int ring = 1; ring < kRings; ++ring) {
+    std::vector<int>& strip = _Known.strips.emplace_back();
+    for (int corner = 0; corner <= kRimPoints; ++corner) {
+      const MekMathPoint position =
+          MekMathO + (_Known.points[corner % kRimPoints].position - MekMathO) * (1 - double(ring) / kRings);
+      if (corner < kRimPoints) _Known.points.push_back({position, MekMathK, {position[0], position[1]}});
+      strip.insert(strip.end(),
+                   {ring * kRimPoints + corner % kRimPoints, (ring - 1) * kRimPoints + corner % kRimPoints});
+    }
+  }
+  _Known.fans = {{49996, 49997, 49998, 49999}};
+  ExpectEveryBarHasItsTwin(Rebuild());
+  EXPECT_EQ(_Store._Meshes.at(_Known.face).points.size(), 50000u);
+}
+
+TEST_F(KnownDiscTest, AnIndexOutOfRangeFailsTheFace) {
+  MakeDisc(4);
+  _Known.triangles = {{0, 1, 2}, {0, 2, 4}};
+  EXPECT_FALSE(Rebuild().GetFaceOK());
+  EXPECT_EQ(_Delivery, MekTessDiagnosticPartial);
+}
+
+class RemeshingTest : public RunStateTest, public testing::WithParamInterface<const char*> {
+ protected:
+  // Meshes the first face of the body, and the others too unless they are given.
+  Recorder Mesh(MekTessIncrMode mode, double sag, const Recorder* given) {
+    MekTessOperator tessOperator(nullptr, nullptr, MekTessSettings(sag), nullptr, "Test");
+    tessOperator.SetAgregatingBodyForIndividualFaces(_Sample._Body);
+    tessOperator.SetIncrMode(mode);
+    for (MekFace* face : _Sample._Body->GetFaces())
+      given&& face != _Sample._Body->GetFaces()[0]
+          ? tessOperator.AddFaceKnown(face, new KnownMesh(given->_Known.at(face)))
+          : tessOperator.AddFace(face);
+    Recorder store;
+    EXPECT_EQ(tessOperator.Run(store), MekTessDiagnosticDone);
+    tessOperator.GetFaces(store, nullptr);
+    tessOperator.GetEdges(store);
+    return store;
+  }
+
+  const SampleBody _Sample = MakeBuiltInBody(GetParam());
+};
+
+TEST_P(RemeshingTest, AFaceMeshedAgainAmongKnownNeighboursLeavesTheSolidClosed) {
+  const Recorder before = Mesh(MekTessIncrPropagate, _Sample._Sag, nullptr);
+  const Recorder after = Mesh(MekTessIncrPropagate, _Sample._Sag / 3, &before);
+  BodyMesh mesh{_Sample._Sag, MekTessDiagnosticDone, {}, {}};
+  for (const MekFace* face : _Sample._Body->GetFaces()) mesh.faces.push_back(after._Meshes.at(face));
+  EXPECT_THAT(FindBodyFaults(_Sample, mesh), IsEmpty());
+  EXPECT_EQ(MekGetReports().Count(), 0) << MekGetReports().firstPlace.file_name() << ":"
+                                        << MekGetReports().firstPlace.line();
+}
+
+TEST_P(RemeshingTest, MarkingModeLeavesTheNeighboursAloneAndKeepsTheirPoints) {
+  const Recorder before = Mesh(MekTessIncrPropagate, _Sample._Sag, nullptr);
+  const Recorder after = Mesh(MekTessIncrMarkExtraEdgePoints, _Sample._Sag / 3, &before);
+  const MekFace* face = _Sample._Body->GetFaces()[0];
+  EXPECT_EQ(after._Meshes.size(), 1u);
+  EXPECT_FALSE(after._Meshes.at(face).HasFailed());
+
+  const KnownMesh& old = before._Known.at(face);
+  for (const auto& [edge, along] : old.edges)
+    for (const int point : along.points)
+      EXPECT_TRUE(std::ranges::any_of(after._Meshes.at(face).points, [&](const FaceMesh::Point& kept) {
+        return kept.position.DistanceTo(old.points[point].position) < 1e-9;
+      }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Solids, RemeshingTest,
+                         testing::Values("box", "split_cylinder", "cone", "sphere", "revolved_spline",
+                                         "extruded_spline"),
+                         [](const auto& test) { return test.param; });
+
+}  // namespace
