@@ -29,11 +29,8 @@ class SweepLine {
     if (MekRIXOutput* trace = Trace()) TraceState(*trace, node);
     if (first.isActive != second.isActive)
       return first.isActive ? Continue(node, first, second) : Continue(node, second, first);
-    if (first.isActive)
-      EndBothEdges(node);
-    else
-      BeginBothEdges(node);
-    first.isActive = second.isActive = !first.isActive;
+    if (first.isActive) return EndBothEdges(node);
+    BeginBothEdges(node);
     return true;
   }
 
@@ -52,13 +49,11 @@ class SweepLine {
     }
     _Active.InsertAt(above + 1, upper);
     _Active.InsertAt(above + 2, lower);
+    upper->isActive = lower->isActive = true;
   }
 
   bool Continue(Node& node, Edge& ending, Edge& beginning) {
-    if (_Active.IsEmpty()) {
-      ErrorStream() << "Problme dans la triangulaiton\n";
-      return false;
-    }
+    if (_Active.IsEmpty()) return GiveUp();
     Trapezoid* closed = Close(node, ending);
     const bool isUpper = ending.trapezoidSide == kBelow;
     Open(node, isUpper ? &beginning : closed->upper, isUpper ? closed->lower : &beginning, closed);
@@ -68,8 +63,9 @@ class SweepLine {
     return true;
   }
 
-  void EndBothEdges(Node& node) {
+  bool EndBothEdges(Node& node) {
     const int lowerPlace = CountEdgesDownTo(node);
+    if (lowerPlace < 2) return GiveUp();
     if (lowerPlace % 2 == 0) {
       Close(node, *node.edges[0]);
     } else {
@@ -80,6 +76,13 @@ class SweepLine {
     }
     _Active.RemovePosition(lowerPlace);
     _Active.RemovePosition(lowerPlace - 1);
+    node.edges[0]->isActive = node.edges[1]->isActive = false;
+    return true;
+  }
+
+  static bool GiveUp() {
+    ErrorStream() << "Problme dans la triangulaiton\n";
+    return false;
   }
 
   // For a node that lies on an active edge, the far end of its first edge decides.
