@@ -51,7 +51,7 @@ class GeometryTest : public testing::Test {
     return _Factory.Create<MekNurbsCurve>(
         MekBSplineBasis(3, {0, 0, 0, 0, 5, 9, 9, 9, 9}),
         std::vector<MekMathPoint>{{4, 0, 0}, {6, 1, 2}, {3, 0, 4}, {5, 0, 7}, {4, 1, 9}},
-        std::vector{1, 0.8, 1.3, 0.9, 1.0});
+        std::vector{1.0, 0.8, 1.3, 0.9, 1.0});
   }
 
   // All but offsets.
@@ -118,7 +118,7 @@ TEST_F(GeometryTest, CurveDerivativesAgreeWithDifferencesOfTheOrderBelow) {
       _Factory.Create<MekPLine>(surface, MekMathPoint2D(1, 1), MekMathVector2D(0.5, 0.4)),
       _Factory.Create<MekPEllipse>(surface, MekMathPoint2D(5, 3), MekMathVector2D(3, 1), MekMathVector2D(-0.5, 1.5), 2),
       _Factory.Create<MekPNurbs>(surface, MekBSplineBasis(2, {0, 0, 0, 8, 8, 8}),
-                                 std::vector<MekMathPoint2D>{{1, 1}, {8, 1}, {8, 5}}, std::vector{1, 0.7, 1.0})};
+                                 std::vector<MekMathPoint2D>{{1, 1}, {8, 1}, {8, 5}}, std::vector{1.0, 0.7, 1.0})};
   for (const MekCurve* curve : curves)
     for (const double t : {-0.1, 1.7, 7.3})
       for (int order = 1; order <= 3; ++order) {
