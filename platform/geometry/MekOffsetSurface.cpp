@@ -7,7 +7,7 @@
 
 namespace {
 
-// At a pole of the basis, the normal is derived this fraction of the limits away from it.
+// At a pole of the basis, the derivatives are taken this fraction of the limits away from it.
 constexpr double kStepAside = 1e-3;
 
 // Fills the derivatives of order 1 up to the given order, which is at most 2.
@@ -46,18 +46,16 @@ MekOffsetSurface::MekOffsetSurface(MekSurface& basis, double offset) : _Basis(&b
 void MekOffsetSurface::Derive(double u, double v, int order, MekSurDerivatives& s) const {
   if (order > 2) MekError::Throw(MekRIXInputError("NoThirdDerivativeOfOffset", "MekGeometry"));
   _Basis->Derive(u, v, order + 1, s);
-  s._S += _Offset * _Basis->NormalAt(u, v, s);
+  const MekMathVector position = s._S + _Offset * _Basis->NormalAt(u, v, s);
+  if (order >= 1 && IsNearlySingular(s)) {
+    const MekMathVector2D move = kStepAside * MoveOffSingularity(u, v, s);
+    _Basis->Derive(u + move[0], v + move[1], order + 1, s);
+  }
+  s._S = position;
   if (order < 1) return;
 
   MekSurDerivatives normal;
-  if (IsNearlySingular(s)) {
-    const MekMathVector2D move = kStepAside * MoveOffSingularity(u, v, s);
-    MekSurDerivatives aside;
-    _Basis->Derive(u + move[0], v + move[1], order + 1, aside);
-    DeriveNormal(aside, order, normal);
-  } else {
-    DeriveNormal(s, order, normal);
-  }
+  DeriveNormal(s, order, normal);
   s._Su += _Offset * normal._Su;
   s._Sv += _Offset * normal._Sv;
   s._Suu += _Offset * normal._Suu;

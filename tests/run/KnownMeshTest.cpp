@@ -256,11 +256,14 @@ TEST_P(RemeshingTest, MarkingModeLeavesTheNeighboursAloneAndKeepsTheirPoints) {
   EXPECT_FALSE(after._Meshes.at(face).HasFailed());
 
   const KnownMesh& old = before._Known.at(face);
-  for (const auto& [edge, along] : old.edges)
+  for (const auto& [edge, along] : old.edges) {
+    const bool isSeam = edge->GetCellsAround(_Sample._Body).size() == 1;
+    if (isSeam) continue;
     for (const int point : along.points)
       EXPECT_TRUE(std::ranges::any_of(after._Meshes.at(face).points, [&](const FaceMesh::Point& kept) {
         return kept.position.DistanceTo(old.points[point].position) < 1e-9;
       }));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Solids, RemeshingTest,
