@@ -150,6 +150,7 @@ TEST_P(BareCurve, SplittingStopsAtTheDepthOrThePointLimit) {
     settings.SetNbPtsIsoMax(limit, limit);
     CurveRun run(settings);
     NeverSatisfied curve(&_Line, _Line.CreateParam(0), _Line.CreateParam(100), &run.Sampler());
+    curve.InitializeCriterion();
     EXPECT_EQ(run.Sample(curve).GetCountPoints(), points);
   }
 }
