@@ -8,6 +8,9 @@
 #include "platform/geometry/MekCircle.h"
 #include "platform/geometry/MekEllipse.h"
 #include "platform/geometry/MekLine.h"
+#include "platform/geometry/MekPLine.h"
+#include "platform/geometry/MekPNurbs.h"
+#include "platform/geometry/MekPlane.h"
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
@@ -76,7 +79,8 @@ class Edges : public RegimeTest {
   MekEdge& MakeEdge(MekCurve& curve, double start, double end) {
     MekEdgeCurve& edgeCurve = *_Factory.Create<MekEdgeCurve>(curve, std::min(start, end), std::max(start, end), 0.0);
     const auto vertexAt = [&](double parameter) -> MekVertex& {
-      return *_Factory.Create<MekVertex>(*_Factory.Create<MekGatheredPoint>(curve.EvalPoint(curve.CreateParam(parameter))));
+      return *_Factory.Create<MekVertex>(
+          *_Factory.Create<MekGatheredPoint>(curve.EvalPoint(curve.CreateParam(parameter))));
     };
     return *_Factory.Create<MekEdge>(vertexAt(start), *_Factory.Create<MekPointOnEdgeCurve>(edgeCurve, start),
                                      vertexAt(end), *_Factory.Create<MekPointOnEdgeCurve>(edgeCurve, end));
@@ -188,6 +192,32 @@ TEST_P(Edges, AFailedMarchFallsBackOnTheCriterion) {
   const MekTessEdge& edge = run.Sample(run.Prepare(MakeEdge(_Ellipse, 0, 50)));
   ExpectConsistent(edge, 0);
   EXPECT_LE(Measure(edge, _Ellipse).sag, 0.0105);
+}
+
+// The gap that the edge's tolerance admits hides a bend of the curve that the face will show.
+TEST_P(Edges, WysiwygAlsoFollowsTheImageOfThePCurve) {
+  MekPlane plane{MekMathAxis()};
+  plane.SetLimits({0, -1, 10, 1});
+  MekPNurbs bow(plane, MekBSplineBasis(2, {0, 0, 0, 10, 10, 10}), {{0, 0}, {5, 1}, {10, 0}});
+  MekEdge& edge = MakeEdge(_Line, 0, 10);
+  edge.GetCurve()->AddComponent(bow);
+  for (const bool wysiwyg : {false, true}) {
+    MekTessSettings settings(0.01);
+    settings.SetWysiwyg(wysiwyg);
+    CurveRun run(settings);
+    EXPECT_EQ(run.Sample(run.Prepare(edge)).GetCountPoints() > 2, wysiwyg);
+  }
+}
+
+TEST_P(Edges, APCurveFarFromItsEdgeStillGetsItsPoints) {
+  MekPlane plane{MekMathAxis()};
+  plane.SetLimits({0, 0, 10, 2});
+  MekPLine beside(plane, {0, 1}, {1, 0});
+  MekEdge& edge = MakeEdge(_Line, 0, 10);
+  edge.GetCurve()->AddComponent(beside);
+  edge.GetCurve()->SetTolerance(1e-6);
+  CurveRun run(MekTessSettings(0.01, 3));
+  ExpectConsistent(run.Sample(run.Prepare(edge)), 1);
 }
 
 class QuarterPoints final : public MekTessCurveDiscretizer {

@@ -60,6 +60,8 @@ class MekTessEdge final : public MekTessEdgeCurve {
   // The ends take the positions of the vertices, whatever is given.
   void GetExtremities(MekTessPointOnCurve*& first, MekTessPointOnCurve*& last, MekTessContainer* container,
                       MekMathPoint* startPoint = nullptr, MekMathPoint* endPoint = nullptr) override;
+  // Always 0, for older callers; GetCountPoints gives the size of the polyline.
+  int GetNbPt() const { return 0; }
   // Also frees both uses.
   void ReInit(bool keep) override;
   // The ends of the chain of samples on that p-curve's surface; null when the edge has no such p-curve.
