@@ -373,8 +373,7 @@ class IsoCutter {
       if (!contour || !IsInnerContour(contour->GetType())) continue;
       if (stop.Kind() == PointIsoIsolated) _Face.Discard(contour->GetBarre());
       _Contour.RemoveContourInt(contour);
-      _Absorbed.push_back(contour);
-      contour->SetType(ContourPiece);
+      _Face.SuppElem(contour);
     }
   }
 
@@ -485,8 +484,7 @@ class IsoCutter {
   // a hole or a slit that touches there, it is closed on itself; the answer is then one of its bars.
   static MekTessBarre* SeparateLobe(MekTessBarre* first, MekTessBarre* arriving) {
     MekTessBarre *rest = arriving->GetBarreSuiv(), *last = first->GetBarrePrec();
-    if (rest == first || arriving == first || IsOneOf(last->TwinContourType(), ContourEdgeSegment, ContourInnerLine))
-      return nullptr;
+    if (rest == first || arriving == first || last->TwinContourType() == ContourEdgeSegment) return nullptr;
     if (DoubleArea(rest, first) <= 0 || DoubleArea(first, rest) <= 0) return nullptr;
     LinkBars(arriving, first);
     LinkBars(last, rest);
@@ -496,10 +494,6 @@ class IsoCutter {
   // --- After the cut ---
 
   void Tidy() {
-    for (MekTessContour* contour : _Absorbed) {
-      contour->SetAssCont(nullptr);
-      _Face.SuppElem(contour);
-    }
     // The inner contours must outlive the contour, should its bars all be degenerate.
     MekTessContour* const inner = _Contour.GetContourIntSuiv();
     _Contour.SetContourIntSuiv(nullptr);
@@ -557,7 +551,6 @@ class IsoCutter {
 
   std::vector<Stop> _Stops;
   std::vector<MekTessContour*> _Cells[2];
-  std::vector<MekTessContour*> _Absorbed;
   bool _HasDegenerateBars = false;
 };
 
