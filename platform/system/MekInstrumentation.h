@@ -70,6 +70,14 @@ class [[maybe_unused]] MekRIXTransaction {
   MekRIXTransaction(unsigned /*kind*/, int /*flags*/, unsigned /*objectType*/, unsigned /*tag*/) {}
 };
 
+class MekBody;
+
+class MekHZKTopBodyTools {
+ public:
+  // Tells the modeller that the mesher has started on a body.
+  static void IsRunningTessOperator(const MekBody& /*body*/) {}
+};
+
 inline constexpr const char* MekVQDMeasureDomain_Polyhedral = "Polyhedral";
 inline constexpr const char* MekVQDMeasureOperation_Tessellation = "Tessellation";
 

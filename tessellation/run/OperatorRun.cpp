@@ -68,6 +68,7 @@ class MekTessOperator::Runner {
   }
 
   MekTessDiagnostic Run(const ReplayNotifier<MekTessOperator>& replay) {
+    if (_IsExact && _Operator._Body) MekHZKTopBodyTools::IsRunningTessOperator(*_Operator._Body);
     CollectCells();
     if (replay.IsListening()) RecordUnneededCells();
     replay.Before();
