@@ -88,8 +88,8 @@ MekTessPoint* CreateCopy(MekTessFace& face, const MekTessPoint& point, const Pla
   MekSurEvalLocal local;
   surface.Eval(surface.CreateParam(placement._Uv[0], placement._Uv[1]), MekSurEvalCommand::EvalUpToNormal, local);
   const MekMathPoint position = face.HasExactSurfacePoints() ? local.GetPoint() : MekMathPoint(point.GetXyz());
-  return face.CreatePoint(TypeOfCopy(point.GetBaseType(), placement._Confused), placement._Uv, 0, placement._Fraction,
-                          position.data(), local.GetNormal(), placement._Widths);
+  return face.CreatePoint(TypeOfCopy(point.GetBaseType(), placement._Confused), placement._Uv, point.GetlWOk(),
+                          point.GetW(), position.data(), local.GetNormal(), placement._Widths);
 }
 
 // A portion with points of its own has several bars. The copy goes into the one that it lies on, in (u, v).
