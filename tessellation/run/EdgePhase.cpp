@@ -113,7 +113,8 @@ void Sample(MekTessCurve& curve, const MekEdgeCurve* edgeCurve, MekTessContainer
 
 MekTessPointOnEdgeCache::SurfaceData SurfaceDataOf(const MekTessPointOnSurface& point) {
   const MekMathVector& normal = point.GetNormal();
-  return {point.GetParamU(), point.GetParamV(), point.GetWidthU(), point.GetWidthV(), {normal[0], normal[1], normal[2]}};
+  return {
+      point.GetParamU(), point.GetParamV(), point.GetWidthU(), point.GetWidthV(), {normal[0], normal[1], normal[2]}};
 }
 
 // The points of the edge with their data on each face, linked in order.
@@ -236,7 +237,7 @@ void RepairCrossings(MekTessFace& face, MekTessContainer& container) {
 }  // namespace
 
 void MekTessOperator::DiscretizeEdges() {
-  if (!SharesArenas()) _Container->GetCurveSampler()->GetTemporaryMemoryManager()->Reset();
+  if (ResetsArenasAfterUse()) _Container->GetCurveSampler()->GetTemporaryMemoryManager()->Reset();
   const std::vector<MekTessCurve*> curves = CurveObjects();
   for (MekTessCurve* curve : curves | reverse) RunInObjectFrame([&] { DiscretizeCurve(*curve); });
 
@@ -254,9 +255,9 @@ void MekTessOperator::DiscretizeCurve(MekTessCurve& curve) {
   if (edge && TakeKnownPolyline(*edge, *_Container)) return;
 
   MekTessMemoryManager& zoneArena = *_Container->GetCurveSampler()->GetTemporaryMemoryManager();
-  if (SharesArenas()) zoneArena.Reset();
+  if (!ResetsArenasAfterUse()) zoneArena.Reset();
   const MekScopeExit dropZones([&] {
-    if (SharesArenas()) return;
+    if (!ResetsArenasAfterUse()) return;
     curve.SetCriterion(nullptr);
     zoneArena.Reset();
   });

@@ -214,8 +214,8 @@ class MekTessOperator : public MekPooled {
 
   int DimensionLimit() const;
   bool KeepsContainer() const { return _LocalMode == kLocalKeepContainer; }
-  // The body sampler makes its temporary points in the surface sampler's arena, and edges keep their p-curves.
-  static bool SharesArenas() { return !InUnversionedRun(); }
+  // Otherwise the samplers' arenas are reset only before their next use, and a curve keeps its criterion.
+  static bool ResetsArenasAfterUse() { return InUnversionedRun(); }
   bool RefinementKeepsPoints() const;
 
   void AddEdgesOfKnownFace(const MekFace& face, const MekTessFaceQueryInterface& mesh);
@@ -231,7 +231,6 @@ class MekTessOperator : public MekPooled {
   std::vector<MekTessCurve*> CurveObjects() const;
   std::vector<MekTessFace*> FaceObjects() const;
   void DiscretizeCurve(MekTessCurve& curve);
-  void BorrowGridArena();
 
   MekTessInfo _Info;
   MekTessellate* _Facade;
@@ -261,4 +260,5 @@ class MekTessOperator : public MekPooled {
   std::unique_ptr<MekTessToleranceSet> _Tolerances;
   std::unique_ptr<MekTessBodySampler> _BodySampler;
   std::unique_ptr<MekTessContainer> _Container;
+  bool _EdgesAreReset = false;  // No further face can be built on the container's edges.
 };

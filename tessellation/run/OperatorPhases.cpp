@@ -33,7 +33,9 @@ using std::views::reverse;
 
 // --- Gates ---
 
-bool KeepsGridArena() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1) && HasDoctor(kDoctorKeepArena); }
+bool KeepsGridArena() {
+  return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1) && HasDoctor(kDoctorKeepArena);
+}
 
 bool RegularizesAllFaces() {
   return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1) && HasDoctor(kDoctorRegularize);
@@ -95,7 +97,8 @@ void RunOnFace(MekTessFace& face, Step step) {
 }
 
 void DropGrid(MekTessSurfaceSampler& sampler) {
-  if (MekTessSurface* surface = sampler.GetSurface()) surface->ForgetGrid(sampler.GetPointsCreator()->GetMemoryManager());
+  if (MekTessSurface* surface = sampler.GetSurface())
+    surface->ForgetGrid(sampler.GetPointsCreator()->GetMemoryManager());
   sampler.GetTemporaryMemoryManager()->Reset();
 }
 
@@ -205,10 +208,7 @@ MekTessDiagnostic MekTessOperator::Compute() {
   DiscretizeVertices();
   DiscretizeEdges();
   DiscretizeInitFaces();
-  if (SharesArenas())
-    BorrowGridArena();
-  else if (!KeepsContainer())
-    DiscretizeResetEdges();
+  if (!KeepsContainer()) DiscretizeResetEdges();
   DiscretizeFaces();
   return MekTessDiagnosticDone;
 }
@@ -236,14 +236,11 @@ void MekTessOperator::DiscretizeInitFaces() {
   buildDomains(false);
 }
 
+// The domains have copied what they need from the edges' points on surfaces. Those points are dropped, and the ones
+// that are made from here on go with the grid of their face.
 void MekTessOperator::DiscretizeResetEdges() {
   for (const auto& curve : _Container->GetListTessCurves() | reverse) curve->SuppPCurve();
-  BorrowGridArena();
-}
-
-// The domains have copied what they need from the edges' points on surfaces. Those are dropped, and the ones that are
-// made from here on go with the grid of their face.
-void MekTessOperator::BorrowGridArena() {
+  _EdgesAreReset = true;
   _BodySampler->DeleteMemoryManager();
   _BodySampler->SetTempoMemoryManager(_Container->GetSurfaceSampler()->GetTemporaryMemoryManager());
 }
@@ -253,7 +250,7 @@ void MekTessOperator::DiscretizeFaces() {
   MekTessSurfaceSampler& sampler = *_Container->GetSurfaceSampler();
   for (MekTessFace* face : faces)
     if (face->GetFaceOK() && !face->KnownFaceAttrib()) MeshFace(*face, sampler);
-  if (!SharesArenas() && !KeepsGridArena()) DropGrid(sampler);
+  if (ResetsArenasAfterUse() && !KeepsGridArena()) DropGrid(sampler);
 
   if (RegularizesAllFaces()) {
     for (MekTessFace* face : faces) {

@@ -147,7 +147,7 @@ class MekTessOperator::Runner {
   MekTessContainer& Container() const { return *_Operator._Container; }
 
   void PrepareContainer() {
-    if (_Operator._Container && _Operator.KeepsContainer()) {
+    if (_Operator._Container && _Operator.KeepsContainer() && !_Operator._EdgesAreReset) {
       for (const MekEdge* edge : _Operator._Edges)
         if (MekTessEdge* object = Container().FindEdge(edge)) FreeFaceUses(*object);
     } else {
@@ -327,6 +327,7 @@ MekTessDiagnostic MekTessOperator::SetUpPolygon(MekTessStore& store) {
 void MekTessOperator::ReplaceContainer(int curveCount, int faceCount, int vertexCount) {
   _Container.reset();
   _BodySampler.reset();
+  _EdgesAreReset = false;
   _Container = std::make_unique<MekTessContainer>(this, curveCount, faceCount, vertexCount);
 }
 

@@ -153,6 +153,30 @@ TEST_F(LocalRunTest, AKeptContainerMeshesOneFaceAfterAnother) {
   }
 }
 
+TEST_F(LocalRunTest, RunsOfEveryKindCanFollowOneAnother) {
+  const SampleBody body = MakeBuiltInBody("cylinder");
+  MekFace* face = body._Body->GetFaces()[0];
+  const int modes[] = {kLocalOff, kLocalKeepContainer, kLocalEdgeCaches, kLocalFaceByFace};
+  for (const Regime regime : {Regime::kNoConfiguration, Regime::kConfigured}) {
+    for (const int first : modes) {
+      for (const int second : modes) {
+        SCOPED_TRACE(testing::Message() << ToString(regime) << ": " << first << ", then " << second);
+        const auto tessOperator = MakeOperator(nullptr, MekTessSettings(body._Sag), regime);
+        for (MekEdge* edge : EdgesOf(*face)) tessOperator->AddEdge(edge);
+        tessOperator->AddFace(face);
+        CachingStore store(first);
+        tessOperator->Run(store);
+
+        store._LocalMode = second;
+        store._Faces.clear();
+        EXPECT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
+        tessOperator->GetFaces(store, nullptr);
+        EXPECT_THAT(store._Faces, ElementsAre(face));
+      }
+    }
+  }
+}
+
 // --- Known polylines and meshes ---
 
 // The three points at the ends and at a quarter of an edge.
