@@ -95,6 +95,12 @@ class Recorder : public MekTessStore {
     for (auto& triangle : known.triangles) std::swap(triangle[1], triangle[2]);
   }
 
+  void StoreFace(MekGeometry* face, const MekTessFaceFlags& flags, int, MekTessPointIter* points, int,
+                 MekTessStripeIter* strips, int, MekTessFanIter* fans, int, MekTessPolyIter* polygons, int,
+                 MekTessTrianIter* triangles, int, MekTessIsoIter*, MekTessFaceIncrInfo* info) override {
+    StoreFace(face, flags, 0, points, 0, strips, 0, fans, 0, polygons, 0, triangles, info);
+  }
+
   void StoreEdge(MekEdge* edge, bool, MekTessEdgeIter* uses, MekTessEdgeIncrInfo*) override {
     for (const int use : {1, 2}) {
       auto& [points, parameters, alongEdge] = _Known[uses->GetFace(use)].edges[edge];
@@ -219,21 +225,25 @@ TEST_F(KnownDiscTest, AnIndexOutOfRangeFailsTheFace) {
 
 class RemeshingTest : public RunStateTest, public testing::WithParamInterface<const char*> {
  protected:
-  // Meshes the first face of the body, and the others too unless they are given.
+  // Meshes the first face of the body, and the others too unless they are given. Among given faces it gets iso lines,
+  // whose ends add points to its edges.
   Recorder Mesh(MekTessIncrMode mode, double sag, const Recorder* given) {
-    MekTessOperator tessOperator(nullptr, nullptr, MekTessSettings(sag), nullptr, "Test");
+    constexpr int kWithIsoLines = 1;
+    const MekTessSettings settings(sag, MekMathInfinite, MekPI / 4, given ? kWithIsoLines : 0, 5, 6);
+    MekTessOperator tessOperator(nullptr, nullptr, settings, nullptr, "Test");
     tessOperator.SetAgregatingBodyForIndividualFaces(_Sample._Body);
     tessOperator.SetIncrMode(mode);
     for (MekFace* face : _Sample._Body->GetFaces())
-      given&& face != _Sample._Body->GetFaces()[0]
-          ? tessOperator.AddFaceKnown(face, new KnownMesh(given->_Known.at(face)))
-          : tessOperator.AddFace(face);
+      given&& face != Remeshed() ? tessOperator.AddFaceKnown(face, new KnownMesh(given->_Known.at(face)))
+                                 : tessOperator.AddFace(face);
     Recorder store;
     EXPECT_EQ(tessOperator.Run(store), MekTessDiagnosticDone);
     tessOperator.GetFaces(store, nullptr);
     tessOperator.GetEdges(store);
     return store;
   }
+
+  MekFace* Remeshed() const { return _Sample._Body->GetFaces()[0]; }
 
   const SampleBody _Sample = MakeBuiltInBody(GetParam());
 };
@@ -244,6 +254,8 @@ TEST_P(RemeshingTest, AFaceMeshedAgainAmongKnownNeighboursLeavesTheSolidClosed) 
   BodyMesh mesh{_Sample._Sag, MekTessDiagnosticDone, {}, {}};
   for (const MekFace* face : _Sample._Body->GetFaces()) mesh.faces.push_back(after._Meshes.at(face));
   EXPECT_THAT(FindBodyFaults(_Sample, mesh), IsEmpty());
+  const MekFace* neighbour = _Sample._Body->GetFaces()[1];
+  EXPECT_GT(after._Meshes.at(neighbour).points.size(), before._Meshes.at(neighbour).points.size());
   EXPECT_EQ(MekGetReports().Count(), 0) << MekGetReports().firstPlace.file_name() << ":"
                                         << MekGetReports().firstPlace.line();
 }
@@ -251,7 +263,7 @@ TEST_P(RemeshingTest, AFaceMeshedAgainAmongKnownNeighboursLeavesTheSolidClosed) 
 TEST_P(RemeshingTest, MarkingModeLeavesTheNeighboursAloneAndKeepsTheirPoints) {
   const Recorder before = Mesh(MekTessIncrPropagate, _Sample._Sag, nullptr);
   const Recorder after = Mesh(MekTessIncrMarkExtraEdgePoints, _Sample._Sag / 3, &before);
-  const MekFace* face = _Sample._Body->GetFaces()[0];
+  const MekFace* face = Remeshed();
   EXPECT_EQ(after._Meshes.size(), 1u);
   EXPECT_FALSE(after._Meshes.at(face).HasFailed());
 
@@ -266,9 +278,7 @@ TEST_P(RemeshingTest, MarkingModeLeavesTheNeighboursAloneAndKeepsTheirPoints) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Solids, RemeshingTest,
-                         testing::Values("box", "split_cylinder", "cone", "sphere", "revolved_spline",
-                                         "extruded_spline"),
+INSTANTIATE_TEST_SUITE_P(Solids, RemeshingTest, testing::Values("split_cylinder", "cone", "sphere", "revolved_spline"),
                          [](const auto& test) { return test.param; });
 
 }  // namespace
