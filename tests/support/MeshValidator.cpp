@@ -68,6 +68,7 @@ class Validator {
       for (const MekTessBarre* bar : contour->Bars()) CheckBar(bar);
       CheckShape(contour);
     }
+    for (const MekTessPoint* point : _Face.Points()) CheckFirstBar(point);
   }
 
  private:
@@ -109,6 +110,9 @@ class Validator {
     Require(point->GetType() == point->GetBaseType(), "a marker is left on a type", point);
     Require(point->VerifPtsFaceNext() != MekTessPoint::kRingPointAstray, "a ring holds a removed or distant point",
             point);
+  }
+
+  void CheckFirstBar(const MekTessPoint* point) const {
     if (const MekTessBarre* const first = point->GetBarre()) {
       Require(IsInMesh(first), "the first bar of a point is not in the mesh", point);
       Require(first->EndAt(point) != NeitherEnd, "the first bar of a point does not touch it", point);
