@@ -90,13 +90,6 @@ MekMathVector MekEdge::EvalTangent(const MekCrvParam& param) const {
   return GetCurve() ? _Orientation * GetCurve()->EvalFirstDeriv(param) : MekMathVector();
 }
 
-bool MekEdge::EndsOffItsVertices() const {
-  if (!GetCurve()) return false;
-  const double resolution = (GetFactory() ? GetFactory()->GetTolerance() : MekGetDefaultTolerance()).GetResolution();
-  return _StartPoint->GetMathPoint().DistanceTo(_StartVertex->GetPoint()->GetMathPoint()) > resolution ||
-         _EndPoint->GetMathPoint().DistanceTo(_EndVertex->GetPoint()->GetMathPoint()) > resolution;
-}
-
 void MekEdge::AddUse(const MekFace& face, short side, MekGeometry& geometry) {
   _Uses.push_back({&face, side, &geometry});
   MekPCurve* pcurve = MekCast<MekPCurve>(&geometry);

@@ -34,10 +34,6 @@ class MekEdge final : public MekKindOf<MekCell, MekEdgeType> {
   // The derivative of the curve, turned to point from the start vertex towards the end vertex.
   MekMathVector EvalTangent(const MekCrvParam& param) const;
 
-  // Whether the positions of the vertices should give way to the ends of the curve: so it is when the curve ends
-  // farther from a vertex than the resolution.
-  bool EndsOffItsVertices() const;
-
   // Records the geometry of one use: a MekPCurve or a MekGeoPolyCurveOnSurface. The side is the edge's sense in the
   // loop.
   void AddUse(const MekFace& face, short side, MekGeometry& geometry);

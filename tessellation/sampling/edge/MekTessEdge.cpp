@@ -20,15 +20,6 @@ using namespace MekTessTypes;
 
 namespace {
 
-bool MovesVerticesOntoCurve() {
-  return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001) && !MekTessInfo::LocalTessellation();
-}
-
-// The edges that meet at the vertex share its position, so they all follow.
-void MoveOntoCurve(MekTessVertex& vertex, const MekCurve& curve, const MekCrvParam& parameter) {
-  if (MekMathPoint* position = vertex.GetSpacePoint()) *position = curve.EvalPoint(parameter);
-}
-
 bool StaysOnOneIsoLine(const MekTessPointOnSurface& first, const MekTessPointOnSurface& last) {
   const auto keeps = [&first](const MekTessPointOnSurface& point, int axis) {
     return std::abs(point.GetParam(axis) - first.GetParam(axis)) <= MekTessInfo::GetMekTolerance().GetResolution();
@@ -96,10 +87,6 @@ void MekTessEdge::GetExtremities(MekTessPointOnCurve*& first, MekTessPointOnCurv
                                  MekMathPoint*, MekMathPoint*) {
   if (!container || !_Edge) return MekRIXnull();
   if (!_StartVertex || !_EndVertex || !_CurveSampler) return;
-  if (MovesVerticesOntoCurve() && _Edge->EndsOffItsVertices()) {
-    MoveOntoCurve(*_StartVertex, *GetEdgeCurve(), ParamAt(_StartParameter));
-    MoveOntoCurve(*_EndVertex, *GetEdgeCurve(), ParamAt(_EndParameter));
-  }
   if (_CurveSampler->GetSamplingData()->Wysiwyg()) return MekTessCurve::GetExtremities(first, last, container);
   MekTessCurve::GetExtremities(first, last, container, _StartVertex->GetSpacePoint(), _EndVertex->GetSpacePoint());
 }
