@@ -54,6 +54,17 @@ int MekTessAssCont::NbContour() const {
 
 // --- The list ---
 
+// The two ends are null together or not at all.
+void MekTessAssCont::SetContourDeb(MekTessContour* contour) {
+  _First = contour;
+  if (!contour || !_Last) _Last = contour;
+}
+
+void MekTessAssCont::SetContourFin(MekTessContour* contour) {
+  _Last = contour;
+  if (!_First) _First = contour;
+}
+
 // Links the run from `first` to `last` between two neighbours; a null neighbour is an end of the list.
 void MekTessAssCont::Splice(MekTessContour* before, MekTessContour* first, MekTessContour* last,
                             MekTessContour* after) {
@@ -62,11 +73,11 @@ void MekTessAssCont::Splice(MekTessContour* before, MekTessContour* first, MekTe
   if (before)
     before->SetContourSuiv(first);
   else
-    _First = first;
+    SetContourDeb(first);
   if (after)
     after->SetContourPrec(last);
   else
-    _Last = last;
+    SetContourFin(last);
 }
 
 void MekTessAssCont::AddContour(ListEnd end, MekTessContour* contour) {
@@ -117,11 +128,11 @@ void MekTessAssCont::RemoveContour(MekTessContour* first, MekTessContour* last) 
   if (before)
     before->SetContourSuiv(after);
   else
-    _First = after;
+    SetContourDeb(after);
   if (after)
     after->SetContourPrec(before);
   else
-    _Last = before;
+    SetContourFin(before);
   first->SetContourPrec(nullptr);
   last->SetContourSuiv(nullptr);
   if (!_First) Suppression();

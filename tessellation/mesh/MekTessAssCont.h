@@ -68,6 +68,8 @@ class MekTessAssCont {
 
  private:
   [[noreturn]] static void ThrowWithoutFace();
+  void SetContourDeb(MekTessContour* contour);
+  void SetContourFin(MekTessContour* contour);
   void Splice(MekTessContour* before, MekTessContour* first, MekTessContour* last, MekTessContour* after);
   void TakeOver(MekTessContour* before, MekTessAssCont& other, MekTessContour* after);
   void CloseStrip(int end, MekTessBarre* entry, MekTessContour* triangle, bool& turned);
