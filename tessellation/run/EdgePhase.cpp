@@ -252,6 +252,7 @@ void MekTessOperator::DiscretizeEdges() {
 void MekTessOperator::DiscretizeCurve(MekTessCurve& curve) {
   MekTessEdge* edge = curve.IsACurve() ? nullptr : static_cast<MekTessEdge*>(&curve);
   if (edge && _Store && TakePolylineFromStore(*edge, *_Container, *_Store)) return;
+  if (curve.GetFirstPoint()) curve.ReInit(false);  // An earlier run in this container left a polyline.
   if (edge && TakeKnownPolyline(*edge, *_Container)) return;
 
   MekTessMemoryManager& zoneArena = *_Container->GetCurveSampler()->GetTemporaryMemoryManager();

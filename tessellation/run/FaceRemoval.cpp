@@ -1,19 +1,21 @@
 #include "tessellation/run/FaceRemoval.h"
 
 #include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 
-void FreeFaceUses(MekTessEdge& edge) {
-  for (const int use : {1, 2}) edge.SetContourEdge(use, nullptr, nullptr, nullptr, MekTessEdgeUse::kNoSense);
-}
-
 void DetachFromEdgesAndVertices(const MekTessFace& face) {
   for (MekTessEdge* edge : face.Edges()) {
-    FreeFaceUses(*edge);
+    for (const int use : {1, 2}) edge->SetContourEdge(use, nullptr, nullptr, nullptr, MekTessEdgeUse::kNoSense);
     for (MekTessVertex* vertex : {edge->GetStartVertex(), edge->GetEndVertex()})
       if (vertex) vertex->SetPointFace(nullptr);
   }
   for (MekTessVertex* vertex : face.InnerVertices())
- if (vertex) vertex->SetPointFace(nullptr);
+    if (vertex) vertex->SetPointFace(nullptr);
+}
+
+void DeleteAllFaces(MekTessContainer& container) {
+  for (const auto& face : container.GetListTessFaces()) DetachFromEdgesAndVertices(*face);
+  container.ResetFacesForLocalTessellation();
 }

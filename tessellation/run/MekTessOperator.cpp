@@ -109,9 +109,7 @@ void MekTessOperator::ResetForLocalTessellation() {
   _Poly = nullptr;
   _Body = _AgregatingBody = nullptr;
   UnsetExcludedCellsForDoYouNeed();
-  if (!_Container) return;
-  for (const auto& face : _Container->GetListTessFaces()) DetachFromEdgesAndVertices(*face);
-  _Container->ResetFacesForLocalTessellation();
+  if (_Container) DeleteAllFaces(*_Container);
 }
 
 // --- Options ---
@@ -170,9 +168,9 @@ int MekTessOperator::DimensionLimit() const { return std::min(_MaxDimension, Mek
 
 MekGeoFactory* MekTessOperator::FactoryOfInput(const std::vector<MekEdge*>& edges,
                                                const std::vector<MekFace*>& faces) const {
-  const MekIRIXObject* candidates[] = {_Body, _Curves.empty() ? nullptr : _Curves.front().curve,
-                                       _Surfaces.empty() ? nullptr : _Surfaces.front().surface,
-                                       edges.empty() ? nullptr : edges.front(), faces.empty() ? nullptr : faces.front()};
+  const MekIRIXObject* candidates[] = {
+      _Body, _Curves.empty() ? nullptr : _Curves.front().curve, _Surfaces.empty() ? nullptr : _Surfaces.front().surface,
+      edges.empty() ? nullptr : edges.front(), faces.empty() ? nullptr : faces.front()};
   for (const MekIRIXObject* candidate : candidates)
     if (MekGeoFactory* factory = FactoryOf(candidate)) return factory;
   return nullptr;

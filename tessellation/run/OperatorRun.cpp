@@ -148,8 +148,8 @@ class MekTessOperator::Runner {
 
   void PrepareContainer() {
     if (_Operator._Container && _Operator.KeepsContainer() && !_Operator._EdgesAreReset) {
-      for (const MekEdge* edge : _Operator._Edges)
-        if (MekTessEdge* object = Container().FindEdge(edge)) FreeFaceUses(*object);
+      // Only edges and vertices carry over: a face object can be meshed once.
+      DeleteAllFaces(Container());
     } else {
       _Operator.ReplaceContainer(CountOf(_Edges) + CountOf(_Operator._Curves),
                                  CountOf(_Faces) + CountOf(_Operator._Surfaces), CountOf(_Vertices));

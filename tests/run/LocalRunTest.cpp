@@ -157,24 +157,25 @@ TEST_F(LocalRunTest, RunsOfEveryKindCanFollowOneAnother) {
   const SampleBody body = MakeBuiltInBody("cylinder");
   MekFace* face = body._Body->GetFaces()[0];
   const int modes[] = {kLocalOff, kLocalKeepContainer, kLocalEdgeCaches, kLocalFaceByFace};
-  for (const Regime regime : {Regime::kNoConfiguration, Regime::kConfigured}) {
-    for (const int first : modes) {
-      for (const int second : modes) {
-        SCOPED_TRACE(testing::Message() << ToString(regime) << ": " << first << ", then " << second);
-        const auto tessOperator = MakeOperator(nullptr, MekTessSettings(body._Sag), regime);
-        for (MekEdge* edge : EdgesOf(*face)) tessOperator->AddEdge(edge);
-        tessOperator->AddFace(face);
-        CachingStore store(first);
-        tessOperator->Run(store);
-
-        store._LocalMode = second;
-        store._Faces.clear();
-        EXPECT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
-        tessOperator->GetFaces(store, nullptr);
-        EXPECT_THAT(store._Faces, ElementsAre(face));
-      }
+  // The number of points in the face after the last of some runs of one operator.
+  const auto pointsAfter = [&](Regime regime, std::initializer_list<int> runs) {
+    const auto tessOperator = MakeOperator(nullptr, MekTessSettings(body._Sag), regime);
+    for (MekEdge* edge : EdgesOf(*face)) tessOperator->AddEdge(edge);
+    tessOperator->AddFace(face);
+    NotingStore store;
+    for (const int mode : runs) {
+      store = NotingStore(mode);
+      EXPECT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
     }
-  }
+    tessOperator->GetFaces(store, nullptr);
+    EXPECT_THAT(store._Faces, ElementsAre(face));
+    return store._PointCounts[face];
+  };
+  for (const Regime regime : {Regime::kNoConfiguration, Regime::kConfigured})
+    for (const int first : modes)
+      for (const int second : modes)
+        EXPECT_EQ(pointsAfter(regime, {first, second}), pointsAfter(regime, {second}))
+            << ToString(regime) << ": " << first << ", then " << second;
 }
 
 // --- Known polylines and meshes ---
