@@ -2,7 +2,8 @@
 //
 // The level of the point, the line through it on which one coordinate is constant, is crossed by a few bars of the
 // contour. One end of each is a candidate, and the nearest candidate that can be reached without crossing anything
-// wins. When none can, the bar that the level meets next is split there, which makes a point that surely can.
+// wins. When none can, the bar that the level meets next is split there, which makes a point that surely can. That
+// needs a point that is a corner of the contour; for one that lies inside it, all the other points are tried instead.
 
 #include <algorithm>
 #include <cmath>
@@ -88,13 +89,17 @@ class BridgeFinder {
     MekTessBarre* bar = _Search._Bar;
     const bool atTip = bar->GetContour() == &_Contour && bar->GetBarreSuiv() &&
                        bar->TwinContourType() == ContourEdgeSegment && bar->GetBarreSuiv() == ReverseOf(bar);
-    if (const int change = atTip ? Walk(bar, bar->GetBarrePrec()) : Walk(_Search._First, _Search._Last)) {
+    const bool isInner = atTip || bar->GetContour() != _Search._First->GetContour();
+    MekTessBarre *first = atTip ? bar : _Search._First, *last = atTip ? bar->GetBarrePrec() : _Search._Last;
+    int change = Walk(first, last, false);
+    if (change == kTested && isInner && !_Found._Target) change = Walk(first, last, true);
+    if (change != kTested) {
       _Found._Target = nullptr;
       return change;
     }
     if (_Found._Bar) return _LastResult;
 
-    if (!_Found._Target && !atTip && bar->GetContour() == _Search._First->GetContour())
+    if (!_Found._Target && !isInner)
       if (const int failure = ChecksFallbackBridges() ? CheckedFallback() : Fallback()) return failure;
     if (!_Bridge) return kNothingToTest;
     if (_Found._Target) Deliver();
@@ -107,10 +112,10 @@ class BridgeFinder {
   double Height(const MekTessPoint* point) const { return point->GetUv()[_Search._Axis] - _Level; }
   bool IsOnLevel(const MekTessPoint* point) const { return std::abs(Height(point)) <= _Tolerance; }
 
-  int Walk(MekTessBarre* first, const MekTessBarre* last) {
+  int Walk(MekTessBarre* first, const MekTessBarre* last, bool everyPoint) {
     const MekTessBarre* previous = nullptr;
     for (MekTessBarre* bar : BarChain(first)) {
-      MekTessBarre* candidate = CandidateOf(bar);
+      MekTessBarre* candidate = everyPoint ? bar : CandidateOf(bar);
       if (candidate && candidate != previous && !IsPassedOver(*bar, *candidate)) {
         if (const int change = TryFrom(bar, candidate)) return change;
         if (_Found._Bar) break;

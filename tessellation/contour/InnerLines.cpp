@@ -45,7 +45,7 @@ class Joiner {
 
  protected:
   // Sets _Changed when the search has changed a contour; what was found before is then void.
-  Bridge Search(MekTessContour& contour, MekTessPoint* point, MekTessBarre* bar, int axis) {
+  Bridge Search(MekTessContour& contour, MekTessPoint* point, MekTessBarre* bar) {
     Bridge bridge;
     bridge._Arriving = bar;
     if (_Changed || !contour.GetBarre()) return bridge;
@@ -53,7 +53,7 @@ class Joiner {
                                ._Bar = bar,
                                ._First = contour.GetBarre(),
                                ._Last = contour.GetBarre()->GetBarrePrec(),
-                               ._Axis = axis,
+                               ._Axis = _Axes[1],
                                ._Tolerance = _Tolerances.GetMinDeltaUV()};
     _Changed = contour.FindBarrePtCont(_Face, _Tolerances, _Iterator, search, bridge) < 0;
     return bridge;
@@ -119,18 +119,17 @@ class SlitJoiner : Joiner {
     MekTessBarre* start = tips.empty() ? bars.back() : tips.back();
     _Main = SearchAround(start);
     _Other = SearchAround(tips.size() > 1 ? tips.front() : bars[(bars.size() - 1) / 2]);
-    for (const int axis : {_Axes[1], _Axes[0]})
-      for (MekTessBarre* bar : bars)
-        if (!_Main && !_Other && !_Changed) _Other = Search(_Contour, bar->GetPoint2(), bar, axis);
+    for (MekTessBarre* bar : bars)
+      if (!_Main && !_Other && !_Changed) _Other = Search(_Contour, bar->GetPoint2(), bar);
   }
 
   // The line may have been handed to the wrong one of two cells.
   Bridge SearchAround(MekTessBarre* arriving) {
-    Bridge bridge = Search(_Contour, arriving->GetPoint2(), arriving, _Axes[1]);
+    Bridge bridge = Search(_Contour, arriving->GetPoint2(), arriving);
     if (bridge || _Changed || _Main) return bridge;
     for (MekTessContour* other : _Contour.GetAssCont()->Contours())
       if (!bridge && other != &_Contour && Encloses(*other, *arriving->GetPoint2()))
-        bridge = Search(*other, arriving->GetPoint2(), arriving, _Axes[1]);
+        bridge = Search(*other, arriving->GetPoint2(), arriving);
     return bridge;
   }
 
@@ -229,10 +228,10 @@ class ChainJoiner : Joiner {
       if (in) TakeBack(in._Bar);
       _Changed = false;
       if (_Contour.IsRemoved()) return MekTessContour::kNoBridge;
-      in = SearchBothWays(_First->GetPoint1(), _First);
+      in = Search(_Contour, _First->GetPoint1(), _First);
       if (!in) continue;
       Prepend(in._Bar);
-      out = SearchBothWays(_Last->GetPoint2(), _IsPoint ? in._Bar : _Last);
+      out = Search(_Contour, _Last->GetPoint2(), _IsPoint ? in._Bar : _Last);
     } while (_Changed);
     if (!in) return MekTessContour::kNoBridge;
 
@@ -248,12 +247,6 @@ class ChainJoiner : Joiner {
   }
 
  private:
-  // Both ends of a level may be hidden, or be the point that the first bridge already has.
-  Bridge SearchBothWays(MekTessPoint* point, MekTessBarre* bar) {
-    const Bridge bridge = Search(_Contour, point, bar, _Axes[1]);
-    return bridge ? bridge : Search(_Contour, point, bar, _Axes[0]);
-  }
-
   // The first bridge is turned round to lead into the chain.
   void Prepend(MekTessBarre* bridge) {
     bridge->InitClass(bridge->GetType(), bridge->GetPoint2(), bridge->GetPoint1(), &_Inner);

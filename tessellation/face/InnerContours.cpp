@@ -130,7 +130,12 @@ class InnerContourJoiner {
     double value = Midpoint(box.GetLow(), box.GetHigh())[_Axes[0]];
     int result = MekTessContour::kCrossingOnBarEnd;
     while (result < 0) {
-      if (!FindLine(cell, *inner, box.GetLow()[_Axes[0]], value)) return false;
+      if (!FindLine(cell, *inner, box.GetLow()[_Axes[0]], value)) {
+        // The line through a point cannot move aside, but a point can also be bridged.
+        if (inner->GetType() != ContourInnerPoint) return false;
+        Bridge(cell, inner);
+        return true;
+      }
       if (_Solver.GetNumberResult() == 0) {
         Drop(cell, inner);
         return true;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "tessellation/contour/InnerLines.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
@@ -101,6 +102,11 @@ BarEnd EndCloseTo(const MekTessBarre& bar, const MekMathPoint2D& uv, int axis, d
   };
   if (isClose(AtStart) && distanceTo(AtStart) < distanceTo(AtEnd)) return AtStart;
   return isClose(AtEnd) ? AtEnd : NeitherEnd;
+}
+
+// The bar is followed by its own reverse: the contour turns right round the end of an inner edge.
+bool IsTip(const MekTessBarre& arriving) {
+  return !arriving.JoinsPointToItself() && arriving.GetBarreSuiv() && arriving.GetBarreSuiv() == ReverseOf(&arriving);
 }
 
 // A closing bar has no length in space, so a turn into it counts even when it is not reflex.
@@ -212,6 +218,8 @@ bool MekTessPointIsoSolver::CreateListPointIso(MekTessContour* contour, const Me
         Cross(corner - arriving._Bar->GetPoint1()->PositionUv(), leaving._Bar->GetPoint2()->PositionUv() - corner);
     TestIntersPoint(turn, contour, direction, arriving, leaving);
   }
+  for (const Hit& hit : _Hits)
+    if (hit._Sense == 0 && IsTip(*hit._Bar)) AddTipOnLine(contour, direction, hit._Bar);
   return std::any_of(_Hits.begin(), _Hits.end(), [](const Hit& hit) { return hit._Bar->GetType() == BarreClosing; });
 }
 
@@ -220,6 +228,16 @@ void MekTessPointIsoSolver::AddCrossing(MekTessContour* contour, MekIsoParameter
                                         MekTessBarre* secondBar) {
   MekTessBarre* const bars[2] = {firstBar, secondBar};
   AddPointIso(contour, point, direction, type, hit._Uv, hit._Sense, bars);
+}
+
+// An inner edge lies along the line and ends on it: the line is inside the domain only beyond that end.
+void MekTessPointIsoSolver::AddTipOnLine(MekTessContour* contour, MekIsoParameter direction, MekTessBarre* arriving) {
+  MekTessPoint* const tip = arriving->GetPoint2();
+  const int along = RunningAxis(direction);
+  const bool ascends = tip->GetUv()[along] > arriving->GetPoint1()->GetUv()[along];
+  MekTessBarre* bars[2] = {arriving, arriving->GetBarreSuiv()};
+  if (ascends == (direction == MekIsoParamU)) std::swap(bars[0], bars[1]);
+  AddPointIso(contour, tip, direction, PointIsoAtPoint, tip->GetUv(), ascends ? 1 : -1, bars);
 }
 
 // A crossing inside a bar.
@@ -244,7 +262,7 @@ void MekTessPointIsoSolver::TestIntersPoint(MekTessContour* contour, MekIsoParam
 void MekTessPointIsoSolver::TestIntersPoint(double turn, MekTessContour* contour, MekIsoParameter direction,
                                             const Hit& arriving, const Hit& leaving) {
   const bool passes = arriving._Sense == leaving._Sense;
-  if (passes ? arriving._Sense == 0 : !CountsAsReflex(turn, *leaving._Bar)) return;
+  if (passes ? arriving._Sense == 0 : !IsTip(*arriving._Bar) && !CountsAsReflex(turn, *leaving._Bar)) return;
 
   const Hit& slanted = arriving._Sense != 0 ? arriving : leaving;
   const BarEnd end = slanted._Along == 1 ? AtEnd : AtStart;

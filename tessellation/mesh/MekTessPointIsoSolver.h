@@ -93,6 +93,7 @@ class MekTessPointIsoSolver {
                        const MekTessToleranceSet& tolerances);
   void TestIntersPoint(double turn, MekTessContour* contour, MekIsoParameter direction, const Hit& arriving,
                        const Hit& leaving);
+  void AddTipOnLine(MekTessContour* contour, MekIsoParameter direction, MekTessBarre* arriving);
   void AddCrossing(MekTessContour* contour, MekIsoParameter direction, MekTessTypes::TypePointIso type, const Hit& hit,
                    MekTessPoint* point, MekTessBarre* firstBar, MekTessBarre* secondBar);
   static bool BoundsSurface(const MekTessContour& contour, int axis, double value);
