@@ -30,10 +30,14 @@ class Triangle {
     return squareSum > smallestSquareSum ? 2 * std::numbers::sqrt3 * TwiceArea() / squareSum : 0;
   }
 
-  // The cosine of the largest angle between its normal and those of its corners.
+  // The cosine of the largest angle between its normal and those of its corners. An apex has the normal of only one of
+  // its rulings, and has no say.
   double Agreement() const {
     const MekMathVector normal = _Cross.Normalized();
-    return std::min({Dot(normal, _A.GetNor()), Dot(normal, _B.GetNor()), Dot(normal, _C.GetNor())});
+    double cosine = 1;
+    for (const MekTessPoint* corner : {&_A, &_B, &_C})
+      if (corner->GetType() != MekTessTypes::PointVertexAtGap) cosine = std::min(cosine, Dot(normal, corner->GetNor()));
+    return cosine;
   }
 
   double CosineOfSharpestAngle() const {
