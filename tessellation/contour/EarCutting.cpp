@@ -1,7 +1,7 @@
 // Triangulates any simple contour by cutting off one ear after another: it goes round from the entry bar and cuts at
 // the first corner whose diagonal lies inside. That takes quadratic time or worse, so it only gets what the monotone
-// sweep cannot do. When a whole turn finds no ear, a fold is the likely reason, and the contour is given up unless one
-// can be repaired.
+// sweep cannot do. When a whole turn finds no ear, a fold is the likely reason. When none can be repaired either, every
+// ear is thinner than the tolerance; the largest is then cut all the same, as a thin triangle is better than a hole.
 
 #include "tessellation/contour/TriangulationSteps.h"
 #include "tessellation/mesh/MekTessContainer.h"
@@ -20,7 +20,7 @@ class EarCutter {
   bool Shrink() {
     for (MekTessBarre* bar : BarChain(_Contour.GetBarre()))
       if (RemoveEmptyBarNear(bar) || TryEar(bar)) return true;
-    return RepairFolds();
+    return RepairFolds() || CutThinEar(DiagonalClearance(_Tolerances)) || CutThinEar(0);
   }
   // The result of the inner-bar test that removed the contour, if one did.
   int Status() const { return _Status; }
@@ -29,6 +29,8 @@ class EarCutter {
   bool RemoveEmptyBarNear(MekTessBarre* first);
   bool TryEar(MekTessBarre* first);
   bool RepairFolds();
+  bool CutThinEar(double clearance);
+  bool Cut(MekTessBarre* first);
 
   MekTessFace& _Face;
   const MekTessToleranceSet& _Tolerances;
@@ -67,8 +69,10 @@ bool EarCutter::TryEar(MekTessBarre* first) {
     _Run.Regroup();
     return true;
   }
-  if (!inside) return false;
+  return inside && Cut(first);
+}
 
+bool EarCutter::Cut(MekTessBarre* first) {
   const MekTessContour::CutResult cut = _Run.Cut(first, MekTessContour::kEnterAtClosing);
   if (cut == MekTessContour::kChangedInCut) _Run.Regroup();
   if (cut == MekTessContour::kCutDone && first->ContourType() != ContourTriangle) ThrowInternalError();
@@ -81,6 +85,19 @@ bool EarCutter::RepairFolds() {
   bool removed;
   _Contour.ChercBarreConf(_Face, _Tolerances, 1.0, removed);
   return removed || _Contour.NbBarre() < bars;
+}
+
+bool EarCutter::CutThinEar(double clearance) {
+  if (_Contour.GetContourIntSuiv()) return false;
+  MekTessBarre* best = nullptr;
+  double largest = 0;
+  for (MekTessBarre* bar : _Contour.Bars()) {
+    const Ear ear(bar);
+    if (ear.TwiceArea() <= largest || ear.HoldsAPointOf(_Contour, clearance)) continue;
+    best = bar;
+    largest = ear.TwiceArea();
+  }
+  return best && Cut(best);
 }
 
 // --- Where to start ---

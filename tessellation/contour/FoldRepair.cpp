@@ -108,7 +108,7 @@ bool Fold::CanBeCutOff() const {
   if (!_Contour.HasMoreBarsThan(3)) return false;
   const double noise = MekGetDefaultTolerance().GetRelativeEpsilon() * SquareLengthUv(_Arriving);
   const double area = _Ear.TwiceArea();
-  return area > noise ? !_Ear.HoldsAPointOf(_Contour) : area >= -noise;
+  return area > noise ? !_Ear.HoldsAPointOf(_Contour, 0) : area >= -noise;
 }
 
 bool Fold::HasGoodNormal() const {

@@ -206,9 +206,12 @@ TurnSearch::Finding TurnSearch::ExamineTurn(MekTessBarre* arriving, bool isPeak,
   return kNothing;
 }
 
+// The run must be flat as a whole: a gentle slope of short bars can hide a turn.
 MekTessBarre* TurnSearch::BeforeFlatRun(MekTessBarre* last, const MekTessBarre* limit) const {
   if (!SkipsFlatEndsOfChains()) return last;
-  while (last != limit && std::abs(Rise(last, _Axis)) < _Tolerances.GetMinDeltaUV()) last = last->GetBarrePrec();
+  const double level = EndLevel(last, _Axis);
+  while (last != limit && std::abs(StartLevel(last, _Axis) - level) < _Tolerances.GetMinDeltaUV())
+    last = last->GetBarrePrec();
   return last;
 }
 

@@ -244,10 +244,11 @@ SweepStatus Sweep::Finish() {
 }
 
 bool Sweep::IsClear(const Ear& ear, const MekTessBarre* first) const {
-  if (_TestsEveryPoint || (_FrontHasEar && _FrontHasReflexCorner)) return !ear.HoldsAPointOf(_Contour);
-  if (_FrontHasEar && (ear.Holds(_RisingEnd) || ear.Holds(_FallingEnd))) return false;
-  return !ear.Holds(first->GetBarrePrec()->GetPoint1()) &&
-         !ear.Holds(first->GetBarreSuiv()->GetBarreSuiv()->GetPoint2());
+  const double clearance = DiagonalClearance(_Tolerances);
+  if (_TestsEveryPoint || (_FrontHasEar && _FrontHasReflexCorner)) return !ear.HoldsAPointOf(_Contour, clearance);
+  if (_FrontHasEar && (ear.Holds(_RisingEnd, clearance) || ear.Holds(_FallingEnd, clearance))) return false;
+  return !ear.Holds(first->GetBarrePrec()->GetPoint1(), clearance) &&
+         !ear.Holds(first->GetBarreSuiv()->GetBarreSuiv()->GetPoint2(), clearance);
 }
 
 Sweep::Stop Sweep::MergeIfDegenerate(MekTessBarre* first, Side side, bool mayMerge) {

@@ -14,16 +14,16 @@ void MergeIntoOne(MekTessPoint* first, MekTessPoint* second) {
 
 }  // namespace
 
-bool Ear::Holds(const MekTessPoint* point) const {
+bool Ear::Holds(const MekTessPoint* point, double clearance) const {
   if (point == _Start || point == _Tip || point == _End) return false;
   if (TwiceAreaUv(_Start, _Tip, point) < 0 || TwiceAreaUv(_Tip, _End, point) < 0) return false;
-  const double slack = MekTessInfo::GetMekTolerance().GetAngleEpsilon() * _Start->SquareDistPtUv(_End);
-  return TwiceAreaUv(_End, _Start, point) >= -slack;
+  const double depth = TwiceAreaUv(_End, _Start, point);
+  return depth >= 0 || depth * depth <= clearance * clearance * _Start->SquareDistPtUv(_End);
 }
 
-bool Ear::HoldsAPointOf(const MekTessContour& contour) const {
+bool Ear::HoldsAPointOf(const MekTessContour& contour, double clearance) const {
   for (const MekTessBarre* bar : contour.Bars())
-    if (Holds(bar->GetPoint1())) return true;
+    if (Holds(bar->GetPoint1(), clearance)) return true;
   return false;
 }
 

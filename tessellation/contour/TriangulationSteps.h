@@ -112,15 +112,18 @@ constexpr bool MeansContourGone(int innerBarResult) {
   return innerBarResult >= MekTessContour::kGoneAfterEnd && innerBarResult < MekTessContour::kChangedInConvexity;
 }
 
+// A diagonal that passed nearer than this to a point would leave a sliver behind.
+inline double DiagonalClearance(const MekTessToleranceSet& tolerances) { return 0.1 * tolerances.GetMinDeltaUV(); }
+
 // The triangle of a bar and its next one.
 struct Ear {
   explicit Ear(const MekTessBarre* first)
       : _Start(first->GetPoint1()), _Tip(first->GetPoint2()), _End(first->GetBarreSuiv()->GetPoint2()) {}
 
   double TwiceArea() const { return TwiceAreaUv(_Start, _Tip, _End); }
-  // Whether a point other than its corners lies in it, or on the diagonal that would close it.
-  bool Holds(const MekTessPoint* point) const;
-  bool HoldsAPointOf(const MekTessContour& contour) const;
+  // Whether a point other than its corners lies in it, or within `clearance` of the diagonal that would close it.
+  bool Holds(const MekTessPoint* point, double clearance) const;
+  bool HoldsAPointOf(const MekTessContour& contour, double clearance) const;
 
   MekTessPoint* _Start;
   MekTessPoint* _Tip;
