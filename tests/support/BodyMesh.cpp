@@ -8,8 +8,11 @@
 
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/frontend/MekTessellate.h"
+#include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/results/MekTessStore.h"
+#include "tests/support/MeshValidator.h"
 #include "tests/support/Models.h"
 #include "tests/support/RunState.h"
 
@@ -112,10 +115,26 @@ void FindTriangleFaults(const MekFace& face, const FaceMesh& mesh, double sag, c
     faults.push_back(Join(name, " has ", flipped.size(), " flipped triangles, the first at ", ToText(flipped[0])));
 }
 
+struct OpenMesher : MekTessellate {
+  using MekTessellate::GetBigBox;
+  using MekTessellate::MekTessellate;
+};
+
+std::string FindBrokenInvariant(const MekTessContainer& container) {
+  int number = 0;
+  for (const auto& face : container.GetListTessFaces()) {
+    const std::string fault = face->GetFaceOK() ? FindMeshFault(*face) : "";
+    if (!fault.empty()) return Join("in face ", number, ", ", fault);
+    ++number;
+  }
+  return "";
+}
+
 Faults FindCommonFaults(const SampleBody& sample, const BodyMesh& mesh) {
   Faults faults;
   if (mesh.diagnostic != MekTessDiagnosticDone) faults.push_back(Join("the run answered ", int{mesh.diagnostic}));
   if (!mesh.firstReport.empty()) faults.push_back(mesh.firstReport);
+  if (!mesh.brokenInvariant.empty()) faults.push_back(mesh.brokenInvariant);
   for (int number = 0; const MekFace* face : sample._Body->GetFaces()) {
     FindTriangleFaults(*face, mesh.faces[number], mesh.sag, Join("face ", number), faults);
     ++number;
@@ -181,7 +200,7 @@ double VolumeOf(const BodyMesh& mesh, const MekMathPoint& origin) {
 
 // The length of the sides that only one triangle of the face has.
 double PerimeterOf(const FaceMesh& face) {
-  const WeldedMesh welded(BodyMesh{.faces = {face}, .firstReport = {}});
+  const WeldedMesh welded(BodyMesh{.faces = {face}, .firstReport = {}, .brokenInvariant = {}});
   double length = 0;
   for (const auto& [ends, side] : welded.sides)
     if (side.balance != 0) length += welded.positions[ends.first].DistanceTo(welded.positions[ends.second]);
@@ -203,7 +222,7 @@ BodyMesh MeshBody(const SampleBody& sample, const MeshOptions& options) {
   MekRef<MekSoftwareConfiguration> configuration;
   if (options.level) configuration = MekMakeRef<MekSoftwareConfiguration>(*options.level);
 
-  MekTessellate mesher(sample._Body, MekTessSettings(mesh.sag, MekMathInfinite, options.angle), configuration.Get());
+  OpenMesher mesher(sample._Body, MekTessSettings(mesh.sag, MekMathInfinite, options.angle), configuration.Get());
   if (options.step) mesher.SetStep(*options.step);
   mesher.SetOutputMode(options.outputMode);
   if (options.regularization != 0) mesher.SetTessRegularize(options.regularization);
@@ -213,6 +232,7 @@ BodyMesh MeshBody(const SampleBody& sample, const MeshOptions& options) {
   mesh.diagnostic = mesher.Run(collector);
   if (options.localMode != kLocalFaceByFace) mesher.GetFaces(collector);
   for (const MekFace* face : sample._Body->GetFaces()) mesh.faces.push_back(collector.Take(face));
+  if (const MekTessContainer* container = mesher.GetBigBox()) mesh.brokenInvariant = FindBrokenInvariant(*container);
   if (const MekReportRecord& reports = MekGetReports(); reports.Count() > 0)
     mesh.firstReport = Join(reports.Count(), " reports, the first: ", reports.firstText, " at ",
                             reports.firstPlace.file_name(), ':', reports.firstPlace.line());

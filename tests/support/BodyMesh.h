@@ -1,6 +1,7 @@
 #pragma once
 
-// Meshes whole bodies, and judges the result as a caller would: from the delivered triangles alone.
+// Meshes whole bodies, and judges the result as a caller would, from the delivered triangles, and with the mesh
+// validator.
 
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct BodyMesh {
   MekTessDiagnostic diagnostic = MekTessDiagnosticFailed;  // Of the run.
   std::vector<FaceMesh> faces;                             // In the order of the body's.
   std::string firstReport;                                 // What the platform's hooks were first told, and where.
+  std::string brokenInvariant;  // The first that the mesh validator finds in the faces themselves.
 
   std::size_t TriangleCount() const;
 };

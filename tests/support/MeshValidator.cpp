@@ -147,12 +147,21 @@ class Validator {
     }
   }
 
+  // Once its closing bar is collapsed, a pole keeps only one of its many places in (u, v).
+  bool MayTouchPole(const MekTessContour& contour) const {
+    if (_Face.GetNbLBarDegen() == 0) return false;
+    for (const MekTessBarre* bar : contour.Bars())
+      if (IsAtVertex(bar->GetPoint1()->GetType()) || IsCollapsedDuplicate(bar->GetPoint1()->GetType())) return true;
+    return false;
+  }
+
   // A contour thinner than the tolerance may lean either way.
   void CheckShape(const MekTessContour* contour) const {
     const TypeContour type = contour->GetType();
     if (IsFinished(type))
       Require(contour->NbBarre() == (IsQuad(type) ? 4 : 3), "a finished contour has the wrong number of bars", contour);
     if (IsSliverOrEdge(type) || IsOneOf(type, ContourInnerLine, ContourInnerPoint)) return;
+    if (IsFinished(type) && MayTouchPole(*contour)) return;
     const double slack = PerimeterUv(*contour) * _Face.GetTolerances().GetMinDeltaUV();
     if (type == ContourInnerLoop)
       Require(SignedAreaUv(*contour) <= slack, "a hole is not clockwise", contour);
