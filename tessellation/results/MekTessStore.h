@@ -120,10 +120,11 @@ class MekTessStore {
   // --- The store's own cache of edges ---
 
   virtual bool IsCacheAvailable(MekEdge* /*edge*/) { return false; }
-  // Before an edge is sampled, the store may supply its points (x, y, z each) and their parameters. It keeps them.
+  // Before an edge is sampled, the store may supply its points (x, y, z each) and their parameters, scaled to run
+  // from 0 to 1, and a chain with their data on the faces. All three stay the store's.
   virtual void SetEdge(MekEdge* edge, int& count, double*& points, double*& parameters,
                        MekTessPointOnEdgeCache*& cache);
-  // After an edge was sampled, the store may copy its points.
+  // After a local run has sampled an edge, the store may copy its points, their curve parameters and the chain.
   virtual void GetEdge(MekEdge* /*edge*/, int /*count*/, const double* /*points*/, const double* /*parameters*/,
                        MekTessPointOnEdgeCache* /*cache*/) {}
 
