@@ -70,6 +70,18 @@ MekTessContour::Location Locate(const MekTessContour& inner, MekTessContour& out
   return MekTessContour::kUndetermined;
 }
 
+// For a line whose crossings cannot be paired, as when it passes through a corner of an inner edge.
+MekTessContour::Location LocateByParity(const MekTessContour& contour, int axis, const double uv[2]) {
+  bool inside = false;
+  for (const MekTessBarre* bar : contour.Bars()) {
+    const double *start = bar->GetPoint1()->GetUv(), *end = bar->GetPoint2()->GetUv();
+    if ((start[axis] > uv[axis]) == (end[axis] > uv[axis])) continue;
+    const double share = (uv[axis] - start[axis]) / (end[axis] - start[axis]);
+    if (std::lerp(start[1 - axis], end[1 - axis], share) > uv[1 - axis]) inside = !inside;
+  }
+  return inside ? MekTessContour::kInside : MekTessContour::kOutside;
+}
+
 void SetLoose(MekTessContour& inner, MekTessFace& face) {
   inner.SetType(ContourPiece);
   face.CreateAssCont(AssContLoose)->AddContour(AtHead, &inner);
@@ -105,7 +117,8 @@ MekTessContour::Location MekTessContour::PointInterne(MekTessContainer& containe
   const int result =
       solver.Compute(this, nullptr, false, tolerances, error, axis == 0 ? MekIsoParamU : MekIsoParamV, uv[axis], true);
   if (error) return kUndetermined;
-  if (result != MekTessPointIsoSolver::kSolved || solver.GetNumberResult() < 1) return kOutside;
+  if (result != MekTessPointIsoSolver::kSolved) return LocateByParity(*this, axis, uv);
+  if (solver.GetNumberResult() < 1) return kOutside;
 
   const double tolerance = tolerances.GetMinDeltaUV() * (LocatesPointsFinely() ? 0.01 : 1);
   const MekTessPointIso* entry = solver.GetPointIsoDF()[running];

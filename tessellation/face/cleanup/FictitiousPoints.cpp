@@ -75,7 +75,9 @@ class Retriangulator {
 
   // Takes out the point and the fictitious points that follow it along the boundary. False when a contour vanished.
   bool TakeOutRun(MekTessPoint* point, PointCursor& cursor) {
-    const bool followsNeighbours = point->GetType() != PointFictitiousAtEnd;
+    // An inner vertex whose bars all lead to one run would be lost with the last of them.
+    const bool hasInnerCells = _Face.GetNbVertexOnFace() + _Face.GetNbEdgeOnFace() > 0;
+    const bool followsNeighbours = point->GetType() != PointFictitiousAtEnd && !hasInnerCells;
     for (;;) {
       MekTessContour* merged = nullptr;
       MekTessPoint* neighbour = nullptr;
@@ -158,7 +160,8 @@ class Slide {
       if (_IsOnEdge ? !IsEdgeOrSegment(bar->ContourType()) : end != AtStart) continue;
       MekTessPoint* const target = bar->PointOpposite(end);
       const double squareLength = _Point.SquareDistPtXyz(target);
-      if (target != &_Point && squareLength > rejected._SquareLength && (!best._Bar || squareLength < best._SquareLength))
+      if (target != &_Point && squareLength > rejected._SquareLength &&
+          (!best._Bar || squareLength < best._SquareLength))
         best = {bar, target, squareLength};
     }
     return best;
