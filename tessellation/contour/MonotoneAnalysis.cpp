@@ -90,6 +90,8 @@ class LevelSnapper {
     bar->GetPoint2()->GetUv(uv);
     uv[_Axis] = level;
     bar->GetPoint2()->SetUv(uv);
+    // The move may have folded two short bars onto each other.
+    if (_Contour.GetConvexite() > CvxConcave) _Contour.SetConvexite(CvxUnknown);
     for (MekTessBarre* touched : {bar, bar->GetBarreSuiv()}) {
       if (HasDirection(touched, _MinDeltaUv)) continue;
       CollapseBar(touched);
