@@ -32,9 +32,6 @@ class MekCurve : public MekKindOf<MekGeometry, MekCurveType> {
   virtual bool HasMathCurve() const { return false; }
   virtual std::unique_ptr<MekMathCurve> CreateMathCurve() const { return nullptr; }
 
-  // A plain curve is its own underlying curve.
-  virtual const MekCurve* GetUnderlyingCurve() const { return this; }
-
  protected:
   void SetKnotVector(const MekKnotVector* knots) { _Reference._Knots = knots; }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -58,16 +57,4 @@ class MekEdgeCurve : public MekKindOf<MekCurve, MekEdgeCurveType> {
  private:
   std::vector<MekCurve*> _Components;
   double _Tolerance;
-};
-
-// Hands out the components of an edge curve, then null.
-class MekEdgeCurveIterator {
- public:
-  explicit MekEdgeCurveIterator(const MekEdgeCurve& curve) : _Components(curve.GetComponents()) {}
-
-  MekCurve* Next() { return _Next < _Components.size() ? _Components[_Next++] : nullptr; }
-
- private:
-  std::span<MekCurve* const> _Components;
-  std::size_t _Next = 0;
 };

@@ -17,12 +17,6 @@ class MekKnotVector {
   std::span<const double> GetKnots() const { return _Knots; }
   double ParameterAssociatedToVertexRank(int rank) const { return _Knots.at(rank - 1); }
 
-  // The parameters at which an arc starts and ends.
-  void GetInternalExtremities(int arc, double& start, double& end) const {
-    start = ParameterAssociatedToVertexRank(arc);
-    end = ParameterAssociatedToVertexRank(arc + 1);
-  }
-
   // The arc that holds a parameter. A knot belongs to the arc above it, unless the parameter is a high limit.
   // The end arcs take what lies outside.
   int GetArcIndex(double parameter, bool isHighLimit = false) const;
