@@ -17,7 +17,7 @@
 #include "tessellation/core/MekTessParameters.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/mesh/MekTessAssCont.h"
+#include "tessellation/face/cleanup/Quadrangle.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;
@@ -134,7 +134,7 @@ class Slide {
   void Run(MekTessFace& face) {
     Candidate rejected;
     for (Candidate best; (best = NextCandidate(rejected))._Bar; rejected = best) {
-      if (!KeepsTrianglesSound(*best._Target)) continue;
+      if (!KeepsTrianglesSound(*best._Target, face.GetTolerances().GetMinDeltaUV())) continue;
       face.RemoveBarAndMergePoints(
           best._Bar, best._Bar->GetPoint1() == &_Point ? MekTessFace::kKeepSecondEnd : MekTessFace::kKeepFirstEnd);
       return;
@@ -167,14 +167,16 @@ class Slide {
     return best;
   }
 
-  bool KeepsTrianglesSound(const MekTessPoint& target) const {
+  bool KeepsTrianglesSound(const MekTessPoint& target, double tolerance) const {
     for (const auto [bar, end] : Bars()) {
       if (bar->ContourType() < ContourTriangle || bar->ContourType() > ContourFanTriangle) continue;
       const MekTessBarre* farSide = end == AtStart ? bar->GetBarreSuiv() : bar->GetBarrePrec();
       if (!farSide) ThrowInternalError();
       if (farSide->EndAt(&target) != NeitherEnd) continue;
+      const MekTessPoint *second = farSide->GetPoint1(), *third = farSide->GetPoint2();
       MekTessTriangleMeasures measures;
-      if (target.Get3PointNormal(farSide->GetPoint1(), farSide->GetPoint2(), measures, false)) return false;
+      if (target.Get3PointNormal(second, third, measures, false) != MekTessPoint::kTriangleGood) return false;
+      if (!HasAreaInUv(&target, second, third, tolerance) && HasAreaInUv(&_Point, second, third, 0)) return false;
     }
     return true;
   }

@@ -1,7 +1,17 @@
 #pragma once
 
+#include <algorithm>
+
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/mesh/MekTessBarre.h"
+
+// Whether a triangle runs counter-clockwise in (u, v), and is higher there than the tolerance. Three points of one iso
+// line of a curved surface make a fair triangle in space, but it stands across the surface.
+inline bool HasAreaInUv(const MekTessPoint* a, const MekTessPoint* b, const MekTessPoint* c, double tolerance) {
+  const double twiceArea = Cross(b->PositionUv() - a->PositionUv(), c->PositionUv() - a->PositionUv());
+  const double longestSquare = std::max({a->SquareDistPtUv(b), b->SquareDistPtUv(c), c->SquareDistPtUv(a)});
+  return twiceArea > 0 && MekSquare(twiceArea) > MekSquare(tolerance) * longestSquare;
+}
 
 // The two triangles on the sides of a bar.
 //
@@ -19,6 +29,12 @@ struct Quadrangle {
 
   // Whether the other diagonal would have no length in space.
   bool ApexesCoincide() const { return a->SquareDistPtXyz(c) < MekSquare(MekTessInfo::GetTolXyz()); }
+
+  // Whether a flip would turn two triangles that have an area in (u, v) into a pair that has not.
+  bool FlipLosesArea(double tolerance) const {
+    return !(HasAreaInUv(a, b, c, tolerance) && HasAreaInUv(a, c, d, tolerance)) && HasAreaInUv(a, b, d, 0) &&
+           HasAreaInUv(b, c, d, 0);
+  }
 
   MekTessPoint *a, *b, *c, *d;
 };

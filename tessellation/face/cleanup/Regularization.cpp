@@ -112,6 +112,7 @@ class CriterionFlips final : public FlipQueue {
     constexpr double kSignificantGain = 0.001;
     const MekTessPoint &a = *quad.a, &b = *quad.b, &c = *quad.c, &d = *quad.d;
     if (_IsPlanar && !_IsBoundedByCircles) return MekTessFace::NeedFlipBar_2DDelaunayCriteria(a, b, c, d);
+    if (quad.FlipLosesArea(_Face.GetTolerances().GetMinDeltaUV())) return false;
     if (!_IsPlanar) {
       double worst, gain, sumCurrent, sumFlipped;
       const bool flip =
