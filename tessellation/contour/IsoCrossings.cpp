@@ -1,6 +1,7 @@
 #include "tessellation/contour/IsoCrossings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/geometry/MekSurface.h"
 #include "tessellation/contour/InnerLines.h"
@@ -61,6 +62,13 @@ MekTessPoint* MoveCrossingToBarEnd(MekTessPointIso& crossing, bool atStart) {
   crossing.SetBarreCont(1, fromAbove ? leaving : arriving);
   point->SetUv(crossing.GetUv());
   return point;
+}
+
+bool IsTakenBySeamCopy(const MekTessPointIso& crossing, const MekTessToleranceSet& tolerances) {
+  const MekTessPoint& start = *crossing.GetBarreCont(0)->GetPoint1();
+  const int axis = FixedAxis(crossing.GetIsoparDir());
+  return IsOneOf(start.GetType(), PointEdgeCopy, PointEdgeCopyConfused) &&
+         std::abs(start.GetUv()[axis] - crossing.GetUv()[axis]) <= tolerances.GetMinDeltaUV();
 }
 
 bool AreOnSameInnerBar(const MekTessPointIso& first, const MekTessPointIso& second) {

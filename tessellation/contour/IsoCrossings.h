@@ -34,3 +34,7 @@ MekTessPoint* MoveCrossingToBarEnd(MekTessPointIso& crossing, bool atStart);
 
 // Whether two consecutive crossings lie on the two sides of one bar of an inner edge.
 bool AreOnSameInnerBar(const MekTessPointIso& first, const MekTessPointIso& second);
+
+// A line that crosses a seam does so twice. Splitting the first side copies the new point to the second, where it now
+// starts the crossed bar: that copy is the second crossing, and the bar must not be split again.
+bool IsTakenBySeamCopy(const MekTessPointIso& crossing, const MekTessToleranceSet& tolerances);

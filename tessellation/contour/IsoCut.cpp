@@ -323,6 +323,7 @@ class IsoCutter {
       Stop& stop = _Stops[index];
       if (!stop.IsInsideBar()) continue;
       if (!stop._SharesPoint) {
+        if (IsTakenBySeamCopy(*stop._Record, _Tolerances)) return GiveWay(stop, MekTessContour::kFirstHalfDegenerate);
         const bool secondSide = index > 0 && stop.Kind() == PointIsoInInnerEdge && stop._Enters &&
                                 _Stops[index - 1].Kind() == PointIsoInInnerEdge;
         if (const int refusal = Split(stop, !secondSide)) return GiveWay(stop, refusal);

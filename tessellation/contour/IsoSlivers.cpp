@@ -70,6 +70,8 @@ class CrossingInserter {
 
   void Add(MekTessPointIso& crossing) {
     _WasOnGrid = false;
+    if (IsInsideBar(crossing.GetType()) && IsTakenBySeamCopy(crossing, _Tolerances))
+      MoveCrossingToBarEnd(crossing, true);
     const bool insideBar = IsInsideBar(crossing.GetType());
     if (insideBar && _OtherSide == crossing.GetBarreCont(0) && !MekTessInfo::IsBreakFullEdgeMode())
       crossing.SetPoint(_Point);

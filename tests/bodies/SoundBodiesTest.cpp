@@ -21,6 +21,18 @@ TEST_P(EveryBody, IsSoundAtItsSagAndATenthOfIt) {
 INSTANTIATE_TEST_SUITE_P(Bodies, EveryBody, ::testing::ValuesIn(AllBodyNames()),
                          [](const auto& test) { return test.param; });
 
+class FittedGrids : public RunStateTest {};
+
+// Their lines keep the points where they cross the boundary, and a seam is crossed from both sides.
+TEST_F(FittedGrids, CrossASeamBetweenItsPoints) {
+  for (const char* name : {"cylinder", "plate_with_holes", "torus", "revolved_spline"}) {
+    const SampleBody sample = LoadNamedBody(name);
+    for (const int mode : {kRegularizeFittedGrid, kRegularizeUniformGrid, kRegularizeChordalGrid})
+      EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample, {.step = 4.5, .regularization = mode})), IsEmpty())
+          << name << ", mode " << mode;
+  }
+}
+
 TEST(RealBodies, AreThereToBeMeshed) {
   if (ModelFiles().empty()) GTEST_SKIP() << "only the built-in bodies were meshed: no models in " << ModelsFolder();
 }
