@@ -13,7 +13,6 @@ using namespace MekTessTypes;
 
 namespace {
 
-bool SplitsSliversInPairs() { return InUnversionedRun(); }
 bool RetriangulatesAcrossSplit() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 bool LeavesGapPointsWithoutRing() { return InUnversionedRun(); }
 bool GivesEverySplitPointARing() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_Recadrage); }
@@ -91,8 +90,7 @@ class BarSplit {
 
   // The bar is one of the two, each a contour of its own, that lie between the sides of an inner edge or an iso line.
   static bool IsOneOfPair(const MekTessBarre& bar) {
-    if (IsSliver(bar.GetType())) return SplitsSliversInPairs();
-    return bar.ContourType() == ContourEdgeSegment && !MekTessInfo::IsBreakFullEdgeMode();
+    return IsSliver(bar.GetType()) || (bar.ContourType() == ContourEdgeSegment && !MekTessInfo::IsBreakFullEdgeMode());
   }
 
   bool CheckPair() const {

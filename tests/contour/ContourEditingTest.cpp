@@ -38,6 +38,22 @@ class ContourEditingTest : public RegimeTest {
                                  ContourTriangle, face.GetAssContTri());
   }
 
+  // Answers the iso bar from (4, 0) to (4, 1), which has the slivers behind it.
+  MekTessBarre* LayCellsWithSlivers() {
+    face.AddPolygon({{0, 0}, {4, 0}, {4, 1}, {4, 8}, {0, 8}});
+    face.AddPolygon({{4, 0}, {8, 0}, {8, 8}, {4, 8}, {4, 1}});
+    MekTessAssCont* const slivers = face.CreateAssCont(AssContIsoU);
+    MekTessBarre* const sides[2] = {face.FindBar({4, 0}, {4, 1}), face.FindBar({4, 1}, {4, 0})};
+    for (MekTessBarre* side : sides) {
+      MekTessContour* const sliver = face.CreateContour(ContourSliverU, slivers);
+      slivers->AddContour(AtHead, sliver);
+      sliver->SetBarre(face.CreateBarre(BarreSliverU, side->GetPoint2(), side->GetPoint1(), sliver));
+      MakeTwins(side, sliver->GetBarre());
+    }
+    for (const int side : {0, 1}) LinkBars(sides[side]->GetBarreJum(), sides[1 - side]->GetBarreJum());
+    return sides[0];
+  }
+
   // Collapses a bar onto its start, and tells whether its contour went with it.
   bool Collapse(MekTessBarre* bar) {
     bar->GetPoint2()->SetType(PointTakenOut);
@@ -131,22 +147,17 @@ TEST_P(ContourEditingTest, AnEdgeContourKeepsItsLastBarFolded) {
 }
 
 TEST_P(ContourEditingTest, SliversGoWithTheirIsoBar) {
-  face.AddPolygon({{0, 0}, {4, 0}, {4, 1}, {4, 8}, {0, 8}});
-  face.AddPolygon({{4, 0}, {8, 0}, {8, 8}, {4, 8}, {4, 1}});
-  MekTessAssCont* const slivers = face.CreateAssCont(AssContIsoU);
-  MekTessBarre* const sides[2] = {face.FindBar({4, 0}, {4, 1}), face.FindBar({4, 1}, {4, 0})};
-  for (MekTessBarre* side : sides) {
-    MekTessContour* const sliver = face.CreateContour(ContourSliverU, slivers);
-    slivers->AddContour(AtHead, sliver);
-    sliver->SetBarre(face.CreateBarre(BarreSliverU, side->GetPoint2(), side->GetPoint1(), sliver));
-    MakeTwins(side, sliver->GetBarre());
-  }
-  for (const int side : {0, 1}) LinkBars(sides[side]->GetBarreJum(), sides[1 - side]->GetBarreJum());
-  ASSERT_TRUE(IsSound(face));
-
-  EXPECT_FALSE(Collapse(sides[0]));
+  EXPECT_FALSE(Collapse(LayCellsWithSlivers()));
   EXPECT_EQ(face.FindAssCont(AssContIsoU), nullptr);
   EXPECT_EQ(TakeCensus(face).area, 64);
+  EXPECT_TRUE(IsSound(face));
+}
+
+TEST_P(ContourEditingTest, APointPutIntoAnIsoBarReachesBeyondItsSliversAndCanGoAgain) {
+  Split(LayCellsWithSlivers(), {4, 0.5}, MekTessContour::kPlainSplit);
+  EXPECT_NE(face.FindBar({4, 1}, {4, 0.5}), nullptr);
+  Collapse(face.FindBar({4, 0}, {4, 0.5}));
+  EXPECT_EQ(face.FindAssCont(AssContIsoU)->NbContour(), 2);
   EXPECT_TRUE(IsSound(face));
 }
 

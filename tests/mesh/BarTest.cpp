@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <vector>
 
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
@@ -171,6 +173,37 @@ TEST_P(BarTest, CollapseLeavesASoundMesh) {
       EXPECT_EQ(grid.FindPoint(to), nullptr);
       EXPECT_EQ(TakeCensus(grid).triangles, 18 - lost);
       EXPECT_TRUE(IsSound(grid));
+    }
+  }
+}
+
+bool IsOnBoundary(const MekTessPoint* point) {
+  for (auto [bar, end] : point->BarsAround())
+    if (IsEdgeContour(bar->ContourType())) return true;
+  return false;
+}
+
+// Collapses at random make doubled bars, spikes and flat triangles. The grid is shrunk below the tolerance, so that
+// only its links are judged.
+TEST_P(BarTest, RandomCollapsesKeepTheLinksSound) {
+  for (unsigned seed = 0; seed < 100; ++seed) {
+    std::mt19937 random(seed);
+    PlaneFace grid;
+    LayGrid(grid, 4);
+    grid.AddEdgeContours();
+    for (MekTessPoint* point : grid.Points()) point->SetUv((MekMathVector2D(point->GetUv()) * 1e-4).data());
+
+    while (grid.FindAssCont(AssContEdges)->GetContourDeb()->NbBarre() > 3) {
+      std::vector<MekTessBarre*> bars;
+      for (const MekTessContour* contour : ContoursOf(grid)) {
+        for (MekTessBarre* bar : contour->Bars()) {
+          const bool isAlongEdge = IsEdgeContour(bar->ContourType()) || IsEdgeContour(bar->TwinContourType());
+          if (isAlongEdge || !IsOnBoundary(bar->GetPoint1()) || !IsOnBoundary(bar->GetPoint2())) bars.push_back(bar);
+        }
+      }
+      bool contourRemoved;
+      bars[random() % bars.size()]->RemoveOfContour(contourRemoved);
+      ASSERT_TRUE(IsSound(grid)) << "seed " << seed;
     }
   }
 }
