@@ -97,7 +97,7 @@ TEST_P(IsoPointSolverTest, InnerLinesAndPoints) {
   face.AddInnerPoint(outer, {6.0005, 3});
   face.AddEdgeContours();
   EXPECT_EQ(Solve(face, outer, MekIsoParamU, 2), "0:3 2:9 2:9 8:3");
-  EXPECT_EQ(Solve(face, outer, MekIsoParamU, 4), "0:3 8:3") << "a line that lies on the iso line";
+  EXPECT_EQ(Solve(face, outer, MekIsoParamU, 4), "0:3 1:5 5:5 8:3") << "a line that lies on the iso line";
   EXPECT_EQ(Solve(face, outer, MekIsoParamU, 6), "0:3 3:8 8:3");
   EXPECT_EQ(Solve(face, outer, MekIsoParamU, 7), "0:3 8:3");
   EXPECT_TRUE(IsSound(face));
