@@ -177,13 +177,25 @@ bool PassesOver(const MekTessBarre* candidate, const MekTessPoint* point) {
   return squareDistance <= SquareConfusionXyz();
 }
 
+// In (u, v). Neither the test in space, on a curved face, nor the test for crossings, along a line, would see it.
+bool RunsThroughPointOf(const MekTessBarre* candidate, const MekTessContour& inner, double squareTolerance) {
+  const MekMathPoint2D start = candidate->GetPoint1()->PositionUv(), end = candidate->GetPoint2()->PositionUv();
+  const double limit = squareTolerance * start.SquareDistanceTo(end);
+  const auto liesOnIt = [&](const MekMathPoint2D& point) {
+    return Dot(point - start, point - end) < 0 && MekSquare(Cross(end - start, point - start)) <= limit;
+  };
+  for (const MekTessBarre* bar : inner.Bars())
+    if (liesOnIt(bar->GetPoint1()->PositionUv()) || liesOnIt(bar->GetPoint2()->PositionUv())) return true;
+  return false;
+}
+
 bool MeetsInnerContour(const MekTessBarre* candidate, const MekTessContour& holder, MekTessContourPtIterator& iterator,
-                       MekTessIntersComputer& computer) {
+                       MekTessIntersComputer& computer, double squareTolerance) {
   for (const MekTessContour* inner : holder.InnerContours()) {
     if (!IsInnerContour(inner->GetType()) || !inner->GetBarre()) continue;
     const bool meets = inner->GetType() == ContourInnerPoint ? PassesOver(candidate, inner->GetBarre()->GetPoint1())
                                                              : Crosses(candidate, inner, iterator, computer);
-    if (meets) return true;
+    if (meets || RunsThroughPointOf(candidate, *inner, squareTolerance)) return true;
   }
   return false;
 }
@@ -225,8 +237,9 @@ int MekTessContour::BarreInterne(MekTessBarre* candidate, MekTessBarre*& afterEn
   if (status == kContourVanished) return kGoneInConvexity;
   if (status == kContourChanged) return kChangedInConvexity;
 
-  inside = (convex || !Crosses(candidate, this, iterator, computer)) &&
-           !MeetsInnerContour(candidate, holder ? *holder : *this, iterator, computer);
+  inside =
+      (convex || !Crosses(candidate, this, iterator, computer)) &&
+      !MeetsInnerContour(candidate, holder ? *holder : *this, iterator, computer, tolerances.GetSquareMinDeltaUV());
   return kInnerBarTested;
 }
 

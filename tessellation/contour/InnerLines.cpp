@@ -239,7 +239,10 @@ class ChainJoiner : Joiner {
       _First->GetPoint1()->SetBarre(_Last = in._Bar);
       _Face.Discard(_First);
     }
-    if (!out) return MekTessContour::kNoSecondBridge;
+    if (!out) {
+      if (!_IsPoint) TakeBack(in._Bar);
+      return MekTessContour::kNoSecondBridge;
+    }
     LinkBars(_Last, out._Bar);
     CutAlong(in, out);
     MakePiece();

@@ -40,6 +40,25 @@ std::vector<MekTessPoint*> InnerEdgeEnds(const MekTessFace& face) {
   return ends;
 }
 
+void OrderInnerContours(MekTessContour& holder) {
+  const MekTessContour* first = holder.GetContourIntSuiv();
+  bool mixed = false;
+  for (const MekTessContour* inner : holder.InnerContours()) mixed |= inner->GetType() != first->GetType();
+  if (!mixed) return;
+
+  std::vector<MekTessContour*> holes, lines, points;
+  for (MekTessContour* inner : holder.InnerContours()) {
+    const TypeContour type = inner->GetType();
+    (type == ContourInnerLoop ? holes : type == ContourInnerPoint ? points : lines).push_back(inner);
+  }
+  // Each one goes in front of those before it.
+  holder.SetContourIntSuiv(nullptr);
+  const auto add = [&](MekTessContour* inner) { holder.AddContourInt(inner); };
+  std::for_each(points.rbegin(), points.rend(), add);
+  std::for_each(lines.rbegin(), lines.rend(), add);
+  std::for_each(holes.begin(), holes.end(), add);
+}
+
 class InnerContourJoiner {
  public:
   explicit InnerContourJoiner(MekTessFace& face)
@@ -79,7 +98,7 @@ class InnerContourJoiner {
   bool JoinIn(MekTessAssCont* group) {
     MekTessContour* cell = HoldsCells(*group) ? group->GetContourDeb() : nullptr;
     while (cell) {
-      MekTessContour* inner = cell->GetContourIntSuiv();
+      MekTessContour* inner = NextInnerContour(*cell);
       if (!inner || !IsInnerContour(inner->GetType())) {
         cell = cell->GetContourSuiv();
         continue;
@@ -97,25 +116,38 @@ class InnerContourJoiner {
     return true;
   }
 
+  // Every hand-over between cells upsets the order, and a hole or a line may hide a point from all bridges. An open
+  // chain goes first of all, since the line through a hole cannot cross one.
+  MekTessContour* NextInnerContour(MekTessContour& cell) const {
+    if (_Face.GetNbEdgeOnFace() + _Face.GetNbVertexOnFace() == 0) return cell.GetContourIntSuiv();
+    OrderInnerContours(cell);
+    for (MekTessContour* inner : cell.InnerContours())
+      if (inner->GetType() == ContourInnerLine && inner->GetBarre() && !inner->GetBarre()->GetBarreJum()) return inner;
+    return cell.GetContourIntSuiv();
+  }
+
   void Bridge(MekTessContour& cell, MekTessContour* inner) {
-    const int result = inner->GetType() == ContourInnerLine
-                           ? cell.EdgeOnFace(_Face, _Tolerances, _Iterator, inner, _Axes)
-                           : cell.VertexOnFace(_Face, _Tolerances, _Iterator, inner, _Axes);
-    if (result == MekTessContour::kJoined) return;
+    if (inner->GetType() == ContourInnerLine ? BridgeSomeLine(cell) : BridgePoint(cell, inner)) return;
     cell.RemoveContourInt(inner);
     _Face.SuppElem(inner);
   }
 
-  void Drop(MekTessContour& cell, MekTessContour* inner) {
-    cell.RemoveContourInt(inner);
-    inner->RemoveBarreAll();
-    Reorder(cell);
+  // A line that others hide can be bridged to them once they are part of the cell.
+  bool BridgeSomeLine(MekTessContour& cell) {
+    for (MekTessContour* inner : cell.InnerContours())
+      if (inner->GetType() == ContourInnerLine && inner->GetBarre() &&
+          cell.EdgeOnFace(_Face, _Tolerances, _Iterator, inner, _Axes) == MekTessContour::kJoined)
+        return true;
+    return false;
   }
 
-  // A face that only has holes has nothing to order.
-  void Reorder(MekTessContour& cell) const {
-    if (_Face.GetNbEdgeOnFace() + _Face.GetNbVertexOnFace() > 0 && !cell.IsRemoved())
-      MekTessFace::ReordonneContourInterne(&cell);
+  bool BridgePoint(MekTessContour& cell, MekTessContour* point) {
+    return cell.VertexOnFace(_Face, _Tolerances, _Iterator, point, _Axes) == MekTessContour::kJoined;
+  }
+
+  static void Drop(MekTessContour& cell, MekTessContour* inner) {
+    cell.RemoveContourInt(inner);
+    inner->RemoveBarreAll();
   }
 
   // --- Holes ---
@@ -197,7 +229,6 @@ class InnerContourJoiner {
         cell.IsRemoved() ? group->AddContour(AtHead, lower) : group->AddContour(&cell, lower);
       group->SetType(AssContDomain);
     }
-    Reorder(cell);
     return result;
   }
 
@@ -237,25 +268,6 @@ class InnerContourJoiner {
   const MekIsoParameter _GridDirection;
   int _Axes[2] = {};  // The coordinate that the cutting lines hold constant, and the other.
 };
-
-void OrderInnerContours(MekTessContour& holder) {
-  const MekTessContour* first = holder.GetContourIntSuiv();
-  bool mixed = false;
-  for (const MekTessContour* inner : holder.InnerContours()) mixed |= inner->GetType() != first->GetType();
-  if (!mixed) return;
-
-  std::vector<MekTessContour*> holes, lines, points;
-  for (MekTessContour* inner : holder.InnerContours()) {
-    const TypeContour type = inner->GetType();
-    (type == ContourInnerLoop ? holes : type == ContourInnerPoint ? points : lines).push_back(inner);
-  }
-  // Each one goes in front of those before it.
-  holder.SetContourIntSuiv(nullptr);
-  const auto add = [&](MekTessContour* inner) { holder.AddContourInt(inner); };
-  std::for_each(points.rbegin(), points.rend(), add);
-  std::for_each(lines.rbegin(), lines.rend(), add);
-  std::for_each(holes.begin(), holes.end(), add);
-}
 
 }  // namespace
 

@@ -26,8 +26,14 @@ bool HoldsItsSide(const MekTessBarre& bar) {
   return IsOneOf(bar.GetType(), BarreClosing, BarreEdge, BarreFolded) || IsSliver(bar.ContourType());
 }
 
+// Without edge contours, the two sides of an inner line are each other's twins.
+bool LiesOnInnerLine(const MekTessBarre& bar) {
+  return IsOneOf(bar.GetType(), BarreBoundary, BarreBoundaryU, BarreBoundaryV) && !bar.GetFace()->GetCalContourEdge() &&
+         bar.GetFace()->GetNbEdgeOnFace() > 0;
+}
+
 bool CanDissolve(const MekTessBarre& bar) {
-  return bar.GetBarreJum() && !HoldsItsSide(bar) && !HoldsItsSide(*bar.GetBarreJum());
+  return bar.GetBarreJum() && !HoldsItsSide(bar) && !HoldsItsSide(*bar.GetBarreJum()) && !LiesOnInnerLine(bar);
 }
 
 class PointClearance {
