@@ -53,7 +53,7 @@ bool EarCutter::RemoveEmptyBarNear(MekTessBarre* first) {
 
 bool EarCutter::TryEar(MekTessBarre* first) {
   MekTessBarre* last = first->GetBarreSuiv();
-  if (IsInnerEdgeTip(first, last)) return false;
+  if (IsInnerEdgeTip(first, last) || IsInnerLineTip(first, last)) return false;
   MekTessBarre diagonal = TrialBar(last->GetPoint2(), first->GetPoint1(), _Contour);
   if (!HasDirection(&diagonal, _Tolerances.GetMinDeltaUV())) {
     PinchEar(_Face, first);

@@ -101,7 +101,7 @@ Fold::Result Fold::RepairByMerging() {
 // Degenerate bars have a pass of their own, and the tip of a spike of twins would be lost with them.
 bool Fold::IsProtected() const {
   if (_Arriving->IsDegenerate() || _Leaving->IsDegenerate()) return true;
-  return _Arriving->GetBarreJum() == _Leaving && !IsWholeContour() && !_Ear._Tip->IsDeletable();
+  return !IsWholeContour() && IsInnerLineTip(_Arriving, _Leaving);
 }
 
 bool Fold::CanBeCutOff() const {

@@ -49,6 +49,13 @@ bool IsThin(MekTessPoint::TriangleQuality quality) {
   return IsOneOf(quality, MekTessPoint::kTriangleThin, MekTessPoint::kTriangleNeedle);
 }
 
+bool IsAPoint(const MekTessContour& contour) {
+  const double epsilon = MekTessInfo::GetMekTolerance().GetLengthEpsilon();
+  for (const MekTessBarre* bar : contour.Bars())
+    if (SquareLengthUv(bar) > epsilon * epsilon) return false;
+  return true;
+}
+
 // A strip zigzags from one end of a convex contour to the other, and should start where another one can join it.
 void ChooseStripEnds(const MekTessContour& contour, MekTessBarre*& lowest, MekTessBarre*& highest) {
   int innerBars = 0;
@@ -69,9 +76,9 @@ class Sweep {
   Sweep(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& contour, int axis, TriangleRun& run)
       : _Face(face), _Tolerances(tolerances), _Contour(contour), _Axis(axis), _Run(run) {}
 
-  // Finds the two chains. When there is no stop, HasExtent tells whether they lead anywhere.
+  // Finds the two chains.
   Stop Prepare();
-  bool HasExtent() const;
+  bool HasExtent() const { return _Extent > _Tolerance; }
   SweepStatus Run();
 
  private:
@@ -110,6 +117,7 @@ class Sweep {
   // The two ends of the front.
   const MekTessPoint* _RisingEnd = nullptr;
   const MekTessPoint* _FallingEnd = nullptr;
+  double _Extent = 0;
   Side _LastSide = kNoSide;
   bool _Zigzags = false;
   bool _TestsEveryPoint = false;
@@ -124,7 +132,8 @@ Sweep::Stop Sweep::Prepare() {
   if (vanished || !lowest || RemoveIfFewerThanThreeBars(_Contour)) return kSweepVanished;
 
   const CvxContour convexity = _Contour.GetConvexite();
-  _TestsEveryPoint = !IsOneOf(convexity, CvxConvex, _Axis == 0 ? CvxMonotoneU : CvxMonotoneV);
+  _Extent = EndLevel(highest, _Axis) - EndLevel(lowest, _Axis);
+  _TestsEveryPoint = !HasExtent() || !IsOneOf(convexity, CvxConvex, _Axis == 0 ? CvxMonotoneU : CvxMonotoneV);
   _Zigzags = convexity == CvxConvex && MekTessInfo::OnlyStripes();
   if (_Zigzags) ChooseStripEnds(_Contour, lowest, highest);
 
@@ -134,11 +143,6 @@ Sweep::Stop Sweep::Prepare() {
   _FallingTop = highest->GetBarreSuiv();
   _RisingEnd = _FallingEnd = lowest->GetPoint2();
   return {};
-}
-
-bool Sweep::HasExtent() const {
-  return _Rising != _RisingTop || !IsFlat(_Falling) ||
-         std::abs(EndLevel(_RisingTop, _Axis) - StartLevel(_Falling, _Axis)) > _Tolerance;
 }
 
 SweepStatus Sweep::Run() {
@@ -297,12 +301,12 @@ int MekTessContour::TrianMono(MekTessFace& face, const MekTessToleranceSet& tole
     TriangleRun run(face, tolerances, axis, triangles);
     Sweep sweep(face, tolerances, *this, axis, run);
     if (const Sweep::Stop stop = sweep.Prepare()) return *stop;
-    if (!sweep.HasExtent()) {
-      if (triedOtherAxis) ThrowInternalError();
+    if (!sweep.HasExtent() && !triedOtherAxis) {
       triedOtherAxis = true;
       axis = 1 - axis;
       continue;
     }
+    if (!sweep.HasExtent() && IsAPoint(*this)) ThrowInternalError();
     const SweepStatus status = sweep.Run();
     if (status == kSweepDone) run.Regroup();
     if (status != kSweepAgain) return status;

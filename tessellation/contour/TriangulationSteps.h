@@ -69,6 +69,11 @@ inline bool IsInnerEdgeTip(const MekTessBarre* arriving, const MekTessBarre* lea
   return BothAlongInnerEdge(arriving, leaving) && leaving->GetBarreJum()->GetBarreSuiv() == arriving->GetBarreJum();
 }
 
+// The same for a line without segment contours, which ends at a point that must stay.
+inline bool IsInnerLineTip(const MekTessBarre* arriving, const MekTessBarre* leaving) {
+  return arriving->GetBarreJum() == leaving && !arriving->GetPoint2()->IsDeletable();
+}
+
 inline bool HasFewerThanThreeBars(const MekTessContour& contour) { return !contour.HasMoreBarsThan(2); }
 inline bool HasThreeBars(const MekTessContour& contour) {
   const MekTessBarre* entry = contour.GetBarre();

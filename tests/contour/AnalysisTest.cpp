@@ -1,0 +1,229 @@
+// What is found out about a contour before it is triangulated, and the repairs that go with it.
+
+#include <gtest/gtest.h>
+
+#include "tessellation/contour/MekTessContourChangeObserver.h"
+#include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/core/MekTessInError.h"
+#include "tests/support/MeshValidator.h"
+#include "tests/support/RunState.h"
+#include "tests/support/Tiling.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+const UvPolygon kRectangle = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+// Monotone along u, but not along v.
+const UvPolygon kNotch = {{0, 0}, {6, 0}, {6, 6}, {3, 2}, {0, 6}};
+
+class AnalysisTest : public RegimeTest {
+ protected:
+  CvxContour Convexity(MekTessContour* contour) { return contour->GetConvexite(_Face.GetTolerances(), _Status); }
+
+  int Analyse(MekTessContour* contour, int axis) {
+    bool vanished;
+    return contour->TrianDecExt(_Face, _Face.GetTolerances(), _Iterator, axis, _Lowest, _Highest, vanished, _Next);
+  }
+
+  // Whether the diagonal between two corners of the contour may be added.
+  bool IsInner(MekTessContour* contour, const MekMathPoint2D& from, const MekMathPoint2D& to,
+               MekTessContourChangeObserver* observers = nullptr) {
+    MekTessBarre *beforeStart = nullptr, *afterEnd = nullptr;
+    for (MekTessBarre* bar : contour->Bars()) {
+      if (bar->GetPoint2()->PositionUv() == from) beforeStart = bar;
+      if (bar->GetPoint1()->PositionUv() == to && !afterEnd) afterEnd = bar;
+    }
+    MekTessBarre diagonal(0, BarreInner, beforeStart->GetPoint2(), afterEnd->GetPoint1(), contour);
+    bool inside;
+    _Status = contour->BarreInterne(&diagonal, afterEnd, beforeStart, _Face.GetTolerances(), _Iterator,
+                                    _Face.Container().GetIntersComputer(), MekTessContour::kTestAtBothEnds, inside,
+                                    false, nullptr, observers);
+    return inside;
+  }
+
+  int Repair(const MekMathPoint2D& start, const MekMathPoint2D& tip) {
+    MekTessBarre* arriving = _Face.FindBar(start, tip);
+    return arriving->GetContour()->RemoveBarreConf(_Face, _Face.GetTolerances(), arriving, arriving->GetBarreSuiv(),
+                                                   _Removed);
+  }
+
+  void MoveOnto(const MekMathPoint2D& point, const MekMathPoint2D& place) {
+    _Face.FindPoint(point)->SetType(PointInner);
+    _Face.FindPoint(point)->SetUv(place.data());
+  }
+
+  PlaneFace _Face;
+  MekTessContourPtIterator _Iterator;
+  MekTessBarre* _Lowest = nullptr;
+  MekTessBarre* _Highest = nullptr;
+  MekTessContour* _Next = nullptr;
+  int _Status = -1;
+  bool _Removed = false;
+};
+
+TEST_P(AnalysisTest, TellsConvexFromConcave) {
+  EXPECT_EQ(Convexity(_Face.AddPolygon({{10, 0}, {12, 0}, {14, 0}, {14, 2}, {10, 2}})), CvxConvex);
+  EXPECT_EQ(Convexity(_Face.AddPolygon(kNotch)), CvxConcave);
+  EXPECT_EQ(_Status, MekTessContour::kContourUnchanged);
+}
+
+TEST_P(AnalysisTest, ConvexityRemovesABarWithoutLength) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {4, 1}, {4, 2}, {0, 2}});
+  MoveOnto({4, 1}, {4, 2});
+  EXPECT_EQ(Convexity(contour), CvxConvex);
+  EXPECT_EQ(_Status, MekTessContour::kContourChanged);
+  EXPECT_EQ(contour->NbBarre(), 4);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+TEST_P(AnalysisTest, ConvexityCutsOffAPointThatIsOffItsSurface) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {5, 1}, {4, 2}, {0, 2}});
+  _Face.FindPoint({5, 1})->SetType(PointOffSurface);
+  Convexity(contour);
+  const bool cuts = GetParam() != Regime::kConfigured;
+  EXPECT_EQ(_Status, cuts ? MekTessContour::kContourChanged : MekTessContour::kContourUnchanged);
+  EXPECT_EQ(TakeCensus(_Face).finishedArea, cuts ? 1 : 0);
+}
+
+TEST_P(AnalysisTest, ACrackThatStaysMakesAContourConcave) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 1}, {2, 4}, {0, 4}});
+  _Face.FindPoint({2, 1})->SetType(PointVertex);
+  EXPECT_EQ(Convexity(contour), CvxConcave);
+  Triangulate(_Face, MekIsoParamU);
+  EXPECT_TRUE(Tiles(_Face, 16));
+  EXPECT_NE(_Face.FindBar({2, 4}, {2, 1}), nullptr);
+}
+
+TEST_P(AnalysisTest, TheExtremeBarsEndTheirFlatRuns) {
+  MekTessContour* contour = _Face.AddPolygon({{2, 0}, {4, 5e-4}, {4, 2}, {2, 2}, {0, 2}, {0, 0}});
+  EXPECT_EQ(Analyse(contour, 1), 0);
+  EXPECT_EQ(_Highest->GetPoint2()->PositionUv(), MekMathPoint2D(0, 2));
+  const bool snaps = GetParam() == Regime::kConfigured;
+  EXPECT_EQ(_Lowest->GetPoint2()->PositionUv(), MekMathPoint2D(4, snaps ? 0 : 5e-4));
+}
+
+TEST_P(AnalysisTest, MarksAMonotoneContourAndSplitsAnother) {
+  MekTessContour* contour = _Face.AddPolygon(kNotch);
+  MekTessContour* other = _Face.AddPolygon({{10, 0}, {11, 0}, {10, 1}});
+  EXPECT_EQ(Analyse(contour, 0), 0);
+  EXPECT_EQ(contour->GetConvexite(), CvxMonotoneU);
+  EXPECT_EQ(_Next, other);
+
+  contour->SetConvexite(CvxUnknown);
+  EXPECT_EQ(Analyse(contour, 1), 0);
+  EXPECT_EQ(_Next, contour->GetContourSuiv());
+  EXPECT_EQ(_Next->GetContourSuiv(), other);
+  EXPECT_EQ(SignedAreaUv(*contour) + SignedAreaUv(*_Next), AreaOf(kNotch));
+  EXPECT_TRUE(_Face.FindBar({3, 2}, {0, 0}) || _Face.FindBar({3, 2}, {6, 0}));
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+TEST_P(AnalysisTest, ATurningPointThatTouchesTheOtherSideIsMergedWithIt) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {3, 2}, {6, 0}, {6, 6}, {3, 2 + 1e-6}, {0, 6}});
+  _Face.AddEdgeContours();
+  for (MekTessPoint* point : _Face.Points()) point->SetType(PointInner);
+  Analyse(contour, 1);
+  EXPECT_EQ(contour->NbBarre(), 3);
+  EXPECT_EQ(_Next->NbBarre(), 3);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+TEST_P(AnalysisTest, TheSweepTurnsWhenAContourHasNoExtentAndRefusesAPoint) {
+  if (GetParam() != Regime::kNoConfiguration) return;  // The others snap such contours flat, or refuse their diagonals.
+  MekTessContour* sliver = _Face.AddPolygon({{0, 0}, {5e-4, 0}, {5e-4, 1}, {0, 1}});
+  EXPECT_EQ(sliver->TrianMono(_Face, _Face.GetTolerances(), 0, *_Face.GetAssContTri()), 0);
+  EXPECT_TRUE(Tiles(_Face, 5e-4));
+  MekTessContour* speck = _Face.AddPolygon({{9, 0}, {9 + 1e-8, 0}, {9 + 1e-8, 1e-8}, {9, 1e-8}});
+  EXPECT_THROW(speck->TrianMono(_Face, _Face.GetTolerances(), 0, *_Face.GetAssContTri()), MekTessInError);
+}
+
+// --- Diagonals ---
+
+TEST_P(AnalysisTest, ADiagonalMustStayInside) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {3, 0}, {6, 0}, {6, 6}, {3, 3}, {0, 6}});
+  EXPECT_TRUE(IsInner(contour, {3, 3}, {3, 0}));
+  EXPECT_TRUE(IsInner(contour, {6, 6}, {3, 0}));
+  EXPECT_FALSE(IsInner(contour, {0, 6}, {6, 6})) << "outside";
+  EXPECT_FALSE(IsInner(contour, {0, 0}, {6, 0})) << "along two bars";
+  EXPECT_FALSE(IsInner(contour, {6, 6}, {0, 0})) << "along a bar and through a corner";
+
+  MekTessContour* notched = _Face.AddPolygon({{10, 0}, {16, 0}, {16, 6}, {14, 6}, {13, 1}, {12, 6}, {10, 6}});
+  EXPECT_FALSE(IsInner(notched, {10, 0}, {16, 6})) << "across the notch";
+}
+
+TEST_P(AnalysisTest, ADiagonalMustMissWhatLiesInTheContour) {
+  MekTessContour* contour = _Face.AddDomain({{0, 0}, {4, -1}, {8, 0}, {8, 8}, {4, 9}, {0, 8}});
+  _Face.AddInnerPoint(contour, {2, 2.0005});
+  _Face.AddHole(contour, {{6.5, 0.5}, {6.5, 2}, {7.5, 1}});
+  EXPECT_TRUE(IsInner(contour, {4, -1}, {4, 9}));
+  EXPECT_FALSE(IsInner(contour, {0, 0}, {8, 8}));
+  EXPECT_FALSE(IsInner(contour, {8, 0}, {0, 8}));
+}
+
+TEST_P(AnalysisTest, TestingADiagonalAnnouncesTheEmptyBarsThatItRemoves) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {1, 0}, {4, 0}, {4, 4}, {0, 4}});
+  MekTessBarre *first = contour->GetBarre(), *last = first->GetBarrePrec(), *second = first->GetBarreSuiv();
+  MoveOnto({1, 0}, {0, 0});
+  MekTessContourBarreWatcher watcher(first, last);
+  EXPECT_TRUE(IsInner(contour, {4, 4}, {0, 0}, &watcher));
+  EXPECT_EQ(first, second);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+// --- Folds ---
+
+TEST_P(AnalysisTest, AContourThatOnlyGoesOutAndBackIsDeleted) {
+  _Face.AddPolygon({{0, 0}, {1, 0}});
+  const bool merges = GetParam() == Regime::kLocal;
+  EXPECT_EQ(Repair({0, 0}, {1, 0}), merges ? MekTessContour::kSpikeDeleted : MekTessContour::kFoldRepaired);
+  EXPECT_TRUE(_Removed);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+TEST_P(AnalysisTest, ASpikeGoesUnlessTheNormalOfItsTriangleIsAskedFor) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 1}, {2, 4}, {0, 4}});
+  _Face.FindPoint({2, 1})->SetType(PointInner);
+  EXPECT_EQ(contour->ChercBarreConf(_Face, _Face.GetTolerances(), 1, _Removed), 1);
+  EXPECT_FALSE(_Removed);
+  EXPECT_EQ(contour->NbBarre(), GetParam() == Regime::kNoConfiguration ? 7 : 5);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+TEST_P(AnalysisTest, AFoldOfUnequalBarsIsCutOffWhileTheConvexityIsComputed) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {8, 0}, {4, 1e-7}, {4, 4}, {0, 4}});
+  const bool cuts = GetParam() != Regime::kNoConfiguration;
+  Convexity(contour);
+  EXPECT_EQ(contour->NbBarre(), cuts ? 4 : 5);
+  EXPECT_EQ(TakeCensus(_Face).triangles, cuts ? 1 : 0);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+TEST_P(AnalysisTest, AShortBarOfAFoldIsMergedIntoThePointThatMustStay) {
+  if (GetParam() != Regime::kLocal) return;  // Only local runs merge.
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {3.9995, 1e-4}, {4, 4}, {0, 4}});
+  _Face.AddPolygon({{3.9995, 1e-4}, {4, 0}, {8, 0}, {8, 4}, {4, 4}});
+  _Face.AddEdgeContours();
+  _Face.FindPoint({3.9995, 1e-4})->SetType(PointInner);
+  EXPECT_EQ(Repair({0, 0}, {4, 0}), MekTessContour::kFoldRepaired);
+  EXPECT_EQ(contour->NbBarre(), 4);
+  EXPECT_NE(_Face.FindBar({4, 0}, {4, 4}), nullptr);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+INSTANTIATE_FOR_ALL_REGIMES(AnalysisTest);
+
+using EntryBarTest = RunStateTest;
+
+TEST_F(EntryBarTest, EarCuttingStartsAtAGapAndAvoidsFictitiousPoints) {
+  PlaneFace face;
+  MekTessContour* contour = face.AddPolygon(kRectangle);
+  face.FindPoint({0, 0})->SetType(PointFictitious);
+  contour->BarreOpt(1e-3);
+  EXPECT_EQ(contour->GetBarre(), face.FindBar({4, 0}, {4, 2}));
+  face.FindPoint({0, 2})->SetType(PointGap);
+  contour->BarreOpt(1e-3);
+  EXPECT_EQ(contour->GetBarre(), face.FindBar({0, 2}, {0, 0}));
+}
+
+}  // namespace

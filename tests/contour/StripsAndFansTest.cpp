@@ -1,0 +1,177 @@
+// The regrouping of finished triangles, by their triangulator and then by their face, and the edits that undo it.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tessellation/core/MekTessInfo.h"
+#include "tests/support/MeshValidator.h"
+#include "tests/support/RunState.h"
+#include "tests/support/Tiling.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+// Round the origin, counter-clockwise.
+const UvPolygon kRim = {{4, 0}, {3, 3}, {0, 4}, {-3, 3}, {-4, 0}};
+constexpr double kRimTriangleArea = 6;
+
+class StripsAndFansTest : public RegimeTest {
+ protected:
+  void AddTrianglesRoundOrigin(int count) {
+    for (int index = 0; index < count; ++index) _Face.AddTriangle({{0, 0}, kRim[index], kRim[index + 1]});
+  }
+
+  void Regroup() {
+    MekTessAssCont& triangles = *_Face.GetAssContTri();
+    triangles.GetContourDeb()->GenFanStrip(_Face, _Face.GetTolerances(), 0, triangles.GetContourFin());
+  }
+
+  // A strip of unit squares along v = 0, from one u to another.
+  MekTessAssCont* AddStrip(int from, int to) {
+    MekTessAssCont* strip = _Face.CreateAssCont(AssContStripU);
+    const double step = to > from ? 1 : -1, near = step > 0 ? 1 : 0, far = 1 - near;
+    for (double u = from; u != to; u += step)
+      _Face.AddPolygon({{u, near}, {u, far}, {u + step, far}, {u + step, near}}, ContourQuad, strip);
+    return strip;
+  }
+
+  void AddLooseSquare(double u, double v) {
+    _Face.AddTriangle({{u, v}, {u + 1, v}, {u + 1, v + 1}});
+    _Face.AddTriangle({{u, v}, {u + 1, v + 1}, {u, v + 1}});
+  }
+
+  PlaneFace _Face;
+};
+
+TEST_P(StripsAndFansTest, FourTrianglesRoundOneApexAreAFan) {
+  AddTrianglesRoundOrigin(4);
+  Regroup();
+  EXPECT_EQ(CountGroups(_Face, AssContFan), 1);
+  EXPECT_EQ(CountContours(_Face, ContourFanTriangle), 4);
+  EXPECT_TRUE(Tiles(_Face, 4 * kRimTriangleArea));
+}
+
+TEST_P(StripsAndFansTest, TwoAreAQuadrangleAndOneWithAFictitiousCornerStaysLoose) {
+  AddTrianglesRoundOrigin(3);
+  _Face.FindPoint(kRim[3])->SetType(PointFictitious);
+  Regroup();
+  EXPECT_EQ(CountContours(_Face, ContourQuad), 1);
+  EXPECT_EQ(CountContours(_Face, ContourTriangle), 1);
+  EXPECT_TRUE(Tiles(_Face, 3 * kRimTriangleArea));
+}
+
+TEST_P(StripsAndFansTest, AZigzagIsOneStrip) {
+  for (const double u : {0, 1, 2}) {
+    _Face.AddTriangle({{u, 1}, {u, 0}, {u + 1, 1}});
+    _Face.AddTriangle({{u + 1, 0}, {u + 1, 1}, {u, 0}});
+  }
+  Regroup();
+  EXPECT_EQ(CountGroups(_Face, AssContStripV), 1);
+  EXPECT_EQ(CountContours(_Face, ContourQuad), 3);
+  EXPECT_TRUE(Tiles(_Face, 3));
+}
+
+TEST_P(StripsAndFansTest, APairThatIsNotConvexStaysLoose) {
+  _Face.AddTriangle({{0, 0}, {4, -3}, {1, 0}});
+  _Face.AddTriangle({{0, 0}, {1, 0}, {4, 3}});
+  Regroup();
+  EXPECT_EQ(CountContours(_Face, ContourTriangle), 2);
+}
+
+TEST_P(StripsAndFansTest, StripsThatMeetHeadOnAreJoined) {
+  AddStrip(0, 2);
+  AddStrip(5, 2);
+  // A lone quadrangle that is entered from the side.
+  _Face.AddPolygon({{5, 0}, {6, 0}, {6, 1}, {5, 1}}, ContourQuad, _Face.CreateAssCont(AssContStripU));
+  _Face.CreStrip();
+  EXPECT_EQ(CountGroups(_Face, AssContStripU), 1);
+  EXPECT_TRUE(Tiles(_Face, 6));
+}
+
+TEST_P(StripsAndFansTest, AStripGrowsAtBothEndsButIsClosedAtOnlyOne) {
+  AddStrip(0, 2);
+  AddLooseSquare(2, 0);
+  AddLooseSquare(-1, 0);
+  _Face.AddTriangle({{3, 0}, {4, 0}, {3, 1}});
+  _Face.AddTriangle({{-1, 0}, {-1, 1}, {-2, 0}});
+  _Face.CreStrip();
+  EXPECT_EQ(CountContours(_Face, ContourStripTriangle), 1);
+  EXPECT_GE(CountContours(_Face, ContourQuad), 3);
+  EXPECT_TRUE(Tiles(_Face, 5));
+}
+
+TEST_P(StripsAndFansTest, AFanTakesInALoneQuadrangleAtEachEnd) {
+  MekTessAssCont* fan = _Face.CreateAssCont(AssContFan);
+  _Face.AddPolygon({{0, 0}, {1, 0}, {0, 1}}, ContourFanTriangle, fan);
+  _Face.AddPolygon({{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}, ContourQuad, _Face.CreateAssCont(AssContStripU));
+  _Face.AddPolygon({{0, 0}, {0, -1}, {1, -1}, {1, 0}}, ContourQuad, _Face.CreateAssCont(AssContStripU));
+  _Face.CreStrip();
+  EXPECT_EQ(fan->NbContour(), 5);
+  EXPECT_TRUE(Tiles(_Face, 2.5));
+}
+
+TEST_P(StripsAndFansTest, WhenOnlyStripsAreWantedNothingElseIsLeft) {
+  for (const bool mayBeDegenerate : {true, false}) {
+    MekTessSwitches::StripesNonDegen = !mayBeDegenerate;
+    for (unsigned seed = 0; seed < 200; ++seed) {
+      std::mt19937 random(seed);
+      const UvPolygon polygon = RandomPolygon(random, 20, 10);
+      PlaneFace face;
+      MekTessInfo::_TessOutputMode = MekTessOutputStripes;
+      face.AddDomain(polygon);
+      face.AddEdgeContours();
+      Triangulate(face, MekIsoParamU);
+      face.CreStrip();
+      ASSERT_TRUE(Tiles(face, AreaOf(polygon))) << ToString(polygon);
+      ASSERT_EQ(CountContours(face, ContourTriangle) + CountContours(face, ContourFanTriangle), 0);
+      ASSERT_TRUE(mayBeDegenerate || CountContours(face, ContourDegenerateStripTriangle) == 0);
+    }
+  }
+}
+
+// --- Flips ---
+
+TEST_P(StripsAndFansTest, FlippingTwiceRestoresTheDiagonal) {
+  AddLooseSquare(0, 0);
+  MekTessBarre* diagonal = _Face.FindBar({0, 0}, {1, 1});
+  for (const MekMathPoint2D corner : {MekMathPoint2D(1, 0), MekMathPoint2D(1, 1)}) {
+    EXPECT_EQ(diagonal->GetContour()->InvTriangle(diagonal), MekTessContour::kFlipped);
+    EXPECT_NE(diagonal->EndAt(_Face.FindPoint(corner)), NeitherEnd);
+    EXPECT_TRUE(Tiles(_Face, 1));
+  }
+  MekTessBarre* side = _Face.FindBar({0, 0}, {1, 0});
+  EXPECT_EQ(side->GetContour()->InvTriangle(side), MekTessContour::kNoTwin);
+}
+
+TEST_P(StripsAndFansTest, AFlipTakesItsTwoQuadranglesOutOfTheirStrip) {
+  AddStrip(0, 5);
+  MekTessBarre* rung = _Face.FindBar({2, 0}, {2, 1});
+  EXPECT_EQ(rung->GetContour()->InvTriangle(rung), MekTessContour::kFlipped);
+  EXPECT_EQ(CountContours(_Face, ContourTriangle), 4);
+  EXPECT_EQ(CountGroups(_Face, AssContStripU), 2);
+  EXPECT_TRUE(Tiles(_Face, 5));
+}
+
+TEST_P(StripsAndFansTest, TwoTrianglesOnTheSamePointsGoAndTheirNeighboursMeet) {
+  // A flap, too thin to count as clockwise, stands between the two halves of a square.
+  const MekMathPoint2D tip(0.5, 0.5001);
+  _Face.AddTriangle({{0, 0}, {1, 0}, {1, 1}});
+  MekTessContour* flap = _Face.AddTriangle({{1, 1}, tip, {0, 0}});
+  MekTessBarre* base = _Face.FindBar({0, 0}, {1, 1});
+  MekTessContour* back = _Face.AddTriangle({{0, 0}, tip, {1, 1}});
+  MekTessContour* upper = _Face.AddTriangle({{0, 0}, {1, 1}, {0, 1}});
+  MakeTwins(base, _Face.GetAssContTri()->GetContourDeb()->GetBarre()->GetBarrePrec());
+  MakeTwins(back->GetBarre()->GetBarrePrec(), upper->GetBarre());
+
+  EXPECT_EQ(flap->SupTrianIden(base), MekTessContour::kNotIdentical);
+  EXPECT_EQ(flap->SupTrianIden(flap->GetBarre()->GetBarreSuiv()), MekTessContour::kPairRemoved);
+  EXPECT_EQ(_Face.FindPoint(tip), nullptr);
+  EXPECT_NE(upper->GetBarre()->GetBarreJum(), nullptr);
+  EXPECT_TRUE(Tiles(_Face, 1));
+}
+
+INSTANTIATE_FOR_ALL_REGIMES(StripsAndFansTest);
+
+}  // namespace

@@ -1,0 +1,289 @@
+// Whole polygons through the dispatcher, judged by the triangles that come out.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/core/MekTessInfo.h"
+#include "tests/support/MeshValidator.h"
+#include "tests/support/RunState.h"
+#include "tests/support/Tiling.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+constexpr MekIsoParameter kDirections[] = {MekIsoParamU, MekIsoParamV};
+constexpr MekTessOutputMode kOutputModes[] = {MekTessOutputAll, MekTessOutputTriangles, MekTessOutputStripes};
+
+const std::map<std::string, UvPolygon> kPolygons = {
+    {"convex", {{0, 0}, {4, -1}, {7, 2}, {5, 6}, {1, 5}, {-1, 2}}},
+    {"notch", {{0, 0}, {6, 0}, {6, 6}, {3, 2}, {0, 6}}},
+    {"stairs", {{0, 0}, {6, 0}, {6, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 6}, {0, 6}}},
+    {"comb", {{0, 0}, {5, 0}, {5, 4}, {4, 4}, {4, 1}, {3, 1}, {3, 4}, {2, 4}, {2, 1}, {1, 1}, {1, 4}, {0, 4}}},
+    {"cross", {{2, 0}, {4, 0}, {4, 2}, {6, 2}, {6, 4}, {4, 4}, {4, 6}, {2, 6}, {2, 4}, {0, 4}, {0, 2}, {2, 2}}},
+    {"spiral",
+     {{0, 0}, {7, 0}, {7, 7}, {2, 7}, {2, 3}, {4, 3}, {4, 4}, {3, 4}, {3, 6}, {6, 6}, {6, 1}, {1, 1}, {1, 9}, {0, 9}}},
+    {"runs on a square", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 2}, {0, 1}}},
+    {"runs on a triangle", {{0, 0}, {2, 1}, {4, 2}, {6, 3}, {4, 4}, {2, 5}, {0, 6}}},
+    // Each triangle of the only way to mesh it is thinner than the tolerance.
+    {"needles", {{23, 7.875}, {8.25, 8}, {8.125, 8}, {8, 8}}},
+    // Every bar of the last slope is flat within the tolerance, and it leads from a reflex turn to the top.
+    {"gentle slope",
+     {{2, 0.03},
+      {0, 0.027},
+      {1, 0.009},
+      {8, 0.003},
+      {7, 0.03},
+      {5, 0.027},
+      {1, 0.027},
+      {1.25, 0.02775},
+      {1.5, 0.0285},
+      {1.75, 0.02925}}},
+};
+
+UvPolygon Subdivided(const UvPolygon& polygon, std::mt19937& random) {
+  UvPolygon points;
+  for (std::size_t index = 0; index < polygon.size(); ++index) {
+    const MekMathVector2D side = polygon[(index + 1) % polygon.size()] - polygon[index];
+    const int parts = 1 << (random() % 3);
+    for (int part = 0; part < parts; ++part) points.push_back(polygon[index] + side * (1.0 * part / parts));
+  }
+  return points;
+}
+
+// A column between the iso lines u = 0 and u = 1, with a grid node on each side at each whole v.
+MekTessContour* AddColumn(PlaneFace& face, int rows, MekIsoParameter direction) {
+  UvPolygon corners;
+  for (int row = 0; row <= rows; ++row) corners.emplace_back(1, row);
+  for (int row = rows; row >= 0; --row) corners.emplace_back(0, row);
+  if (direction == MekIsoParamV)
+    for (MekMathPoint2D& corner : corners) corner = {corner[1], -corner[0]};
+  MekTessContour* column = face.AddDomain(corners);
+  MarkBarsAlongAxes(*column);
+  for (MekTessPoint* point : face.Points()) point->SetType(PointGridNode);
+  return column;
+}
+
+class TriangulationTest : public RegimeTest {
+ protected:
+  // A split may add a point to the boundary, and with it a triangle.
+  static ::testing::AssertionResult Triangulates(const UvPolygon& polygon, MekIsoParameter direction, bool marksAxes) {
+    PlaneFace face;
+    MekTessContour* contour = face.AddDomain(polygon);
+    if (marksAxes) MarkBarsAlongAxes(*contour);
+    face.AddEdgeContours();
+    Triangulate(face, direction);
+    if (auto tiles = Tiles(face, AreaOf(polygon)); !tiles) return tiles;
+    if (TakeCensus(face).triangles != face.GetNbxPoint() - 2) return ::testing::AssertionFailure() << "points are lost";
+    if (MekTessInfo::OnlyTriangle()) return ::testing::AssertionResult(CountContours(face, ContourQuad) == 0);
+    face.CreStrip();
+    return Tiles(face, AreaOf(polygon)) << " once in strips";
+  }
+};
+
+TEST_P(TriangulationTest, TilesEachShapeFromEveryEntryBar) {
+  for (auto [name, polygon] : kPolygons) {
+    if (name == "gentle slope" && GetParam() == Regime::kConfigured) continue;  // There the slope is levelled.
+    for (std::size_t turn = 0; turn < polygon.size(); ++turn) {
+      std::rotate(polygon.begin(), polygon.begin() + 1, polygon.end());
+      for (const MekIsoParameter direction : kDirections)
+        for (const bool marksAxes : {false, true})
+          EXPECT_TRUE(Triangulates(polygon, direction, marksAxes)) << name << ", direction " << direction;
+    }
+  }
+}
+
+TEST_P(TriangulationTest, TilesRandomPolygons) {
+  constexpr int kGridSizes[] = {4, 6, 10, 1000};
+  PublishRun();
+  for (unsigned seed = 0; seed < 2400; ++seed) {
+    std::mt19937 random(seed);
+    UvPolygon polygon = RandomPolygon(random, 5 + seed % 23, kGridSizes[seed % 4]);
+    if (seed % 5 == 0) polygon = Subdivided(polygon, random);
+    MekTessInfo::_TessOutputMode = kOutputModes[seed % 3];
+    const MekIsoParameter direction = kDirections[random() % 2];
+    ASSERT_TRUE(Triangulates(polygon, direction, random() % 2)) << "seed " << seed << ": " << ToString(polygon);
+  }
+}
+
+TEST_P(TriangulationTest, TilesAPolygonThatPassesTwiceThroughTheEndsOfABridge) {
+  const UvPolygon keyhole = {{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}, {3, 3}, {3, 6}, {6, 6}, {6, 3}, {3, 3}};
+  for (const MekIsoParameter direction : kDirections) {
+    PlaneFace face;
+    face.AddDomain(keyhole);
+    Triangulate(face, direction);
+    EXPECT_TRUE(Tiles(face, 72));
+  }
+}
+
+TEST_P(TriangulationTest, ACellBetweenMatchingIsoLinesIsOneStrip) {
+  for (const MekIsoParameter direction : kDirections) {
+    PlaneFace face;
+    AddColumn(face, 5, direction);
+    Triangulate(face, direction);
+    EXPECT_TRUE(Tiles(face, 5));
+    EXPECT_EQ(CountContours(face, ContourQuad), 5);
+    EXPECT_EQ(CountGroups(face, direction == MekIsoParamU ? AssContStripU : AssContStripV), 1);
+  }
+}
+
+TEST_P(TriangulationTest, AStripOnlyEntersAQuadrangleAcrossItsIsoLines) {
+  PlaneFace face;
+  MekTessContour* square = face.AddDomain({{1, 0}, {1, 1}, {0, 1}, {0, 0}});
+  MarkBarsAlongAxes(*square);
+  MekTessContourPtIterator iterator;
+  MekTessAssCont* strip = nullptr;
+  EXPECT_EQ(square->Triangule(face, face.GetTolerances(), iterator, *face.GetAssContTri(), 1, strip), 0);
+  EXPECT_EQ(strip, nullptr);
+  EXPECT_TRUE(Tiles(face, 1));
+}
+
+TEST_P(TriangulationTest, NoSliceStartsAtAFictitiousPoint) {
+  PlaneFace face;
+  AddColumn(face, 5, MekIsoParamU);
+  face.FindPoint({0, 2})->SetType(PointFictitious);
+  Triangulate(face, MekIsoParamU);
+  EXPECT_TRUE(Tiles(face, 5));
+  for (const auto [bar, end] : face.FindPoint({0, 2})->BarsAround()) EXPECT_EQ(bar->ContourType(), ContourTriangle);
+}
+
+// The cell leans and has a dent, so that neither chain follows an iso line, and slicing alone would not know where to
+// cut.
+TEST_P(TriangulationTest, WantedIsoLinesBecomeSidesWithOrWithoutTriangles) {
+  for (const double dent : {0.0, 1.5}) {
+    for (const bool wantsTriangles : {true, false}) {
+      PlaneFace face;
+      const UvPolygon cell = {{0, 0}, {3, 0}, {4, 1}, {5 - dent, 2}, {6, 3}, {7, 4}, {4, 4}, {3, 3}, {2, 2}, {1, 1}};
+      face.AddDomain(cell);
+      for (MekTessPoint* point : face.Points()) point->SetType(PointCrossingOnGrid);
+      face.SetCalIso(true);
+      face.SetCalTrian(wantsTriangles);
+      Triangulate(face, MekIsoParamU);
+
+      EXPECT_TRUE(wantsTriangles ? Tiles(face, AreaOf(cell)) : IsSound(face));
+      EXPECT_EQ(TakeCensus(face).polygons, wantsTriangles ? 0 : 4);
+      for (const int row : {1, 2, 3}) {
+        const MekTessBarre* line = face.FindBar(cell[1 + row], cell[10 - row]);
+        ASSERT_NE(line, nullptr) << "row " << row << ", dent " << dent;
+        EXPECT_EQ(line->GetType(), BarreIsoV);
+        EXPECT_EQ(line->GetBarreJum()->GetType(), BarreIsoV);
+      }
+    }
+  }
+}
+
+TEST_P(TriangulationTest, AWaistThinnerThanTheToleranceIsPinchedShut) {
+  PlaneFace face;
+  face.AddDomain({{-2, 0}, {2, 0}, {2e-4, 2}, {2, 4}, {-2, 4}, {-2e-4, 2}});
+  for (MekTessPoint* point : face.Points()) point->SetType(PointInner);
+  face.AddEdgeContours();
+  Triangulate(face, MekIsoParamU);
+  EXPECT_TRUE(Tiles(face, 8));
+  EXPECT_EQ(face.GetNbxPoint(), 5);
+}
+
+TEST_P(TriangulationTest, TheWalkSkipsASuccessorThatTheWorkRemoved) {
+  PlaneFace face;
+  // The two polygons share a bar without length, whose removal flattens the triangle.
+  MekTessContour* first = face.AddPolygon({{0, 0}, {2, 0}, {2, 1}, {2, 1.5}, {2, 3}, {0, 3}});
+  face.AddPolygon({{2, 1.5}, {2, 1}, {4, 1}});
+  MekTessContour* third = face.AddPolygon({{9, 0}, {10, 0}, {9, 1}});
+  face.AddEdgeContours();
+  face.FindPoint({2, 1.5})->SetType(PointInner);
+  face.FindPoint({2, 1.5})->SetUv(face.FindPoint({2, 1})->GetUv());
+
+  MekTessContourPtIterator iterator;
+  MekTessContour* next = nullptr;
+  EXPECT_EQ(first->TrianDec(face, face.GetTolerances(), iterator, *face.GetAssContTri(), MekIsoParamU, next), 0);
+  EXPECT_EQ(next, third);
+  EXPECT_TRUE(IsSound(face));
+}
+
+TEST_P(TriangulationTest, EarCuttingAloneTilesRandomPolygons) {
+  for (unsigned seed = 0; seed < 300; ++seed) {
+    std::mt19937 random(seed);
+    const UvPolygon polygon = RandomPolygon(random, 14, 6);
+    PlaneFace face;
+    MekTessContourPtIterator iterator;
+    EXPECT_EQ(face.AddPolygon(polygon)->TrianQcq(face, face.GetTolerances(), iterator, 0, *face.GetAssContTri()), 0);
+    ASSERT_TRUE(Tiles(face, AreaOf(polygon))) << ToString(polygon);
+  }
+}
+
+TEST_P(TriangulationTest, EarCuttingGivesUpOnAFoldThatCannotBeRepaired) {
+  PlaneFace face;
+  MekTessContour* flat = face.AddDomain({{0, 0}, {1, 0}, {3, 0}, {2, 0}});
+  for (MekTessBarre* bar : flat->Bars()) bar->SetType(BarreClosing);
+  for (MekTessPoint* point : face.Points()) point->SetType(PointVertex);
+  UseLevel(MekRIXVersionLevel_Tess_Fix_BarreConf - 1);
+  MekTessContourPtIterator iterator;
+  EXPECT_EQ(flat->TrianQcq(face, face.GetTolerances(), iterator, 0, *face.GetAssContTri()), MekTessContour::kNoEar);
+  EXPECT_EQ(flat->GetType(), ContourPiece);
+  EXPECT_TRUE(IsSound(face));
+}
+
+INSTANTIATE_FOR_ALL_REGIMES(TriangulationTest);
+
+using OldLevelTest = RunStateTest;
+
+TEST_F(OldLevelTest, TilesRandomPolygonsInEveryGeneration) {
+  for (const MekRIXLevel level : {50, 100, 200, 300, 400}) {
+    UseLevel(level);
+    for (unsigned seed = 0; seed < 200; ++seed) {
+      std::mt19937 random(seed);
+      const UvPolygon polygon = RandomPolygon(random, 16, 8);
+      PlaneFace face;
+      MarkBarsAlongAxes(*face.AddDomain(polygon));
+      Triangulate(face, kDirections[seed % 2]);
+      ASSERT_TRUE(Tiles(face, AreaOf(polygon))) << "level " << level << ": " << ToString(polygon);
+    }
+  }
+}
+
+// --- The fill ---
+
+std::vector<double> AreasOfFill(const UvPolygon& polygon) {
+  PlaneFace face;
+  MekTessContour* contour = face.AddPolygon(polygon);
+  MekTessContour* following = face.AddPolygon({{50, 0}, {51, 0}, {50, 1}});
+  MekTessContour* next = nullptr;
+  EXPECT_EQ(contour->TrianFill(face, *face.GetAssContTri(), next), MekTessContour::kFilled);
+  EXPECT_EQ(next, following);
+  EXPECT_TRUE(IsSound(face));
+  std::vector<double> areas;
+  for (const MekTessContour* triangle : face.GetAssContTri()->Contours()) areas.push_back(SignedAreaUv(*triangle));
+  std::ranges::sort(areas);
+  return areas;
+}
+
+using FillTest = RunStateTest;
+
+TEST_F(FillTest, CutsTheLeftmostEarFirst) {
+  PlaneFace face;
+  MekTessContour* next = nullptr;
+  face.AddPolygon({{0, 0}, {2, 0}, {2, 1}, {0, 1}})->TrianFill(face, *face.GetAssContTri(), next);
+  EXPECT_TRUE(Tiles(face, 2));
+  const MekTessBarre* diagonal = face.FindBar({2, 0}, {0, 1});
+  ASSERT_NE(diagonal, nullptr);
+  EXPECT_EQ(diagonal->GetType(), BarreInner);
+  EXPECT_EQ(diagonal->GetContour(), face.GetAssContTri()->GetContourFin());
+}
+
+TEST_F(FillTest, SplitsOnlyTowardsAPointInsideTheEar) {
+  EXPECT_EQ(AreasOfFill({{0, 0}, {1, 0}, {4, 1}, {1, 3}, {2, 1}}), (std::vector{0.5, 1.0, 2.0}));
+  for (unsigned seed = 0; seed < 300; ++seed) {
+    std::mt19937 random(seed);
+    const UvPolygon polygon = RandomPolygon(random, 15, 30);
+    const std::vector<double> areas = AreasOfFill(polygon);
+    ASSERT_EQ(areas.size(), polygon.size() - 2);
+    ASSERT_GE(areas.front(), 0) << ToString(polygon);
+  }
+}
+
+}  // namespace
