@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "tessellation/contour/MekTessContourChangeObserver.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
@@ -56,6 +57,7 @@ class EndTest {
   double _Tolerance;
   double _SquareTolerance;
   bool _MetShortNeighbour = false;
+  bool _HasDropped = false;  // The directions round the merged point must then be computed again.
 };
 
 EndTest::EndTest(MekTessBarre* candidate, MekTessBarre*& afterEnd, MekTessBarre*& beforeStart,
@@ -80,6 +82,7 @@ EndTest::EndTest(MekTessBarre* candidate, MekTessBarre*& afterEnd, MekTessBarre*
 EndTest::Verdict EndTest::TestEnd() {
   if (!HasDirection(_Candidate, _Tolerance)) return MekTessContour::kCandidateWithoutDirection;
   if (const Verdict verdict = DropBarsWithoutDirectionAtEnd()) return verdict;
+  if (std::exchange(_HasDropped, false)) return TestEnd();
   MekTessBarre* beforeEnd = _AfterEnd->GetBarrePrec();
   if (LiesInCorner(beforeEnd, _AfterEnd, Forward, CornerAngle(beforeEnd, _AfterEnd),
                    CornerAngle(_Candidate, _AfterEnd)))
@@ -88,7 +91,9 @@ EndTest::Verdict EndTest::TestEnd() {
 }
 
 EndTest::Verdict EndTest::TestStart() {
+  if (!HasDirection(_Candidate, _Tolerance)) return MekTessContour::kCandidateWithoutDirection;
   if (const Verdict verdict = DropBarsWithoutDirectionAtStart()) return verdict;
+  if (std::exchange(_HasDropped, false)) return TestStart();
   MekTessBarre* afterStart = _BeforeStart->GetBarreSuiv();
   const auto angleFrom = [afterStart](MekTessBarre* bar, BarSense sense) {
     const double angle = bar->AngleB1B2(sense, afterStart, Forward);
@@ -139,6 +144,8 @@ bool EndTest::Drop(MekTessBarre* bar) {
   MekTessPoint* survivor = start->IsRemoved() ? end : start;
   if (IsOneOf(_Candidate->GetPoint1(), start, end)) _Candidate->SetPoint1(survivor);
   if (IsOneOf(_Candidate->GetPoint2(), start, end)) _Candidate->SetPoint2(survivor);
+  _Candidate->ResetAngle();
+  _HasDropped = true;
   return contourLives;
 }
 
