@@ -197,15 +197,7 @@ class SlitJoiner : Joiner {
     return nullptr;
   }
 
-  bool Faces(MekTessBarre& arriving) const {
-    MekTessBarre* leaving = arriving.GetBarreSuiv();
-    if (leaving == ReverseOf(&arriving)) return true;
-    double angle = 0;
-    for (MekTessBarre* bar : {&arriving, leaving, _Main._Bar})
-      if (!bar->Angle(Forward, _Tolerances.GetMinDeltaUV(), angle)) return false;
-    const double toBridge = arriving.AngleB1B2(Forward, _Main._Bar, Forward);
-    return toBridge > 0 && toBridge < arriving.AngleB1B2(Forward, leaving, Forward);
-  }
+  bool Faces(MekTessBarre& arriving) const { return CornerHolds(arriving, *_Main._Bar, _Tolerances.GetMinDeltaUV()); }
 
   Bridge _Main, _Other;
 };
@@ -266,20 +258,16 @@ class ChainJoiner : Joiner {
   // Gives the chain its twins, and closes the inner contour on its left and the outer one on its right.
   void CutAlong(const Bridge& in, const Bridge& out) {
     MekTessBarre *first = in._Bar, *last = out._Bar, *previousTwin = nullptr;
-    double doubleArea = 0;
     for (MekTessBarre* bar : BarChain(first)) {
       MekTessBarre* twin = _Face.CreateBarre(bar->GetType(), bar->GetPoint2(), bar->GetPoint1(), &_Contour);
       MakeTwins(bar, twin);
       bar->ResetAngle();
       LinkBars(twin, previousTwin);
       previousTwin = twin;
-      const MekMathPoint2D origin(first->GetPoint1()->GetUv());
-      doubleArea +=
-          Cross(MekMathPoint2D(bar->GetPoint1()->GetUv()) - origin, MekMathPoint2D(bar->GetPoint2()->GetUv()) - origin);
     }
     // With both bridges at one corner the chain is a loop, and the piece is whichever of its sides faces inwards.
     const bool isLoop = in._Target == out._Target;
-    if (isLoop && doubleArea < 0) {
+    if (isLoop && DoubleAreaOfRun(first, first) < 0) {
       first = out._Bar->GetBarreJum();
       last = in._Bar->GetBarreJum();
     }
@@ -305,6 +293,16 @@ bool IsMissing(const MekTessContour* inner) {
 }
 
 }  // namespace
+
+bool CornerHolds(MekTessBarre& arriving, MekTessBarre& bar, double tolerance) {
+  MekTessBarre* leaving = arriving.GetBarreSuiv();
+  if (leaving == ReverseOf(&arriving)) return true;
+  double angle = 0;
+  for (MekTessBarre* side : {&arriving, leaving, &bar})
+    if (!side || !side->Angle(Forward, tolerance, angle)) return false;
+  const double toBar = arriving.AngleB1B2(Forward, &bar, Forward);
+  return toBar > 0 && toBar < arriving.AngleB1B2(Forward, leaving, Forward);
+}
 
 int MekTessContour::EdgeOnFace(MekTessFace& face, const MekTessToleranceSet& tolerances,
                                MekTessContourPtIterator& iterator, MekTessContour* line, const int axes[2]) {

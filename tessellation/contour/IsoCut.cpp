@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/math/MekMathPoint2D.h"
+#include "tessellation/contour/InnerLines.h"
 #include "tessellation/contour/IsoCrossings.h"
 #include "tessellation/contour/MekTessIsoCut.h"
 #include "tessellation/core/MekTessInError.h"
@@ -61,15 +62,6 @@ struct Stop {
 
 bool IsFictitiousCrossing(const MekTessPoint* point) {
   return IsFictitious(point->GetType()) || point->GetType() == PointOnDegenerateBar;
-}
-
-double DoubleArea(const MekTessBarre* first, const MekTessBarre* last) {
-  const MekMathPoint2D origin(first->GetPoint1()->GetUv());
-  double area = 0;
-  for (const MekTessBarre* bar = first; bar && bar != last; bar = bar->GetBarreSuiv())
-    area +=
-        Cross(MekMathPoint2D(bar->GetPoint1()->GetUv()) - origin, MekMathPoint2D(bar->GetPoint2()->GetUv()) - origin);
-  return area;
 }
 
 class IsoCutter {
@@ -486,7 +478,7 @@ class IsoCutter {
   static MekTessBarre* SeparateLobe(MekTessBarre* first, MekTessBarre* arriving) {
     MekTessBarre *rest = arriving->GetBarreSuiv(), *last = first->GetBarrePrec();
     if (rest == first || arriving == first || last->TwinContourType() == ContourEdgeSegment) return nullptr;
-    if (DoubleArea(rest, first) <= 0 || DoubleArea(first, rest) <= 0) return nullptr;
+    if (DoubleAreaOfRun(rest, first) <= 0 || DoubleAreaOfRun(first, rest) <= 0) return nullptr;
     LinkBars(arriving, first);
     LinkBars(last, rest);
     return rest;

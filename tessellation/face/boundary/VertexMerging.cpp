@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math/MekPolyPolygonWNBuilder2D.h"
+#include "tessellation/contour/InnerLines.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessVertex.h"
@@ -77,7 +78,18 @@ std::vector<MekTessBarre*> PassagesThrough(const MekTessFace& face, const MekTes
   return passages;
 }
 
-bool MergePassages(MekTessFace& face, MekTessBarre& host, MekTessBarre& guest) {
+// Several cells may meet at the host's point; an inner contour belongs to the one that it sets out into.
+MekTessBarre& PassageFacing(const MekTessFace& face, MekTessBarre& host, const MekTessBarre& guest) {
+  if (IsPartOfDomain(*host.GetContour()) && IsInnerContour(guest.ContourType()))
+    for (const auto [bar, end] : host.BarsAround(AtEnd))
+      if (end == AtEnd && IsPartOfDomain(*bar->GetContour()) &&
+          CornerHolds(*bar, *guest.GetBarreSuiv(), face.GetTolerances().GetMinDeltaUV()))
+        return *bar;
+  return host;
+}
+
+bool MergePassages(MekTessFace& face, MekTessBarre& anyHost, MekTessBarre& guest) {
+  MekTessBarre& host = PassageFacing(face, anyHost, guest);
   face.BreakAndMerge(&host, host.GetBarreSuiv(), guest.GetBarreSuiv(), &guest, host.GetContour(), guest.GetContour());
   return true;
 }
@@ -136,6 +148,34 @@ bool JoinOneInnerEdge(MekTessFace& face, bool holesAreBoundary) {
 
 void ForgetConvexity(MekTessContour& contour) {
   contour.SetConvexite(contour.GetType() == ContourInnerLine ? CvxNever : CvxConcave);
+}
+
+MekTessContour* HolderOf(const MekTessFace& face, const MekTessContour& inner) {
+  const MekTessContour* head = &inner;
+  while (head->GetContourPrec()) head = head->GetContourPrec();
+  for (const MekTessAssCont* group : face.Groups())
+    for (MekTessContour* contour : group->Contours())
+      if (contour->GetContourIntSuiv() == head) return contour;
+  return nullptr;
+}
+
+// An inner line has closed on itself, and is now two cycles. The one with the face inside it becomes a piece, and takes
+// the inner contours that it encloses; the other stays an inner contour.
+void CutOutEnclosedRegion(MekTessFace& face, MekTessContour& line, MekTessBarre* inside, MekTessBarre* outside) {
+  MekTessContour* const holder = HolderOf(face, line);
+  if (!holder) return MekRIXnull();
+  if (DoubleAreaOfRun(inside, inside) < 0) std::swap(inside, outside);
+  MekTessContour* const piece = face.CreateContour(ContourPiece, holder->GetAssCont());
+  holder->GetAssCont()->AddContour(AtHead, piece);
+  line.SetBarre(outside);
+  piece->SetBarre(inside);
+  line.BreakByBarre(inside, inside->GetBarreSuiv(), piece);
+  ForgetConvexity(*piece);
+
+  holder->RemoveContourInt(&line);
+  holder->MajContourIntV(*face.GetContainer(), face.GetTolerances(), FixedAxis(face.GetTessSurface()->GetDirection()),
+                         piece);
+  holder->AddContourInt(&line);
 }
 
 void EnterWhereLineTurnsBack(MekTessContour& line) {
@@ -242,7 +282,11 @@ int MekTessFace::BreakAndMerge(MekTessBarre* firstBefore, MekTessBarre* firstAft
   }
   firstBefore->GetPoint2()->ForceMergePoint(secondBefore->GetPoint2(), false);
 
-  if (second == first) {
+  if (second == first && first->GetType() == ContourInnerLine) {
+    LinkBars(firstBefore, secondAfter);
+    LinkBars(secondBefore, firstAfter);
+    CutOutEnclosedRegion(*this, *first, firstBefore, secondBefore);
+  } else if (second == first) {
     MekTessContour* const piece = CreateContour(ContourPiece, first->GetAssCont());
     first->GetAssCont()->AddContour(AtHead, piece);
     first->SetBarre(firstBefore);
