@@ -28,7 +28,8 @@ class CellCutter {
   bool MayJoin(ChainBars pair) const;
 
   void Cut(ChainBars pair, CvxContour convexity);
-  void Pinch(ChainBars pair);
+  // False when the two points, though at one place, cannot be made one.
+  bool Pinch(ChainBars pair);
 
  private:
   bool IsOnLine(const MekTessBarre* bar) const { return bar->GetType() == LevelBarType(_Axis); }
@@ -78,11 +79,13 @@ void CellCutter::Cut(ChainBars pair, CvxContour convexity) {
   }
 }
 
-void CellCutter::Pinch(ChainBars pair) {
+bool CellCutter::Pinch(ChainBars pair) {
+  if (!IsWaist(pair._Falling, pair._Rising, _Tolerance)) return false;
   MekTessContour* above = AddPieceAfter(_Face, _Contour);
   PinchChain(pair._Rising->GetBarreSuiv(), pair._Falling->GetBarrePrec(), above);
   _Contour.SetConvexite(CvxUnknown);
   for (MekTessContour* part : {above, &_Contour}) RemoveIfFewerThanThreeBars(*part);
+  return true;
 }
 
 // Looks for the next cut of a contour that is not convex, and makes it.
@@ -135,7 +138,7 @@ ConcaveCellCutter::Outcome ConcaveCellCutter::TryCut(ChainBars pair) {
   if (result == MekTessContour::kInnerBarTested && !inside) return kNoCut;
 
   if (inside) Cut(pair, _Cell.GetConvexite());
-  if (result == MekTessContour::kCandidateWithoutDirection) Pinch(pair);
+  if (result == MekTessContour::kCandidateWithoutDirection && !Pinch(pair)) return kNoCut;
   if (!_Cell.IsRemoved()) return kChanged;
   _Status = result;
   return kVanished;

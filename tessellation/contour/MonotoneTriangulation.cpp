@@ -207,7 +207,8 @@ Sweep::Stop Sweep::CutEarsBeside(MekTessBarre* newest, Side side, bool isFan) {
       if (const Stop stop = MergeIfDegenerate(first, side, isFirstEar || !isFan)) return stop;
     fits = fits && angle != MekTessBarre::kFoldedBack;
     if (fits && _ChecksNormals)
-      fits = isFan ? (isFirstEar && !_Run.IsEmpty()) || FitsInFan(ear) : FitsSurface(ear, side, angle, isDoubtful);
+      fits = isFan ? (isFirstEar && !_Zigzags && !_Run.IsEmpty()) || FitsInFan(ear)
+                   : FitsSurface(ear, side, angle, isDoubtful);
     if (fits && (isDoubtful || TestsEveryDiagonal()))
       if (const Stop stop = TestDiagonal(first, fits)) return stop;
     if (!fits) {

@@ -184,21 +184,24 @@ Slicer::Rung Slicer::Rate(ChainBars& pair) {
   if (CapBetween(pair)) return kCap;
   MekTessPoint *start = pair._Rising->GetPoint2(), *end = pair._Falling->GetPoint1();
   if (pair._Rising->GetBarreSuiv() == pair._Falling) return kUnusable;
-  if (start == end) return kDegenerate;
+  const auto rateDegenerate = [&] {
+    return IsWaist(pair._Falling, pair._Rising, _Tolerance) ? kDegenerate : kUnusable;
+  };
+  if (start == end) return rateDegenerate();
   for (const MekTessPoint* point : {start, end})
     if (IsFictitious(point->GetType()) || point->GetType() == PointOnDegenerateBar) return kUnusable;
 
   MekTessBarre rung = TrialBar(start, end, _Contour);
   if (rung.TestDegen(SquareConfusionXyz(), false) == MekTessBarre::kDegenerate &&
       !_Face.TestSiBarreInterneRelieEdges2(&rung))
-    return kDegenerate;
+    return rateDegenerate();
 
   bool inside;
   const int result =
       _Contour.BarreInterne(&rung, pair._Falling, pair._Rising, _Tolerances, _Iterator,
                             _Face.GetContainer()->GetIntersComputer(), MekTessContour::kTestAtBothEnds, inside);
   if (result == MekTessContour::kInnerBarTested) return inside ? kUsable : kUnusable;
-  if (result == MekTessContour::kCandidateWithoutDirection) return kDegenerate;
+  if (result == MekTessContour::kCandidateWithoutDirection) return rateDegenerate();
   return MeansContourGone(result) ? kContourGone : kContourChanged;
 }
 

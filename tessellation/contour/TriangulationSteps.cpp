@@ -1,5 +1,7 @@
 #include "tessellation/contour/TriangulationSteps.h"
 
+#include <algorithm>
+
 using namespace MekTessTypes;
 
 namespace {
@@ -10,6 +12,16 @@ void MergeIntoOne(MekTessPoint* first, MekTessPoint* second) {
   if (!kept) return;
   removed->ModXyz(kept->GetXyz());
   kept->MergePoint(removed, false);
+}
+
+// The mean width of the loop from `first` to `last`; negative when it runs clockwise.
+double WidthOfLoop(const MekTessBarre* first, const MekTessBarre* last) {
+  double twiceArea = 0, length = 0;
+  for (const MekTessBarre* bar = first;; bar = bar->GetBarreSuiv()) {
+    twiceArea += TwiceAreaUv(first->GetPoint1(), bar->GetPoint1(), bar->GetPoint2());
+    length += std::sqrt(SquareLengthUv(bar));
+    if (bar == last) return length > 0 ? twiceArea / length : 0;
+  }
 }
 
 }  // namespace
@@ -83,6 +95,11 @@ void DetachChain(MekTessFace& face, MekTessBarre* first, MekTessBarre* last, Typ
   contour->BreakByBarre(before, twin, contour);
   contour->BreakByBarre(twin, after, contour);
   contour->BreakByBarre(closing, closing, first, last, piece);
+}
+
+bool IsWaist(const MekTessBarre* first, const MekTessBarre* last, double tolerance) {
+  const double width = std::min(WidthOfLoop(first, last), WidthOfLoop(last->GetBarreSuiv(), first->GetBarrePrec()));
+  return width > (first->GetPoint1() == last->GetPoint2() ? tolerance : -tolerance);
 }
 
 void PinchChain(MekTessBarre* first, MekTessBarre* last, MekTessContour* piece) {

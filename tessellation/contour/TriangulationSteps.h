@@ -157,6 +157,10 @@ MekTessContour::CutResult CutEar(MekTessFace& face, const MekTessToleranceSet& t
 void DetachChain(MekTessFace& face, MekTessBarre* first, MekTessBarre* last, MekTessTypes::TypeBarre type,
                  MekTessContour* piece);
 
+// Whether the start of `first` and the end of `last`, which lie at one place, are a waist of their contour. They are
+// not when a hole or an inner line hangs between them.
+bool IsWaist(const MekTessBarre* first, const MekTessBarre* last, double tolerance);
+
 // Makes one point of the start of `first` and the end of `last`, and moves the loop that this closes into `piece`.
 void PinchChain(MekTessBarre* first, MekTessBarre* last, MekTessContour* piece);
 

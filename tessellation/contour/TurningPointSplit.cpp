@@ -210,6 +210,12 @@ int MekTessContour::SplitAtNonMonotonicPoint(MekTessFace& face, const MekTessTol
     return 0;
   }
 
+  if (bridge->GetType() == BarreClosing &&
+      !IsWaist(attempt._Bridge._Target, attempt._Search._Bar, tolerances.GetMinDeltaUV())) {
+    face.SuppElem(bridge);
+    return 0;
+  }
+
   split = true;
   if (bridge->GetType() == BarreClosing)
     removed = !splitter.PinchAlong(attempt);

@@ -178,6 +178,19 @@ TEST_P(TriangulationTest, WantedIsoLinesBecomeSidesWithOrWithoutTriangles) {
   }
 }
 
+TEST_P(TriangulationTest, AHoleThatTouchesTheSideIsNoWaist) {
+  const UvPolygon cell = {{-4, -4}, {0, -4}, {0, 0}, {-1, -3}, {-3, 0}, {0, 0}, {0, 4}, {-4, 4}, {-4, 0}};
+  for (const bool wantsTriangles : {true, false}) {
+    PlaneFace face;
+    face.AddDomain(cell);
+    for (MekTessPoint* point : face.Points()) point->SetType(PointVertexOnGrid);
+    face.SetCalIso(true);
+    face.SetCalTrian(wantsTriangles);
+    Triangulate(face, MekIsoParamU);
+    EXPECT_TRUE(wantsTriangles ? Tiles(face, AreaOf(cell)) : IsSound(face));
+  }
+}
+
 TEST_P(TriangulationTest, AWaistThinnerThanTheToleranceIsPinchedShut) {
   PlaneFace face;
   face.AddDomain({{-2, 0}, {2, 0}, {2e-4, 2}, {2, 4}, {-2, 4}, {-2e-4, 2}});
