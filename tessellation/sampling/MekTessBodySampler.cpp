@@ -5,6 +5,12 @@
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/core/RunRules.h"
 
+namespace {
+
+bool HonoursTemporaryPoints() { return InUnversionedRun(); }
+
+}  // namespace
+
 MekTessBodySampler::MekTessBodySampler()
     : _Arena(std::make_unique<MekTessMemoryManager>(MekTessMemoryBodySampler)),
       _OwnTemporaryArena(std::make_unique<MekTessMemoryManager>(MekTessMemoryBodySamplerTempo)),
@@ -13,7 +19,7 @@ MekTessBodySampler::MekTessBodySampler()
 MekTessBodySampler::~MekTessBodySampler() = default;
 
 MekMathPoint* MekTessBodySampler::CreatePoint(const MekMathPoint& position, bool temporary) {
-  MekTessMemoryManager* const arena = temporary && InUnversionedRun() ? _TemporaryArena : _Arena.get();
+  MekTessMemoryManager* const arena = temporary && HonoursTemporaryPoints() ? _TemporaryArena : _Arena.get();
   if (!arena) {
     MekRIXnull();
     return nullptr;

@@ -2,6 +2,9 @@
 
 // The run-wide choices that curve and surface sampling share.
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/math/MekMathConstants.h"
 #include "tessellation/core/RunRules.h"
 

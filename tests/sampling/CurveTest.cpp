@@ -9,13 +9,13 @@
 #include "platform/geometry/MekNurbsCurve.h"
 #include "platform/geometry/MekNurbsSurface.h"
 #include "platform/geometry/MekPLine.h"
-#include "platform/geometry/MekSpecialCurves.h"
 #include "tessellation/results/MekTessStore.h"
 #include "tessellation/sampling/MekTessCheckResult.h"
 #include "tessellation/sampling/MekTessChecker.h"
 #include "tessellation/sampling/curve/MekTessCurveRIX.h"
 #include "tessellation/sampling/curve/ScratchPointSets.h"
 #include "tests/sampling/CurveRun.h"
+#include "tests/sampling/Helix.h"
 #include "tests/support/RunState.h"
 
 namespace {
@@ -31,19 +31,6 @@ MekNurbsCurve MakeSpike() {
   return {MekBSplineBasis(1, {0, 0, 6.1, 6.2, 6.3, 10, 10}),
           {{0, 0, 0}, {6.1, 0, 0}, {6.2, 1, 0}, {6.3, 0, 0}, {10, 0, 0}}};
 }
-
-// Radius 10, one radian for each unit of parameter.
-class Helix final : public MekHelix {
- public:
-  explicit Helix(double turn) { SetLimits(0, turn); }
-  MekMathLine GetAxis() const override { return {MekMathO, MekMathK}; }
-  double GetAngleAt(const MekCrvParam& param) const override { return param.GetParam(); }
-  const char* GetClassName() const override { return "Helix"; }
-  void Derive(double t, int, MekCrvDerivatives& derivatives) const override {
-    const double x = 10 * std::cos(t), y = 10 * std::sin(t);
-    derivatives = {MekMathVector(x, y, 0.01 * t), MekMathVector(-y, x, 0.01), MekMathVector(-x, -y, 0)};
-  }
-};
 
 class BareCurve : public RegimeTest {
  protected:

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/math/MekMathVector.h"
 #include "platform/math/MekMathVector2D.h"
+#include "platform/system/MekScopeExit.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/core/MekTessToleranceSet.h"
 #include "tessellation/sampling/MekTessChecker.h"
@@ -43,6 +45,22 @@ TEST_F(SamplerData, ModesReshapeTheLimits) {
   EXPECT_DOUBLE_EQ(DataFor(settings).SquareStep(), 0.5);
 }
 
+TEST_F(SamplerData, DebugVariablesAreReadAtEachConstruction) {
+  const MekScopeExit restore([] {
+    for (const char* name : {"MekRIXDebug", "MekTessellationEnableSagMin", "MekTessellationEnableAngleMinValue"})
+      unsetenv(name);
+  });
+  setenv("MekTessellationEnableAngleMinValue", "1", 1);
+  EXPECT_EQ(DataFor(2).Angle(), MekPIBY4);
+  setenv("MekRIXDebug", "1", 1);
+  EXPECT_EQ(DataFor(2).Angle(), 0.19634954631328583);
+
+  for (const auto& [ratio, minimum] : {std::pair("0.5", 1), {"1", 2}, {"1.5", 0}, {"-1", 0}, {"half", 0}}) {
+    setenv("MekTessellationEnableSagMin", ratio, 1);
+    EXPECT_EQ(DataFor(2).Sag1DMin(), minimum) << ratio;
+  }
+}
+
 TEST_F(SamplerData, ScaledCopyRefinesOnlyWhatItIsAskedTo) {
   MekTessSamplerData source = DataFor(1);
   source.SetMaxRecursionsOnCurve(20);
@@ -76,7 +94,7 @@ TEST_F(SamplerData, TheTightestLimitSetsTheMove) {
 TEST_F(SamplerData, SplitsAWholeNumberOfMovesFromTheFreerEnd) {
   const struct {
     double start, end, startMove, endMove, position;
-  } cases[] = {{0, 10, 2, 0.5, 6}, {0, 10, 0.5, 2, 4}, {10, 0, 2, 0.5, 4}, {0, 3, 2, 2, 1.5},
+  } cases[] = {{0, 10, 2, 0.5, 6},  {0, 10, 0.5, 2, 4},  {10, 0, 2, 0.5, 4}, {0, 3, 2, 2, 1.5},
                {0, 3.9, 2, 1.5, 2}, {3.9, 0, 1.5, 2, 2}, {0, 10, 0, 0, 5}};
   const MekTessSamplerData data = DataFor(0.1);
   for (const auto& [start, end, startMove, endMove, position] : cases)

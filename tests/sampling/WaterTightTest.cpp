@@ -2,14 +2,20 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "samples/BuiltInBodies.h"
 #include "tessellation/contour/MekTessContour.h"
+#include "tessellation/mesh/MekTessAssCont.h"
 #include "tessellation/mesh/MekTessBarre.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
+#include "tessellation/results/MekTessEdgeIncrInfo.h"
+#include "tessellation/results/MekTessStore.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/known/MekTessEdgeCacheInterface.h"
+#include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
 
 namespace {
@@ -17,7 +23,21 @@ namespace {
 using namespace MekTessTypes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Pair;
 using Positions = std::vector<MekMathPoint>;
+
+class IncrementalStore final : public MekTessStore {
+ public:
+  using MekTessStore::StoreEdge;
+  void StoreEdge(MekEdge*, bool, int count, double* xyz, MekTessEdgeIncrInfo* info) override {
+    for (int point = 0; point < count; ++point) _Polyline.emplace_back(xyz + 3 * point);
+    _Report = std::string(info->IsKnown() ? "known" : "new") + (info->HasChanged() ? ", changed" : "") +
+              (info->IsUntouchedByWaterTight() ? "" : ", not tight");
+  }
+
+  Positions _Polyline;
+  std::string _Report;
+};
 
 // A fan of triangles from one apex to the points of an edge, which its edge contour lists in the given order.
 class WaterTight : public RunStateTest {
@@ -43,7 +63,7 @@ class WaterTight : public RunStateTest {
       previousSpoke = down;
     }
     _EdgeContour.SetBarre(&_Bars.front());
-    _Edge.SetContourEdge(1, nullptr, &_EdgeContour, nullptr, 1);
+    _Edge.SetContourEdge(1, &_Face, &_EdgeContour, nullptr, 1);
   }
 
   void Know(const Positions& polyline) {
@@ -58,16 +78,26 @@ class WaterTight : public RunStateTest {
 
   Positions Listed(bool withExtras) const {
     Positions positions;
-    for (const MekTessPoint* point : _Edge.GetListOfTessPoints(nullptr, withExtras))
+    for (const MekTessPoint* point : _Edge.GetListOfTessPoints(&_Face, withExtras))
       positions.emplace_back(point->GetXyz());
     return positions;
   }
 
   bool MakeWaterTight(bool checkOnly) {
-    const bool fits = _Edge.MakeWaterTight(nullptr, checkOnly, _Chains);
+    const bool fits = _Edge.MakeWaterTight(&_Face, checkOnly, _Chains);
     EXPECT_NE(fits, _Edge.DidFailToMakeWaterTight());
     return fits;
   }
+
+  std::pair<Positions, std::string> Delivered(MekTessIncrMode mode) {
+    MekTessInfo::_IncrMode = mode;
+    IncrementalStore store;
+    store.AskForCurveDataAsDoubles();
+    _Edge.GetResult(store);
+    return {store._Polyline, store._Report};
+  }
+
+  void FlagInputMeshChanged() { _Edge.FlagInputMeshChanged(); }
 
   const Positions _Known = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
   const Positions _Bulging = {{0, 0, 0}, {1, -0.1, 0}, {2, 0, 0}, {3, -1, 0}, {3.5, -0.6, 0}, {4, 0, 0}};
@@ -80,7 +110,9 @@ class WaterTight : public RunStateTest {
 
   const SampleBody _Box = MakeBuiltInBody("box");
   MekTessEdge _Edge{_Box._Body->GetEdges()[0], true, nullptr, nullptr, nullptr, {}, {}, nullptr, nullptr, nullptr};
-  MekTessContour _EdgeContour{0, ContourEdge, nullptr, nullptr};
+  PlaneFace _Face;
+  MekTessAssCont _EdgeGroup{AssContEdges, nullptr, &_Face};
+  MekTessContour _EdgeContour{0, ContourEdge, &_EdgeGroup, nullptr};
   MekTessContour _Triangles{0, ContourTriangle, nullptr, nullptr};
   std::deque<MekTessPoint> _Points;
   std::deque<MekTessBarre> _Bars;
@@ -112,6 +144,17 @@ TEST_F(WaterTight, CheckingMarksExtraPointsWhereTheyAre) {
   EXPECT_FALSE(MakeWaterTight(true));
   EXPECT_EQ(Listed(true), _Bulging);
   EXPECT_EQ(Listed(false), _Known);
+}
+
+TEST_F(WaterTight, AnIncrementalResultIsTheFacesPolylineWithWhatBecameOfIt) {
+  BuildFan(_Bulging, _FarApex);
+  EXPECT_THAT(Delivered(MekTessIncrDegenTriangles), Pair(_Bulging, "new"));
+  Know(_Known);
+  FlagInputMeshChanged();
+  EXPECT_THAT(Delivered(MekTessIncrPropagate), Pair(_Bulging, "known, changed"));
+  MakeWaterTight(true);
+  EXPECT_THAT(Delivered(MekTessIncrMarkExtraEdgePoints), Pair(_Bulging, "known, changed, not tight"));
+  EXPECT_THAT(Delivered(MekTessIncrDegenTriangles), Pair(_Known, "known, changed, not tight"));
 }
 
 TEST_F(WaterTight, AVertexIsNeverExtra) {

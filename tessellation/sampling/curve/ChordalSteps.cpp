@@ -17,6 +17,15 @@
 
 namespace {
 
+constexpr int kFewestSamples = 3, kUsualSamples = 5, kMostSamples = 9;
+constexpr int kMostReductions = 100;
+// A maximum length from this on is no limit.
+constexpr double kUnlimitedLength = 1e10;
+// Shares of the way to the end: a guess beyond the first goes all the way, and a step short of the second leaves no
+// stub.
+constexpr double kNearlyThere = 0.9;
+constexpr double kMayLeaveStub = 0.7;
+
 // The two things that can be marched along.
 struct CurvePath {
   const MekCurve& curve;
@@ -85,7 +94,7 @@ class ChordalStep {
  public:
   ChordalStep(const Path& path, double start, const StepLimits& limits)
       : _Path(path), _Limits(limits), _Start(At(start)), _Next(_Start) {
-    if (_Limits.samples < 3 || _Limits.samples > 9) _Limits.samples = 5;
+    if (_Limits.samples < kFewestSamples || _Limits.samples > kMostSamples) _Limits.samples = kUsualSamples;
   }
 
   // The outputs are written only when a step is taken.
@@ -107,7 +116,7 @@ class ChordalStep {
  private:
   Station At(double parameter) const { return {parameter, _Path.PointAt(parameter)}; }
   double Length() const { return _Start.point.DistanceTo(_Next.point); }
-  bool IsTooLong() const { return _Limits.maxLength < 1e10 && Length() > _Limits.maxLength; }
+  bool IsTooLong() const { return _Limits.maxLength < kUnlimitedLength && Length() > _Limits.maxLength; }
   double SquareSag() const { return MekSquare(_Limits.sag); }
   // How much of the way to the end a parameter is.
   double Progress(double parameter) const { return (parameter - _Start.parameter) / (_Limits.end - _Start.parameter); }
@@ -134,7 +143,7 @@ class ChordalStep {
 
   void Guess() {
     const double guess = _Start.parameter + std::max(LocalMove(_Start.parameter), _Limits.minStep);
-    _Next = At(guess >= _Limits.end || Progress(guess) > 0.9 ? _Limits.end : guess);
+    _Next = At(guess >= _Limits.end || Progress(guess) > kNearlyThere ? _Limits.end : guess);
     if (IsTooLong()) Shorten(_Limits.maxLength / Length());
   }
 
@@ -178,12 +187,13 @@ class ChordalStep {
   }
 
   bool FitLength() {
-    for (int reduction = 0; reduction < 100 && IsTooLong(); ++reduction) Shorten(_Limits.maxLength / Length() * 0.99);
+    for (int reduction = 0; reduction < kMostReductions && IsTooLong(); ++reduction)
+      Shorten(_Limits.maxLength / Length() * 0.99);
     return !IsTooLong();
   }
 
   void AvoidStub(double& distance) {
-    if (Progress(_Next.parameter) < 0.7 || _Next.parameter + LocalMove(_Next.parameter) < _Limits.end) return;
+    if (Progress(_Next.parameter) < kMayLeaveStub || _Next.parameter + LocalMove(_Next.parameter) < _Limits.end) return;
     const Station end = At(_Limits.end);
     if (WorstSquareDeviation(_Next, end) > SquareSag()) return;
     const bool hasLength = distance >= MekTessInfo::GetMekTolerance().GetResolution();

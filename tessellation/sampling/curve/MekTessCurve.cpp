@@ -5,6 +5,9 @@
 // again if the segment that would replace it passes. Then every rejected segment is split, and its halves likewise,
 // to a bounded depth. A split is placed a whole number of admissible moves from one end, so that the pieces come out
 // near their greatest allowed length rather than anywhere above half of it.
+//
+// A segment is judged by its two ends alone. Where the curvature is slight at both and peaks between them, only the
+// tangents can tell, and their bound is loose: such a segment may stray two to three times the sag.
 
 #include "tessellation/sampling/curve/MekTessCurve.h"
 
@@ -23,6 +26,8 @@
 
 namespace {
 
+bool ReplacesCriteria() { return InUnversionedRun(); }
+bool DropsPointsThatCoincideInSpace() { return InUnversionedRun(); }
 bool MeasuresPointBeforeRemovingIt() { return MekTessInfo::LocalTessellation() && !MekTessInfo::GeomVisu(); }
 
 bool LiesOffChord(const MekTessPointOnCurve& before, const MekTessPointOnCurve& middle,
@@ -83,7 +88,7 @@ void MekTessCurve::ReInit(bool keep) {
 }
 
 void MekTessCurve::SetCriterion(MekTessCurveCriterion* criterion) {
-  if (!_Criterion || InUnversionedRun()) _Criterion = criterion;
+  if (!_Criterion || ReplacesCriteria()) _Criterion = criterion;
 }
 
 // --- Refinement ---
@@ -91,7 +96,7 @@ void MekTessCurve::SetCriterion(MekTessCurveCriterion* criterion) {
 void MekTessCurve::Discretize() {
   if (!_FirstPoint || !_LastPoint) return MekRIXnull();
   if (DiscretizeWithFixedStep()) {
-    if (InUnversionedRun()) CheckPointsXyz();
+    if (DropsPointsThatCoincideInSpace()) CheckPointsXyz();
     return;
   }
 
@@ -103,7 +108,7 @@ void MekTessCurve::Discretize() {
   if (RemovesUselessPointsAfterRefining()) RemoveUselessPoints();
 
   CheckPointsUv();
-  if (InUnversionedRun()) CheckPointsXyz();
+  if (DropsPointsThatCoincideInSpace()) CheckPointsXyz();
   CheckInfiniteAxisLine();
 }
 
@@ -230,13 +235,14 @@ void MekTessCurve::RaiseDefaultPointsForKnots(const MekSurface& surface, const M
     if (!knots || !(extent > MekTessInfo::GetMekTolerance().GetResolution())) return -1.0;
     return std::trunc(std::abs(travel / extent) * knots->GetNumberOfArcs());
   };
-  const double wanted = 3 + arcsCrossed(surface.GetKnotVectorU(), end.GetParamU() - start.GetParamU(), highU - lowU) +
+  const double wanted = kEndsAndMiddle +
+                        arcsCrossed(surface.GetKnotVectorU(), end.GetParamU() - start.GetParamU(), highU - lowU) +
                         arcsCrossed(surface.GetKnotVectorV(), end.GetParamV() - start.GetParamV(), highV - lowV);
   if (wanted > _DefaultNumberOfPoints) _DefaultNumberOfPoints = std::min(ToCount(wanted), _MaxNbPoints);
 }
 
 void MekTessCurve::PreferInitPointsToMiddlePoint() {
-  if (_DefaultNumberOfPoints == 3 && _InitPoints) _DefaultNumberOfPoints = 2;
+  if (_DefaultNumberOfPoints == kEndsAndMiddle && _InitPoints) _DefaultNumberOfPoints = kEndsOnly;
 }
 
 MekTessCurve::InitPointWalk::InitPointWalk(MekTessCurve& curve, double margin, double relativeGap)

@@ -119,6 +119,10 @@ class MekTessCurve : public MekPooled {
   void SetComplexity(short complexity) { _Complexity = complexity; }
 
  protected:
+  // Default numbers of points.
+  static constexpr int kEndsOnly = 2;
+  static constexpr int kEndsAndMiddle = 3;
+
   // Takes ascending parameters as initial points, leaving out those too near the previous one or an end of the curve.
   class InitPointWalk {
    public:
@@ -177,7 +181,7 @@ class MekTessCurve : public MekPooled {
   MekTessCurveCriterion* _Criterion = nullptr;
   MekTessCrvInitPoint* _InitPoints = nullptr;
   int _CountPoints = 0;
-  int _DefaultNumberOfPoints = 2;
+  int _DefaultNumberOfPoints = kEndsOnly;
   int _MaxNbPoints = 0;
   MekCrvEvalCommand _Command;
   short _Complexity = 0;

@@ -85,7 +85,7 @@ void MekTessCurve3D::GetSpecificOnPLine(const MekPLine& line, const MekSurface& 
   if (!crossings.Exist() || !walk.HasRoom()) return;
   crossings.Walk(ParamAt(LowParameter()), ParamAt(HighParameter()),
                  [&](double parameter) { return walk.Offer(parameter); });
-  if (crossings.HasSingleArc()) _DefaultNumberOfPoints = 3;
+  if (crossings.HasSingleArc()) _DefaultNumberOfPoints = kEndsAndMiddle;
 }
 
 // --- Points ---

@@ -21,9 +21,12 @@ constexpr double kStrictAngleCosineWhenAdaptive = 0.9807853;
 // A chord is square to a tangent when the squared cosine between them is below this.
 constexpr double kSquareCosineOfRightAngle = 0.001;
 
+bool TrustsVerySlowTangents() { return InUnversionedRun(); }
+
 MekMathVector UnitTangent(const MekCrvEvalLocal& local) {
   const MekTolerance& tolerance = MekTessInfo::GetMekTolerance();
-  const double nullSpeed = InUnversionedRun() ? 100 * tolerance.GetRelativeEpsilon() : tolerance.GetDirectionEpsilon();
+  const double nullSpeed =
+      TrustsVerySlowTangents() ? 100 * tolerance.GetRelativeEpsilon() : tolerance.GetDirectionEpsilon();
   if (local.GetFirstDerivative().SquareNorm() > nullSpeed) return local.GetFirstDerivative().Normalized();
   const MekMathVector& second = local.GetSecondDerivative();
   const bool accelerates = MekSquare(tolerance.GetScale()) * second.SquareNorm() > tolerance.GetDirectionEpsilon();

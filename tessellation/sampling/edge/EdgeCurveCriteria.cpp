@@ -71,19 +71,24 @@ bool LeavesLineStraight(const MekSurface& base) {
   return base.IsATypeOf(MekCanonicalSurfaceType) || (MekTessSwitches::DiscretLineCurve && base.IsATypeOf(MekPlaneType));
 }
 
-// A curve of low degree has few knots of its own, but bends with the surface that it is drawn on.
+bool HasHighDegree(const MekKnotVector* knots) { return knots && knots->GetDegree() > 5; }
+int CountArcs(const MekKnotVector* knots) { return knots ? knots->GetNumberOfArcs() : 0; }
+
+// An arc of high degree is cut into a piece for every three degrees. A p-curve of lower degree still bends with its
+// surface, so its arcs are halved where that surface is intricate.
 int InnerPointsPerArc(const MekCurve& curve) {
+  constexpr int kArcsOfPlainSurface = 10;
   const int degree = curve.GetKnotVector()->GetDegree();
-  if (degree >= 6) return degree / 3 - 1;
+  if (HasHighDegree(curve.GetKnotVector())) return degree / 3 - 1;
   const MekPCurve* pcurve = MekCast<MekPCurve>(&curve);
   if (!pcurve) return 0;
 
   const MekSurface& base = BaseSurfaceOf(*pcurve);
   const MekKnotVector* const alongU = base.GetKnotVectorU();
   const MekKnotVector* const alongV = base.GetKnotVectorV();
-  if (degree < 3) return (alongU && alongU->GetDegree() > 5) || (alongV && alongV->GetDegree() > 5);
+  if (degree < 3) return HasHighDegree(alongU) || HasHighDegree(alongV) ? 1 : 0;
   if (const MekPLine* line = MekCast<MekPLine>(pcurve); line && !KnotCrossings(*line, base).Exist()) return 0;
-  return (alongU ? alongU->GetNumberOfArcs() : 0) + (alongV ? alongV->GetNumberOfArcs() : 0) > 10;
+  return CountArcs(alongU) + CountArcs(alongV) > kArcsOfPlainSurface ? 1 : 0;
 }
 
 bool FollowsSurfaceKnotsOnPolylines() {
@@ -118,6 +123,8 @@ int CountSurfaceKnotsAlongPolyline(const MekCurve& curve) {
 // --- Helices ---
 
 constexpr double kAngleSafety = 0.999;
+
+bool LiftsPointLimitOnHelices() { return PassesEveryGeneration(); }
 
 // The angle of the arc that has this sag; none where the circle is too small for it.
 std::optional<double> AngleForSag(double radius, double sag) {
@@ -292,7 +299,7 @@ void MekTessEdgeCurve::TakeHintsFromSpaceCurve(const MekCurve& curve, Pass pass)
 // A refinement pass counts over the whole helix, and leaves the step to the criterion.
 void MekTessEdgeCurve::CountPointsOnHelix(const MekHelix& helix, Pass pass) {
   const bool isFirst = pass == Pass::kFirst;
-  if (isFirst && PassesEveryGeneration()) _MaxNbPoints = kMostPointsOnHelix;
+  if (isFirst && LiftsPointLimitOnHelices()) _MaxNbPoints = kMostPointsOnHelix;
   const MekCrvParam start = isFirst ? Convert(_StartParameter, *_EdgeCurve, helix) : helix.GetLimits().GetLow();
   const MekCrvParam end = isFirst ? Convert(_EndParameter, *_EdgeCurve, helix) : helix.GetLimits().GetHigh();
 
@@ -341,5 +348,5 @@ void MekTessEdgeCurve::GetSpecificOnPLine(const MekPLine& line, const MekSurface
   if (!_EdgeCurve || !_CurveSampler || !crossings.Exist() || !walk.HasRoom()) return;
   crossings.Walk(Convert(LowParameter(), *_EdgeCurve, line), Convert(HighParameter(), *_EdgeCurve, line),
                  [&](double onLine) { return walk.Offer(Convert(onLine, line, *_EdgeCurve).GetParam()); });
-  if (crossings.HasSingleArc() && !MekTessInfo::IsExtrapolatedSurfaceMode()) _DefaultNumberOfPoints = 3;
+  if (crossings.HasSingleArc() && !MekTessInfo::IsExtrapolatedSurfaceMode()) _DefaultNumberOfPoints = kEndsAndMiddle;
 }

@@ -1,6 +1,8 @@
 // Delivery of an edge to a store: as an iterator over its face uses where the store prefers that and the edge has any,
 // and otherwise as a polyline.
 
+#include <vector>
+
 #include "platform/polyhedral/MekGeoPolyCurve.h"
 #include "platform/topology/MekEdge.h"
 #include "tessellation/contour/MekTessContour.h"

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/math/MekMathLine.h"

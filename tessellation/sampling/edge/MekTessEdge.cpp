@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "platform/polyhedral/MekGeoPolyCurveOnSurface.h"
 #include "platform/topology/MekEdge.h"

@@ -46,7 +46,7 @@ class MekTessEdgeCurve : public MekTessCurve {
   // Takes the position and the surface data from a stored point.
   MekTessPointOnCurve* InsertPoint(MekTessPointOnEdgeCache& cached, MekTessPointOnCurve* previous,
                                    MekTessPointOnCurve* next);
-  // Adds a point on the curve without consulting the criterion, which may be gone.
+  // Adds a point on the curve with a zone that sets no limit, so it also serves once the criterion is gone.
   MekTessPointOnCurve* InsertPointAutoAllocZone(double parameter, MekTessPointOnCurve* previous,
                                                 MekTessPointOnCurve* next);
   void RemovePoint(MekTessPointOnCurve& point) override;

@@ -4,6 +4,12 @@
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tessellation/sampling/surface/criteria/MekTessSurfaceCriterion.h"
 
+namespace {
+
+bool ChecksTemporaryPoints() { return InUnversionedRun(); }
+
+}  // namespace
+
 MekTessPCurve::MekTessPCurve(MekTessSurface* surface)
     : _Surface(surface), _MappingComplexity(HasExternalCurveDiscretizer() ? kUncheckedMapping : kPlainMapping) {}
 
@@ -14,7 +20,7 @@ MekTessPointOnSurface* MekTessPCurve::CreateCheckedPoint(double tolerance, Creat
     MekRIXnull();
     return nullptr;
   }
-  if (!InUnversionedRun()) {
+  if (!ChecksTemporaryPoints()) {
     ++_CountPoints;
     return create(false, false, 0.0);
   }
