@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/geometry/MekIRIXDistanceMinPtSur.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/face/MekTessFace.h"
@@ -68,31 +69,12 @@ FaceMesh::Point MeanOf(const FaceMesh& face, std::span<const int> corners) {
   return mean;
 }
 
-// Walks from the point's own (u, v) towards the foot of its perpendicular, and answers the surface there.
+// The surface at the foot of the point, sought from the point's own (u, v).
 MekSurEvalLocal NearestOnSurface(const MekSurface& surface, const FaceMesh::Point& point) {
-  const auto evaluate = [&](const MekMathPoint2D& uv) {
-    MekSurEvalLocal local;
-    surface.Eval(surface.CreateParam(uv[0], uv[1]), MekSurEvalCommand::EvalUpToNormal, local);
-    return local;
-  };
-  MekMathPoint2D uv = point.uv;
-  MekSurEvalLocal nearest = evaluate(uv);
-  double stride = 1;
-  for (int round = 0; round < 30; ++round) {
-    const MekMathVector gap = point.position - nearest.GetPoint();
-    const MekMathVector &du = nearest.GetFirstDerivativeU(), &dv = nearest.GetFirstDerivativeV();
-    const double e = Dot(du, du) + 1e-12, f = Dot(du, dv), g = Dot(dv, dv) + 1e-12;
-    const MekMathVector2D move =
-        MekMathVector2D(g * Dot(gap, du) - f * Dot(gap, dv), e * Dot(gap, dv) - f * Dot(gap, du)) *
-        (stride / (e * g - f * f));
-    if (!((du * move[0] + dv * move[1]).Norm() > 1e-3 * gap.Norm() + 1e-9)) break;
-    const MekSurEvalLocal candidate = evaluate(uv + move);
-    const bool isNearer = candidate.GetPoint().DistanceTo(point.position) < gap.Norm();
-    stride = isNearer ? 1 : stride / 2;
-    if (!isNearer) continue;
-    uv = uv + move;
-    nearest = candidate;
-  }
+  MekIRIXDistanceMinPtSur projector(surface);
+  projector.Run(point.position, surface.CreateParam(point.uv[0], point.uv[1]));
+  MekSurEvalLocal nearest;
+  surface.Eval(projector.GetFoot(), MekSurEvalCommand::EvalUpToNormal, nearest);
   return nearest;
 }
 
