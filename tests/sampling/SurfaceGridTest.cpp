@@ -11,6 +11,7 @@
 #include "platform/geometry/MekTabulatedSurface.h"
 #include "platform/geometry/MekTorus.h"
 #include "platform/math/MekMathSetOfPointsND.h"
+#include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/MekTessChecker.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
 #include "tests/sampling/SurfaceRun.h"
@@ -393,6 +394,17 @@ TEST_F(SurfaceGridTest, LineInsertedAcrossTheGridIsNoCopyOfItsLines) {
   MekTessSurface& grid = run.Lay(HalfCylinder());
   grid.ChangeDirection(grid.GetNewDirection());
   EXPECT_THAT(ParametersOf(*grid.InsertIsopar(3, nullptr, nullptr, false)), ElementsAre(0, 20));
+}
+
+TEST_F(SurfaceGridTest, ForgottenGridCanBeLaidAgain) {
+  SurfaceRun run(Settings(0.1));
+  MekTessSurface& grid = run.Analyse(Revolution());
+  MekTessMemoryManager& arena = *run.Sampler().GetTemporaryMemoryManager();
+  grid.SetMemoryManager(&arena);
+  const int points = CountPoints(run.Lay(grid));
+  grid.ForgetGrid(&arena);
+  arena.Reset();
+  EXPECT_EQ(CountPoints(run.Lay(grid)), points);
 }
 
 TEST_F(SurfaceGridTest, CachedPointIsCheckedWhereItLiesAndKeepsItsData) {

@@ -12,6 +12,7 @@ class MekTessAngularIsoparManager final : public MekTessIsoparManager {
 
   MekTessIsoLine* CreateIsopar(double parameter, MekTessIsoLine* previous, MekTessIsoLine* next, bool gridEnds,
                                std::span<const double> specific) override;
+  void ForgetLines() override { _Model = nullptr; }
   bool IsAngular() const override { return true; }
 
  private:

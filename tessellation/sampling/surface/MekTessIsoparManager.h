@@ -33,6 +33,9 @@ class MekTessIsoparManager {
   // Whether two parallel lines are within that distance of each other, in space, at every point of the denser one.
   static bool AreIsoparsCoincident(const MekTessIsoLine& first, const MekTessIsoLine& second, double tolerance);
 
+  // The lines made so far are about to be freed.
+  virtual void ForgetLines() {}
+
   virtual bool IsAngular() const { return false; }
   bool IsTwisted() const { return _Twist == Twist::kTwisted; }
   void SetDirection(MekIsoParameter direction) { _Direction = direction; }

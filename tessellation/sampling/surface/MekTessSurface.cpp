@@ -55,6 +55,14 @@ void MekTessSurface::ChangeDirection(MekIsoParameter direction) {
   _MaxPointsByIsopar = MaxCount(RunningAxis(direction));
 }
 
+void MekTessSurface::ForgetGrid(MekTessMemoryManager* nextArena) {
+  _FirstIsopar = _LastIsopar = nullptr;
+  _CountIsopars = 0;
+  _Axes[0].specific = _Axes[1].specific = {};
+  _Arena = nextArena;
+  if (_Manager) _Manager->ForgetLines();
+}
+
 int MekTessSurface::MaxCount(int axis) const {
   return axis == 0 ? _SamplerData->MaxPtsUOnSurface() : _SamplerData->MaxPtsVOnSurface();
 }

@@ -159,12 +159,7 @@ class MekTessSurface : public MekPooled {
   void Discretize();
 
   // Lets go of everything that lies in the arena given to SetMemoryManager, which is about to be reset.
-  void ForgetGrid(MekTessMemoryManager* nextArena) {
-    _FirstIsopar = _LastIsopar = nullptr;
-    _CountIsopars = 0;
-    _Axes[0].specific = _Axes[1].specific = {};
-    _Arena = nextArena;
-  }
+  void ForgetGrid(MekTessMemoryManager* nextArena);
 
   // These two answer whether they laid a grid.
   bool DiscretizeByExternalFunction();
