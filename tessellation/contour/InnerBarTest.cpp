@@ -176,6 +176,78 @@ bool Crosses(const MekTessBarre* candidate, const MekTessContour* contour, MekTe
   return computer.IntersectPolylineSegment(&iterator, end->GetUv(), end, start->GetUv(), start);
 }
 
+bool Grazes(const MekTessBarre* candidate, const MekTessPoint* point, double squareTolerance) {
+  const MekMathPoint2D start = candidate->GetPoint1()->PositionUv(), end = candidate->GetPoint2()->PositionUv();
+  const MekMathPoint2D place = point->PositionUv();
+  return Dot(place - start, place - end) < -squareTolerance &&
+         MekSquare(Cross(end - start, place - start)) <= squareTolerance * start.SquareDistanceTo(end);
+}
+
+// Whether a diagonal crosses a bar of its own contour, or grazes a point. It is asked so often that most bars must be
+// ruled out at a glance.
+class CrossingTest {
+ public:
+  CrossingTest(const MekTessBarre* candidate, double tolerance, double clearance, MekTessIntersComputer& computer)
+      : _Candidate(candidate), _Computer(computer), _Tolerance(tolerance), _SquareClearance(clearance * clearance) {
+    for (const int axis : {0, 1}) {
+      _Low[axis] = std::min(StartLevel(candidate, axis), EndLevel(candidate, axis)) - tolerance;
+      _High[axis] = std::max(StartLevel(candidate, axis), EndLevel(candidate, axis)) + tolerance;
+    }
+  }
+
+  // The two bars arrive at the ends of the diagonal, or are null. Between the two chains of a monotone contour, a
+  // diagonal can only meet the bars next to its ends.
+  bool MeetsContour(const MekTessContour& contour, const MekTessBarre* beforeStart,
+                    const MekTessBarre* beforeEnd) const {
+    if (beforeStart && beforeEnd && IsOneOf(contour.GetConvexite(), CvxMonotoneU, CvxMonotoneV)) {
+      const int axis = contour.GetConvexite() == CvxMonotoneU ? 0 : 1;
+      if (ChainAtEndOf(beforeStart, axis) * ChainAtEndOf(beforeEnd, axis) < 0)
+        return MeetsChainAt(beforeStart, axis) || MeetsChainAt(beforeEnd, axis);
+    }
+    for (const MekTessBarre* bar : BarChain(contour.GetBarre()))
+      if (Meets(bar)) return true;
+    return false;
+  }
+
+ private:
+  // 1 when the end of the bar is plainly on the rising chain, -1 on the falling one, else 0.
+  int ChainAtEndOf(const MekTessBarre* bar, int axis) const {
+    const double before = Rise(bar, axis), after = Rise(bar->GetBarreSuiv(), axis);
+    return (std::min(before, after) > _Tolerance) - (std::max(before, after) < -_Tolerance);
+  }
+
+  // Follows the chain both ways from the end of `arriving`, for as long as it is level with the diagonal.
+  bool MeetsChainAt(const MekTessBarre* arriving, int axis) const {
+    const MekTessBarre* const leaving = arriving->GetBarreSuiv();
+    for (const MekTessBarre* bar = leaving; bar != arriving && Spans(bar, axis); bar = bar->GetBarreSuiv())
+      if (Meets(bar)) return true;
+    for (const MekTessBarre* bar = arriving; bar != leaving && Spans(bar, axis); bar = bar->GetBarrePrec())
+      if (Meets(bar)) return true;
+    return false;
+  }
+
+  bool Spans(const MekTessBarre* bar, int axis) const {
+    const double start = StartLevel(bar, axis), end = EndLevel(bar, axis);
+    return std::max(start, end) >= _Low[axis] && std::min(start, end) <= _High[axis];
+  }
+
+  bool Meets(const MekTessBarre* bar) const {
+    if (!Spans(bar, 0) || !Spans(bar, 1)) return false;
+    const MekTessPoint *start = _Candidate->GetPoint1(), *end = _Candidate->GetPoint2();
+    const MekTessPoint *from = bar->GetPoint1(), *to = bar->GetPoint2();
+    return Grazes(_Candidate, to, _SquareClearance) ||
+           _Computer.IntersectSegmentSegment(end->GetUv(), end, start->GetUv(), start, from->GetUv(), from, to->GetUv(),
+                                             to);
+  }
+
+  const MekTessBarre* _Candidate;
+  MekTessIntersComputer& _Computer;
+  const double _Tolerance;
+  const double _SquareClearance;
+  double _Low[2];
+  double _High[2];
+};
+
 bool PassesOver(const MekTessBarre* candidate, const MekTessPoint* point) {
   if (candidate->EndAt(point) != NeitherEnd) return false;
   double squareDistance;
@@ -186,13 +258,9 @@ bool PassesOver(const MekTessBarre* candidate, const MekTessPoint* point) {
 
 // In (u, v). Neither the test in space, on a curved face, nor the test for crossings, along a line, would see it.
 bool RunsThroughPointOf(const MekTessBarre* candidate, const MekTessContour& inner, double squareTolerance) {
-  const MekMathPoint2D start = candidate->GetPoint1()->PositionUv(), end = candidate->GetPoint2()->PositionUv();
-  const double limit = squareTolerance * start.SquareDistanceTo(end);
-  const auto liesOnIt = [&](const MekMathPoint2D& point) {
-    return Dot(point - start, point - end) < 0 && MekSquare(Cross(end - start, point - start)) <= limit;
-  };
   for (const MekTessBarre* bar : inner.Bars())
-    if (liesOnIt(bar->GetPoint1()->PositionUv()) || liesOnIt(bar->GetPoint2()->PositionUv())) return true;
+    for (const MekTessPoint* point : {bar->GetPoint1(), bar->GetPoint2()})
+      if (Grazes(candidate, point, squareTolerance)) return true;
   return false;
 }
 
@@ -244,8 +312,13 @@ int MekTessContour::BarreInterne(MekTessBarre* candidate, MekTessBarre*& afterEn
   if (status == kContourVanished) return kGoneInConvexity;
   if (status == kContourChanged) return kChangedInConvexity;
 
+  if (!convex) {
+    const CrossingTest test(candidate, tolerances.GetMinDeltaUV(), precise ? 0 : DiagonalClearance(tolerances),
+                            computer);
+    if (test.MeetsContour(*this, mode == kTestAtBothEnds ? beforeStart : nullptr, afterEnd->GetBarrePrec()))
+      return kInnerBarTested;
+  }
   inside =
-      (convex || !Crosses(candidate, this, iterator, computer)) &&
       !MeetsInnerContour(candidate, holder ? *holder : *this, iterator, computer, tolerances.GetSquareMinDeltaUV());
   return kInnerBarTested;
 }

@@ -10,8 +10,6 @@ using namespace MekTessTypes;
 
 namespace {
 
-constexpr int kSmallestFan = 3;
-
 // A triangle that the clean-up will have to change again had better stay loose.
 bool IsUsable(const MekTessContour* triangle) {
   if (triangle->GetType() != ContourTriangle || !HasThreeBars(*triangle)) return false;

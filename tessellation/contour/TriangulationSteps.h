@@ -99,6 +99,8 @@ constexpr MekTessTypes::TypeBarre LevelBarType(int axis) {
 }
 constexpr MekTessTypes::TypeBarre SideBarType(int axis) { return LevelBarType(1 - axis); }
 
+constexpr int kSmallestFan = 3;
+
 inline MekTessBarre* OppositeSide(const MekTessBarre* side) { return side->GetBarreSuiv()->GetBarreSuiv(); }
 
 // Whether the two triangles at a bar are fit to be tested as a quadrangle: the mesh can do without the bar, they share

@@ -15,8 +15,6 @@ using namespace MekTessTypes;
 
 namespace {
 
-constexpr int kSmallestFan = 3;
-
 bool WantsDegenerateStrips() { return MekTessInfo::OnlyStripes() && MekTessInfo::CanMakeDegenStripes(); }
 
 MekTessContour* PieceAt(const MekTessAssCont& group, ListEnd end) {
