@@ -46,11 +46,19 @@ void CheckJoint(const EdgeUse& use, const EdgeUse& next, double maxGap) {
 }
 
 void CheckSeams(const EdgeChain& loop) {
-  const auto isSeam = [&](const EdgeUse& use) { return std::ranges::count(loop, use._Edge, &EdgeUse::_Edge) > 1; };
+  // The two uses of a slit lie at one place in (u, v); those of a seam do not.
+  const auto isSeam = [&](const EdgeUse& use) {
+    return std::ranges::any_of(loop, [&](const EdgeUse& other) {
+      if (&other == &use || other._Edge != use._Edge) return false;
+      const MekSurParam start = UvAlong(use, 0), end = UvAlong(other, kSamplesPerUse);
+      return start.GetParamU() != end.GetParamU() || start.GetParamV() != end.GetParamV();
+    });
+  };
   if (std::ranges::none_of(loop, isSeam)) return;
   Require(isSeam(loop.front()), "a loop with a seam does not start on it");
   for (std::size_t index = 0; index < loop.size(); ++index)
-    Require(loop[index]._Edge != loop[(index + 1) % loop.size()]._Edge, "the two uses of a seam follow each other");
+    Require(!isSeam(loop[index]) || loop[index]._Edge != loop[(index + 1) % loop.size()]._Edge,
+            "the two uses of a seam follow each other");
 }
 
 }  // namespace

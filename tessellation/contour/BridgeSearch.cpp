@@ -112,19 +112,39 @@ class BridgeFinder {
   double Height(const MekTessPoint* point) const { return point->GetUv()[_Search._Axis] - _Level; }
   bool IsOnLevel(const MekTessPoint* point) const { return std::abs(Height(point)) <= _Tolerance; }
 
+  // The nearest candidate is tried first: it is usually the answer, and then spares the others their test.
   int Walk(MekTessBarre* first, const MekTessBarre* last, bool everyPoint) {
+    MekTessBarre *nearest = nullptr, *nearestCrossing = nullptr;
+    ForEachCandidate(first, last, everyPoint, [&](MekTessBarre* crossing, MekTessBarre* candidate) {
+      if (!nearest || SquareLengthTo(*candidate) < SquareLengthTo(*nearest))
+        nearest = candidate, nearestCrossing = crossing;
+      return true;
+    });
+    if (!nearest) return kTested;
+
+    int change = TryFrom(nearestCrossing, nearest);
+    if (change != kTested || _Found._Target == nearest || _Found._Bar) return change;
+    _Widened = false;
+    ForEachCandidate(first, last, everyPoint, [&](MekTessBarre* crossing, MekTessBarre* candidate) {
+      if (!_Found._Target || SquareLengthTo(*candidate) < _BestSquareLength) change = TryFrom(crossing, candidate);
+      return change == kTested && !_Found._Bar;
+    });
+    return change;
+  }
+
+  // Stops when `visit` answers false.
+  template <class Visit>
+  void ForEachCandidate(MekTessBarre* first, const MekTessBarre* last, bool everyPoint, Visit visit) const {
     const MekTessBarre* previous = nullptr;
     for (MekTessBarre* bar : BarChain(first)) {
       MekTessBarre* candidate = everyPoint ? bar : CandidateOf(bar);
-      if (candidate && candidate != previous && !IsPassedOver(*bar, *candidate)) {
-        if (const int change = TryFrom(bar, candidate)) return change;
-        if (_Found._Bar) break;
-      }
+      if (candidate && candidate != previous && !IsPassedOver(*bar, *candidate) && !visit(bar, candidate)) return;
       if (candidate) previous = candidate;
-      if (bar == last) break;
+      if (bar == last) return;
     }
-    return kTested;
   }
+
+  double SquareLengthTo(const MekTessBarre& candidate) const { return _Point->SquareDistPtUv(candidate.GetPoint1()); }
 
   MekTessBarre* CandidateOf(MekTessBarre* bar) const {
     if (IsOnLevel(bar->GetPoint2())) return bar->GetBarreSuiv();
@@ -172,7 +192,7 @@ class BridgeFinder {
   }
 
   void Consider(MekTessBarre* candidate) {
-    const double squareLength = _Point->SquareDistPtUv(candidate->GetPoint1());
+    const double squareLength = SquareLengthTo(*candidate);
     if (_Found._Target && squareLength >= _BestSquareLength) return;
     _Found._Target = candidate;
     _BestSquareLength = squareLength;

@@ -23,6 +23,7 @@ class MekTessVertex;
 struct MekTessFaceFlags;
 
 using MekListPtrMekTessCurve = MekListPtr<MekTessCurve>;
+using MekListPtrMekListTessPoint = std::vector<std::vector<MekTessPoint*>>;
 using MekListPtrMekTessPoint = MekListPtr<MekTessPoint>;
 
 // The mesh of one face. RunDisc turns its edges into contours in (u, v); Run cuts them along the surface's grid,
@@ -114,7 +115,7 @@ class MekTessFace : public MekTessObject {
   Thinness GetFine() const { return _Fine; }
 
   // The runs of points that an incremental run added along known edges, each between its two known points.
-  const std::vector<std::vector<MekTessPoint*>>& GetExtraPointChains() const { return _ExtraPointChains; }
+  const MekListPtrMekListTessPoint& GetExtraPointChains() const { return _ExtraPointChains; }
   void CleanUpExtraPointChains() { _ExtraPointChains.clear(); }
 
   // A recycled contour or bar keeps its number. The contour names its group, but the caller links it.
@@ -139,6 +140,12 @@ class MekTessFace : public MekTessObject {
   // Only files an element that has already been reset.
   enum ElementKind { kGroupElement = 1, kContourElement = 2, kBarElement = 3, kPointElement = 4 };
   void SuppElemDeprecated(int kind, void* element);
+
+  // Places at which a modeller may check the edges or attach data; this library needs none of them.
+  bool TestEdges() const { return true; }
+  void AttachDataOnVertexOnFace(MekTessContour*) {}
+  void RegularizeTriangleNormals() {}
+  void TrackerSplitTriEdge() {}
 
   // --- The pipeline and its results ---
 
@@ -397,7 +404,7 @@ class MekTessFace : public MekTessObject {
   bool _Modified = false;
   Thinness _Fine = kNotThin;
 
-  std::vector<std::vector<MekTessPoint*>> _ExtraPointChains;
+  MekListPtrMekListTessPoint _ExtraPointChains;
   std::unique_ptr<MekTessOutHlr> _OutHlr;
   mutable std::vector<MekTessEdge*> _EdgeOfContour;  // By contour number. Only a hint: FindEdgeOfContour checks it.
 

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tessellation/contour/MekTessBridge.h"
+#include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/core/MekTessInError.h"
+#include "tessellation/face/WorkContours.h"
+#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tests/support/MeshValidator.h"
+#include "tests/support/PlaneFace.h"
+#include "tests/support/RunState.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+const UvPolygon kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+
+// A quarter turn, which takes the line u = 5 to v = 5 and keeps what is above it above.
+UvPolygon Turned(UvPolygon polygon) {
+  for (MekMathPoint2D& point : polygon) point = {10 - point[1], point[0]};
+  return polygon;
+}
+
+class IsoCutTest : public RegimeTest {
+ protected:
+  static MekTessIsoCut Cut(PlaneFace& face, MekTessContour* contour, MekIsoParameter direction,
+                           MekTessIsoCut cut = {}) {
+    MekTessPointIsoSolver& solver = face.Container().GetPointIsoSolver();
+    int error = 0;
+    EXPECT_EQ(solver.Compute(contour, nullptr, true, face.GetTolerances(), error, direction, 5, true), 0);
+    MekTessAssCont* cells = face.CreateAssCont(AssContCells);
+    cells->AddContour(AtHead, face.CreateContour(ContourPiece, cells));
+    WorkContours work(face);
+    work.Prepare(cut, contour, cells->GetContourDeb());
+    EXPECT_EQ(contour->Isopare(face, face.GetTolerances(), solver, cut), MekTessContour::kIsoCutDone);
+    return cut;
+  }
+};
+INSTANTIATE_FOR_ALL_REGIMES(IsoCutTest);
+
+TEST_P(IsoCutTest, EachCycleBecomesACellOnItsOwnSide) {
+  const struct {
+    const char* name;
+    UvPolygon outer, hole;
+    int above, below;
+  } cases[] = {
+      {"square", kSquare, {}, 1, 1},
+      {"fork", {{0, 0}, {10, 0}, {10, 3}, {2, 5}, {10, 7}, {10, 10}, {0, 10}}, {}, 2, 1},
+      {"notch that touches", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 7}, {5, 5}, {0, 3}}, {}, 1, 2},
+      {"step on the line", {{0, 0}, {5, 0}, {5, 4}, {10, 4}, {10, 10}, {0, 10}}, {}, 1, 1},
+      {"hole", kSquare, {{3, 3}, {3, 7}, {7, 7}, {7, 3}}, 1, 1},
+      {"hole that touches", kSquare, {{5, 5}, {8, 7}, {8, 3}}, 1, 1},
+      {"hooked hole", kSquare, {{2, 2}, {2, 8}, {7, 8}, {7, 6}, {3, 6}, {3, 4}, {7, 4}, {7, 2}}, 1, 2},
+  };
+  for (const auto& [name, outer, hole, above, below] : cases)
+    for (const MekIsoParameter direction : {MekIsoParamU, MekIsoParamV}) {
+      SCOPED_TRACE(testing::Message() << name << ", direction " << direction);
+      const auto place = [&](const UvPolygon& polygon) {
+        return direction == MekIsoParamU ? polygon : Turned(polygon);
+      };
+      PlaneFace face;
+      MekTessContour* domain = face.AddDomain(place(outer));
+      if (!hole.empty()) face.AddHole(domain, place(hole));
+      face.AddEdgeContours();
+      const double area = TakeCensus(face).area;
+
+      const MekTessIsoCut cut = Cut(face, domain, direction);
+      ASSERT_TRUE(IsSound(face));
+      EXPECT_NEAR(TakeCensus(face).area, area, 1e-2);
+      EXPECT_EQ(TakeCensus(face).innerContours, 0);
+      for (const int side : {MekTessIsoCut::kAbove, MekTessIsoCut::kBelow}) {
+        const MekTessAssCont& cells = *cut._First[side]->GetAssCont();
+        const bool isAbove = side == MekTessIsoCut::kAbove;
+        EXPECT_EQ(cells.NbContour(), isAbove ? above : below);
+        for (const MekTessContour* cell : cells.Contours())
+          for (const MekTessBarre* bar : cell->Bars())
+            EXPECT_GE((bar->GetPoint1()->GetUv()[FixedAxis(direction)] - 5) * (isAbove ? 1 : -1), 0);
+      }
+    }
+}
+
+// The second tooth is narrower than the tolerance where the line crosses it.
+TEST_P(IsoCutTest, AStretchWithoutLengthIsMarked) {
+  PlaneFace face;
+  MekTessContour* domain = face.AddDomain({{0, 0}, {9, 0}, {9, 4}, {1, 5.9}, {5.01, 6}, {1, 6.1}, {0, 10}});
+  face.AddEdgeContours();
+  Cut(face, domain, MekIsoParamU);
+  EXPECT_TRUE(IsSound(face));
+  // Collapsing it would pinch the face, so it stays.
+  const MekTessContour& tooth = *domain->GetAssCont()->GetContourDeb();
+  EXPECT_EQ(tooth.NbBarre(), 3);
+  EXPECT_EQ(tooth.GetBarre()->GetBarreSuiv()->GetType(),
+            GetParam() == Regime::kConfigured ? BarreDegenerate : BarreDegenerateFictitious);
+}
+
+TEST_P(IsoCutTest, InnerContoursThatTheLineMissesGoToTheirCell) {
+  PlaneFace face;
+  MekTessContour* domain = face.AddDomain(kSquare);
+  MekTessContour* low = face.AddHole(domain, {{1, 1}, {1, 2}, {2, 1}});
+  MekTessContour* high = face.AddInnerPoint(domain, {8, 8});
+  // Only a local run cuts along a line that has an isolated point on it.
+  const MekMathPoint2D beforeLine(5, GetParam() == Regime::kLocal ? 5 : 0);
+  if (beforeLine[1] > 0) face.AddInnerPoint(domain, beforeLine);
+  face.AddInnerLine(domain, {{4, 7}, {6, 8}});
+  face.AddEdgeContours();
+
+  const MekTessIsoCut cut = Cut(face, domain, MekIsoParamU);
+  EXPECT_TRUE(IsSound(face));
+  EXPECT_EQ(TakeCensus(face).innerContours, 2);
+  EXPECT_EQ(domain->GetContourIntSuiv(), high);
+  EXPECT_EQ(cut._First[MekTessIsoCut::kBelow]->GetContourIntSuiv(), low);
+  EXPECT_EQ(cut._InnerMoved, 1);
+  EXPECT_TRUE(cut._HasInner);
+  EXPECT_NE(face.FindBar(beforeLine, {5, 7.5}), nullptr);
+}
+
+TEST_P(IsoCutTest, TheModeDecidesWhatTheCutLeaves) {
+  const struct {
+    MekTessIsoCut::Mode mode;
+    TypePoint point;
+    TypeBarre bar;
+  } cases[] = {{MekTessIsoCut::kParametersOnly, PointFictitious, BarreIsoU},
+               {MekTessIsoCut::kFictitiousCrossings, PointFictitious, BarreIsoU},
+               {MekTessIsoCut::kAuxiliaryLine, PointCrossing, BarreIsoCut},
+               {MekTessIsoCut::kKeptCrossings, PointCrossing, BarreIsoU}};
+  for (const auto& [mode, point, bar] : cases) {
+    PlaneFace face;
+    MekTessAssCont* slivers = face.CreateAssCont(AssContIsoU);
+    Cut(face, face.AddDomain(kSquare), MekIsoParamU, {._Mode = mode, ._Slivers = slivers});
+    ASSERT_TRUE(IsSound(face));
+    EXPECT_EQ(face.FindPoint({5, 0})->GetType(), point);
+    EXPECT_EQ(face.FindPoint({5, 10})->GetXyz()[1], 10);
+    EXPECT_EQ(face.FindBar({5, 0}, {5, 10})->GetType(), bar);
+    EXPECT_EQ(slivers->NbContour(), bar == BarreIsoU ? 2 : 0);
+  }
+}
+
+// --- Bridges ---
+
+TEST_P(IsoCutTest, ALineThatTouchesTheContourAtBothEndsCutsItInTwo) {
+  PlaneFace face;
+  MekTessContour* domain = face.AddDomain({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 5}});
+  MekTessContour* line = face.AddInnerLine(domain, {{1e-7, 5}, {5, 6}, {10 - 1e-7, 5}});
+  face.AddEdgeContours();
+  MekTessContourPtIterator iterator;
+  const int axes[2] = {0, 1};
+  EXPECT_EQ(domain->EdgeOnFace(face, face.GetTolerances(), iterator, line, axes), MekTessContour::kJoined);
+
+  ASSERT_TRUE(IsSound(face));
+  EXPECT_EQ(domain->GetContourSuiv(), line);
+  EXPECT_EQ(line->GetType(), ContourDomain);
+  EXPECT_NEAR(std::min(SignedAreaUv(*domain), SignedAreaUv(*line)), 45, 1e-5);
+}
+
+// From the tip of the lower notch, the notch on the right hides both ends of the top side.
+TEST_P(IsoCutTest, WhenNoCandidateIsVisibleTheBarAheadIsSplit) {
+  PlaneFace face;
+  MekTessContour* domain = face.AddDomain({{0, 0},
+                                           {4, 0},
+                                           {5, 3},
+                                           {6, 0},
+                                           {10, 0},
+                                           {10, 4},
+                                           {5.2, 6},
+                                           {10, 8},
+                                           {10, 10},
+                                           {0, 10},
+                                           {0, 8},
+                                           {4.8, 6},
+                                           {0, 4}});
+  MekTessBarre* arriving = face.FindBar({4, 0}, {5, 3});
+  MekTessBridgeSearch search{._Point = arriving->GetPoint2(),
+                             ._Bar = arriving,
+                             ._First = face.FindBar({6, 0}, {10, 0}),
+                             ._Last = face.FindBar({0, 0}, {4, 0}),
+                             ._Side = 0,
+                             ._Tolerance = 1e-3};
+  MekTessBridge bridge;
+  MekTessContourPtIterator iterator;
+  EXPECT_EQ(domain->FindBarrePtCont(face, face.GetTolerances(), iterator, search, bridge), 0);
+  ASSERT_NE(bridge._Bar, nullptr);
+  EXPECT_EQ(bridge._Bar->GetPoint2()->PositionUv(), MekMathPoint2D(5, 10));
+  EXPECT_EQ(bridge._Bar->GetPoint2()->GetType(), PointFictitious);
+  EXPECT_EQ(bridge._Target->GetPoint1(), bridge._Bar->GetPoint2());
+}
+
+// --- Portions of edges ---
+
+TEST_P(IsoCutTest, APortionLooksThroughFictitiousPointsAndTakesACopyInTheRightBar) {
+  PlaneFace face;
+  face.PointAt({4, 0}, PointFictitious);
+  face.AddDomain({{0, 0}, {4, 0}, {10, 0}, {10, 10}});
+  face.AddEdgeContours();
+  MekTessBarre* bar = face.FindBar({0, 0}, {4, 0})->GetBarreJum();
+  MekTessContour& edge = *bar->GetContour();
+  edge.SetBarre(face.FindBar({10, 10}, {0, 0})->GetBarreJum());
+
+  int portion = 0;
+  MekTessPoint *first = nullptr, *last = nullptr;
+  MekTessBarre* found = nullptr;
+  ASSERT_EQ(edge.FindBarreOnOrigEdge(bar, portion, first, last), 0);
+  EXPECT_EQ(portion, 3);
+  EXPECT_EQ(first, face.FindPoint({10, 0}));
+  EXPECT_EQ(last, face.FindPoint({0, 0}));
+  EXPECT_EQ(edge.FindBarreOnOrigEdge(4, found, first, last), 1);
+  EXPECT_THROW(edge.FindBarreOnOrigEdge(bar->GetBarreJum(), portion, first, last), MekTessInError);
+  ASSERT_EQ(edge.FindBarreOnOrigEdge(3, found, first, last), 0);
+
+  // The other face has the point a little off this one's surface.
+  PlaneFace other;
+  MekTessPoint* point = other.NewPoint({7, 0}, PointCrossingOnGrid);
+  const double position[3] = {7, 0, 0.05};
+  point->SetXyz(position);
+  MekTessPoint* copy = nullptr;
+  EXPECT_EQ(edge.AddPointEdge(face, face.GetTolerances(), MekTessContour::kPlainSplit, first, last, point, nullptr,
+                              found, 3, nullptr, copy),
+            0);
+  EXPECT_TRUE(IsSound(face));
+  EXPECT_NE(face.FindBar({4, 0}, {7, 0}), nullptr);
+  EXPECT_EQ(copy->GetXyz()[2], 0.05);
+  EXPECT_EQ(copy->GetType(), PointEdgeCopy);
+  EXPECT_EQ(point->GetPtsFaceNext(), copy);
+}
+
+}  // namespace

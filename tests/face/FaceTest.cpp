@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/geometry/MekSphere.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/frontend/MekTessellate.h"
+#include "tessellation/planar/MekTessPoly2D.h"
+#include "tessellation/results/MekTessIsoIter.h"
+#include "tessellation/results/MekTessStore.h"
+#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tests/support/MeshValidator.h"
+#include "tests/support/RunState.h"
+#include "tests/support/Sheets.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+const UvPolygon kSquare = {{-8, -8}, {8, -8}, {8, 8}, {-8, 8}};
+
+class OpenMesher : public MekTessellate {
+ public:
+  OpenMesher() : MekTessellate(nullptr, MekTessSettings(0.05)) {}
+  MekTessFace& Face() const { return *GetBigBox()->GetListTessFaces().front(); }
+};
+
+class FaceTest : public RunStateTest {};
+
+TEST_F(FaceTest, DeletedElementsAreHandedOutAgainAsNew) {
+  PlaneFace face;
+  MekTessContour* triangle = face.AddTriangle({{0, 0}, {1, 0}, {0, 1}});
+  MekTessPoint* corner = face.FindPoint({0, 0});
+  const int lastPointNumber = face.GetNbxPoint();
+  triangle->RemoveBarreAll();
+  for (MekTessPoint* point : face.Points()) face.SuppElem(point);
+  EXPECT_TRUE(corner->IsRemoved());
+  EXPECT_EQ(face.GetAssContTri()->GetType(), AssContTriangles);
+
+  EXPECT_EQ(face.AddPolygon({{5, 5}, {6, 5}, {5, 6}}), triangle);
+  EXPECT_EQ(triangle->GetConvexite(), CvxUnknown);
+  EXPECT_FALSE(corner->IsRemoved());
+  EXPECT_EQ(face.GetNbxPoint(), lastPointNumber);
+  EXPECT_TRUE(IsSound(face));
+}
+
+TEST_F(FaceTest, OnlyTheOldestGenerationTakesAFailedFaceOffItsEdges) {
+  const SampleBody box = MakeBuiltInBody("box");
+  for (const MekRIXLevel level : {MekRIXVersionLevel_Tess_0001, MekRIXVersionLevel_Tess_0002}) {
+    UseLevel(level);
+    const SteppedRun run(box, MekTessSettings(0.1));
+    run.Face().SetFaceKO();
+    EXPECT_FALSE(run.Face().GetFaceOK());
+    for (const MekTessEdge* edge : run.Face().Edges()) {
+      EXPECT_NE(edge->GetUse(1).face, nullptr);
+      EXPECT_EQ(edge->GetUse(1).face != &run.Face() && !edge->GetUse(2).face, level == MekRIXVersionLevel_Tess_0001);
+    }
+  }
+}
+
+class PipelineTest : public RegimeTest {};
+INSTANTIATE_FOR_ALL_REGIMES(PipelineTest);
+
+TEST_P(PipelineTest, EveryStepLeavesEveryFaceSound) {
+  for (const char* name : {"box", "plate_with_holes", "cylinder", "cone", "sphere", "trimmed_spline_sheet"}) {
+    SCOPED_TRACE(name);
+    const SampleBody body = MakeBuiltInBody(name);
+    const SteppedRun run(body, MekTessSettings(body._Sag));
+    for (int index = 0; index < run.FaceCount(); ++index) {
+      MekTessFace& face = run.Face(index);
+      ASSERT_TRUE(IsSound(face)) << "boundary";
+      const double area = TakeCensus(face).area;
+      int counts[3] = {};
+      face.CreBDSurface();
+      face.CreBDContour(counts[0], counts[1], counts[2]);
+      ASSERT_TRUE(IsSound(face)) << "cells";
+      EXPECT_EQ(counts[0] > 0, TakeCensus(face).innerContours > 0);
+      face.TakeIntCont();
+      ASSERT_TRUE(IsSound(face)) << "holes";
+      EXPECT_EQ(TakeCensus(face).innerContours, 0);
+      face.TriangContour();
+      ASSERT_TRUE(IsSound(face)) << "triangles";
+      EXPECT_NEAR(TakeCensus(face).area, area, 1e-4 * area);
+    }
+  }
+}
+
+// Three lines each way, of which the middle ones pass through the hole.
+TEST_P(PipelineTest, IsoLinesRunFromBoundaryToBoundary) {
+  const SheetPlan plan{kSquare, {{{-1, -2}, {-2, 1}, {2, 1.5}, {1, -1}}}, {}, {}, SheetPlan::kSphere};
+  const SampleBody body = MakeSheet(plan);
+  for (const int isoMode : {1, 2}) {
+    const SteppedRun run(body, MekTessSettings(0.05, MekTessSettings::DefaultStep, MekPI / 4, isoMode, 3, 3));
+    MekTessFace& face = run.Face();
+    face.Run();
+    ASSERT_TRUE(IsSound(face));
+    EXPECT_EQ(TakeCensus(face).triangles > 0, isoMode == 1);
+
+    face.RenumPoint();
+    MekTessIsoIter lines;
+    lines.Initialize(&face);
+    int counts[3] = {};
+    for (; !lines.IsExhausted(); lines.GoToNext()) ++counts[lines.GetIsoparam()];
+    EXPECT_EQ(counts[MekIsoParamU], 4) << isoMode;
+    EXPECT_EQ(counts[MekIsoParamV], 4) << isoMode;
+  }
+}
+
+TEST_F(FaceTest, ABareSurfaceClosesAtItsPole) {
+  MekGeoFactory factory;
+  MekSphere& sphere = *factory.Create<MekSphere>(MekMathAxis(), 10.0);
+  const MekSurLimits limits(0, 0, 20, 5 * MekPI, sphere.GetParamReference());
+  sphere.SetLimits(limits);
+  OpenMesher mesher;
+  mesher.AddSurface(&sphere, limits);
+  MekTessStore store;
+  mesher.Run(store);
+
+  EXPECT_TRUE(IsSound(mesher.Face()));
+  EXPECT_GT(mesher.Face().GetNbLBarDegen(), 0);
+  EXPECT_EQ(TakeCensus(mesher.Face()).polygons, 0);
+  int atPole = 0;
+  for (const MekTessPoint* point : mesher.Face().Points()) atPole += point->GetXyz()[2] > 10 - 1e-6;
+  EXPECT_EQ(atPole, 1);
+}
+
+// The outer loop repeats a point and its start, one domain is empty, and the line spans the hole.
+TEST_F(FaceTest, APolygonKeepsItsLineAcrossTheCutOfItsHole) {
+  const SheetPlan plan{kSquare, {{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}}, {{{-5, 4}, {5, 5}}}, {{3, -4}}};
+  const int counts[] = {6, 4, 0, -2, -1};
+  const double xy[] = {-8, -8, 8, -8, 8, -8, 8, 8, -8, 8, -8, -8, -1, -1, -1, 1, 1, 1, 1, -1, -5, 4, 5, 5, 3, -4};
+  MekGeoFactory factory;
+  MekTessPoly2D polygon(1, &factory, MekTessPoly2D::kWidenNothing, 5, counts, 13, xy);
+  OpenMesher mesher;
+  mesher.SetPoly(&polygon);
+  MekTessStore store;
+  mesher.RunPoly(store);
+
+  const MekTessFace& face = mesher.Face();
+  EXPECT_EQ(FindSheetFault(plan, face), "");
+  EXPECT_EQ(face.GetNbxPoint(), 11);
+  int sidesOnLine = 0;
+  for (const MekTessContour* contour : ContoursOf(face))
+    for (const MekTessBarre* bar : contour->Bars())
+      sidesOnLine += std::abs(bar->GetPoint1()->GetUv()[0]) == 5 && std::abs(bar->GetPoint2()->GetUv()[0]) == 5;
+  EXPECT_EQ(sidesOnLine, 2);
+}
+
+}  // namespace
