@@ -2,11 +2,21 @@
 
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/system/MekMetaClass.h"
+
+// The message that belongs to an error number.
+struct MekErrDsc {
+  unsigned id;
+  const char* key;
+  const char* catalog;
+};
 
 // The base of every error of the modeller and its libraries. Errors are thrown by value and caught by reference;
 // leaving the handler disposes of them.
@@ -34,8 +44,18 @@ class MekError : public std::exception {
   const char* GetSourceFileName() const { return _File; }
   int GetSourceLineNumber() const { return _Line; }
 
-  virtual const char* IsA() const { return "MekError"; }
-  virtual bool IsAKindOf(std::string_view className) const { return className == "MekError"; }
+  static constexpr MekMetaClass kMetaClass{"MekError", nullptr};
+  virtual const MekMetaClass* GetMetaObject() const { return &kMetaClass; }
+  const char* IsA() const { return GetMetaObject()->name; }
+  bool IsAKindOf(std::string_view className) const { return GetMetaObject()->IsAKindOf(className); }
+
+  // A copy of the same class, which can outlive the handler.
+  virtual std::unique_ptr<MekError> CloneSelf() const { return std::make_unique<MekError>(*this); }
+  // The numbered errors of the class. Errors that go by their keys have none.
+  virtual void GetErrorTable(unsigned* count, const MekErrDsc** table) const {
+    *count = 0;
+    *table = nullptr;
+  }
 
   // The key, the parameters and the place of the throw.
   const char* what() const noexcept override { return _Text.c_str(); }
@@ -57,21 +77,24 @@ class MekRIXInputError : public MekError {
  public:
   using MekError::MekError;
 
-  const char* IsA() const override { return "MekRIXInputError"; }
-  bool IsAKindOf(std::string_view className) const override {
-    return className == "MekRIXInputError" || MekError::IsAKindOf(className);
-  }
+  static constexpr MekMetaClass kMetaClass{"MekRIXInputError", &MekError::kMetaClass};
+  const MekMetaClass* GetMetaObject() const override { return &kMetaClass; }
+  std::unique_ptr<MekError> CloneSelf() const override { return std::make_unique<MekRIXInputError>(*this); }
 };
 
 // The platform had no memory for a request. No error frame keeps this error from the caller.
 class MekRIXNoMoreMemoryError : public MekError {
  public:
   explicit MekRIXNoMoreMemoryError(std::size_t requested);
+
+  std::unique_ptr<MekError> CloneSelf() const override { return std::make_unique<MekRIXNoMoreMemoryError>(*this); }
 };
 
 class MekRIXIndexOutOfRangeError : public MekError {
  public:
   MekRIXIndexOutOfRangeError(int index, int low, int high);
+
+  std::unique_ptr<MekError> CloneSelf() const override { return std::make_unique<MekRIXIndexOutOfRangeError>(*this); }
 };
 
 inline bool MekRIXIsANoMoreMemoryError(const MekError& error) {

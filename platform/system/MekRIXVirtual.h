@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/system/MekMetaClass.h"
 #include "platform/system/MekTemporaryArray.h"
 
-// Describes one class of virtual objects.
-struct MekRIXVirtualMetaClass {
-  const char* name;
-  const MekRIXVirtualMetaClass* parent;
-};
+using MekRIXVirtualMetaClass = MekMetaClass;
 
 // The base of the modeller's uncounted polymorphic objects. Whoever makes one deletes it.
 class MekRIXVirtual : public MekPooled {

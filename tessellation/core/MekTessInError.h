@@ -1,8 +1,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <source_location>
-#include <string_view>
 
 #include "platform/system/MekError.h"
 
@@ -19,11 +19,22 @@ class MekTessInError : public MekRIXInputError {
 
   using MekRIXInputError::MekRIXInputError;
 
-  static const char* ClassName() { return "MekTessInError"; }
-  const char* IsA() const override { return ClassName(); }
-  bool IsAKindOf(std::string_view className) const override {
-    return className == ClassName() || MekRIXInputError::IsAKindOf(className);
+  MekTessInError& Setup(const char* file, int line) {
+    MekError::Setup(file, line);
+    return *this;
   }
+  std::unique_ptr<MekError> CloneSelf() const override { return std::make_unique<MekTessInError>(*this); }
+
+  // --- The modeller's object model ---
+
+  static constexpr MekMetaClass kMetaClass{"MekTessInError", &MekRIXInputError::kMetaClass};
+  static const MekMetaClass* MetaObject() { return &kMetaClass; }
+  const MekMetaClass* GetMetaObject() const override { return MetaObject(); }
+  static const void* ClassId() { return MetaObject(); }
+  static const char* ClassName() { return MetaObject()->name; }
+  // Null: an error cannot be made from its class alone.
+  static MekTessInError* CreateItself() { return nullptr; }
+  MekTessInError* Self() { return this; }
 };
 
 // Throws a MekTessInError that records the caller's file and line.

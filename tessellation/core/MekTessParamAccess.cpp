@@ -13,6 +13,10 @@ struct SagTableRow {
 constexpr SagTableRow kSagTable[] = {{{0.02, 0.1, 1.0}, 0.01, 10.0}};
 constexpr int kCurrentVersion = 0;
 
+constexpr double kBrisaProfileSag = 0.05;
+constexpr double kCorinProfileSag = 0.1;
+constexpr double kArvelProfileSag = 0.2;
+
 // The adaptive mode gives a fine sag to objects below a hundredth of the model's size, and a coarse one to the rest.
 constexpr double kSmallObjectShare = 0.01;
 constexpr double kSmallObjectSag = 0.2;
@@ -42,6 +46,7 @@ void MekTessParamAccess::SetSoftwareConfiguration(MekSoftwareConfiguration* conf
 void MekTessParamAccess::UpdateVersioningInformation() {
   _Level = GetRIXLevel(_Configuration.Get(), "MekTessParamAccess::UpdateVersioningInformation");
   _VersionID = GetVersionIDFromRIXLevel(_Level);
+  _AdaptiveQualityVersion = Get_AdaptiveQualityVersionFromRIXLevel(_Level);
 }
 
 bool MekTessParamAccess::IsUpToDate() const { return _Level >= GetKvdRIXLevel() || _VersionID == kCurrentVersion; }
@@ -68,11 +73,17 @@ MekStatus MekTessParamAccess::GetMinMaxSagValues(double& smallest, double& large
   return UpdateValueByScale(kSagTable[_VersionID].largest, largest);
 }
 
-MekStatus MekTessParamAccess::GetBrisaProfileSagValue(double& sag) const { return UpdateValueByScale(0.05, sag); }
+MekStatus MekTessParamAccess::GetBrisaProfileSagValue(double& sag) const {
+  return UpdateValueByScale(kBrisaProfileSag, sag);
+}
 
-MekStatus MekTessParamAccess::GetCorinProfileSagValue(double& sag) const { return UpdateValueByScale(0.1, sag); }
+MekStatus MekTessParamAccess::GetCorinProfileSagValue(double& sag) const {
+  return UpdateValueByScale(kCorinProfileSag, sag);
+}
 
-MekStatus MekTessParamAccess::GetArvelProfileSagValue(double& sag) const { return UpdateValueByScale(0.2, sag); }
+MekStatus MekTessParamAccess::GetArvelProfileSagValue(double& sag) const {
+  return UpdateValueByScale(kArvelProfileSag, sag);
+}
 
 MekStatus MekTessParamAccess::GetSagValueForFixedMode(double unscaled, double& sag) const {
   sag = 0.0;

@@ -34,6 +34,8 @@ class MekTessParamAccess : public MekHZKTessParamAccess {
  private:
   // The row of the sag table that belongs to a level. So far there is one.
   static int GetVersionIDFromRIXLevel(MekRIXLevel) { return 0; }
+  // Likewise the rule of the adaptive mode.
+  static int Get_AdaptiveQualityVersionFromRIXLevel(MekRIXLevel) { return 1; }
 
   void UpdateVersioningInformation();
   double GetScaleValue() const { return _Tolerance.GetScale(); }
@@ -45,6 +47,7 @@ class MekTessParamAccess : public MekHZKTessParamAccess {
   MekRef<MekSoftwareConfiguration> _Configuration;
   MekRIXLevel _Level = GetKvdRIXLevel();
   int _VersionID = GetVersionIDFromRIXLevel(_Level);
+  int _AdaptiveQualityVersion = Get_AdaptiveQualityVersionFromRIXLevel(_Level);
 };
 
 // Null without a factory, and for the category that stands for no scale.

@@ -1,5 +1,7 @@
 #pragma once
 
+class MekRIXOutput;
+
 // The tolerances of one run.
 class MekTessToleranceSet {
  public:
@@ -30,6 +32,7 @@ class MekTessToleranceSet {
   }
 
   void Dump(int, int) const {}
+  void DumpStream(MekRIXOutput&, int, int) const {}
 
  private:
   double _ConfusionSpace;

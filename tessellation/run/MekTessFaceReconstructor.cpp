@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <span>
 
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -116,8 +118,12 @@ void MekTessFaceReconstructor::Run() {
 
   _Face.SetEdgeTwiceOnFace(false);
   MekTessAssCont& edgeContours = *_Face.CreateAssCont(AssContEdges);
-  for (MekTessDomain& domain : _Face.EdgeDomains())
-    domain._Kind == MekTessDomain::kLoop ? CreateLoop(domain, edgeContours) : CreateInnerLine(domain);
+  for (MekTessDomain& domain : _Face.EdgeDomains()) {
+    if (domain._Kind == MekTessDomain::kLoop)
+      CreateLoop(domain, edgeContours);
+    else
+      CreateInnerLine(domain);
+  }
 
   CreateTriangles();
   for (int strip = _Known.GetNumberOfStripes() - 1; strip >= 0; --strip) CreateStrip(strip);
@@ -209,12 +215,38 @@ MekTessFaceReconstructor::KnownUse MekTessFaceReconstructor::ReadUse(const MekTe
   return use;
 }
 
+// Two uses that meet at a vertex get one point there: that of the earlier use, and of the first where the loop closes.
+// A seam gives way, because the known mesh has one list of points for its two sides:
+//
+//     d<--rim---c       The list (b, c) also serves the use from d to a. Were the rims to start or end on its points,
+//     |seam seam|       their bars would find no twins, and points added to a rim would not reach the triangles.
+//     a---rim-->b
+std::vector<MekTessFaceReconstructor::KnownUse> MekTessFaceReconstructor::ReadLoop(const MekTessDomain& loop) const {
+  std::vector<KnownUse> uses;
+  for (int rank = 0; rank < loop._NbEdges; ++rank) uses.push_back(ReadUse(loop, rank));
+
+  const auto isSeam = [&](const KnownUse& use) { return std::ranges::count(loop.Edges(), &use._Edge) > 1; };
+  const auto share = [&](const KnownUse& leader, int& leading, const KnownUse& follower, int& following) {
+    if (leading != following && isSeam(leader) && !isSeam(follower)) leading = following;
+    following = leading;
+  };
+  KnownUse *first = nullptr, *previous = nullptr;
+  for (KnownUse& use : uses) {
+    if (use._Points.empty()) continue;
+    if (previous) share(*previous, previous->_Points.back(), use, use._Points.front());
+    if (!first) first = &use;
+    previous = &use;
+  }
+  if (first && previous == &uses.back()) share(*first, first->_Points.front(), *previous, previous->_Points.back());
+  return uses;
+}
+
 // The bars of all the loop's edge contours form one cycle, which runs against the loop.
 void MekTessFaceReconstructor::CreateLoop(MekTessDomain& loop, MekTessAssCont& group) {
+  const std::vector<KnownUse> uses = ReadLoop(loop);
   MekTessBarre *firstBar = nullptr, *lastBar = nullptr;
-  int firstPoint = 0, lastPoint = 0;
   for (int rank = 0; rank < loop._NbEdges; ++rank) {
-    KnownUse use = ReadUse(loop, rank);
+    const KnownUse& use = uses[rank];
     if (use._Points.empty()) {
       MatchOtherUse(use._Edge);
       continue;
@@ -224,29 +256,27 @@ void MekTessFaceReconstructor::CreateLoop(MekTessDomain& loop, MekTessAssCont& g
     group.AddContour(AtHead, contour);
     loop._EdgeContours[rank] = contour;
 
-    const bool closesLoop = rank == loop._NbEdges - 1;
-    if (!firstBar) firstPoint = lastPoint = use._Points.front();
-    if (closesLoop) use._Points.back() = firstPoint;
-    for (const int point : std::span(use._Points).subspan(1)) {
-      MekTessBarre* bar = CreateEdgeBar(point, lastPoint, contour);
+    for (std::size_t place = 1; place < use._Points.size(); ++place) {
+      MekTessBarre* bar = CreateEdgeBar(use._Points[place], use._Points[place - 1], contour);
       LinkBars(bar, lastBar);
       if (!firstBar) firstBar = bar;
       lastBar = bar;
-      lastPoint = point;
     }
     contour->SetBarre(lastBar);
-    if (closesLoop) LinkBars(firstBar, lastBar);
+    if (&use == &uses.back()) LinkBars(firstBar, lastBar);
 
     MatchOtherUse(use._Edge);
     _Face.MajPtsOnEdge(&use._Edge, contour, use._Forward);
   }
 }
 
-// The face lies on both sides, so each segment gets a cycle of two bars, each in a contour of its own.
+// The face lies on both sides, so each segment gets a cycle of two bars, each in a contour of its own. An edge's
+// polyline is read from the head of its group to the tail, so each edge needs a group of its own.
 void MekTessFaceReconstructor::CreateInnerLine(MekTessDomain& line) {
-  MekTessAssCont& group = *_Face.CreateAssCont(AssContEdgeSegments);
   for (int rank = 0; rank < line._NbEdges; ++rank) {
     const KnownUse use = ReadUse(line, rank);
+    if (use._Points.empty()) continue;
+    MekTessAssCont& group = *_Face.CreateAssCont(AssContEdgeSegments);
     MekTessContour* against = nullptr;
     for (std::size_t place = 1; place < use._Points.size(); ++place) {
       against = _Face.CreateContour(ContourEdgeSegment, &group);
@@ -261,7 +291,7 @@ void MekTessFaceReconstructor::CreateInnerLine(MekTessDomain& line) {
       RegisterUse(use, against);
       line._EdgeContours[rank] = against;
     }
-    if (against) _Face.MajPtsOnEdge(&use._Edge, against, use._Forward);
+    _Face.MajPtsOnEdge(&use._Edge, against, use._Forward);
   }
 }
 

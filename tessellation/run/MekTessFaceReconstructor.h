@@ -45,6 +45,7 @@ class MekTessFaceReconstructor {
   MekTessPoint*& PointAt(int index);
 
   KnownUse ReadUse(const MekTessDomain& domain, int rank) const;
+  std::vector<KnownUse> ReadLoop(const MekTessDomain& loop) const;
   void CreateLoop(MekTessDomain& loop, MekTessAssCont& group);
   void CreateInnerLine(MekTessDomain& line);
   MekTessBarre* CreateEdgeBar(int start, int end, MekTessContour* contour);

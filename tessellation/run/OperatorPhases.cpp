@@ -147,6 +147,7 @@ class FaceByFaceMesher {
 
  private:
   void Mesh(MekTessFace& face) {
+    if (!face.GetTessSurface()) return MekRIXnull();
     const MekGeometryLock lock(face.GetSurface());
     PrepareGrid(face, _Sampler);
     _Sampler.Discretize();

@@ -29,6 +29,9 @@ TEST_F(ParametersTest, RefusesASagThatIsNotPositive) {
     EXPECT_EQ(error.GetMsgCatalog(), "MekTessellation");
     EXPECT_THAT(error.GetNLSParameters(), ElementsAre("-0.25", "0"));
     EXPECT_THAT(error.GetSourceFileName(), EndsWith("MekTessParameters.cpp"));
+    const auto clone = error.CloneSelf();
+    EXPECT_STREQ(clone->IsA(), "MekTessInError");
+    EXPECT_STREQ(clone->what(), error.what());
   }
   for (const double sag : {0.0, std::nan("")})
     EXPECT_THAT([&] { MekTessSettings settings(sag); }, ThrowsKey("TessInInvalidSag"));

@@ -9,13 +9,16 @@
 #include "samples/BuiltInBodies.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
+#include "tessellation/results/MekTessDegenFanIter.h"
 #include "tessellation/results/MekTessEdgeIter.h"
 #include "tessellation/results/MekTessEdgeQueryInterface.h"
+#include "tessellation/results/MekTessFaceIncrInfo.h"
 #include "tessellation/results/MekTessFaceQueryInterface.h"
 #include "tessellation/results/MekTessStore.h"
 #include "tessellation/run/MekTessOperator.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
+#include "tests/support/Sheets.h"
 
 namespace {
 
@@ -83,9 +86,10 @@ class Recorder : public MekTessStore {
 
   void StoreFace(MekGeometry* face, const MekTessFaceFlags& flags, int, MekTessPointIter* points, int,
                  MekTessStripeIter* strips, int, MekTessFanIter* fans, int, MekTessPolyIter* polygons, int,
-                 MekTessTrianIter* triangles, MekTessFaceIncrInfo*) override {
+                 MekTessTrianIter* triangles, MekTessFaceIncrInfo* info) override {
     if (!points) return;
     _Meshes[face] = FaceMesh(flags.orientation, *points, *strips, *fans, *polygons, *triangles);
+    if (info && info->GetDegenFanIter()) AddFlatFans(*info->GetDegenFanIter(), _Meshes[face]);
     KnownMesh& known = _Known[face];
     known.face = MekCast<MekFace>(face);
     known.points = _Meshes[face].points;
@@ -116,6 +120,18 @@ class Recorder : public MekTessStore {
 
   std::map<const MekGeometry*, FaceMesh> _Meshes;
   std::map<const MekGeometry*, KnownMesh> _Known;
+  int _FlatFans = 0;
+
+ private:
+  void AddFlatFans(MekTessDegenFanIter& fans, FaceMesh& mesh) {
+    for (; !fans.IsExhausted(); fans.GoToNext(), ++_FlatFans) {
+      std::vector<int> fan(fans.GetFanNbPts());
+      fans.GetFanNuPts(fan.data());
+      if (mesh.orientation < 0) std::ranges::reverse(fan);
+      for (std::size_t rank = 2; rank < fan.size(); ++rank)
+        mesh.triangles.push_back({fan[0], fan[rank - 1], fan[rank]});
+    }
+  }
 };
 
 class KnownDiscTest : public RunStateTest {
@@ -223,24 +239,85 @@ TEST_F(KnownDiscTest, AnIndexOutOfRangeFailsTheFace) {
   EXPECT_EQ(_Delivery, MekTessDiagnosticPartial);
 }
 
+// Meshes one face of the body, and the others too unless they are given. Among given faces it gets iso lines, whose
+// ends add points to its edges.
+Recorder MeshAmong(const Recorder* given, const SampleBody& sample, MekFace* remeshed, MekTessIncrMode mode,
+                   double sag) {
+  constexpr int kWithIsoLines = 1;
+  const MekTessSettings settings(sag, MekMathInfinite, MekPI / 4, given ? kWithIsoLines : 0, 5, 6);
+  MekTessOperator tessOperator(nullptr, nullptr, settings, nullptr, "Test");
+  tessOperator.SetAgregatingBodyForIndividualFaces(sample._Body);
+  tessOperator.SetIncrMode(mode);
+  for (MekFace* face : sample._Body->GetFaces()) {
+    if (given && face != remeshed)
+      tessOperator.AddFaceKnown(face, new KnownMesh(given->_Known.at(face)));
+    else
+      tessOperator.AddFace(face);
+  }
+  Recorder store;
+  EXPECT_EQ(tessOperator.Run(store), MekTessDiagnosticDone);
+  tessOperator.GetFaces(store, nullptr);
+  tessOperator.GetEdges(store);
+  return store;
+}
+
+Recorder MeshAfresh(const SampleBody& sample) {
+  return MeshAmong(nullptr, sample, nullptr, MekTessIncrPropagate, sample._Sag);
+}
+
+// A face that the second run did not deliver keeps its first mesh.
+std::vector<std::string> FaultsAfterUpdate(const SampleBody& sample, const Recorder& before, const Recorder& after) {
+  BodyMesh mesh{sample._Sag, MekTessDiagnosticDone, {}, {}, {}};
+  for (const MekFace* face : sample._Body->GetFaces())
+    mesh.faces.push_back((after._Meshes.contains(face) ? after : before)._Meshes.at(face));
+  return FindBodyFaults(sample, mesh);
+}
+
+using KnownFaceTest = RunStateTest;
+
+TEST_F(KnownFaceTest, EachEdgeOfAnInnerLineKeepsItsOwnPolyline) {
+  const SampleBody sheet = MakeSheet({.outer = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}},
+                                      .lines = {{{-7, -6}, {1, -3}, {6, 7}}},
+                                      .vertices = {{-5, 5}},
+                                      .support = SheetPlan::kSphere});
+  const MekFace* face = sheet._Body->GetFaces()[0];
+  const Recorder before = MeshAfresh(sheet);
+  const Recorder after = MeshAmong(&before, sheet, nullptr, MekTessIncrPropagate, sheet._Sag);
+
+  const KnownMesh &given = before._Known.at(face), &rebuilt = after._Known.at(face);
+  EXPECT_EQ(rebuilt.triangles.size(), given.triangles.size());
+  for (const auto& [edge, along] : given.edges) EXPECT_EQ(rebuilt.edges.at(edge).parameters, along.parameters);
+  EXPECT_EQ(MekGetReports().Count(), 0);
+}
+
+TEST_F(KnownFaceTest, NewEdgePointsReachTheTrianglesBesideASeam) {
+  for (const char* name : {"cylinder", "revolved_spline"}) {
+    const SampleBody solid = MakeBuiltInBody(name);
+    const Recorder before = MeshAfresh(solid);
+    for (MekFace* face : solid._Body->GetFaces()) {
+      const Recorder after = MeshAmong(&before, solid, face, MekTessIncrPropagate, solid._Sag);
+      EXPECT_THAT(FaultsAfterUpdate(solid, before, after), IsEmpty()) << name;
+    }
+  }
+}
+
+TEST_F(KnownFaceTest, FlatFansCloseTheSolidWithoutChangingTheNeighbours) {
+  for (const char* name : {"box", "split_cylinder", "cone", "extruded_spline"}) {
+    const SampleBody solid = MakeBuiltInBody(name);
+    const Recorder before = MeshAfresh(solid);
+    for (MekFace* face : solid._Body->GetFaces()) {
+      const Recorder after = MeshAmong(&before, solid, face, MekTessIncrDegenTriangles, solid._Sag);
+      EXPECT_EQ(after._Meshes.size(), 1u) << name;
+      EXPECT_GT(after._FlatFans, 0) << name;
+      EXPECT_THAT(FaultsAfterUpdate(solid, before, after), IsEmpty()) << name;
+    }
+  }
+}
+
 class RemeshingTest : public RunStateTest, public testing::WithParamInterface<const char*> {
  protected:
-  // Meshes the first face of the body, and the others too unless they are given. Among given faces it gets iso lines,
-  // whose ends add points to its edges.
-  Recorder Mesh(MekTessIncrMode mode, double sag, const Recorder* given) {
-    constexpr int kWithIsoLines = 1;
-    const MekTessSettings settings(sag, MekMathInfinite, MekPI / 4, given ? kWithIsoLines : 0, 5, 6);
-    MekTessOperator tessOperator(nullptr, nullptr, settings, nullptr, "Test");
-    tessOperator.SetAgregatingBodyForIndividualFaces(_Sample._Body);
-    tessOperator.SetIncrMode(mode);
-    for (MekFace* face : _Sample._Body->GetFaces())
-      given&& face != Remeshed() ? tessOperator.AddFaceKnown(face, new KnownMesh(given->_Known.at(face)))
-                                 : tessOperator.AddFace(face);
-    Recorder store;
-    EXPECT_EQ(tessOperator.Run(store), MekTessDiagnosticDone);
-    tessOperator.GetFaces(store, nullptr);
-    tessOperator.GetEdges(store);
-    return store;
+  Recorder Refine(const Recorder& before, MekTessIncrMode mode) const {
+    return MeshAmong(&before, _Sample, Remeshed(), mode, _Sample._Sag / 3);
   }
 
   MekFace* Remeshed() const { return _Sample._Body->GetFaces()[0]; }
@@ -249,11 +326,10 @@ class RemeshingTest : public RunStateTest, public testing::WithParamInterface<co
 };
 
 TEST_P(RemeshingTest, AFaceMeshedAgainAmongKnownNeighboursLeavesTheSolidClosed) {
-  const Recorder before = Mesh(MekTessIncrPropagate, _Sample._Sag, nullptr);
-  const Recorder after = Mesh(MekTessIncrPropagate, _Sample._Sag / 3, &before);
-  BodyMesh mesh{_Sample._Sag, MekTessDiagnosticDone, {}, {}};
-  for (const MekFace* face : _Sample._Body->GetFaces()) mesh.faces.push_back(after._Meshes.at(face));
-  EXPECT_THAT(FindBodyFaults(_Sample, mesh), IsEmpty());
+  const Recorder before = MeshAfresh(_Sample);
+  const Recorder after = Refine(before, MekTessIncrPropagate);
+  EXPECT_EQ(after._Meshes.size(), before._Meshes.size());
+  EXPECT_THAT(FaultsAfterUpdate(_Sample, before, after), IsEmpty());
   const MekFace* neighbour = _Sample._Body->GetFaces()[1];
   EXPECT_GT(after._Meshes.at(neighbour).points.size(), before._Meshes.at(neighbour).points.size());
   EXPECT_EQ(MekGetReports().Count(), 0) << MekGetReports().firstPlace.file_name() << ":"
@@ -261,8 +337,8 @@ TEST_P(RemeshingTest, AFaceMeshedAgainAmongKnownNeighboursLeavesTheSolidClosed) 
 }
 
 TEST_P(RemeshingTest, MarkingModeLeavesTheNeighboursAloneAndKeepsTheirPoints) {
-  const Recorder before = Mesh(MekTessIncrPropagate, _Sample._Sag, nullptr);
-  const Recorder after = Mesh(MekTessIncrMarkExtraEdgePoints, _Sample._Sag / 3, &before);
+  const Recorder before = MeshAfresh(_Sample);
+  const Recorder after = Refine(before, MekTessIncrMarkExtraEdgePoints);
   const MekFace* face = Remeshed();
   EXPECT_EQ(after._Meshes.size(), 1u);
   EXPECT_FALSE(after._Meshes.at(face).HasFailed());

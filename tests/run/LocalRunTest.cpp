@@ -153,6 +153,20 @@ TEST_F(LocalRunTest, AKeptContainerMeshesOneFaceAfterAnother) {
   }
 }
 
+TEST_F(LocalRunTest, AKeptContainerMeshesAFaceWhoseEdgesWereNotAdded) {
+  const SampleBody body = MakeBuiltInBody("split_cylinder");
+  const auto tessOperator = MakeOperator(nullptr, MekTessSettings(body._Sag), Regime::kLocal);
+  CachingStore store(kLocalKeepContainer);
+  for (MekFace* face : body._Body->GetFaces()) {
+    tessOperator->AddFace(face);
+    ASSERT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
+    EXPECT_EQ(tessOperator->GetFaces(store, nullptr), MekTessDiagnosticDone);
+    EXPECT_GT(store._PointCounts[face], 4);
+    tessOperator->ResetForLocalTessellation();
+  }
+  EXPECT_EQ(MekGetReports().Count(), 0);
+}
+
 TEST_F(LocalRunTest, RunsOfEveryKindCanFollowOneAnother) {
   const SampleBody body = MakeBuiltInBody("cylinder");
   MekFace* face = body._Body->GetFaces()[0];
