@@ -7,6 +7,7 @@
 #include "tessellation/core/MekTessInfo.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"
+#include "tests/support/Sheets.h"
 #include "tests/support/Tiling.h"
 
 using namespace MekTessTypes;
@@ -110,6 +111,33 @@ TEST_P(StripsAndFansTest, AFanTakesInALoneQuadrangleAtEachEnd) {
   _Face.CreStrip();
   EXPECT_EQ(fan->NbContour(), 5);
   EXPECT_TRUE(Tiles(_Face, 2.5));
+}
+
+TEST_P(StripsAndFansTest, AQuadrangleKeepsItsDiagonalWhenTheOtherWouldMakeAFlatTriangle) {
+  AddStrip(0, 2);
+  _Face.AddPolygon({{2, 0}, {3, 2}, {2, 2}, {2, 1}}, ContourQuad, _Face.CreateAssCont(AssContStripU));
+  _Face.CreStrip();
+  EXPECT_TRUE(Tiles(_Face, 3));
+}
+
+TEST_P(StripsAndFansTest, TheTrianglesAtTheCornersOfAFaceBecomeFansOfThreeOrMore) {
+  const SheetPlan plan = {.outer = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}},
+                          .holes = {{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}}};
+  const SampleBody sheet = MakeSheet(plan);
+  MekTessSettings settings(0.1);
+  settings.SetOutputMode(MekTessOutputTriangles);
+  const SteppedRun run(sheet, settings);
+  MekTessFace& face = run.Face();
+  face.Run();
+  ASSERT_EQ(CountGroups(face, AssContFan), 0);
+
+  face.CreFan();
+  EXPECT_GT(CountGroups(face, AssContFan), 0);
+  EXPECT_TRUE(Tiles(face, plan.Area()));
+  face.CreStrip();
+  EXPECT_TRUE(Tiles(face, plan.Area()));
+  for (const MekTessAssCont* group : face.Groups())
+    EXPECT_TRUE(group->GetType() != AssContFan || group->NbContour() >= 3);
 }
 
 TEST_P(StripsAndFansTest, WhenOnlyStripsAreWantedNothingElseIsLeft) {

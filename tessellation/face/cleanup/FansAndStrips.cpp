@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/math/MekMathConstants.h"
 #include "tessellation/contour/TriangulationSteps.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
@@ -22,6 +23,21 @@ MekTessContour* PieceAt(const MekTessAssCont& group, ListEnd end) {
 }
 ListEnd OtherEnd(ListEnd end) { return end == AtTail ? AtHead : AtTail; }
 bool IsAlone(const MekTessContour* piece) { return !piece->GetContourPrec() && !piece->GetContourSuiv(); }
+
+bool FollowsSurface(const Ear& ear) {
+  MekTessTriangleMeasures measures;
+  return ear.TwiceArea() > 0 &&
+         ear._Start->Get3PointNormal(ear._Tip, ear._End, measures, false) == MekTessPoint::kTriangleGood &&
+         measures._Angle < MekPIBY4;
+}
+
+// The side by which a quadrangle is entered decides its diagonal. The other diagonal was sound when the quadrangle was
+// made, but a corner may have been merged away since, as into a pole.
+bool MayBeEnteredBy(const MekTessBarre* side) {
+  const MekTessBarre* entry = side->GetContour()->GetBarre();
+  if (IsOneOf(side, entry, OppositeSide(entry))) return true;
+  return FollowsSurface(Ear(side->GetBarrePrec())) && FollowsSurface(Ear(side->GetBarreSuiv()));
+}
 
 // --- Fans ---
 
@@ -96,7 +112,7 @@ bool FanGrower::AddNeighbour() {
 bool FanGrower::AddQuadrangle(MekTessBarre* facing) {
   MekTessContour* quadrangle = facing->GetContour();
   MekTessBarre* first = _End == AtTail ? facing : facing->GetBarrePrec();
-  if (Ear(first).TwiceArea() <= 0 || Ear(OppositeSide(first)).TwiceArea() <= 0) return false;
+  if (!MayBeEnteredBy(first->GetBarreSuiv())) return false;
   MekTessAssCont& triangles = *_Face.GetAssContTri();
   MoveContour(quadrangle, ContourTriangle, triangles);
   return CutEar(_Face, _Face.GetTolerances(), first, triangles, MekTessContour::kEnterAtFirst) !=
@@ -134,7 +150,7 @@ bool TurnTowards(MekTessAssCont& strip, ListEnd end, MekTessBarre* gate) {
   MekTessContour* piece = gate->GetContour();
   const auto isAt = [&](ListEnd which) { return piece == PieceAt(strip, which) && GateOf(piece, which) == gate; };
   if (isAt(end)) return true;
-  if (IsAlone(piece) && piece->GetType() == ContourQuad)
+  if (IsAlone(piece) && piece->GetType() == ContourQuad && MayBeEnteredBy(gate))
     piece->SetBarre(end == AtHead ? gate : OppositeSide(gate));
   else if (isAt(OtherEnd(end)) && strip.GetContourFin()->GetType() != ContourStripTriangle)
     strip.InvStripe();
@@ -253,7 +269,10 @@ void StripMaker::ForEachStrip(void (StripMaker::*step)(MekTessAssCont&)) {
     MekTessContour* piece = strip.GetContourDeb();
     if (piece->GetType() != ContourQuad || !IsAlone(piece)) return;
     MekTessBarre* entry = piece->GetBarre();
-    piece->SetBarre(entry->GetBarreSuiv());
+    MekTessBarre* side = entry->GetBarreSuiv();
+    const bool hasNeighbour = IsFinished(side->TwinContourType()) || IsFinished(OppositeSide(side)->TwinContourType());
+    if (!hasNeighbour || !MayBeEnteredBy(side)) return;
+    piece->SetBarre(side);
     (this->*step)(strip);
     if (IsAlone(piece)) piece->SetBarre(entry);
   });
