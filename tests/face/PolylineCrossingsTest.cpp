@@ -56,7 +56,8 @@ TEST_F(PolylineCrossings, LineTestWithinOneLoop) {
   for (const auto& test : cases) EXPECT_EQ(SelfCrossings(test.chunks), test.expected) << test.name;
 
   UseLevel(MekRIXVersionLevel_Tess_MoreAccurate2DIntersection - 1);
-  EXPECT_EQ(SelfCrossings(cases[1].chunks), cases[1].expected);
+  EXPECT_EQ(SelfCrossings(cases[2].chunks), cases[2].expected);
+  EXPECT_EQ(SelfCrossings(cases[1].chunks), Parameters{}) << "a last and a first segment count as neighbours";
   EXPECT_EQ(SelfCrossings(cases[3].chunks), Parameters{});
 }
 

@@ -37,7 +37,11 @@ MekStatus Fail(const char* message) {
 
 MekMathPoint PositionOf(const MekTessPoint* point) { return MekMathPoint(point->GetXyz()); }
 
-bool IsOnBoundary(TypeBarre type) { return IsOneOf(type, BarreBoundary, BarreBoundaryU, BarreBoundaryV); }
+// Slicing and snapping give some bars of the boundary another type.
+bool IsOnBoundary(const MekTessBarre& bar) {
+  return IsOneOf(bar.GetType(), BarreBoundary, BarreBoundaryU, BarreBoundaryV) || IsEdgeContour(bar.TwinContourType());
+}
+
 bool IsAlongIsoLine(TypeBarre type) {
   return IsOneOf(type, BarreBoundaryU, BarreBoundaryV) || IsIso(type) || IsSliver(type);
 }
@@ -136,7 +140,7 @@ class SAGBasedRemeshing {
 
   MekStatus RunOnBarre(SAGRemeshingData& data, MekTessBarre& bar) {
     data._Bar = &bar;
-    const bool onBoundary = IsOnBoundary(bar.GetType());
+    const bool onBoundary = IsOnBoundary(bar);
     if ((_Param._SkipIsoBars && IsAlongIsoLine(bar.GetType())) || (_Param._SkipBoundaryBars && onBoundary))
       return S_FALSE;
 

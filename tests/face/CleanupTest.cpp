@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/math/MekPolyExactArithmetic.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/core/MekTessInfo.h"
+#include "tests/support/BodyMesh.h"
+#include "tests/support/MeshValidator.h"
+#include "tests/support/PlaneFace.h"
+#include "tests/support/RunState.h"
+#include "tests/support/Sheets.h"
+
+using namespace MekTessTypes;
+
+namespace {
+
+// The triangles from the centre to the sides of the rim, which gets an edge contour.
+void LayFan(PlaneFace& face, const MekMathPoint2D& centre, const UvPolygon& rim, bool closed = true) {
+  for (size_t corner = 0; corner + !closed < rim.size(); ++corner)
+    face.AddTriangle({centre, rim[corner], rim[(corner + 1) % rim.size()]});
+}
+
+::testing::AssertionResult IsTiled(const MekTessFace& face, int triangles, double area) {
+  if (::testing::AssertionResult sound = IsSound(face); !sound) return sound;
+  const MeshCensus census = TakeCensus(face);
+  if (census.triangles == triangles && census.polygons == 0 && std::abs(census.finishedArea - area) < 1e-9)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << census.triangles << " triangles of area " << census.finishedArea << " and "
+                                       << census.polygons << " polygons";
+}
+
+const UvPolygon kSquare{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+
+using Cleanup = RegimeTest;
+INSTANTIATE_FOR_ALL_REGIMES(Cleanup);
+
+TEST_P(Cleanup, ACollapseTakesTheTrianglesOnBothSidesUnlessBothEndsAreImposed) {
+  PlaneFace face;
+  face.PointAt({1, 1}, PointInner);
+  LayFan(face, {1, 1}, kSquare);
+  face.AddEdgeContours();
+
+  EXPECT_EQ(face.RemoveBarAndMergePoints(face.FindBar({0, 0}, {4, 0}), 0), MekTessFace::kCollapseRefused);
+  EXPECT_TRUE(IsTiled(face, 4, 16));
+  EXPECT_EQ(face.RemoveBarAndMergePoints(face.FindBar({1, 1}, {0, 0}), 0), MekTessFace::kCollapsedWithContour);
+  EXPECT_TRUE(IsTiled(face, 2, 16));
+  EXPECT_FALSE(face.FindPoint({1, 1}));
+}
+
+TEST_P(Cleanup, ACollapseLeavesNoMirroredTrianglesAndNoTraceInARing) {
+  PlaneFace face;
+  MekTessPoint* const removed = face.PointAt({2, 2}, PointInner);
+  face.PointAt({2, 0.5}, PointInner);
+  LayFan(face, {2, 0.5}, {{0, 0}, {4, 0}, {2, 2}});
+  LayFan(face, {2, 2}, {{4, 0}, {4, 4}, {0, 4}, {0, 0}}, false);
+  face.AddEdgeContours();
+  PlaneFace neighbour;
+  MekTessPoint* const counterpart = neighbour.AddTriangle({{2, 2}, {3, 2}, {2, 3}})->GetBarre()->GetPoint1();
+  removed->AddPtsFaceNext(removed);
+  removed->AddPtsFaceNext(counterpart);
+
+  face.RemoveBarAndMergePoints(face.FindBar({0, 0}, {2, 2}), MekTessFace::kKeepFirstEnd);
+  EXPECT_TRUE(IsTiled(face, 2, 16));
+  EXPECT_EQ(counterpart->RingSize(), 1);
+}
+
+TEST_P(Cleanup, MergingAcrossAPolygonSplitsItOrCutsASpikeOff) {
+  PlaneFace hourglass;
+  hourglass.AddPolygon({{0, 0}, {2, 0.9}, {4, 0}, {4, 2}, {2, 1.1}, {0, 2}});
+  hourglass.AddEdgeContours();
+  hourglass.MergePointAndClean(hourglass.FindPoint({2, 0.9}), hourglass.FindPoint({2, 1.1}));
+  EXPECT_TRUE(IsSound(hourglass));
+  EXPECT_EQ(hourglass.GetAssContQcq()->NbContour(), 2);
+
+  PlaneFace spiked;
+  const MekTessContour* polygon = spiked.AddPolygon({{0, 0}, {2, 0.9}, {9, 1}, {2, 1.1}, {0, 2}});
+  spiked.AddEdgeContours();
+  spiked.MergePointAndClean(spiked.FindPoint({2, 0.9}), spiked.FindPoint({2, 1.1}));
+  EXPECT_TRUE(IsSound(spiked));
+  EXPECT_EQ(polygon->NbBarre(), 3);
+}
+
+TEST_P(Cleanup, OnlyALocalRunKeepsADegenerateBarBetweenVertices) {
+  PlaneFace face;
+  face.PointAt({0, 0}, PointVertex);
+  face.PointAt({1, 0}, PointVertex);
+  LayFan(face, {2, 2}, {{0, 0}, {1, 0}, {4, 0}, {4, 4}, {0, 4}});
+  face.AddEdgeContours();
+  MekTessBarre* const bar = face.FindBar({0, 0}, {1, 0});
+  bar->SetType(BarreClosing);
+  bar->GetBarreJum()->SetType(BarreClosing);
+
+  face.RemoveBarreDegen();
+  EXPECT_TRUE(IsSound(face));
+  EXPECT_EQ(TakeCensus(face).triangles, GetParam() == Regime::kLocal ? 5 : 4);
+  EXPECT_EQ(bar->GetType(), GetParam() == Regime::kLocal ? BarreInner : BarreRemoved);
+}
+
+TEST_P(Cleanup, BarsUnderTheMinimumStepGo) {
+  for (const double step : {0.5, 0.51}) {
+    PlaneFace face;
+    face.PointAt({2, 2}, PointInner);
+    face.PointAt({2.5, 2}, PointInner);
+    LayFan(face, {2, 2}, {{2.5, 2}, {4, 4}, {0, 4}, {0, 0}, {4, 0}});
+    face.AddTriangle({{2.5, 2}, {4, 0}, {4, 4}});
+    face.AddEdgeContours();
+    MekTessInfo::_StepMin = step;
+    face.RemoveBarreStepMin();
+    EXPECT_TRUE(IsTiled(face, step > 0.5 ? 4 : 6, 16)) << step;
+  }
+}
+
+TEST_P(Cleanup, EachProcedureRemovesItsOwnKindsOfFictitiousPoint) {
+  const struct {
+    TypePoint type;
+    bool final, goesInOlder, goesInNewer;
+  } cases[] = {{PointFictitious, false, true, true},
+               {PointFictitiousAtEnd, false, true, true},
+               {PointOnDegenerateBar, false, false, false},
+               {PointOnDegenerateBar, true, true, true},
+               {PointOffSurface, false, true, false}};
+  for (const auto& test : cases)
+    for (const bool newer : {false, true}) {
+      PlaneFace face;
+      face.PointAt({1, 0}, test.type);
+      LayFan(face, {1, 0}, {{4, 0}, {4, 4}, {0, 4}, {0, 0}}, false);
+      face.AddEdgeContours();
+      newer ? face.RemoveFictifPoint2(test.final) : face.RemoveFictifPoint(test.final);
+      EXPECT_TRUE(IsTiled(face, (newer ? test.goesInNewer : test.goesInOlder) ? 2 : 3, 16)) << test.type << newer;
+    }
+}
+
+TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
+  const auto slide = [](PlaneFace& face, const UvPolygon& rim) {
+    face.PointAt({0, 0}, PointFictitious)->SetW(99);
+    face.PointAt(rim.front())->SetW(10);
+    face.PointAt(rim.back())->SetW(40);
+    LayFan(face, {0, 0}, rim, false);
+    face.AddEdgeContours();
+    face.RemoveFictifPoint2(false);
+    EXPECT_TRUE(IsSound(face));
+  };
+  PlaneFace free, halfBlocked, blocked;
+  slide(free, {{2, 0}, {1, 0.5}, {-1, 0.5}, {-4, 0}});
+  EXPECT_TRUE(free.FindBar({2, 0}, {-1, 0.5}));
+  slide(halfBlocked, {{2, 0}, {0.5, 1}, {0.5, 3}, {-4, 0}});
+  EXPECT_TRUE(halfBlocked.FindBar({-4, 0}, {0.5, 1}) || halfBlocked.FindBar({0.5, 1}, {-4, 0}));
+  slide(blocked, {{2, 0}, {0.5, 1}, {0.5, 3}, {-0.5, 3}, {-0.5, 1}, {-4, 0}});
+  const MekTessPoint* stayed = blocked.FindPoint({0, 0});
+  ASSERT_TRUE(stayed);
+  EXPECT_EQ(stayed->GetType(), PointCrossing);
+  EXPECT_NEAR(stayed->GetW(), 20, 1e-12);
+  EXPECT_FALSE(stayed->GetlWOk());
+}
+
+TEST_P(Cleanup, AFoldedTriangleIsFlippedAway) {
+  PlaneFace face;
+  face.AddTriangle({{0, 0}, {4, 0}, {2, 3}});
+  face.AddTriangle({{4, 0}, {0, 0}, {2, 1}});
+  face.AddEdgeContours();
+  face.CheckForBetterTriangles();
+  EXPECT_TRUE(IsTiled(face, 2, 4));
+}
+
+using Simplification = RunStateTest;
+
+TEST_F(Simplification, TheTwoFormsTreatSnappedPointsDifferently) {
+  using Pass = void (MekTessFace::*)();
+  const struct {
+    Pass pass;
+    TypePoint first, second;
+    double offset;
+    bool shortens;
+  } cases[] = {
+      {&MekTessFace::BoundariesSimplification, PointCrossing, PointEdge, 0, true},
+      {&MekTessFace::BoundariesSimplification, PointCrossing, PointEdge, -0.2, false},
+      {&MekTessFace::BoundariesSimplification, PointCrossing, PointEdgeSnapped, 0, true},
+      {&MekTessFace::BoundariesSimplificationNew, PointCrossing, PointEdgeSnapped, 0, false},
+      {&MekTessFace::BoundariesSimplification, PointEdgeSnapped, PointEdge, 0, false},
+      {&MekTessFace::BoundariesSimplificationNew, PointEdgeSnapped, PointEdge, 0, true},
+      {&MekTessFace::RemoveBarreEdgeIsoIntersection, PointCrossing, PointEdge, -0.2, true},
+      {&MekTessFace::RemoveBarreEdgeIsoIntersectionNew, PointCrossing, PointEdge, -0.2, false},
+      {&MekTessFace::RemoveBarreEdgeIsoIntersection, PointCrossing, PointCrossing, 0, false},
+      {&MekTessFace::RemoveBarreEdgeIsoIntersection, PointEdgeSnapped, PointEdge, 0, false},
+      {&MekTessFace::RemoveBarreEdgeIsoIntersectionNew, PointEdgeSnapped, PointEdge, 0, true},
+  };
+  MekTessInfo::SetTessRegularize(kRegularizeUniformGrid, nullptr);
+  for (const auto& test : cases) {
+    PlaneFace face;
+    for (const MekMathPoint2D& corner : kSquare) face.PointAt(corner, PointVertex);
+    face.PointAt({2, 0}, test.first);
+    face.PointAt({2.2, test.offset}, test.second);
+    LayFan(face, {0, 4}, {{0, 0}, {2, 0}, {2.2, test.offset}, {4, 0}, {4, 4}}, false);
+    face.AddEdgeContours();
+    (face.*test.pass)();
+    EXPECT_TRUE(IsSound(face)) << &test - cases;
+    EXPECT_EQ(TakeCensus(face).triangles, test.shortens ? 3 : 4) << &test - cases;
+    EXPECT_EQ(TakeCensus(face).polygons, 0) << &test - cases;
+  }
+}
+
+TEST_F(Simplification, APointThatTheGridNeedsIsNotUseless) {
+  PlaneFace face;
+  MekTessPoint *before = face.PointAt({0, 0}), *middle = face.PointAt({0, 1}), *after = face.PointAt({0, 3});
+  EXPECT_TRUE(MekTessFace::IsMiddleUseless(before, middle, after, 0));
+  EXPECT_FALSE(MekTessFace::IsMiddleUseless(before, after, middle, 0));
+  const double widths[2] = {9, 2.5};
+  after->SetWidthUv(widths);
+  EXPECT_FALSE(MekTessFace::IsMiddleUseless(before, middle, after, 0));
+}
+
+using Regularization = RunStateTest;
+
+TEST_F(Regularization, PlanarFacesEndUpDelaunayInBothProcedures) {
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    std::mt19937 random(seed);
+    SheetPlan plan = RandomSheet(random, false);
+    plan.support = SheetPlan::kPlane;
+    const SampleBody sheet = MakeSheet(plan);
+    MekTessSettings settings(0.1);
+    settings.SetOutputMode(MekTessOutputTriangles);
+    const SteppedRun run(sheet, settings);
+    MekTessFace& face = run.Face();
+    face.Run();
+
+    face.RegularizeTriangles();
+    ASSERT_EQ(FindSheetFault(plan, face), "") << seed;
+    face.RegularizeTrianglesNew();
+    ASSERT_EQ(FindSheetFault(plan, face), "") << seed;
+    EXPECT_EQ(face.GetAssContTri()->NbContour(), TakeCensus(face).triangles);
+    for (const MekTessContour* triangle : face.GetAssContTri()->Contours())
+      for (const MekTessBarre* bar : triangle->Bars()) {
+        if (bar->GetType() != BarreInner) continue;
+        EXPECT_LE(MekPolyExactArithmetic::InCircle(bar->GetPoint1()->PositionUv(), bar->GetPoint2()->PositionUv(),
+                                                   bar->GetBarreSuiv()->GetPoint2()->PositionUv(),
+                                                   bar->GetBarreJum()->GetBarreSuiv()->GetPoint2()->PositionUv()),
+                  0)
+            << seed;
+      }
+  }
+}
+
+TEST_F(Regularization, TheOlderProcedureHeedsTheStepAndOnAPlaneIgnoresTheHook) {
+  int calls = 0;
+  MekTessInfo::SetExternalFlipBarFunction(
+      [](void* counter, MekSurface*, double*, double*, double*) { return ++*static_cast<int*>(counter), 0; }, &calls);
+  for (const double minimumStep : {0.0, 2.5}) {
+    PlaneFace face;
+    face.AddTriangle({{-3, 0}, {3, 0}, {0, 1}});
+    face.AddTriangle({{3, 0}, {-3, 0}, {0, -1}});
+    MekTessInfo::_StepMin = minimumStep;
+    face.RegularizeTriangles();
+    EXPECT_TRUE(IsTiled(face, 2, 6));
+    EXPECT_EQ(face.FindBar({0, 1}, {0, -1}) != nullptr, minimumStep == 0);
+  }
+  EXPECT_EQ(calls, 0);
+
+  const SampleBody patch = MakeSheet({.outer = kSquare, .support = SheetPlan::kSphere});
+  MekTessSettings settings(0.02);
+  settings.SetOutputMode(MekTessOutputTriangles);
+  const SteppedRun run(patch, settings);
+  run.Face().Run();
+  run.Face().RegularizeTriangles();
+  EXPECT_GT(calls, 0);
+}
+
+TEST_F(Regularization, TheTipOfAConeIsNotFlippedFlat) {
+  const SampleBody cone = MakeBuiltInBody("cone");
+  EXPECT_EQ(FindBodyFaults(cone, MeshBody(cone, {.regularization = kRegularizeEvenGrid})), std::vector<std::string>{});
+}
+
+int CountHuggedCorners(const MekTessFace& face) {
+  int count = 0;
+  for (const MekTessContour* contour : face.FindAssCont(AssContEdges)->Contours())
+    for (const MekTessBarre* bar : contour->Bars()) count += bar->TwinContour() == bar->GetBarreSuiv()->TwinContour();
+  return count;
+}
+
+using HuggedCorners = RunStateTest;
+
+TEST_F(HuggedCorners, GetAnInnerBarExceptAtTheVerticesOfATurnedSurface) {
+  int before = 0, after = 0;
+  for (unsigned seed = 0; seed < 60; ++seed) {
+    std::mt19937 random(seed);
+    const SheetPlan plan = RandomSheet(random, seed % 2);
+    const SampleBody sheet = MakeSheet(plan);
+    MekTessSettings settings(0.1);
+    if (seed % 3 == 0) settings.SetStep(4.001);
+    const SteppedRun run(sheet, settings);
+    MekTessFace& face = run.Face();
+    face.Run();
+    const int hugged = CountHuggedCorners(face);
+
+    face.SplitTrianglesOnEdge();
+    ASSERT_EQ(FindSheetFault(plan, face), "") << seed;
+    if (plan.support != SheetPlan::kPlane) continue;
+    before += hugged;
+    after += CountHuggedCorners(face);
+  }
+  EXPECT_LT(after, before / 5);
+
+  const SampleBody patch = MakeSheet({.outer = kSquare, .support = SheetPlan::kCylinder});
+  const SteppedRun run(patch, MekTessSettings(0.5));
+  run.Face().Run();
+  const int hugged = CountHuggedCorners(run.Face());
+  run.Face().SplitTrianglesOnEdge();
+  EXPECT_GT(hugged, 0);
+  EXPECT_EQ(CountHuggedCorners(run.Face()), hugged);
+}
+
+}  // namespace
