@@ -7,6 +7,13 @@
 // An object is missing where the code needs one.
 [[gnu::cold]] void MekRIXnull(std::source_location where = std::source_location::current());
 
+// The same in an operation that has a result: `return ReportNull(false);`.
+template <class Result>
+Result ReportNull(Result result, std::source_location where = std::source_location::current()) {
+  MekRIXnull(where);
+  return result;
+}
+
 // An expression that should hold does not; the text is "ExpressionCheck:" and the expression.
 [[gnu::cold]] void MekSysCheckFailure(const char* text, std::source_location where = std::source_location::current());
 

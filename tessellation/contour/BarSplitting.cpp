@@ -243,10 +243,10 @@ MekTessContour::CutResult PinchApart(MekTessContour& contour, MekTessBarre* firs
 MekTessContour::SplitResult MekTessContour::BreakBarreByPoint(MekTessFace& face, const MekTessToleranceSet& tolerances,
                                                               MekTessPoint* point, MekTessBarre* bar, int mode,
                                                               bool onEdge, bool withTwinSegments) {
-  if (!point || !bar) return MekRIXnull(), kBarSplit;
+  if (!point || !bar) return ReportNull(kBarSplit);
   BarSplit split(face, tolerances, *point, *bar);
   if (const SplitResult refusal = mode == kTestHalves ? split.TestHalves() : kBarSplit) return refusal;
-  if (onEdge && !split.FindEdgeBars(withTwinSegments)) return MekRIXnull(), kBarSplit;
+  if (onEdge && !split.FindEdgeBars(withTwinSegments)) return ReportNull(kBarSplit);
   if (split.Split(mode)) split.TellEdge(mode);
   return kBarSplit;
 }
@@ -258,7 +258,7 @@ MekTessContour::SplitResult MekTessContour::BreakBarreByPoint(MekTessFace& face,
 MekTessContour::CutResult MekTessContour::BreakByBarre(MekTessFace& face, const MekTessToleranceSet& tolerances,
                                                        MekTessBarre* closing, MekTessBarre* first, MekTessBarre* last,
                                                        CutEntry entry, TypeContour type, MekTessAssCont* group) {
-  if (!closing || !first || !last) return MekRIXnull(), kCutDone;
+  if (!closing || !first || !last) return ReportNull(kCutDone);
   if (closing->GetPoint2() != first->GetPoint1() || closing->GetPoint1() != last->GetPoint2()) ThrowInternalError();
   CvxContour convexity = _Convexity;
   if (!TrustsStoredConvexity()) {
@@ -268,7 +268,7 @@ MekTessContour::CutResult MekTessContour::BreakByBarre(MekTessFace& face, const 
   }
   MekTessBarre* const before = first->GetBarrePrec();
   MekTessBarre* const after = last->GetBarreSuiv();
-  if (!before || !after) return MekRIXnull(), kCutDone;
+  if (!before || !after) return ReportNull(kCutDone);
   if (closing->JoinsPointToItself())
     return CutsAtPinchedPoint() ? PinchApart(*this, first, last, type, group) : kCutRefused;
 

@@ -18,7 +18,7 @@
 #include "tessellation/contour/MekTessContourChangeObserver.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 
 using namespace MekTessTypes;
 

@@ -430,7 +430,7 @@ int MekTessContour::MergeCont(ListEnd end, MekTessBarre* bar, MekTessAssCont* ta
 
   if (survivor != this) {
     if (survivor->_Group != target) survivor->RemoveAssContStripe(polygons, ContourPiece);
-    if (!HandOverBarsAfter(bar, survivor)) return MekRIXnull(), 0;
+    if (!HandOverBarsAfter(bar, survivor)) return ReportNull(0);
     SpliceAcross(bar, twin);
     Suppression();
   } else if (twinPrecedes && twinFollows) {

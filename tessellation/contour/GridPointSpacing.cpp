@@ -75,7 +75,7 @@ int MekTessContour::RegularizeBeforeTriangulating() {
   for (const MekTessBarre* bar : BarChain(_Entry)) {
     if (bar->GetPoint1()->GetType() != PointFictitious) continue;
     const std::optional<LineStart> line = FindLineStart(*bar);
-    if (!line) return MekRIXnull(), movedCount;
+    if (!line) return ReportNull(movedCount);
     if (!CrowdsBoundary(*line, FixedAxis(surface->GetDirection()))) continue;
     MoveHalfway(*line, *surface, RunningAxis(surface->GetDirection()));
     ++movedCount;

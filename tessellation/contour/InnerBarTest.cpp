@@ -9,7 +9,7 @@
 #include "tessellation/contour/MekTessContourChangeObserver.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/contour/TriangulationSteps.h"
-#include "tessellation/mesh/MekTessIntersComputer.h"
+#include "tessellation/mesh/crossing/MekTessIntersComputer.h"
 
 using namespace MekTessTypes;
 

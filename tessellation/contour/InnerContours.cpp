@@ -11,7 +11,7 @@
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 
 using namespace MekTessTypes;
 
@@ -136,7 +136,7 @@ MekTessContour::Location MekTessContour::PointInterne(MekTessContainer& containe
 
 int MekTessContour::MajContourIntV(MekTessContainer& container, const MekTessToleranceSet& tolerances, int axis,
                                    MekTessContour* other) {
-  if (!other) return MekRIXnull(), 0;
+  if (!other) return ReportNull(0);
   if (!_FirstInner) return 0;
   const MekMathBox2D ownBox = BoxOf(*this), otherBox = BoxOf(*other);
   const auto isDecisive = [](Location location) { return location == kInside || location == kOutside; };

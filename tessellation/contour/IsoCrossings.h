@@ -3,7 +3,7 @@
 // What the two operations that put the crossings of an iso line into a contour have in common.
 
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/mesh/MekTessPointIso.h"
+#include "tessellation/mesh/crossing/MekTessPointIso.h"
 
 // Where a crossing inside a bar lies in space.
 struct CrossingPlace {

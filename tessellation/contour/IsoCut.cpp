@@ -28,7 +28,7 @@
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 
 using namespace MekTessTypes;
 

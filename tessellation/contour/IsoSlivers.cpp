@@ -16,7 +16,7 @@
 #include "tessellation/contour/MekTessIsoCut.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 
 using namespace MekTessTypes;
 

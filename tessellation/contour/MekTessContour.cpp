@@ -19,11 +19,6 @@ using namespace MekTessTypes;
 
 namespace {
 
-bool IsSharedWithOtherUse(TypePoint type) {
-  type = WithoutMarker(type, MarkerCrossing);
-  return !IsFictitious(type) && !IsCollapsedDuplicate(type) && !IsOneOf(type, PointCrossingDegenerate, PointTakenOut);
-}
-
 // The bar has another piece of the face across it.
 bool FacesAPiece(const MekTessBarre* bar) { return bar->GetBarreJum() && !IsEdgeOrSegment(bar->TwinContourType()); }
 
@@ -112,7 +107,7 @@ int MekTessContour::NbBarreNDeg() const {
 int MekTessContour::NbBarreNDegAj() const {
   int count = 0;
   for (const MekTessBarre* bar : Bars()) {
-    if (!bar->GetPoint2()) return MekRIXnull(), 0;
+    if (!bar->GetPoint2()) return ReportNull(0);
     count += IsSharedWithOtherUse(bar->GetPoint2()->GetType());
   }
   return count;

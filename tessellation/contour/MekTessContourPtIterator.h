@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tessellation/contour/MekTessContour.h"
-#include "tessellation/mesh/MekTessPointIterator.h"
+#include "tessellation/mesh/crossing/MekTessPointIterator.h"
 
 // A contour as a polyline: the start of its entry bar, then the end of each bar. A closed contour of n bars gives
 // n + 1 points, and the end of the k-th bar has index k + 1.

@@ -8,7 +8,7 @@
 #include "platform/system/MekInstrumentation.h"
 #include "tessellation/contour/MekTessBridge.h"
 #include "tessellation/contour/TriangulationSteps.h"
-#include "tessellation/mesh/MekTessPointIso.h"
+#include "tessellation/mesh/crossing/MekTessPointIso.h"
 
 using namespace MekTessTypes;
 

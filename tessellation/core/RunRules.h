@@ -30,6 +30,11 @@ inline bool InLocalRun() { return MekTessInfo::LocalTessellation() != kLocalOff 
 // A named fix that applies only in local runs is active.
 inline bool HasLocalFix(int level) { return InLocalRun() && MekTessInfo::OfficialCheckConfig(level); }
 
+// Unlike HasLocalFix, this ignores the debug switch that extends local fixes to all runs.
+inline bool HasFixInLocalTessellation(int level) {
+  return MekTessInfo::LocalTessellation() != kLocalOff && MekTessInfo::OfficialCheckConfig(level);
+}
+
 // The run's level lies in one of the two ranges of releases that received some fixes early.
 bool InReleaseWindow();
 

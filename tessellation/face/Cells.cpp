@@ -10,7 +10,7 @@
 #include "tessellation/face/WorkContours.h"
 #include "tessellation/face/boundary/ClosingBars.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;

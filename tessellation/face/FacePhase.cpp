@@ -14,7 +14,7 @@
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessPointIso.h"
+#include "tessellation/mesh/crossing/MekTessPointIso.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tessellation/sampling/surface/MekTessSurfaceSampler.h"

@@ -8,11 +8,6 @@
 #include "tessellation/core/RunRules.h"
 #include "tessellation/mesh/MekTessPoint.h"
 
-// Unlike HasLocalFix, this ignores the debug switch that extends local fixes to all runs.
-inline bool HasFixInLocalTessellation(int level) {
-  return MekTessInfo::LocalTessellation() != kLocalOff && MekTessInfo::OfficialCheckConfig(level);
-}
-
 // Fictitious points are collapsed onto a neighbour, instead of having their surroundings triangulated again.
 inline bool CollapsesFictitiousPoints() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Fix_RemFictifPt); }
 

@@ -15,7 +15,7 @@
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/WorkContours.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 

@@ -8,7 +8,7 @@
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessPointIso.h"
+#include "tessellation/mesh/crossing/MekTessPointIso.h"
 #include "tessellation/planar/MekTessInFaceSurfacePoly.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
@@ -26,7 +26,9 @@ class PolygonReader {
         _Normals(new double[capacity][3]()),
         _Parameters(new double[capacity][2]()) {}
 
-  void Read(int number) { _Input.GetPolygon(number, _SignedCount, _Positions.get(), _Normals.get(), _Parameters.get()); }
+  void Read(int number) {
+    _Input.GetPolygon(number, _SignedCount, _Positions.get(), _Normals.get(), _Parameters.get());
+  }
   int Count() const { return std::abs(_SignedCount); }
   bool IsOpen() const { return _SignedCount < 0; }
 

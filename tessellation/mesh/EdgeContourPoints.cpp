@@ -24,11 +24,6 @@ MekTessBarre* NextAlongEdge(const MekTessBarre& bar) {
 
 bool IsRealBar(const MekTessBarre& bar) { return !bar.IsDegenerate() && bar.GetType() != BarreEdgeGap; }
 
-bool IsRealPoint(const MekTessPoint& point) {
-  const TypePoint type = WithoutMarker(point.GetType(), MarkerCrossing);
-  return !IsCollapsedDuplicate(type) && !IsFictitious(type) && !IsOneOf(type, PointCrossingDegenerate, PointTakenOut);
-}
-
 }  // namespace
 
 std::vector<EdgeContourPoint> PointsAlongEdgeContour(const MekTessContour* contour, EdgeContourFilter filter) {
@@ -48,7 +43,8 @@ std::vector<EdgeContourPoint> PointsAlongEdgeContour(const MekTessContour* conto
   do {
     if (keepsAll || IsRealBar(*bar)) {
       ++index;
-      if (keepsAll || IsRealPoint(*bar->GetPoint2())) points.push_back({bar->GetPoint2(), bar, index});
+      if (keepsAll || IsSharedWithOtherUse(bar->GetPoint2()->GetType()))
+        points.push_back({bar->GetPoint2(), bar, index});
     }
     bar = NextAlongEdge(*bar);
   } while (bar && bar != first);

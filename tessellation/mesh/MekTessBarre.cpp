@@ -48,7 +48,7 @@ unsigned MekTessBarre::GetTag() const { return _Contour ? _Contour->GetTag() : 0
 bool MekTessBarre::ComputeAngle(double tolerance) {
   const double cached = _Angle;
   if (cached != kAngleUnknown && (cached < 0 || _Type == BarreDegenerateFictitious)) return true;
-  if (!_Start || !_End) return MekRIXnull(), false;
+  if (!_Start || !_End) return ReportNull(false);
 
   const MekMathVector2D along = _End->PositionUv() - _Start->PositionUv();
   const MekTolerance& reference = MekTessInfo::GetMekTolerance();
@@ -61,7 +61,7 @@ bool MekTessBarre::ComputeAngle(double tolerance) {
 }
 
 double MekTessBarre::AngleB1B2(int sense, const MekTessBarre* next, int nextSense) const {
-  if (!next) return MekRIXnull(), 0.0;
+  if (!next) return ReportNull(0.0);
   const bool turnsRoundInnerEdge = _Twin && _Twin->_Next && _Twin->_Next->_Twin == next &&
                                    TwinContourType() == ContourEdgeSegment &&
                                    next->TwinContourType() == ContourEdgeSegment;
@@ -125,7 +125,7 @@ int MekTessBarre::InvBarre() {
   MekTessBarre* const after = next->_Next;
   MekTessBarre* const twin = _Twin;
   MekTessPoint* const points[3] = {_Start, _End, next->_End};
-  if (!points[0] || !points[1] || !points[2]) return MekRIXnull(), 0;
+  if (!points[0] || !points[1] || !points[2]) return ReportNull(0);
 
   MakeTwins(this, next->_Twin);
   MakeTwins(next, twin);

@@ -26,7 +26,7 @@ bool MovesWithItsRing(TypePoint type) {
 }
 
 bool MayStandForVertex(TypePoint type) {
-  return (IsAtVertex(type) && type != PointGap) || IsOneOf(type, PointEdgeToMerge, PointCrossingOnGrid);
+  return StandsForVertex(type) || IsOneOf(type, PointEdgeToMerge, PointCrossingOnGrid);
 }
 
 bool IsOnSegmentBeingCut(TypePoint type) { return ExceedsMarker(WithoutMarker(type, MarkerCrossing), MarkerOnSegment); }
@@ -140,13 +140,13 @@ void MekTessPoint::GetListePoint(std::vector<MekTessPoint*>& points) const {
 
 bool MekTessPoint::FindBarreVal(MekTessBarre* reference, MekTessBarre* bar1, MekTessBarre* bar2, MekTessBarre* bar3,
                                 MekTessBarre* bar4, MekTessBarre* bar5) {
-  if (!reference) return MekRIXnull(), false;
+  if (!reference) return ReportNull(false);
   const auto isGoing = [&](const MekTessBarre* bar) { return IsOneOf(bar, reference, bar1, bar2, bar3, bar4, bar5); };
   if (IsRemoved() || IsOnSegmentBeingCut(_Type)) {
     if (isGoing(_Bar)) _Bar = nullptr;
     return true;
   }
-  if (!_Bar) return MekRIXnull(), false;
+  if (!_Bar) return ReportNull(false);
   if (!isGoing(_Bar) || (_Bar->GetType() == BarreFolded && KeepsFoldedFirstBar())) return true;
   if (!bar1 && !TwinsAreMutualAfter(reference)) return false;
 

@@ -47,21 +47,34 @@ class MekTessPoint {
 
   MekMathPoint Position() const { return MekMathPoint(_Xyz); }
   const double* GetXyz() const { return _Xyz; }
-  void GetXyz(double xyz[3]) const { xyz[0] = _Xyz[0], xyz[1] = _Xyz[1], xyz[2] = _Xyz[2]; }
-  void SetXyz(const double xyz[3]) { _Xyz[0] = xyz[0], _Xyz[1] = xyz[1], _Xyz[2] = xyz[2]; }
+  void GetXyz(double xyz[3]) const {
+    for (int axis = 0; axis < 3; ++axis) xyz[axis] = _Xyz[axis];
+  }
+  void SetXyz(const double xyz[3]) {
+    for (int axis = 0; axis < 3; ++axis) _Xyz[axis] = xyz[axis];
+  }
   // Moves a point of an edge together with its ring; other points, and faces without edge contours, stay as they are.
   void ModXyz(const double xyz[3]);
 
   MekMathPoint2D PositionUv() const { return MekMathPoint2D(_Uv); }
   const double* GetUv() const { return _Uv; }
-  void GetUv(double uv[2]) const { uv[0] = _Uv[0], uv[1] = _Uv[1]; }
+  void GetUv(double uv[2]) const {
+    uv[0] = _Uv[0];
+    uv[1] = _Uv[1];
+  }
   // Also drops the cached angles of the point's bars.
   void SetUv(const double uv[2]);
 
   // W is the parameter on the edge's curve; the quality flag tells whether the point has one.
   double GetW() const { return _W; }
-  void SetW(double w) { _W = w, _Quality = 1; }
-  void SetNoW() { _W = 0, _Quality = 0; }
+  void SetW(double w) {
+    _W = w;
+    _Quality = 1;
+  }
+  void SetNoW() {
+    _W = 0;
+    _Quality = 0;
+  }
   bool GetlWOk() const { return _Quality != 0; }
   int GetQualPt() const { return _Quality; }
   void SetQualPt(int quality) { _Quality = static_cast<unsigned char>(quality); }
@@ -72,7 +85,10 @@ class MekTessPoint {
   // How far in u and in v a bar may reach from here without breaking the sag.
   static constexpr double kWidthNotSet = -1;
   const double* GetWidthUv() const { return _WidthUv; }
-  void SetWidthUv(const double width[2]) { _WidthUv[0] = width[0], _WidthUv[1] = width[1]; }
+  void SetWidthUv(const double width[2]) {
+    _WidthUv[0] = width[0];
+    _WidthUv[1] = width[1];
+  }
 
   // --- Identity ---
 

@@ -88,12 +88,19 @@ constexpr TypePoint WithBaseType(TypePoint type, TypePoint base) {
 
 // The predicates compare the whole code: pass BaseType(type) to look through markers.
 constexpr bool IsAtVertex(TypePoint type) { return type >= PointVertex && type <= PointVertexCopyConfused; }
+constexpr bool StandsForVertex(TypePoint type) { return IsAtVertex(type) && type != PointGap; }
 constexpr bool IsEdgeSample(TypePoint type) { return IsOneOf(type, PointEdge, PointEdgeSnapped); }
 constexpr bool IsFictitious(TypePoint type) { return IsOneOf(type, PointFictitious, PointFictitiousAtEnd); }
 
 // A second (u, v) for a place that another point already stands for, as along a pole.
 constexpr bool IsCollapsedDuplicate(TypePoint type) {
   return IsOneOf(type, PointGap, PointOnDegenerateBar, PointOffSurface);
+}
+
+// On an edge: the other use of that edge has this point too. Looks through MarkerCrossing.
+constexpr bool IsSharedWithOtherUse(TypePoint type) {
+  type = WithoutMarker(type, MarkerCrossing);
+  return !IsFictitious(type) && !IsCollapsedDuplicate(type) && !IsOneOf(type, PointCrossingDegenerate, PointTakenOut);
 }
 
 constexpr bool IsOnKeptGridLine(TypePoint type) {

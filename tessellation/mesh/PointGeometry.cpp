@@ -171,7 +171,7 @@ bool FoldsAlongDiagonal(MekTessQuadMeasures& quad) {
 MekTessPoint::LengthCheck MekTessPoint::VerifLong(const MekTessPoint* other, double upper, double lower,
                                                   double& squareDistance) const {
   squareDistance = -1;
-  if (!other) return MekRIXnull(), kLengthOk;
+  if (!other) return ReportNull(kLengthOk);
   if (upper <= 0 && lower <= 0) return kLengthOk;
   squareDistance = SquareDistPtXyz(other);
   if (upper > 0 && squareDistance > upper) return kTooLong;
@@ -179,7 +179,7 @@ MekTessPoint::LengthCheck MekTessPoint::VerifLong(const MekTessPoint* other, dou
 }
 
 MekTessPoint::WidthCheck MekTessPoint::VerifWidth(const MekTessPoint* other) const {
-  if (!other) return MekRIXnull(), kWithinWidths;
+  if (!other) return ReportNull(kWithinWidths);
   const bool tolerant = InUnversionedRun();
   if (tolerant && IsOneOf(PointVertexAtGap, _Type, other->_Type)) return kWithinWidths;
   if (_WidthUv[0] == kWidthNotSet) return kThisHasNoWidth;
@@ -225,7 +225,7 @@ void MekTessPoint::DistPtLineXyzIso(const MekTessPoint* start, const MekTessPoin
 MekTessPoint::CornerCheck MekTessPoint::Get3PointCos(const MekTessPoint* second, const MekTessPoint* third,
                                                      double& cosFirst, double& cosSecond, double& cosThird) const {
   cosFirst = cosSecond = cosThird = -2;
-  if (!second || !third) return MekRIXnull(), kCornersOk;
+  if (!second || !third) return ReportNull(kCornersOk);
   const double l01 = SquareDistPtXyz(second), l02 = SquareDistPtXyz(third), l12 = second->SquareDistPtXyz(third);
   if (l01 == 0) return kFirstOnSecond;
   if (l12 == 0) return kSecondOnThird;
@@ -245,7 +245,7 @@ MekTessPoint::CornerCheck MekTessPoint::Get3PointCos(const MekTessPoint* second,
 
 Quality MekTessPoint::Get3PointNormal(const MekTessPoint* second, const MekTessPoint* third,
                                       MekTessTriangleMeasures& measures, bool evaluate) const {
-  if (!second || !third) return MekRIXnull(), kTriangleGood;
+  if (!second || !third) return ReportNull(kTriangleGood);
   measures._Angle = measures._Shape = measures._Area = -1;
   measures._SquareHeight = -3;
   return TriangleRating(*this, *second, *third, measures).Rate(evaluate);
@@ -253,7 +253,7 @@ Quality MekTessPoint::Get3PointNormal(const MekTessPoint* second, const MekTessP
 
 Quality MekTessPoint::VerifNormTri(const MekTessPoint* second, const MekTessPoint* third, const MekTessPoint* fourth,
                                    bool strict, MekTessQuadMeasures& measures) const {
-  if (!second || !third || !fourth) return MekRIXnull(), kTriangleGood;
+  if (!second || !third || !fourth) return ReportNull(kTriangleGood);
   measures = {};
   const bool unversioned = InUnversionedRun();
   const auto isCollapsed = [&](const MekTessPoint* point) { return unversioned && IsCollapsedDuplicate(point->_Type); };

@@ -24,8 +24,8 @@
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/boundary/ClosingBars.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessPointIso.h"
 #include "tessellation/mesh/MekTessVertex.h"
+#include "tessellation/mesh/crossing/MekTessPointIso.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
@@ -463,8 +463,8 @@ MekTessFace::DomainResult MekTessFace::AddContours(double gapTolerance) {
 
 // A vertex whose place on the surface is not known is dropped.
 void MekTessFace::AddIsolatedPoints(MekTessContour& outer) {
-  const double width = GivesIsolatedPointsWidths() ? MekGetDefaultTolerance().GetScale() * MekMathInfinite
-                                                   : MekTessPoint::kWidthNotSet;
+  const double width =
+      GivesIsolatedPointsWidths() ? MekGetDefaultTolerance().GetScale() * MekMathInfinite : MekTessPoint::kWidthNotSet;
   const double widths[2] = {width, width};
   int kept = 0;
   for (MekTessVertex* vertex : std::span(_VertexOnFace, _NbVertexOnFace)) {

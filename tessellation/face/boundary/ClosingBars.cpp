@@ -5,8 +5,8 @@
 
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/mesh/MekTessIntersComputer.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessIntersComputer.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "tessellation/mesh/MekTessPointIso.h"
+#include "tessellation/mesh/crossing/MekTessPointIso.h"
 
 class MekTessIntersComputer;
 class MekTessIsoLine;

@@ -4,7 +4,7 @@
 // than the tolerance cannot be ordered by their coordinate, so they are ordered by their senses and kinds instead.
 // Where even that fails the solver refuses, and the caller leaves the contour uncut along this line.
 
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +24,8 @@ namespace {
 constexpr int kEntering = 1;
 constexpr int kLeaving = -1;
 
-bool IsActiveInLocalRun(int level) {
-  return MekTessInfo::LocalTessellation() && MekTessInfo::OfficialCheckConfig(level);
-}
-bool SkipsBoundingLines() { return IsActiveInLocalRun(MekRIXVersionLevel_Tess_NoBoundingIsopar); }
-bool CutsThroughIsolatedPoints() { return IsActiveInLocalRun(MekRIXVersionLevel_Tess_VertexInFace); }
+bool SkipsBoundingLines() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_NoBoundingIsopar); }
+bool CutsThroughIsolatedPoints() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_VertexInFace); }
 bool KeepsListAfterFailure() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 
 bool DoublesGridNodeAtEntry() {
@@ -292,7 +289,7 @@ MekTessPointIsoSolver::Result MekTessPointIsoSolver::Compute(MekTessContour* con
                                                              bool withInner, const MekTessToleranceSet& tolerances,
                                                              int& error, MekIsoParameter direction, double value,
                                                              bool reframe) {
-  if (!contour) return MekRIXnull(), kSolved;
+  if (!contour) return ReportNull(kSolved);
   _Count = _Overlaps = error = 0;
   _Ends[0] = _Ends[1] = nullptr;
   _RecordsInUse = 0;

@@ -18,8 +18,8 @@
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/mesh/MekTessIntersComputer.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessIntersComputer.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;
@@ -153,7 +153,7 @@ void MekTessPointIsoSolver::Recadrage(MekTessContour* contour, const MekTessTole
 
 bool MekTessPointIsoSolver::Recadrage(MekTessBarre* bar, double tolerance, double value, int axis,
                                       TypeBarre snappedType, int& startState) {
-  if (!bar) return MekRIXnull(), true;
+  if (!bar) return ReportNull(true);
   if (SparesBoundsOfSurface() && bar->GetContour() && BoundsSurface(*bar->GetContour(), axis, value)) {
     startState = kOffLine;
     return false;
@@ -191,7 +191,7 @@ void MekTessPointIsoSolver::CollectHits(const MekTessContour& contour, MekIsoPar
 
 bool MekTessPointIsoSolver::CreateListPointIso(MekTessContour* contour, const MekTessToleranceSet& tolerances,
                                                MekIsoParameter direction, double value, int& error, bool reframe) {
-  if (!contour) return MekRIXnull(), false;
+  if (!contour) return ReportNull(false);
   if (reframe) Recadrage(contour, tolerances, direction, value, error);
   if (!IsOneOf(direction, MekIsoParamU, MekIsoParamV)) return false;
   CollectHits(*contour, direction, value);

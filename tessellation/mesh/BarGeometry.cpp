@@ -24,9 +24,7 @@ bool TightensOnShortBars() {
          !MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1);
 }
 
-bool RefusesStripWithoutDirection() {
-  return MekTessInfo::LocalTessellation() && MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_AddTestTrianMono);
-}
+bool RefusesStripWithoutDirection() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_AddTestTrianMono); }
 
 bool HasExternalCurveDiscretization() {
   return (MekTessInfo::Get_ExternalDiscretization() && MekTessInfo::Get_ContextForExternalDiscretization()) ||
@@ -108,7 +106,7 @@ bool BreaksStepLimits(const MekTessPoint& point, const MekTessPoint* other) {
 }  // namespace
 
 bool MekTessBarre::TestDegenXyz(double squareTolerance, double& squareLength) const {
-  if (!_Start || !_End) return MekRIXnull(), false;
+  if (!_Start || !_End) return ReportNull(false);
   squareLength = -1;
   if (_Type == BarreFolded || IsClosing(_Type)) return false;
   squareLength = _Start->SquareDistPtXyz(_End);
@@ -116,7 +114,7 @@ bool MekTessBarre::TestDegenXyz(double squareTolerance, double& squareLength) co
 }
 
 MekTessBarre::Degeneracy MekTessBarre::TestDegen(double squareTolerance, bool remove) {
-  if (!_Start || !_End) return MekRIXnull(), kNotDegenerate;
+  if (!_Start || !_End) return ReportNull(kNotDegenerate);
   if (_Type == BarreFolded || !IsTooShort(*this, squareTolerance)) return kNotDegenerate;
   bool contourRemoved = false;
   if (remove && !ExceedsMarker(_Type, MarkerNew)) RemoveOfContour(contourRemoved);
@@ -125,14 +123,14 @@ MekTessBarre::Degeneracy MekTessBarre::TestDegen(double squareTolerance, bool re
 
 bool MekTessBarre::TestBarConf(int sense, const MekTessBarre* next, int nextSense, double turn, double squareTolerance,
                                double& squareLength, double& nextSquareLength) const {
-  if (!next) return MekRIXnull(), false;
+  if (!next) return ReportNull(false);
   if (!IsSharpTurn(*this, turn)) return false;
   if ((IsDegenerateIso(_Type) || IsDegenerateIso(next->_Type)) && SparesDegenerateIsoBars()) return false;
 
   const BarEnd corner = sense == Forward ? AtEnd : AtStart, nextCorner = nextSense == Forward ? AtStart : AtEnd;
   const bool hasSenses = IsOneOf(sense, Forward, Backward) && IsOneOf(nextSense, Forward, Backward);
   if (!_Start || !_End || !next->_Start || !next->_End || (hasSenses && PointAt(corner) != next->PointAt(nextCorner)))
-    return MekRIXnull(), false;
+    return ReportNull(false);
   if (squareLength == -1) squareLength = _Start->SquareDistPtUv(_End);
   if (nextSquareLength == -1) nextSquareLength = next->_Start->SquareDistPtUv(next->_End);
 
@@ -167,10 +165,10 @@ bool MekTessBarre::TestConfusionMatter(MekTessBarre* first, int, MekTessBarre* s
 //         \    /
 //        twinApex
 int MekTessBarre::VerifStripe(double tolerance) const {
-  if (!_Twin || !_Next || !_Previous || !_Twin->_Next || !_Twin->_Previous) return MekRIXnull(), kStripAllowed;
+  if (!_Twin || !_Next || !_Previous || !_Twin->_Next || !_Twin->_Previous) return ReportNull(kStripAllowed);
   const MekTessPoint* const apex = _Next->_End;
   const MekTessPoint* const twinApex = _Twin->_Next->_End;
-  if (!apex || !twinApex) return MekRIXnull(), kStripAllowed;
+  if (!apex || !twinApex) return ReportNull(kStripAllowed);
   if (apex->VerifWidth(twinApex) != MekTessPoint::kWithinWidths) return kStripTooWide;
   if (ChecksStepAcrossStrip() && BreaksStepLimits(*apex, twinApex)) return kStripTooWide;
 

@@ -28,8 +28,6 @@ bool IsSharedWithOtherFaces(TypePoint type) {
          IsOneOf(type, PointCrossing, PointCrossingOnGrid, PointCrossingDegenerate, PointOffSurface);
 }
 
-bool StandsForVertex(TypePoint type) { return IsAtVertex(type) && type != PointGap; }
-
 template <class Work>
 void RunOrThrowInternalError(Work work) {
   if (!RunInObjectFrame(work)) ThrowInternalError();

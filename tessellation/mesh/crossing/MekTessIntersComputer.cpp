@@ -1,11 +1,11 @@
-#include "tessellation/mesh/MekTessIntersComputer.h"
+#include "tessellation/mesh/crossing/MekTessIntersComputer.h"
 
 #include <algorithm>
 
 #include "platform/math/MekMathConstants.h"
 #include "platform/math/MekMathPoint2D.h"
 #include "tessellation/core/MekTessInfo.h"
-#include "tessellation/mesh/MekTessPointIterator.h"
+#include "tessellation/mesh/crossing/MekTessPointIterator.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int MekTessIntersComputer::IntersectPolylineIsoparV(MekTessPointIterator* polyli
 }
 
 int MekTessIntersComputer::IntersectPolylineIsopar(MekTessPointIterator* polyline, int axis, double value) {
-  if (!polyline) return MekRIXnull(), 0;
+  if (!polyline) return ReportNull(0);
   ResetResults();
   const int running = 1 - axis;
   double from[2], to[2];
@@ -108,13 +108,13 @@ MekTessIntersComputer::Meeting MekTessIntersComputer::IsIntersecting(const Margi
 bool MekTessIntersComputer::IntersectPolylineSegment(MekTessPointIterator* polyline, const double startUv[2],
                                                      const MekTessPoint* start, const double endUv[2],
                                                      const MekTessPoint* end) {
-  if (!polyline || !start || !end) return MekRIXnull(), false;
+  if (!polyline || !start || !end) return ReportNull(false);
   ResetResults();
   const Margins margins;
   double fromUv[2], toUv[2];
   polyline->GetPointUv(fromUv);
   const MekTessPoint* from = polyline->GetPoint();
-  if (!from) return MekRIXnull(), false;
+  if (!from) return ReportNull(false);
 
   for (polyline->GoToNext(); !polyline->IsExhausted(); polyline->GoToNext()) {
     polyline->GetPointUv(toUv);
@@ -134,7 +134,7 @@ bool MekTessIntersComputer::IntersectSegmentSegment(const double startUv[2], con
                                                     const double endUv[2], const MekTessPoint* end,
                                                     const double otherStartUv[2], const MekTessPoint* otherStart,
                                                     const double otherEndUv[2], const MekTessPoint* otherEnd) {
-  if (!start || !end || !otherStart || !otherEnd) return MekRIXnull(), false;
+  if (!start || !end || !otherStart || !otherEnd) return ReportNull(false);
   if (start == otherStart || start == otherEnd || end == otherStart || end == otherEnd) return false;
   return IsIntersecting(Margins(), startUv, endUv, otherStartUv, otherEndUv) == kMeeting;
 }

@@ -21,7 +21,10 @@ class MekTessPointIso {
                  MekTessPointOnSurface* sample, const double uv[2], MekTessContour* contour);
 
   const double* GetUv() const { return _Uv; }
-  void GetUv(double uv[2]) const { uv[0] = _Uv[0], uv[1] = _Uv[1]; }
+  void GetUv(double uv[2]) const {
+    uv[0] = _Uv[0];
+    uv[1] = _Uv[1];
+  }
   MekTessPoint* GetPoint() const { return _Point; }
   void SetPoint(MekTessPoint* point) { _Point = point; }
   MekTessPointOnSurface* GetPointOnSurf() const { return _Sample; }

@@ -3,7 +3,7 @@
 // A crossing is found in (u, v) on a straight bar. Its position is taken on the bar's chord when the point is only
 // there for a while, so that the boundary does not change shape, and on the edge itself when the point is to stay.
 
-#include "tessellation/mesh/MekTessPointIso.h"
+#include "tessellation/mesh/crossing/MekTessPointIso.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ void MekTessPointIso::RemoveOfListe(MekTessPointIso* ends[2]) {
 MekTessPointIso::ProjectionResult MekTessPointIso::ProjectionXyzYN(const MekSurface* surface, int& mode, double xyz[3],
                                                                    double uv[2], double& w, bool tight) {
   const MekTessBarre* const bar = _ContourBars[0];
-  if (!surface || !bar) return MekRIXnull(), kProjected;
+  if (!surface || !bar) return ReportNull(kProjected);
 
   ProjectionResult result = kProjected;
   if (bar->GetType() == BarreClosing && KeepsClosingBarAtOnePlace()) {
@@ -66,7 +66,7 @@ MekTessPointIso::ProjectionResult MekTessPointIso::ProjectionXyzYN(const MekSurf
     if (mode >= kOnEdge && mode <= kOnEdgeAtV) {
       MekTessBarre* const edgeBar = bar->GetBarreJum();
       if (!edgeBar || edgeBar->GetType() != BarreEdge) mode = kOnChord;
-      if (edgeBar && edgeBar->GetType() != BarreEdge) return MekRIXnull(), kProjected;
+      if (edgeBar && edgeBar->GetType() != BarreEdge) return ReportNull(kProjected);
       if (edgeBar) result = ProjectOnEdge(*edgeBar, mode, xyz, uv, w, tight);
     }
     if (mode == kOnChord) result = ProjectOnChord(result, xyz);
