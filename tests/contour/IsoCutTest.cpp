@@ -6,7 +6,7 @@
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/face/WorkContours.h"
-#include "tessellation/mesh/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
