@@ -93,7 +93,7 @@ CvxContour MekTessContour::GetConvexite(const MekTessToleranceSet& tolerances, i
     if (_Convexity == CvxRemoved && ReportsEarlierRemoval()) status = kContourVanished;
     return _Convexity;
   }
-  if (!_Entry || !_Entry->GetBarrePrec()) return MekRIXnull(), CvxConvex;
+  if (!_Entry || !_Entry->GetBarrePrec()) return ReportNull(CvxConvex);
   if (HasThreeBars(*this)) return _Convexity = CvxConvex;
 
   ConvexityWalk walk(*this, tolerances);

@@ -146,7 +146,7 @@ MekTessBarre* BestEntry(const MekTessContour& contour, double tolerance) {
 
 int MekTessContour::TrianQcq(MekTessFace& face, const MekTessToleranceSet& tolerances,
                              MekTessContourPtIterator& iterator, int axis, MekTessAssCont& triangles) {
-  if (!_Group || !face.GetContainer() || !_Entry || !_Entry->GetBarreSuiv()) return MekRIXnull(), 0;
+  if (!_Group || !face.GetContainer() || !_Entry || !_Entry->GetBarreSuiv()) return ReportNull(0);
 
   TriangleRun run(face, tolerances, axis, triangles);
   EarCutter cutter(face, tolerances, iterator, *this, run);

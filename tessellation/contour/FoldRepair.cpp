@@ -176,7 +176,7 @@ bool IsFold(MekTessBarre* arriving, MekTessBarre* leaving, double tolerance, dou
 int MekTessContour::RemoveBarreConf(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* arriving,
                                     MekTessBarre* leaving, bool& removed) {
   removed = false;
-  if (!arriving || !leaving || !arriving->GetPoint1() || !leaving->GetPoint2()) return MekRIXnull(), kFoldKept;
+  if (!arriving || !leaving || !arriving->GetPoint1() || !leaving->GetPoint2()) return ReportNull(kFoldKept);
   if (arriving->GetBarreSuiv() != leaving || arriving->GetPoint2() != leaving->GetPoint1()) return kFoldKept;
 
   Fold fold(face, tolerances, arriving);
@@ -188,7 +188,7 @@ int MekTessContour::RemoveBarreConf(MekTessFace& face, const MekTessToleranceSet
 int MekTessContour::ChercBarreConf(MekTessFace& face, const MekTessToleranceSet& tolerances, double ratio,
                                    bool& removed) {
   removed = false;
-  if (!_Entry || !_Entry->GetBarrePrec()) return MekRIXnull(), 0;
+  if (!_Entry || !_Entry->GetBarrePrec()) return ReportNull(0);
   const double squareLimit = ratio * ratio * tolerances.GetSquareMinDeltaUV();
   MekTessLoopCheck& loopCheck = face.GetContainer()->GetLoopCheck();
   loopCheck.Reset();

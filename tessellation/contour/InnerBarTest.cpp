@@ -288,7 +288,7 @@ int MekTessContour::BarreInterne(MekTessBarre* candidate, MekTessBarre*& afterEn
                                  MekTessIntersComputer& computer, InnerBarMode mode, bool& inside, bool precise,
                                  MekTessContour* holder, MekTessContourChangeObserver* observers) {
   inside = false;
-  if (!candidate || !afterEnd || !beforeStart) return MekRIXnull(), kInnerBarTested;
+  if (!candidate || !afterEnd || !beforeStart) return ReportNull(kInnerBarTested);
 
   if (mode == kTestBarAlone) {
     if (JoinSamePoints(candidate, beforeStart)) return kInnerBarTested;

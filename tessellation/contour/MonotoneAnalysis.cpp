@@ -291,7 +291,7 @@ int MekTessContour::BarreExtreme(int axis, double tolerance, MekTessBarre*& lowe
                                  bool& vanished) {
   lowest = highest = nullptr;
   vanished = false;
-  if (!_Entry) return MekRIXnull(), kNoExtent;
+  if (!_Entry) return ReportNull(kNoExtent);
 
   if (InUnversionedRun()) {
     FindExtremes(*this, axis, lowest, highest);
@@ -312,7 +312,7 @@ int MekTessContour::TrianDecExt(MekTessFace& face, const MekTessToleranceSet& to
                                 MekTessContourPtIterator& iterator, int axis, MekTessBarre*& lowest,
                                 MekTessBarre*& highest, bool& vanished, MekTessContour*& next) {
   vanished = false;
-  if (!_Group) return MekRIXnull(), 0;
+  if (!_Group) return ReportNull(0);
 
   MonotoneAnalysis analysis(face, tolerances, iterator, *this, axis, next);
   for (;;) {

@@ -138,10 +138,10 @@ int MekTessContour::TrianFill(MekTessFace& face, MekTessAssCont& target, MekTess
 }
 
 int MekTessContour::TrianFill(MekTessFace& face, MekTessAssCont& target) {
-  if (!_Group) return MekRIXnull(), kFilled;
+  if (!_Group) return ReportNull(kFilled);
   std::vector<MekTessBarre*> bars;
   for (MekTessBarre* bar : BarChain(_Entry)) {
-    if (!bar->GetPoint1()) return MekRIXnull(), kFilled;
+    if (!bar->GetPoint1()) return ReportNull(kFilled);
     bars.push_back(bar);
   }
 

@@ -323,7 +323,7 @@ int MekTessContour::TrianDecQcq(MekTessFace& face, const MekTessToleranceSet& to
                                 MekTessContourPtIterator& iterator, MekTessAssCont& triangles, int axis,
                                 MekTessBarre* lowest, MekTessBarre* highest, MekTessAssCont*& strip) {
   const MekScopeExit forgetStrip([&strip] { strip = nullptr; });
-  if (!_Group || !face.GetContainer() || !lowest || !highest) return MekRIXnull(), 0;
+  if (!_Group || !face.GetContainer() || !lowest || !highest) return ReportNull(0);
   if (lowest->IsRemoved() || highest->IsRemoved()) return kExtremeRemoved;
   if (RemoveIfFewerThanThreeBars(*this)) return kNothingLeft;
 
@@ -344,7 +344,7 @@ int MekTessContour::TrianDecQcq(MekTessFace& face, const MekTessToleranceSet& to
 int MekTessContour::TrianDecIso(MekTessFace& face, const MekTessToleranceSet& tolerances,
                                 MekTessContourPtIterator& iterator, MekTessAssCont& triangles, int axis,
                                 ChainBars first, ChainBars last) {
-  if (!_Group || !face.GetContainer()) return MekRIXnull(), 0;
+  if (!_Group || !face.GetContainer()) return ReportNull(0);
   Slicer slicer(face, tolerances, iterator, triangles, *this, axis);
 
   ChainBars rungs[2] = {Below(first), last};

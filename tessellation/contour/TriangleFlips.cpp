@@ -79,7 +79,7 @@ void Rehome(MekTessFace& face, MekTessPoint* point, MekTessBarre* survivor) {
 //      \   /             \ | /
 //        w                 w
 int MekTessContour::InvTriangle(MekTessBarre* bar) {
-  if (!bar || !bar->GetContour()) return MekRIXnull(), kFlipped;
+  if (!bar || !bar->GetContour()) return ReportNull(kFlipped);
   if (!LoosenAt(bar)) return kSplitFailed;
   if (!LiesInTriangle(bar)) return kNotATriangle;
   MekTessBarre* twin = bar->GetBarreJum();
@@ -108,7 +108,7 @@ int MekTessContour::InvTriangle(MekTessBarre* bar) {
 //      /     \       beyond their two bases then meets directly.
 //   start === end
 int MekTessContour::SupTrianIden(MekTessBarre* bar) {
-  if (!bar || !bar->GetContour()) return MekRIXnull(), kNotIdentical;
+  if (!bar || !bar->GetContour()) return ReportNull(kNotIdentical);
   MekTessBarre* first = SharesCornerAfter(bar) ? bar : bar->GetBarrePrec();
   if (!SharesCornerAfter(first)) return kNotIdentical;
   MekTessBarre *second = first->GetBarreSuiv(), *otherFirst = FacingBar(second);

@@ -85,7 +85,7 @@ Decomposition::Status Decomposition::Pass() {
   if (analysis == MekTessContour::kNoExtent) analysis = Analyse(_Axis = 1 - _Axis);
   if (_Vanished) return 0;
   if (analysis < 0) return {};
-  if (!_Lowest || !_Highest) return MekRIXnull(), 0;
+  if (!_Lowest || !_Highest) return ReportNull(0);
   if (_Highest->IsRemoved()) return MekTessContour::kAnalyseAgain;
 
   if (IsSweptWhole()) {
@@ -198,7 +198,7 @@ int MekTessContour::TrianDec(MekTessFace& face, const MekTessToleranceSet& toler
                              MekIsoParameter isoDirection, MekTessContour*& next) {
   next = _Next;
   MekTessAssCont* const group = _Group;
-  if (!group) return MekRIXnull(), 0;
+  if (!group) return ReportNull(0);
 
   const int axis = isoDirection == MekIsoParamU ? 1 : 0;
   for (int attempt = 1;; ++attempt) {
@@ -217,7 +217,7 @@ int MekTessContour::TrianDecTri(MekTessFace& face, const MekTessToleranceSet& to
                                 MekTessContourPtIterator& iterator, MekTessAssCont& triangles,
                                 MekIsoParameter isoDirection, MekTessContour*& next) {
   next = _Next;
-  if (!_Group) return MekRIXnull(), 0;
+  if (!_Group) return ReportNull(0);
   WalkKeeper walk(*this, next);
   if (RemoveIfFewerThanThreeBars(*this)) return kNothingLeft;
 
@@ -236,7 +236,7 @@ int MekTessContour::TrianDecTri(MekTessFace& face, const MekTessToleranceSet& to
 int MekTessContour::Triangule(MekTessFace& face, const MekTessToleranceSet& tolerances,
                               MekTessContourPtIterator& iterator, MekTessAssCont& triangles, int axis,
                               MekTessAssCont*& strip) {
-  if (!_Entry) return MekRIXnull(), 0;
+  if (!_Entry) return ReportNull(0);
   int change = kContourChanged;
   while (change == kContourChanged && HasMoreBarsThan(3)) {
     if (IsStripQuadrangle(*this, axis)) {

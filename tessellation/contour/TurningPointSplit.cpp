@@ -188,7 +188,7 @@ int MekTessContour::SplitAtNonMonotonicPoint(MekTessFace& face, const MekTessTol
                                              MekTessContourPtIterator& iterator, MekTessBarre* bar, MekTessBarre* first,
                                              MekTessBarre* last, int axis, int side, bool& split, bool& removed) {
   split = removed = false;
-  if (!bar || !bar->GetPoint2() || !first || !last) return MekRIXnull(), 0;
+  if (!bar || !bar->GetPoint2() || !first || !last) return ReportNull(0);
 
   TurningPointSplit splitter(face, tolerances, iterator, *this);
   const Attempt attempt = splitter.FindBridge({._Point = bar->GetPoint2(),
