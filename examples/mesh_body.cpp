@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -31,10 +30,13 @@ constexpr const char* kUsage =
   --step    the longest segment (default: no limit)
   --repeat  meshes N times and reports the best time
   --out     writes the mesh; without BODY, one file FILE_name.obj for each body
+
+The exit status is 1 when a face failed, and 2 for a bad argument or file.
 )";
 
 struct Options {
-  std::string body;
+  bool wantsHelp = false;
+  std::optional<std::string> body;
   std::optional<double> sag;
   std::optional<double> step;
   double degrees = 30;
@@ -50,26 +52,34 @@ double ParseNumber(const std::string& option, const std::string& text, double lo
                               ", not '" + text + "'");
 }
 
+int ParseCount(const std::string& option, const std::string& text) {
+  const double value = ParseNumber(option, text, 1, 1e6);
+  if (value != std::floor(value)) throw std::invalid_argument(option + " takes a whole number, not '" + text + "'");
+  return static_cast<int>(value);
+}
+
 Options ParseOptions(std::span<char*> arguments) {
   const double shortest = MekGetDefaultTolerance().GetResolution(), longest = 1e9;
   Options options;
   for (std::size_t next = 0; next < arguments.size();) {
     const std::string word = arguments[next++];
     const auto value = [&]() -> std::string {
-      if (next == arguments.size()) throw std::invalid_argument(word + " needs a value");
+      if (next == arguments.size() || !*arguments[next]) throw std::invalid_argument(word + " needs a value");
       return arguments[next++];
     };
-    if (word == "--sag")
+    if (word == "--help" || word == "-h")
+      options.wantsHelp = true;
+    else if (word == "--sag")
       options.sag = ParseNumber(word, value(), shortest, longest);
     else if (word == "--step")
       options.step = ParseNumber(word, value(), shortest, longest);
     else if (word == "--angle")
       options.degrees = ParseNumber(word, value(), 11.25, 90);
     else if (word == "--repeat")
-      options.repeats = static_cast<int>(ParseNumber(word, value(), 1, 1e6));
+      options.repeats = ParseCount(word, value());
     else if (word == "--out")
       options.out = value();
-    else if (!word.starts_with('-') && options.body.empty())
+    else if (!word.starts_with('-') && !options.body)
       options.body = word;
     else
       throw std::invalid_argument("unexpected argument '" + word + "' (try --help)");
@@ -87,14 +97,21 @@ SampleBody LoadBody(const std::string& name) {
   throw std::invalid_argument("'" + name + "' is neither a file nor one of the built-in bodies:" + builtIns);
 }
 
-std::vector<FaceMesh> Mesh(const SampleBody& sample, const Options& options) {
+struct TimedMesh {
+  std::vector<FaceMesh> faces;
+  double ms = 0;
+};
+
+TimedMesh Mesh(const SampleBody& sample, const Options& options) {
+  const auto start = std::chrono::steady_clock::now();
   MekBodyTessellator tessellator(sample._Body, options.sag.value_or(sample._Sag), options.degrees / 180 * MekPI);
   if (options.step) tessellator.SetStep(*options.step);
   tessellator.Run();
 
-  std::vector<FaceMesh> faces;
-  for (MekFace* face : sample._Body->GetFaces()) faces.push_back(ReadFaceMesh(tessellator, face));
-  return faces;
+  TimedMesh mesh;
+  for (MekFace* face : sample._Body->GetFaces()) mesh.faces.push_back(ReadFaceMesh(tessellator, face));
+  mesh.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return mesh;
 }
 
 void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces) {
@@ -120,15 +137,8 @@ void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces
 // False when a face failed.
 bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
   const SampleBody sample = LoadBody(name);
-  std::vector<FaceMesh> faces;
-  double bestMs = std::numeric_limits<double>::infinity();
-  for (int repeat = 0; repeat < options.repeats; ++repeat) {
-    faces.clear();
-    const auto start = std::chrono::steady_clock::now();
-    faces = Mesh(sample, options);
-    bestMs =
-        std::min(bestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
+  auto [faces, bestMs] = Mesh(sample, options);
+  for (int repeat = 1; repeat < options.repeats; ++repeat) bestMs = std::min(bestMs, Mesh(sample, options).ms);
   if (!out.empty()) WriteObj(out, faces);
 
   std::size_t failed = 0, triangles = 0;
@@ -154,10 +164,13 @@ bool MeshEveryBuiltInBody(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) try {
-  if (argc == 2 && std::string(argv[1]) == "--help") return std::fputs(kUsage, stdout) < 0;
   const Options options = ParseOptions(std::span(argv, argc).subspan(1));
+  if (options.wantsHelp) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   const bool allMeshed =
-      options.body.empty() ? MeshEveryBuiltInBody(options) : MeshAndReport(options.body, options, options.out);
+      options.body ? MeshAndReport(*options.body, options, options.out) : MeshEveryBuiltInBody(options);
   return allMeshed ? 0 : 1;
 } catch (const std::exception& error) {
   std::fprintf(stderr, "mesh_body: %s\n", error.what());

@@ -12,7 +12,7 @@ class MekTessTool {
   virtual ~MekTessTool() = default;
 
   // Answers a Result. Asked again for the same faces, step and sag, it only rewrites the coordinates and the normals.
-  // The body and the list must stay alive and unchanged until the next call.
+  // The body and the list must stay alive and unchanged until the next call. A sag that is not positive throws.
   virtual int ComputeTessellation(MekBody* body, MekListPtrMekCell* faces, double step, double sag) = 0;
 
   // Each table has an entry for every face of the list, from 0; an array with a count of 0 is null. Normals point out

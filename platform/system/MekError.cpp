@@ -38,8 +38,8 @@ MekRIXIndexOutOfRangeError::MekRIXIndexOutOfRangeError(int index, int low, int h
   SetNLSParameters({std::to_string(index), std::to_string(low), std::to_string(high)});
 }
 
-void MekThrowIndexOutOfRange(int index, int low, int high) {
-  MekError::Throw(MekRIXIndexOutOfRangeError(index, low, high));
+void MekThrowIndexOutOfRange(int index, int low, int high, std::source_location where) {
+  MekError::Throw(MekRIXIndexOutOfRangeError(index, low, high), where);
 }
 
 std::string MekBuildFromNum(double value, const char* format) {

@@ -102,7 +102,8 @@ inline bool MekRIXIsANoMoreMemoryError(const MekError& error) {
 }
 
 // Out of line, so that a range check costs its caller one comparison.
-[[noreturn]] void MekThrowIndexOutOfRange(int index, int low, int high);
+[[noreturn]] void MekThrowIndexOutOfRange(int index, int low, int high,
+                                          std::source_location where = std::source_location::current());
 
 // A number as a printf format of one double writes it, for message parameters.
 std::string MekBuildFromNum(double value, const char* format = "%g");

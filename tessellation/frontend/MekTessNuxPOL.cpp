@@ -1,5 +1,10 @@
+// The faces are delivered twice: once to size the streams, and once to be packed. Each face record says which of its
+// edges lie on edges of the body; those are collected by edge, a side for each face, and written after the faces.
+
 #include "tessellation/frontend/MekTessNuxPOL.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/topology/MekBody.h"
@@ -10,6 +15,17 @@
 #include "tessellation/results/RecordWords.h"
 
 using namespace RecordWords;
+
+namespace {
+
+// Lengths in the records count pairs of words.
+constexpr int kSegmentLength = 5;
+constexpr std::size_t kLargestHalf = 0xFFFF;
+
+// That of an edge record's one block, with its header.
+constexpr std::size_t BlockLength(std::size_t segments) { return kSegmentLength * segments + kBlockHeaderSize / 2; }
+
+}  // namespace
 
 // Reads the edges of the body out of a face's record, and marks them there.
 class MekTessNuxPOL::FaceRecord {
@@ -149,30 +165,32 @@ void MekTessNuxPOL::BuildWireData() {
 // An edge whose counts do not fit their 16 bits is left out.
 void MekTessNuxPOL::AppendEdgeRecord(const MekEdge& edge, const MekMathBox& box, const EdgeSides& sides) {
   const auto& [first, second] = sides;
-  if (first.points.size() > 0xFFFF || 5 * first.segments.size() + 2 > 0xFFFF) return;
+  if (first.points.size() > kLargestHalf || BlockLength(first.segments.size()) > kLargestHalf) return;
   const int points = static_cast<int>(first.points.size());
   const int segments = static_cast<int>(first.segments.size());
+  const int blockLength = static_cast<int>(BlockLength(segments));
 
-  MekRawCollint record{
-      edge.GetPersistentTag(),       0, 0, 0, first.faceTag, second.faceTag, Halves(points, 1), Halves(segments, 0),
-      5 * segments + 3 * points + 8, 0};
+  MekRawCollint record{edge.GetPersistentTag(), 0, 0, 0, first.faceTag, second.faceTag, 0, 0, 0, 0};
+  record[kPointCount] = Halves(points, 1);
+  record[kEdgeCount] = Halves(segments, 0);
+  record[kEdgeOffset] = EdgeOffset(kWordsPerPoint * points + 2 * blockLength);
   AppendBox(record, box);
   for (const MekMathPoint& point : first.points) AppendDoubles(record, point.data());
 
-  record.Append(MekRawCollint{Halves(5 * segments + 2, segments), 0, 0, 0});
+  record.Append(MekRawCollint{Halves(blockLength, segments), 0, 0, 0});
   const bool sidesMatch = second.segments.size() == first.segments.size();
   std::vector<int> triples;
   for (int rank = 0; rank < segments; ++rank) {
     const Segment& segment = first.segments[rank];
     const FacetPlace across = sidesMatch ? second.segments[rank].facet : FacetPlace();
-    record.Append(MekRawCollint{Halves(5, 1), 0, first.faceNumber, sidesMatch ? second.faceNumber : 0,
+    record.Append(MekRawCollint{Halves(kSegmentLength, 1), 0, first.faceNumber, sidesMatch ? second.faceNumber : 0,
                                 segment.facet.block, across.block, segment.facet.position, across.position,
                                 Halves(1, rank + 1), 0});
     triples.insert(triples.end(), {segment.start, segment.end, segment.kind});
   }
   AppendHalves(record, triples, 2);
 
-  record[kLength] = record.Size() / 2 - 3;
+  record[kLength] = StatedLength(record);
   _EdgeStream.Append(record);
   ++_EdgeRecordCount;
 }

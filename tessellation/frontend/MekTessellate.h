@@ -32,82 +32,61 @@ class MekTessellate : public MekPooled {
   void AddFaceKnown(MekFace* face, MekTessFaceQueryInterface* query);
   void AddCurve(MekCurve* curve, const MekCrvLimits& limits);
   void AddSurface(MekSurface* surface, const MekSurLimits& limits);
-  void SetPoly(MekTessInCell* polygon) { _Operator->SetPoly(polygon); }
+  void SetPoly(MekTessInCell* polygon);
 
-  void SetExcludedCellsForDoYouNeed(const MekListPtrMekIRIXObject& cells) {
-    _Operator->SetExcludedCellsForDoYouNeed(cells);
-  }
-  void GetExcludedCellsForDoYouNeed(MekListPtrMekIRIXObject& cells) const {
-    _Operator->GetExcludedCellsForDoYouNeed(cells);
-  }
-  bool IsExcludedCellsForDoYouNeed() const { return _Operator->IsExcludedCellsForDoYouNeed(); }
-  void UnsetExcludedCellsForDoYouNeed() { _Operator->UnsetExcludedCellsForDoYouNeed(); }
-  void ResetForLocalTessellation() { _Operator->ResetForLocalTessellation(); }
+  void SetExcludedCellsForDoYouNeed(const MekListPtrMekIRIXObject& cells);
+  void GetExcludedCellsForDoYouNeed(MekListPtrMekIRIXObject& cells) const;
+  bool IsExcludedCellsForDoYouNeed() const;
+  void UnsetExcludedCellsForDoYouNeed();
+  void ResetForLocalTessellation();
 
   // --- Options ---
 
-  void SetStep(double step) { _Operator->SetStep(step); }
-  void SetOutputMode(MekTessOutputMode mode) { _Operator->SetOutputMode(mode); }
-  void SetIncrMode(MekTessIncrMode mode) { _Operator->SetIncrMode(mode); }
-  void SetMaxDim(int dimension) { _Operator->SetMaxDim(dimension); }
-  void PetiteSag() { _Operator->PetiteSag(); }
-  void SetTessRegularize(int mode, const double* parameters = nullptr) {
-    _Operator->SetTessRegularize(mode, parameters);
-  }
-  void SetTessAdaptiveQuality(int mode) { _Operator->SetTessAdaptiveQuality(mode); }
+  void SetStep(double step);
+  void SetOutputMode(MekTessOutputMode mode);
+  void SetIncrMode(MekTessIncrMode mode);
+  void SetMaxDim(int dimension);
+  void PetiteSag();
+  void SetTessRegularize(int mode, const double* parameters = nullptr);
+  void SetTessAdaptiveQuality(int mode);
 
-  void SetExternalCurveDiscretizer(MekTessCurveDiscretizer* discretizer) {
-    _Operator->SetExternalCurveDiscretizer(discretizer);
-  }
-  void SetExternalSurfaceDiscretizer(MekTessSurfaceDiscretizer* discretizer) {
-    _Operator->SetExternalSurfaceDiscretizer(discretizer);
-  }
-  void SetExternalSurfaceRegularizer(MekTessSurfaceRegularizer* regularizer) {
-    _Operator->SetExternalSurfaceRegularizer(regularizer);
-  }
-  void SetExternalDiscretizationFunction(MekTessCurveHook hook, void* context) {
-    _Operator->SetExternalDiscretizationFunction(hook, context);
-  }
-  void SetExternalSurfaceDiscretizationFunction(MekTessSurfaceHook hook, void* context) {
-    _Operator->SetExternalSurfaceDiscretizationFunction(hook, context);
-  }
-  void SetExternalFlipBarFunction(MekTessFlipBarHook hook, void* context) {
-    _Operator->SetExternalFlipBarFunction(hook, context);
-  }
+  void SetExternalCurveDiscretizer(MekTessCurveDiscretizer* discretizer);
+  void SetExternalSurfaceDiscretizer(MekTessSurfaceDiscretizer* discretizer);
+  void SetExternalSurfaceRegularizer(MekTessSurfaceRegularizer* regularizer);
+  void SetExternalDiscretizationFunction(MekTessCurveHook hook, void* context);
+  void SetExternalSurfaceDiscretizationFunction(MekTessSurfaceHook hook, void* context);
+  void SetExternalFlipBarFunction(MekTessFlipBarHook hook, void* context);
 
   // --- Runs. Each discards the results of the one before. Only running out of memory is thrown ---
 
   // Done even when single faces failed: GetFace and GetFaces then answer Partial. Failed for a sag below the model's
   // resolution, an angle outside [pi/16, pi/2], or invalid input.
-  virtual MekTessDiagnostic Run(MekTessStore& store) { return _Operator->Run(store); }
-  MekTessDiagnostic RunPoly(MekTessStore& store) { return _Operator->RunPoly(store); }
-  MekTessDiagnostic GetLastResultOfRun() const { return _Operator->GetLastResultOfRun(); }
+  virtual MekTessDiagnostic Run(MekTessStore& store);
+  MekTessDiagnostic RunPoly(MekTessStore& store);
+  MekTessDiagnostic GetLastResultOfRun() const;
 
   // --- Results, as often as needed and to any store ---
 
-  virtual MekTessDiagnostic GetVertices(MekTessStore& store) { return _Operator->GetVertices(store); }
-  virtual MekTessDiagnostic GetVertex(MekVertex* vertex, MekTessStore& store) {
-    return _Operator->GetVertex(vertex, store);
-  }
-  virtual MekTessDiagnostic GetEdges(MekTessStore& store) { return _Operator->GetEdges(store); }
-  virtual MekTessDiagnostic GetEdge(MekEdge* edge, MekTessStore& store) { return _Operator->GetEdge(edge, store); }
-  MekTessDiagnostic GetEdge(MekCurve* curve, MekTessStore& store) { return _Operator->GetEdge(curve, store); }
-  virtual MekTessDiagnostic GetFaces(MekTessStore& store) { return _Operator->GetFaces(store, nullptr); }
-  virtual MekTessDiagnostic GetFace(MekFace* face, MekTessStore& store) { return _Operator->GetFace(face, store); }
-  MekTessDiagnostic GetFace(MekSurface* surface, MekTessStore& store) { return _Operator->GetFace(surface, store); }
-  MekTessDiagnostic GetFace(MekTessInFaceSurfacePoly* polygon, MekTessStore& store) {
-    return _Operator->GetFace(polygon, store);
-  }
-  MekTessDiagnostic GetSurfaces(MekTessStore& store) { return _Operator->GetSurfaces(store); }
-  MekTessDiagnostic GetPoints(MekTessStore& store) { return _Operator->GetPoints(store); }
+  virtual MekTessDiagnostic GetVertices(MekTessStore& store);
+  virtual MekTessDiagnostic GetVertex(MekVertex* vertex, MekTessStore& store);
+  virtual MekTessDiagnostic GetEdges(MekTessStore& store);
+  virtual MekTessDiagnostic GetEdge(MekEdge* edge, MekTessStore& store);
+  MekTessDiagnostic GetEdge(MekCurve* curve, MekTessStore& store);
+  virtual MekTessDiagnostic GetFaces(MekTessStore& store);
+  virtual MekTessDiagnostic GetFace(MekFace* face, MekTessStore& store);
+  MekTessDiagnostic GetFace(MekSurface* surface, MekTessStore& store);
+  MekTessDiagnostic GetFace(MekTessInFaceSurfacePoly* polygon, MekTessStore& store);
+  MekTessDiagnostic GetSurfaces(MekTessStore& store);
+  MekTessDiagnostic GetPoints(MekTessStore& store);
 
   // --- Record and replay ---
 
-  MekechExt* HasOmbrixExtension(bool create) { return _Operator->HasOmbrixExtension(create); }
-  // With `dispose` the operator is deleted, and the facade can then only be destroyed.
+  MekechExt* HasOmbrixExtension(bool create);
+  // With `dispose` the operator is deleted. Every later call is then reported, and fails or does nothing.
   void SetOmbrixExtension(MekechExt* extension, bool dispose);
 
  protected:
+  // All but the first and the last need the operator.
   MekTessOperator* GetTessOperator() const { return _Operator.get(); }
   MekTessSettings& GetSettings() { return _Operator->GetSettings(); }
   MekBody* GetBody() const { return _Operator->GetBody(); }
@@ -119,6 +98,8 @@ class MekTessellate : public MekPooled {
   bool IsObjAllReadySet() const { return _IsOperatorChosen; }
 
  private:
+  // Reports a missing one.
+  bool HasOperator() const;
   template <class Object>
   void ChooseOperator(const Object* object);
 

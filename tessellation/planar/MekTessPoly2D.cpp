@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/MekPlane.h"
@@ -11,7 +12,8 @@
 MekTessPoly2D::MekTessPoly2D(int tag, MekGeoFactory* factory, int widening, int domainCount, const int* counts,
                              int pointCount, const double* xy)
     : MekTessInFaceSurfacePoly(nullptr, nullptr), _Tag(tag) {
-  if (!factory || pointCount < 1 || domainCount < 1 || !ReadDomains(domainCount, counts, pointCount)) return;
+  if (!factory || !counts || !xy || pointCount < 1 || domainCount < 1) return;
+  if (!ReadDomains(domainCount, counts, pointCount)) return;
   for (int point = 0; point < pointCount; ++point, xy += 2) _Points.emplace_back(xy);
   MakePlane(*factory, widening);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/system/MekReports.h"
@@ -56,8 +57,10 @@ bool MakeEdges(MekTessMemoryManager& arena, std::span<Node* const> nodes, const 
   return true;
 }
 
-// Gives `piece` one of the links of `cut`, and turns the neighbour's link back to it.
+// A trapezoid's predecessors, or its successors.
 using Links = Trapezoid* (Trapezoid::*)[2];
+
+// Gives `piece` one of the links of `cut`, and turns the neighbour's link back to it.
 void HandOver(Trapezoid& cut, Links links, int slot, Links backLinks, Trapezoid& piece) {
   Trapezoid* neighbour = std::exchange((cut.*links)[slot], nullptr);
   (piece.*links)[0] = neighbour;

@@ -48,7 +48,9 @@ class MonotonePolygon {
       const auto [left, right] = std::minmax(At(before), At(top), ComesBefore);
       const double height = Cross(right - left, At(corner) - left);
       const bool turnsInward = _Points[corner].chain == kAbove ? height < -flat : height > flat;
-      if (!turnsInward) return;
+      // Left on the stack, a doubled point would hide the turn that the chain makes there.
+      const bool isDoubled = At(top) == At(before) || At(top) == At(corner);
+      if (!turnsInward && !isDoubled) return;
       AddTriangle(before, corner, top);
     }
   }

@@ -1,5 +1,6 @@
 // The order in which the sweep meets the nodes. Two nodes at one place belong to loops that touch there; the sweep can
-// pass them one after the other only if neither loop holds the other as in a pincer.
+// pass them one after the other only if neither loop holds the other as in a pincer, and if the edges that end
+// there have left the sweep line before others join it.
 
 #include <algorithm>
 #include <utility>
@@ -34,10 +35,11 @@ struct Corner {
       : arms{node.edges[0]->OtherEnd(&node)->position - node.position,
              node.edges[1]->OtherEnd(&node)->position - node.position} {}
 
-  // Whether the line of each arm passes strictly between the arms of the other corner.
+  // Whether both arms lie strictly between those of the other corner. Corners that meet tip to tip hold nothing.
   bool IsHeldBy(const Corner& other) const {
-    return std::ranges::all_of(
-        arms, [&](const MekMathVector2D& arm) { return Cross(arm, other.arms[1]) * Cross(arm, other.arms[0]) < 0; });
+    return std::ranges::all_of(arms, [&](const MekMathVector2D& arm) {
+      return Cross(other.arms[other.RightArm()], arm) > 0 && Cross(arm, other.arms[other.LeftArm()]) > 0;
+    });
   }
   int RightArm() const { return Cross(arms[0], arms[1]) > 0 ? 0 : 1; }
   int LeftArm() const { return 1 - RightArm(); }
@@ -69,6 +71,10 @@ const char* OpenPincer(Node& earlier, Node& later) {
   return "Pas de tenaille...";
 }
 
+int CountEndingEdges(const Node& node) {
+  return static_cast<int>(std::ranges::count(std::span(node.edges, node.edgeCount), &node, &Edge::right));
+}
+
 }  // namespace
 
 void OrderNodes(std::vector<Node*>& nodes) {
@@ -80,6 +86,7 @@ void OrderNodes(std::vector<Node*>& nodes) {
     MekRIXOutput::GetOut() << "Deux noeuds identiques " << later.index << " et " << earlier.index << '\n';
     const char* outcome = OpenPincer(earlier, later);
     if (MekRIXOutput* trace = Trace()) *trace << outcome << '\n';
+    if (CountEndingEdges(later) > CountEndingEdges(earlier)) std::swap(nodes[rank - 1], nodes[rank]);
   }
 }
 

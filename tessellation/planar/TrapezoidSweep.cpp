@@ -10,6 +10,7 @@
 //                   ---------      __/            ---------
 
 #include <algorithm>
+#include <cmath>
 
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/core/MekTessMemoryManager.h"
@@ -94,15 +95,9 @@ class SweepLine {
     return static_cast<int>(std::ranges::find_if(_Active, isBelowNode) - _Active.begin());
   }
 
-  // The edges above the node and its own two, but not those that merely pass through it.
+  // The place of the lower of the node's edges. Their sides cannot tell it where another loop touches the node.
   int CountEdgesDownTo(const Node& node) const {
-    int count = 0;
-    for (const Edge* edge : _Active) {
-      const Side side = edge->SideOf(node);
-      if (side == kAbove) break;
-      if (side == kBelow || edge->right == &node) ++count;
-    }
-    return count;
+    return std::max(_Active.Locate(node.edges[0]), _Active.Locate(node.edges[1]));
   }
 
   static Trapezoid* Close(Node& node, const Edge& boundary) {

@@ -63,7 +63,9 @@ const MekTessEdgeIter::Use& MekTessEdgeIter::UseAt(int use) const {
 std::vector<EdgeContourPoint> MekTessEdgeIter::PointsOf(const Use& use) const {
   std::vector<EdgeContourPoint> points = PointsAlongEdgeContour(
       use.contour, LeavesOutAuxiliaryPoints() ? EdgeContourFilter::kRealPoints : EdgeContourFilter::kAllPoints);
-  if (points.empty() || !KnowsExtraPoints() || !MekTessInfo::IncrDegenTriangles()) return points;
+  if (points.empty()) return points;
+  if (!KnowsExtraPoints() && use.contour->GetType() == MekTessTypes::ContourEdgeDegenerate) points.resize(1);
+  if (!KnowsExtraPoints() || !MekTessInfo::IncrDegenTriangles()) return points;
 
   // The extra points of a seam are numbered along its first use, and the second runs the other way.
   const bool isReturnOfSeam = &use == &_Uses[1] && use.tessFace == _Uses[0].tessFace;

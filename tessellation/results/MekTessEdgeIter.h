@@ -12,6 +12,9 @@ class MekTessFace;
 
 // How an edge lies in the meshes of its faces: joining the two uses' points rank by rank, minding GetSameSens, stitches
 // the faces together. It reads the mesh in place, and is valid until the next run of the operator that made it.
+//
+// A configured run that is not local keeps no curve parameters in the mesh. GetEdgeW then estimates those between the
+// ends from v alone (from u where the ends share their v), which is rough on a curved edge and fails on a closed one.
 class MekTessEdgeIter : public MekRIXTessEdgeIter {
  public:
   // A null edge leaves the iterator empty.

@@ -4,6 +4,9 @@
 #include "tessellation/results/MekTessOutHlr.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/MekPlane.h"
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int kLargestValue = 32767;
 constexpr int kFaceRecordMark = 0x2000000;
+constexpr int kFacetBlockMark = 65;
 
 using Bars = std::span<const MekTessBarre* const>;
 
@@ -51,9 +55,9 @@ class FacePacker {
 
     _Words[kPointCount] = Halves(pointCount, _BlockCount);
     _Words[kEdgeCount] = Halves(EdgeCount(), 0);
-    _Words[kEdgeOffset] = (_Words.Size() - kHeaderSize) / 2 + 6;
-    _Words[kLength] = _Words[kEdgeOffset] - 1 + (EdgeCount() + 1) * 3 / 4;
+    _Words[kEdgeOffset] = EdgeOffset(_Words.Size() - kHeaderSize);
     AppendHalves(_Words, _EdgeTriples, 2);
+    _Words[kLength] = StatedLength(_Words);
     return true;
   }
 
@@ -104,7 +108,7 @@ class FacePacker {
       if (_BlockCount == kLargestValue) return false;
       ++_BlockCount;
       _BlockPlace = _Words.Size() + 1;
-      _Words.Append(MekRawCollint{Halves(kBlockHeaderSize / 2, 0), 65, Halves(1, 1), 0});
+      _Words.Append(MekRawCollint{Halves(kBlockHeaderSize / 2, 0), kFacetBlockMark, Halves(1, 1), 0});
     }
     _Words[_BlockPlace] += Halves(length, facetCount);
     _Words.Append(facets);

@@ -189,6 +189,7 @@ class MekTessStore {
   virtual void StoreSurface(MekTessIsoLine* /*firstLine*/, MekSurface*) {}
 
   // The store gives a point its number: once for all the faces that share the point, or face by face.
+  // The two sides of a seam do not share the points between its ends.
   virtual void StorePoint(MekTessPointPolyIter*, int& /*number*/) {}
   virtual void StorePoint(MekTessPointPolyIter*, MekFace*, int& /*number*/) {}
 

@@ -66,9 +66,11 @@ const MekTessContour* WritePolygon(const MekTessContour& polygon, PointNumberWri
 }
 
 const MekTessContour* WriteTriangle(const MekTessContour& triangle, PointNumberWriter& writer) {
-  const MekTessBarre* third = NthBar(triangle, 3);
-  const bool isWhole = StartOf(third) && StartOf(NthBar(triangle, 1)) && StartOf(NthBar(triangle, 2));
-  for (int corner = 1; corner <= 3; ++corner) writer.Add(isWhole ? StartOf(NthBar(triangle, corner)) : nullptr);
+  const MekTessBarre* first = triangle.GetBarre();
+  const MekTessBarre* second = first ? first->GetBarreSuiv() : nullptr;
+  const MekTessBarre* third = second ? second->GetBarreSuiv() : nullptr;
+  const bool isWhole = StartOf(first) && StartOf(second) && StartOf(third);
+  for (const MekTessBarre* bar : {first, second, third}) writer.Add(isWhole ? StartOf(bar) : nullptr);
   return triangle.GetContourSuiv();
 }
 

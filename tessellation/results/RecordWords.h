@@ -23,6 +23,10 @@ constexpr int kFacetHeaderSize = 8;
 
 enum EdgeKind : int { kOnBoundary = 0, kOnGridLine = 1, kInnerDiagonal = 2, kOnEdgeOfBody = 4 };
 
+// The header's kEdgeOffset, given the words of the points and the blocks; and its kLength, for a finished record.
+constexpr int EdgeOffset(int pointAndBlockWords) { return pointAndBlockWords / 2 + 6; }
+inline int StatedLength(const MekRawCollint& record) { return record.Size() / 2 - 3; }
+
 constexpr int Halves(int low, int high) {
   return static_cast<int>(static_cast<std::uint16_t>(low) | static_cast<std::uint32_t>(high) << 16);
 }

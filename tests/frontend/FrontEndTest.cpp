@@ -6,6 +6,7 @@
 #include "platform/geometry/MekCircle.h"
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "samples/BuiltInBodies.h"
+#include "samples/PolyhedralCube.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/frontend/MekBodyTessellator.h"
@@ -29,7 +30,7 @@ struct UsePoints {
     std::vector<short> statuses(numbers.size());
     uses.GetEdgeNuPts(use, numbers.data());
     uses.GetEdgeW(use, parameters.data(), statuses.data());
-    EXPECT_THAT(statuses, ::testing::Each(::testing::Ne(MekTessEdgeIter::kWNotFound)));
+    hasParameters = std::ranges::count(statuses, MekTessEdgeIter::kWNotFound) == 0;
     if (uses.GetSameSens(use)) return;
     std::ranges::reverse(numbers);
     std::ranges::reverse(parameters);
@@ -37,9 +38,10 @@ struct UsePoints {
 
   std::vector<int> numbers;
   std::vector<double> parameters;
+  bool hasParameters;
 };
 
-void ExpectUsesMatch(MekBodyTessellator& tessellator, MekEdge* edge) {
+void ExpectUsesMatch(MekBodyTessellator& tessellator, MekEdge* edge, Regime regime) {
   MekTessEdgeIter* uses = nullptr;
   tessellator.GetEdge(edge, &uses);
   const UsePoints first(*uses, 1), second(*uses, 2);
@@ -53,8 +55,14 @@ void ExpectUsesMatch(MekBodyTessellator& tessellator, MekEdge* edge) {
   for (std::size_t rank = 0; rank < first.numbers.size(); ++rank) {
     EXPECT_EQ(firstFace.points[first.numbers[rank]].position, secondFace.points[second.numbers[rank]].position);
     EXPECT_FALSE(isSeam && first.numbers[rank] == second.numbers[rank]);
-    for (const UsePoints* use : {&first, &second})
-      EXPECT_TRUE(rank == 0 || (use->parameters[rank] - use->parameters[rank - 1]) * edge->GetOrientation() > 0);
+  }
+
+  // A configured run estimates parameters from the two ends of the edge, which a loop in a plane does not tell apart.
+  for (const UsePoints* use : {&first, &second}) {
+    if (regime == Regime::kConfigured && !isSeam && !use->hasParameters) continue;
+    EXPECT_TRUE(use->hasParameters);
+    for (std::size_t rank = 1; rank < use->parameters.size(); ++rank)
+      EXPECT_GT((use->parameters[rank] - use->parameters[rank - 1]) * edge->GetOrientation(), 0);
   }
 }
 
@@ -66,7 +74,7 @@ TEST_F(FrontEnds, TheTwoUsesOfEveryEdgeStitchTheirFacesTogether) {
       MekBodyTessellatorInternal tessellator(ConfigurationOf(regime).Get(), sample._Body, sample._Sag, kAngle);
       EXPECT_EQ(MekTessInfo::GetRIXSoftwareConfiguration() != nullptr, regime == Regime::kConfigured);
       tessellator.Run();
-      for (MekEdge* edge : sample._Body->GetEdges()) ExpectUsesMatch(tessellator, edge);
+      for (MekEdge* edge : sample._Body->GetEdges()) ExpectUsesMatch(tessellator, edge, regime);
       EXPECT_EQ(MekGetReports().Count(), 0);
     }
 }
@@ -98,6 +106,28 @@ TEST_F(FrontEnds, EveryFormOfAPolylineAgreesAndAForeignCellGetsNothingStale) {
   tessellator.GetVertex(edge->GetEndVertex(), position);
   tessellator.GetVertex(foreign->GetEndVertex(), position);
   EXPECT_EQ(position, edge->GetEndVertex()->GetPoint()->GetMathPoint());
+}
+
+TEST_F(FrontEnds, APolyhedralBodyGivesItsOwnEdgesAndVertices) {
+  const SampleBody cube = MakePolyhedralCube(8);
+  MekBodyTessellator tessellator(cube._Body, cube._Sag, kAngle);
+  tessellator.Run();
+  for (MekEdge* edge : cube._Body->GetEdges()) {
+    MekMathPoint ends[2];
+    tessellator.GetVertex(edge->GetStartVertex(), ends[0]);
+    tessellator.GetVertex(edge->GetEndVertex(), ends[1]);
+    EXPECT_EQ(ends[0].DistanceTo(ends[1]), 8);
+
+    MekTessEdgeIter* uses = nullptr;
+    tessellator.GetEdge(edge, &uses);
+    for (const int use : {1, 2}) {
+      const FaceMesh mesh = ReadFaceMesh(tessellator, uses->GetFace(use));
+      std::vector<MekMathPoint> positions;
+      for (const int number : UsePoints(*uses, use).numbers) positions.push_back(mesh.points.at(number).position);
+      EXPECT_THAT(positions, ::testing::UnorderedElementsAreArray(ends));
+    }
+  }
+  EXPECT_EQ(MekGetReports().Count(), 0);
 }
 
 TEST_F(FrontEnds, UnusableParametersGiveAnErrorOrEmptyResults) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -106,6 +108,34 @@ TEST_F(PlanarTriangulation, SaysWhereLoopsTouchEvenWithoutTheTrace) {
   ExpectTiling({{{0, 0}, {4, -4}, {4, 4}}, {{0, 0}, {3, -1}, {3, 1}}}, 13);
   TriangulateSetTrace(0);
   EXPECT_THAT(_Output, ::testing::AllOf(HasSubstr("Tenaille entre 2 loops"), HasSubstr("Resultat (par indice)")));
+}
+
+// Two sectors about one point, side by side or one within the other; on their own, or cut out of a square.
+TEST_F(PlanarTriangulation, TilesLoopsThatTouchAtAnyAngles) {
+  constexpr int kSpokes = 12;
+  const auto sector = [](int firstSpoke, int lastSpoke, double radius) {
+    Loop loop{{0, 0}};
+    for (int spoke = firstSpoke; spoke <= lastSpoke; ++spoke) {
+      const double turn = Mek2PI * spoke / kSpokes;
+      loop.emplace_back(std::round(radius * std::cos(turn)), std::round(radius * std::sin(turn)));
+    }
+    return loop;
+  };
+  const Loop square = Rectangle(-300, -300, 300, 300);
+  std::mt19937 random(7);
+  for (int round = 0; round < 500 && !HasFailure(); ++round) {
+    std::array<int, 4> spokes{static_cast<int>(random() % kSpokes)};
+    for (int rank = 1; rank < 4; ++rank) spokes[rank] = spokes[rank - 1] + 1 + static_cast<int>(random() % 7);
+    if (spokes[3] - spokes[0] >= kSpokes) continue;
+    SCOPED_TRACE(::testing::PrintToString(spokes));
+
+    const Loop left = sector(spokes[0], spokes[1], 200), right = sector(spokes[2], spokes[3], 100);
+    ExpectTiling({left, right}, AreaOf(left) + AreaOf(right));
+    ExpectTiling({square, Reversed(left), right}, AreaOf(square) - AreaOf(left) - AreaOf(right));
+    const Loop outer = sector(spokes[0], spokes[3], 200), inner = sector(spokes[1], spokes[2], 100);
+    ExpectTiling({outer, Reversed(inner)}, AreaOf(outer) - AreaOf(inner));
+    ExpectTiling({square, inner, outer}, AreaOf(square) - AreaOf(outer) + AreaOf(inner));
+  }
 }
 
 TEST_F(PlanarTriangulation, SurvivesBrokenInput) {

@@ -17,8 +17,8 @@ using namespace RecordWords;
 
 // The polygon buffer of a body, cut into its records.
 struct Buffer {
-  explicit Buffer(const SampleBody& sample, MekTessOutputMode mode = MekTessOutputAll) {
-    MekTessSettings settings(sample._Sag, MekMathInfinite, MekPI / 6);
+  explicit Buffer(const SampleBody& sample, MekTessOutputMode mode = MekTessOutputAll, double step = MekMathInfinite) {
+    MekTessSettings settings(sample._Sag, step, MekPI / 6);
     settings.SetOutputMode(mode);
     MekTessNuxPOL writer(sample._Body, settings, true);
     int size = 0;
@@ -35,6 +35,7 @@ struct Buffer {
       next += 2;
       for (MekRawCollint& record : *records)
         for (const int length = 2 * (words.at(next + 1) + 3); record.Size() < length;) record.Append(words.at(next++));
+      if (records == &faces && words[1] == 0) return;
       EXPECT_EQ(records == &faces ? 2 * (words[1] - 1) : std::ssize(words), next);
     }
   }
@@ -83,6 +84,16 @@ TEST_F(Records, HoldEveryFacetInEveryOutputMode) {
       const int facets = HighHalf(face[kHeaderSize + kWordsPerPoint * points + 1]);
       EXPECT_EQ(LowHalf(face[kEdgeCount]), points + facets - 1) << "mode " << mode;
     }
+}
+
+TEST_F(Records, LeaveOutWhatSixteenBitsCannotCount) {
+  BodyBuilder disc("disc", 0.1);
+  disc.AddFace(disc.Make<MekPlane>(MekMathAxis()), {{{{disc.AddCircle(MekMathAxis(), 50), 1}}}});
+  EXPECT_THAT(Buffer(disc.FinishSheet(), MekTessOutputAll, /*step=*/0.6).faces, ::testing::IsEmpty());
+
+  BodyBuilder wires("wires", 0.001);
+  for (const double radius : {1.0, 40000.0}) wires.AddWire({{wires.AddCircle(MekMathAxis(), radius), 1}});
+  EXPECT_EQ(Buffer(wires.FinishSheet()).edges.size(), 1u);
 }
 
 TEST_F(Records, OfAWireHaveNoFaces) {
