@@ -4,7 +4,7 @@
 // finished and forms the line's group of cells, what lies above it stays in the domain's group for the next line.
 
 #include "platform/math/MekMathBox2D.h"
-#include "tessellation/contour/MekTessIsoCut.h"
+#include "tessellation/contour/iso/MekTessIsoCut.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/WorkContours.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/math/MekMathBox2D.h"
-#include "tessellation/contour/MekTessBridge.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/contour/bridges/MekTessBridge.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessellation/contour/MekTessIsoCut.h"
+#include "tessellation/contour/iso/MekTessIsoCut.h"
 #include "tessellation/face/MekTessFace.h"
 
 // The two work contours of a series of iso cuts: made on first need, and deleted with this object.

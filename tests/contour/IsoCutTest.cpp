@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tessellation/contour/MekTessBridge.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/contour/bridges/MekTessBridge.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/face/WorkContours.h"
 #include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"

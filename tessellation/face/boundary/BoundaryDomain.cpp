@@ -19,7 +19,7 @@
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"
-#include "tessellation/contour/InnerLines.h"
+#include "tessellation/contour/bridges/InnerLines.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/boundary/ClosingBars.h"

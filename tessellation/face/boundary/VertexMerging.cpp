@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/math/MekPolyPolygonWNBuilder2D.h"
-#include "tessellation/contour/InnerLines.h"
+#include "tessellation/contour/bridges/InnerLines.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessVertex.h"

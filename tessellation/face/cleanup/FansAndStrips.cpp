@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/math/MekMathConstants.h"
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 

@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "tessellation/contour/InnerLines.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
+#include "tessellation/contour/bridges/InnerLines.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/crossing/MekTessIntersComputer.h"

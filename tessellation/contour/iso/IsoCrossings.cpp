@@ -1,10 +1,10 @@
-#include "tessellation/contour/IsoCrossings.h"
+#include "tessellation/contour/iso/IsoCrossings.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/geometry/MekSurface.h"
-#include "tessellation/contour/InnerLines.h"
+#include "tessellation/contour/bridges/InnerLines.h"
 
 using namespace MekTessTypes;
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 
 using namespace MekTessTypes;
 

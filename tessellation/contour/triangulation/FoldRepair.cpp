@@ -8,7 +8,7 @@
 // the model, and so leave fewer thin triangles.
 
 #include "platform/system/MekRIXOutput.h"
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;

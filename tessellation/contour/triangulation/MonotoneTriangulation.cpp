@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "tessellation/contour/MekTessContourPtIterator.h"
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;

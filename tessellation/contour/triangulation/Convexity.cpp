@@ -2,7 +2,7 @@
 // triangulator does, so it also clears away what would upset their angle tests: bars without length, bars that fold
 // back onto each other, and points that are not where their (u, v) says. After each such repair it starts again.
 
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 
 using namespace MekTessTypes;
 

@@ -1,4 +1,4 @@
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 
 #include "platform/math/MekMathBox2D.h"
 #include "platform/math/MekMathPoint2D.h"
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 
 using namespace MekTessTypes;
 

@@ -1,6 +1,6 @@
 // The two edits of a pair of finished triangles. Pieces of strips and fans are first made plain triangles again.
 
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 
 using namespace MekTessTypes;
 

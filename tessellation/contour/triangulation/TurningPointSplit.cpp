@@ -6,8 +6,8 @@
 
 #include "platform/geometry/MekSurface.h"
 #include "platform/system/MekInstrumentation.h"
-#include "tessellation/contour/MekTessBridge.h"
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/bridges/MekTessBridge.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
 
 using namespace MekTessTypes;

@@ -9,14 +9,14 @@
 //
 // A vertex, or an open chain of bars, has no second side. It gets a bridge at each end and cuts the contour in two.
 
-#include "tessellation/contour/InnerLines.h"
+#include "tessellation/contour/bridges/InnerLines.h"
 
 #include <utility>
 #include <vector>
 
 #include "platform/math/MekMathPoint2D.h"
 #include "platform/system/MekRIXOutput.h"
-#include "tessellation/contour/MekTessBridge.h"
+#include "tessellation/contour/bridges/MekTessBridge.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/MekTessFace.h"
 

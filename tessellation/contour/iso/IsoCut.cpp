@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "platform/math/MekMathPoint2D.h"
-#include "tessellation/contour/InnerLines.h"
-#include "tessellation/contour/IsoCrossings.h"
-#include "tessellation/contour/MekTessIsoCut.h"
+#include "tessellation/contour/bridges/InnerLines.h"
+#include "tessellation/contour/iso/IsoCrossings.h"
+#include "tessellation/contour/iso/MekTessIsoCut.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/mesh/MekTessContainer.h"

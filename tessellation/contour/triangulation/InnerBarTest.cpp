@@ -8,7 +8,7 @@
 
 #include "tessellation/contour/MekTessContourChangeObserver.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/crossing/MekTessIntersComputer.h"
 
 using namespace MekTessTypes;

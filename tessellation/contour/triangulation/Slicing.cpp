@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/system/MekScopeExit.h"
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;

@@ -4,7 +4,7 @@
 // A strip enters each quadrangle by its entry bar and leaves it by the opposite one. That implies the diagonal, which
 // need not be the one that the two triangles had, so only pairs that are sound with either diagonal are joined.
 
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 
 using namespace MekTessTypes;
 

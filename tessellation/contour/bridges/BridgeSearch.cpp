@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/math/MekMathPoint2D.h"
-#include "tessellation/contour/InnerLines.h"
-#include "tessellation/contour/IsoCrossings.h"
-#include "tessellation/contour/MekTessBridge.h"
 #include "tessellation/contour/MekTessContourChangeObserver.h"
+#include "tessellation/contour/bridges/InnerLines.h"
+#include "tessellation/contour/bridges/MekTessBridge.h"
+#include "tessellation/contour/iso/IsoCrossings.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"

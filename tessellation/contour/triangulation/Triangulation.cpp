@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/geometry/MekSurface.h"
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 
 using namespace MekTessTypes;
 

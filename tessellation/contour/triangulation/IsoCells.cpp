@@ -3,7 +3,7 @@
 // bars between such a point and the point that is level with it. The contour keeps what lies below each cut; what lies
 // above follows it in its group, and is cut in its turn.
 
-#include "tessellation/contour/TriangulationSteps.h"
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;
