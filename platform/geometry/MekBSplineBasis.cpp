@@ -81,9 +81,9 @@ MekBSplineBasis::MekBSplineBasis(int degree, const std::vector<double>& knots)
   }
 }
 
-void MekBSplineBasis::Evaluate(double t, int order, Values& values, bool isHighLimit) const {
+void MekBSplineBasis::Evaluate(double t, int order, Values& values) const {
   const int degree = GetDegree();
-  const std::size_t index = _Breaks.GetArcIndex(t, isHighLimit) - 1;
+  const std::size_t index = _Breaks.GetArcIndex(t) - 1;
   const Arc& arc = _Arcs[index];
   const double* coefficients = &_Coefficients[index * (degree + 1) * (degree + 1)];
   const double scale = arc._InverseHalfLength;

@@ -25,7 +25,7 @@ class MekBSplineBasis {
   const MekKnotVector& GetKnotVector() const { return _Breaks; }
 
   // The values and derivatives up to the order, at most 3. The end arcs extend beyond the knots.
-  void Evaluate(double t, int order, Values& values, bool isHighLimit = false) const;
+  void Evaluate(double t, int order, Values& values) const;
 
  private:
   struct Arc {

@@ -49,7 +49,7 @@ class MekEdgeCurve : public MekKindOf<MekCurve, MekEdgeCurveType> {
 
   const char* GetClassName() const override { return "MekEdgeCurve"; }
   void Derive(double t, int order, MekCrvDerivatives& derivatives) const override {
-    GetReferenceCurve()->Derive(t, order, derivatives);
+    GetReferenceCurve()->Derive(OnArcInUse(t, GetLimits().GetHigh().GetParam(), GetKnotVector()), order, derivatives);
   }
   bool HasMathCurve() const override { return GetReferenceCurve()->HasMathCurve(); }
   std::unique_ptr<MekMathCurve> CreateMathCurve() const override { return GetReferenceCurve()->CreateMathCurve(); }

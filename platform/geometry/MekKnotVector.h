@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -25,3 +26,11 @@ class MekKnotVector {
   int _Degree;
   std::vector<double> _Knots;
 };
+
+// Where to evaluate a parameter, so that geometry which is cut off at a crease keeps the derivatives of the side in
+// use: just below it when it is the high limit and lies on an inner knot. The knots may be null.
+inline double OnArcInUse(double parameter, double highLimit, const MekKnotVector* knots) {
+  if (parameter != highLimit || !knots) return parameter;
+  const bool isOnInnerKnot = knots->GetArcIndex(parameter, true) != knots->GetArcIndex(parameter);
+  return isOnInnerKnot ? std::nextafter(parameter, knots->GetKnots().front()) : parameter;
+}

@@ -45,6 +45,8 @@ MekOffsetSurface::MekOffsetSurface(MekSurface& basis, double offset) : _Basis(&b
 
 void MekOffsetSurface::Derive(double u, double v, int order, MekSurDerivatives& s) const {
   if (order > 2) MekError::Throw(MekRIXInputError("NoThirdDerivativeOfOffset", "MekGeometry"));
+  u = OnPatchInUseU(u);
+  v = OnPatchInUseV(v);
   _Basis->Derive(u, v, order + 1, s);
   const MekMathVector position = s._S + _Offset * _Basis->NormalAt(u, v, s);
   if (order >= 1 && IsNearlySingular(s)) {

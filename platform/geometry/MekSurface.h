@@ -56,6 +56,10 @@ class MekSurface : public MekKindOf<MekGeometry, MekSurfaceType> {
   // The move from a singular place to the middle of the limits, along the meridian where there is one.
   MekMathVector2D MoveOffSingularity(double u, double v, const MekSurDerivatives& derivatives) const;
 
+  // The parameters at which Derive works: a high limit on a knot belongs to the patch below it.
+  double OnPatchInUseU(double u) const { return OnArcInUse(u, _Limits.GetHigh().GetParamU(), GetKnotVectorU()); }
+  double OnPatchInUseV(double v) const { return OnArcInUse(v, _Limits.GetHigh().GetParamV(), GetKnotVectorV()); }
+
   void SetKnotVectors(const MekKnotVector* alongU, const MekKnotVector* alongV) { _Reference = {alongU, alongV}; }
 
  private:

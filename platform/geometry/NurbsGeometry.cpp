@@ -142,10 +142,9 @@ MekNurbsSurface::MekNurbsSurface(MekBSplineBasis basisU, MekBSplineBasis basisV,
 }
 
 void MekNurbsSurface::Derive(double u, double v, int order, MekSurDerivatives& derivatives) const {
-  const MekSurParam& high = GetLimits().GetHigh();
   Patch patch;
-  _BasisU.Evaluate(u, order, patch._U, u == high.GetParamU());
-  _BasisV.Evaluate(v, order, patch._V, v == high.GetParamV());
+  _BasisU.Evaluate(OnPatchInUseU(u), order, patch._U);
+  _BasisV.Evaluate(OnPatchInUseV(v), order, patch._V);
   patch._DegreeU = _BasisU.GetDegree();
   patch._DegreeV = _BasisV.GetDegree();
   patch._RowLength = _BasisV.GetNumberOfPoles();

@@ -130,6 +130,6 @@ MekPNurbs::MekPNurbs(MekSurface& surface, MekBSplineBasis basis, const std::vect
 
 void MekPNurbs::DeriveOnSurface(double t, int order, MekPCurveDerivatives& derivatives) const {
   MekCrvDerivatives flat;
-  _Flat.Derive(t, order, flat);
+  _Flat.Derive(OnArcInUse(t, GetLimits().GetHigh().GetParam(), GetKnotVector()), order, flat);
   for (int index = 0; index <= order; ++index) derivatives[index] = {flat[index].GetX(), flat[index].GetY()};
 }

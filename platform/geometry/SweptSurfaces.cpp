@@ -36,7 +36,7 @@ MekRevolutionSurface::MekRevolutionSurface(MekCurve& profile, const MekMathPoint
 // A derivative in u is the profile's, turned. One in v is the cross product with the angular velocity.
 void MekRevolutionSurface::Derive(double u, double v, int order, MekSurDerivatives& s) const {
   MekCrvDerivatives profile;
-  _Profile->Derive(u, order, profile);
+  _Profile->Derive(OnPatchInUseU(u), order, profile);
   const MekMathVector origin = _Axis.GetOrigin() - MekMathO;
   const MekMathVector& direction = _Axis.GetThirdDirection();
   const double angle = v / _VPerRadian;
@@ -76,7 +76,7 @@ MekTabulatedSurface::MekTabulatedSurface(MekCurve& profile, const MekMathVector&
 
 void MekTabulatedSurface::Derive(double u, double v, int order, MekSurDerivatives& s) const {
   MekCrvDerivatives profile;
-  _Profile->Derive(u, order, profile);
+  _Profile->Derive(OnPatchInUseU(u), order, profile);
   s._S = profile[0] + v * _Direction;
   s._Su = profile[1];
   s._Sv = _Direction;

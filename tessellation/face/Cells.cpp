@@ -5,6 +5,7 @@
 
 #include "platform/math/MekMathBox2D.h"
 #include "tessellation/contour/iso/MekTessIsoCut.h"
+#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/WorkContours.h"
@@ -43,7 +44,7 @@ class GridSweep {
 
   // False when the face must be given up.
   bool Run() {
-    if ((_Face.GetCalIso() || FitsGridToFace()) && !AddCrossLines()) return false;
+    if ((_Face.GetCalIso() || FitsGridsToFaces()) && !AddCrossLines()) return false;
     for (MekTessIsoLine* line = _Surface.GetFirstIsopar(); line && _Domain; line = line->GetNext())
       if (_Box.IsIntersecting(MekMathPoint2D(line->GetFirstPoint()->GetUv()),
                               MekMathPoint2D(line->GetLastPoint()->GetUv())) &&
@@ -107,7 +108,7 @@ class GridSweep {
 
   bool KeepsCrossings(const MekTessIsoLine& line) const {
     const bool keepsGrid =
-        _Face.GetCalIso() || (FitsGridToFace() && MekTessInfo::KeepIsoparsBoundariesIntersectionPoints());
+        _Face.GetCalIso() || (FitsGridsToFaces() && MekTessInfo::KeepIsoparsBoundariesIntersectionPoints());
     return (keepsGrid && line.GetType() == IsoLineGrid) ||
            (KeepsCrossingsOnRulings() && IsSweptAlong(_Surface.GetSurface(), line.GetDirection()));
   }

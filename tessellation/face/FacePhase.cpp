@@ -11,6 +11,7 @@
 #include "platform/geometry/MekSurface.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/RunRules.h"
+#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
@@ -32,7 +33,7 @@ bool MergesNonManifoldVertices() {
   return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_MergePointSurVertexNonManifold) && !MekTessInfo::GeomVisu();
 }
 
-bool SimplifiesBoundaries() { return !MekTessInfo::LocalTessellation() && FitsGridToFace(); }
+bool SimplifiesBoundaries() { return !MekTessInfo::LocalTessellation() && FitsGridsToFaces(); }
 
 bool UsesOlderBoundarySimplification() {
   const double sag = std::min(MekTessInfo::GetSag1D(), MekTessInfo::GetSag2D());
@@ -126,7 +127,7 @@ void MekTessFace::Run() {
 
 void MekTessFace::CleanUp() {
   if (!_FaceOK) return;
-  if (_CalIso || FitsGridToFace()) RemContourIso();
+  if (_CalIso || FitsGridsToFaces()) RemContourIso();
 
   const auto removeFictitiousPoints = [this] {
     if (_CalTrian) RemoveFictitiousPoints(false);

@@ -14,8 +14,6 @@ inline bool CollapsesFictitiousPoints() { return HasFixInLocalTessellation(MekRI
 // Points that stand for one vertex are merged before the grid cuts the domain, not after.
 inline bool MergesVerticesBeforeCutting() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_Recadrage); }
 
-inline bool FitsGridToFace() { return MekTessInfo::TessRegularize() >= kRegularizeFittedGrid; }
-
 // Whether the surface is a sweep whose iso lines of this direction are its straight rulings.
 inline bool IsSweptAlong(const MekSurface* surface, MekIsoParameter direction) {
   if (!surface || !surface->IsATypeOf(MekSweepSurfaceType)) return false;

@@ -23,6 +23,7 @@
 #include "tessellation/run/FaceRemoval.h"
 #include "tessellation/run/MekTessOperator.h"
 #include "tessellation/sampling/MekTessBodySampler.h"
+#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tessellation/sampling/surface/MekTessSurfaceSampler.h"
@@ -41,7 +42,7 @@ bool RegularizesAllFaces() {
   return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1) && HasDoctor(kDoctorRegularize);
 }
 
-bool FitsGridToFace() { return MekTessInfo::TessRegularize() >= kRegularizeFittedGrid; }
+bool FitsGridsToFaces() { return MekTessInfo::TessRegularize() >= kRegularizeFittedGrid; }
 
 // --- The input check ---
 
@@ -115,7 +116,7 @@ void MeshFace(MekTessFace& face, MekTessSurfaceSampler& sampler) {
   const MekGeometryLock lock(face.GetSurface());
   PrepareGrid(face, sampler);
   RunOnFace(face, [&] {
-    if (FitsGridToFace()) face.UpdateSurfaceLimits();
+    if (FitsGridsToFaces()) face.UpdateSurfaceLimits();
     sampler.Discretize();
     face.Run();
   });

@@ -6,6 +6,7 @@
 #include "platform/geometry/MekCircle.h"
 #include "platform/geometry/MekCone.h"
 #include "platform/geometry/MekCylinder.h"
+#include "platform/geometry/MekEdgeCurve.h"
 #include "platform/geometry/MekEllipse.h"
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/MekLine.h"
@@ -173,6 +174,23 @@ TEST_F(GeometryTest, AHighLimitOnAKnotBelongsToThePatchBelow) {
   EXPECT_EQ(surface.GetLimits().GetLow().GetPatchIndexV(), 2);
   EXPECT_EQ(surface.GetMaxLimits().GetHigh().GetPatchIndexU(), 2);
   EXPECT_EQ(MekCrvLimits(5, 0, Profile()->GetParamReference()).GetHigh().GetArcIndex(), 1);
+}
+
+TEST_F(GeometryTest, GeometryThatEndsOnACreaseKeepsItsOwnSide) {
+  const MekBSplineBasis twoArcs(1, {0, 0, 1, 2, 2}), oneArc(1, {0, 0, 1, 1});
+  MekNurbsCurve corner(twoArcs, {{5, 0, 0}, {5, 0, 1}, {6, 0, 1}});
+  MekTabulatedSurface extrusion(corner, MekMathJ), wholeExtrusion(corner, MekMathJ);
+  MekRevolutionSurface revolution(corner, MekMathO, MekMathK, 5);
+  MekNurbsSurface spline(twoArcs, oneArc, {{5, 0, 0}, {5, 1, 0}, {5, 0, 1}, {5, 1, 1}, {6, 0, 1}, {6, 1, 1}});
+  MekOffsetSurface offset(wholeExtrusion, 0.5);
+  for (MekSurface* surface : std::vector<MekSurface*>{&extrusion, &revolution, &spline, &offset}) {
+    SCOPED_TRACE(surface->GetClassName());
+    EXPECT_NEAR(surface->EvalNormal({1, 0})[2], 1, 1e-12);
+    surface->SetLimits({0, 0, 1, 1});
+    EXPECT_NEAR(surface->EvalNormal({1, 0})[0], -1, 1e-12);
+  }
+  const MekEdgeCurve upright(corner, 0, 1, 0);
+  EXPECT_EQ(upright.EvalFirstDeriv(upright.CreateParam(1)), MekMathK);
 }
 
 TEST_F(GeometryTest, KindsAnswerTheirQueries) {

@@ -93,6 +93,14 @@ TEST_F(ChordalGridTest, FailedMarchLeavesTheGridToTheRefinement) {
   EXPECT_EQ(run.Lay(sheet).GetCountIsopars(), 10);
 }
 
+TEST_F(ChordalGridTest, MarchGivesUpBeyondAMillionTriangles) {
+  SurfaceRun run(MekTessSettings(0.1, 0.15));
+  MekTessSurface& sheet = run.Analyse(surfaces.Sheet(100, 1, [](double, double) { return 0; }));
+  EXPECT_EQ(sheet.ChordalSurfaceDiscretizer(u, v), MekTessSurface::kChordalTooManyTriangles);
+  sheet.RattrappeNombreTriangles(u, v);
+  EXPECT_EQ(Counts(), std::pair(708, 708));
+}
+
 TEST_F(ChordalGridTest, CellIsShortenedOrSplitByWhereItErrs) {
   const auto& cylinder = surfaces.Make<MekCylinder>({0, 30, 0, 20}, MekMathAxis(), 10.0);
   double end = 4;

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/geometry/MekCone.h"
 #include "platform/geometry/MekCylinder.h"
 #include "platform/geometry/MekNurbsCurve.h"
@@ -248,6 +251,77 @@ TEST_F(SurfaceGridTest, KindsOfAModellerAreAnalysedByWhatTheyTell) {
   EXPECT_EQ(grid.GetDirection(), MekIsoParamU);
   EXPECT_DOUBLE_EQ(grid.GetFirstIsopar()->GetFirstPoint()->GetWidthV(), 2);
   EXPECT_NEAR(Measure(grid).sag, 0.09, 0.011);
+}
+
+// A spline that tells that it was made by sweeping.
+class Sweep : public MekKindOf<MekSurface, MekSweepSurfaceType> {
+ public:
+  explicit Sweep(MekSurface& spline) : _Spline(spline) { SetLimits(spline.GetLimits()); }
+  const char* GetClassName() const override { return "Sweep"; }
+  const MekSurface* GetUnderlyingSurface() const override { return &_Spline; }
+  void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override {
+    _Spline.Derive(u, v, order, derivatives);
+  }
+
+ private:
+  MekSurface& _Spline;
+};
+
+TEST_P(SurfaceRegimeTest, OnlyALocalRunLaysTheLinesOfASweepAlongItsRulings) {
+  MekSurface& spline = surfaces.Make<MekNurbsSurface>(
+      {0, 20, 0, 10}, MekBSplineBasis(2, {0, 0, 0, 20, 20, 20}), MekBSplineBasis(1, {0, 0, 10, 10}),
+      std::vector<MekMathPoint>{{0, 0, 0}, {0, 10, 0}, {10, 0, 5}, {10, 10, 5}, {20, 0, 0}, {20, 10, 0}});
+  Sweep sweep(spline);
+  SurfaceRun run(Settings(0.1));
+  EXPECT_EQ(run.Analyse(spline).GetDirection(), MekIsoParamV);
+  EXPECT_EQ(run.Lay(sweep).GetDirection(), GetParam() == Regime::kLocal ? MekIsoParamU : MekIsoParamV);
+}
+
+// A sheet that hides its knots and lists places of its own.
+class GriddedSheet : public MekGriddedSurface {
+ public:
+  explicit GriddedSheet(MekSurface& sheet) : _Sheet(sheet) { SetLimits({0, 0, 60, 100}); }
+  const char* GetClassName() const override { return "GriddedSheet"; }
+  std::span<const double> GetSpecificParamsU() const override { return kPlaces; }
+  std::span<const double> GetSpecificParamsV() const override { return kPlaces; }
+  int GetDegree() const override { return 3; }
+  void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override {
+    _Sheet.Derive(u, v, order, derivatives);
+  }
+
+ private:
+  static constexpr double kPlaces[] = {0, 40, 100};
+  MekSurface& _Sheet;
+};
+
+TEST_F(SurfaceGridTest, PlacesThatASurfaceListsStandForKnots) {
+  SurfaceRun run(Settings(0.05));
+  GriddedSheet sheet(surfaces.BumpySheet());
+  MekTessSurface& grid = run.Lay(run.Analyse(sheet));
+  EXPECT_TRUE(std::ranges::equal(grid.GetArraySpecificPtsU(), std::array{0, 20, 40}));
+  EXPECT_TRUE(std::ranges::equal(grid.GetArraySpecificPtsV(), std::array{0, 20, 40, 70, 100}));
+  EXPECT_LT(Measure(grid).sag, 0.06);
+}
+
+TEST_F(SurfaceGridTest, ShortSharpArcOfAnExtrudedProfileIsCutInSix) {
+  // Two long flats, and a rounded corner between them.
+  MekCurve& profile = *surfaces.factory.Create<MekNurbsCurve>(
+      MekBSplineBasis(2, {0, 0, 0, 30, 30, 31, 31, 61, 61, 61}),
+      std::vector<MekMathPoint>{
+          {-30, 0, 0}, {-15, 0, 0}, {0, 0, 0}, {0.6, 0, 0}, {0.6, 0, 0.6}, {0.6, 0, 15.6}, {0.6, 0, 30.6}});
+  SurfaceRun run(Settings(0.01));
+  const MekTessSurface& grid = run.Lay(surfaces.Make<MekTabulatedSurface>({0, 61, 0, 5}, profile, MekMathJ));
+  for (int sixth = 1; sixth < 6; ++sixth)
+    EXPECT_THAT(ParametersOf(*grid.GetFirstIsopar()), testing::Contains(testing::DoubleEq(30 + sixth / 6.0)));
+}
+
+TEST_F(SurfaceGridTest, ZoneOfAPureTwistLetsADiagonalStrayThreeSags) {
+  constexpr double kTwist = 0.01, kSag = 0.01;
+  SurfaceRun run(Settings(kSag));
+  MekTessSurface& saddle =
+      run.Analyse(surfaces.Sheet(100, 1, [](double x, double y) { return kTwist * (x - 50) * (y - 50); }));
+  const MekTessPointOnSurface& centre = *saddle.CreatePoint(MekSurParam(50, 50), nullptr, nullptr);
+  EXPECT_NEAR(kTwist * centre.GetWidthU() * centre.GetWidthV() / 4, 3 * kSag, 1e-6);
 }
 
 // --- Regular grids ---
@@ -525,6 +599,18 @@ TEST_P(SurfaceRegimeTest, GridsOfAllBodiesKeepTheSagAlongTheirDirections) {
       const MekTessSurface& grid = run.Lay(*face->GetSurface());
       EXPECT_LT(Measure(grid).sag / sample._Sag, AllowedRatio(name, *face->GetSurface()))
           << name << ", " << grid.GetId();
+    }
+  }
+}
+
+TEST_P(SurfaceRegimeTest, FittedGridsOfAllBodiesAreRegular) {
+  MekTessInfo::SetTessRegularize(kRegularizeFittedGrid, nullptr);
+  for (const std::string& name : AllBodyNames()) {
+    const SampleBody sample = LoadNamedBody(name);
+    SurfaceRun run(Settings(sample._Sag, kNoStep, MekPI / 6));
+    for (const MekFace* face : sample._Body->GetFaces()) {
+      const MekTessSurface& grid = run.Lay(*face->GetSurface());
+      EXPECT_TRUE(IsRegular(grid)) << name << ", " << grid.GetId();
     }
   }
 }

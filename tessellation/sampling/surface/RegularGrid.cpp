@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/MekMathSetOfPointsND.h"
+#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/surface/MekTessIsoparManager.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
@@ -44,6 +45,11 @@ bool RemoveFromAllLines(MekTessIsoLine& firstLine, const MekTessPointOnSurface& 
   return true;
 }
 
+void SharePoints(MekTessIsoLine& firstLine) {
+  for (MekTessIsoLine* line = firstLine.GetNext(); line; line = line->GetNext()) firstLine.Merge(*line);
+  for (MekTessIsoLine* line = firstLine.GetNext(); line; line = line->GetNext()) line->Merge(firstLine);
+}
+
 void MarkAsGridPoints(const MekTessIsoLine& line) {
   for (MekTessPointOnSurface* point = line.GetFirstPoint(); point; point = point->GetNext())
     point->SetType(PointOnSurfaceGrid);
@@ -60,9 +66,10 @@ void MekTessSurface::ProcessSpecificPointsOnInitIsopars() {
 }
 
 void MekTessSurface::GridIsopars() {
-  for (MekTessIsoLine* line = _FirstIsopar->GetNext(); line; line = line->GetNext()) _FirstIsopar->Merge(*line);
-  for (MekTessIsoLine* line = _FirstIsopar->GetNext(); line; line = line->GetNext()) line->Merge(*_FirstIsopar);
+  SharePoints(*_FirstIsopar);
   for (MekTessIsoLine* line = _FirstIsopar; line; line = line->GetNext()) line->RemoveUselessPointsSimple();
+  // Each line judged its points alone. A fitted grid gives back to all of them what any one has kept.
+  if (FitsGridsToFaces()) SharePoints(*_FirstIsopar);
 }
 
 // A face is cut faster by few long lines than by many short ones.

@@ -39,7 +39,7 @@ constexpr double kFreeFormSagShare = 0.75;
 
 // A cell that bends both ways strays on its diagonal by the sum of the two sags.
 bool HalvesSagOfDoubleCurvature() {
-  return MekTessInfo::LocalTessellation() && MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_OutOfSag);
+  return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_OutOfSag);
 }
 
 bool LaysLinesAlongRulings() {

@@ -33,6 +33,10 @@ constexpr double kMostTriangles = 1e6;
 // A last interval below this share of the last two is widened to it.
 constexpr double kShortestLastShare = 0.3;
 
+// The cells behind a front never cut its move below this share of the proposed one.
+constexpr double kShortestMoveInU = 0.3;
+constexpr double kShortestMoveInV = 0.1;
+
 // Within one move in v: after so many splits of a u interval the move is halved too, and after so many it is given up.
 constexpr int kSplitsBeforeHalving = 3;
 constexpr int kMostSplits = 5;
@@ -180,7 +184,7 @@ ChordalCode ChordalGridBuilder::SampleFront(double u, bool isFirst) {
 
 void ChordalGridBuilder::ShortenForCellsInU(Move& move) const {
   const Direction& inU = _Directions[kU];
-  const double shortest = inU.Last() + 0.3 * (move.next - inU.Last());
+  const double shortest = inU.Last() + kShortestMoveInU * (move.next - inU.Last());
   for (int interval = 1; interval < _Directions[kV].Count(); ++interval) {
     if (TestCell(kU, interval, inU.Last(), move.next) == MekTessSurface::kCellAccepted) continue;
     move.isLast = false;
@@ -207,7 +211,7 @@ ChordalCode ChordalGridBuilder::MarchInV() {
 
 void ChordalGridBuilder::ShortenForCellsInV(Move& move) {
   const double start = _Directions[kV].Last();
-  const double shortest = start + 0.1 * (move.next - start);
+  const double shortest = start + kShortestMoveInV * (move.next - start);
   MekRawCollint splits;
   splits.Resize(_Directions[kU].Count());
   for (int interval = 1; interval < _Directions[kU].Count();) {
@@ -338,8 +342,11 @@ void ChordalGridBuilder::WidenLastIntervalInV() {
   };
   double& lastButOne = inV.values[inV.Count() - 1];
   const double increment = (inV.high - inV.values[inV.Count() - 2]) / 100;
-  for (double start = inV.BalancedLastButOne(); start < lastButOne; start += increment)
-    if (keepsSagFrom(start)) lastButOne = start;
+  for (double start = inV.BalancedLastButOne(); start < lastButOne; start += increment) {
+    if (!keepsSagFrom(start)) continue;
+    lastButOne = start;
+    return;
+  }
 }
 
 }  // namespace

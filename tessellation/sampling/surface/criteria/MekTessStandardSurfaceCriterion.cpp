@@ -1,6 +1,9 @@
 // To second order, the deviation of a chord, the turn of the tangents and the squared length of a parameter move
 // (du, dv) are each a quadratic form in it. A point's zone is the box of moves that keeps all three within their
 // limits. Since that only sees the surface at the point, a segment is also checked on what its two ends tell together.
+//
+// The sag is kept along the two grid directions, not on a cell's diagonal, where the two sags add up. The twist counts
+// at half its weight, so on a pure saddle the diagonal reaches four times the share of the sag: three sags on a spline.
 
 #include "tessellation/sampling/surface/criteria/MekTessStandardSurfaceCriterion.h"
 
