@@ -11,6 +11,7 @@
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/EdgeContourPoints.h"
 
 using namespace MekTessTypes;
 
@@ -20,11 +21,7 @@ bool LooksThroughOwnPoints() { return HasGenerationOrDoctor(MekRIXVersionLevel_T
 bool SplitTriangulatesAgain() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 bool IgnoresStrayParameters() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 
-// The other use of the edge need not have such a point.
-bool IsOwnPoint(const MekTessPoint* point) {
-  const TypePoint type = point->GetBaseType();
-  return IsFictitious(type) || IsCollapsedDuplicate(type) || type == PointCrossingDegenerate;
-}
+bool IsOwnPoint(const MekTessPoint* point) { return LiesInsidePortion(point->GetBaseType()); }
 
 bool EndsPortion(const MekTessBarre& bar) {
   return !IsOwnPoint(bar.GetPoint2()) && bar.GetPoint2()->GetBaseType() != PointTakenOut;
@@ -37,10 +34,6 @@ MekTessPoint* PortionEnd(const MekTessBarre* const from, BarEnd end) {
     if (!IsOwnPoint(bar->PointAt(end)) || !next || next == from) return bar->PointAt(end);
     bar = next;
   }
-}
-
-bool AreAtOnePlace(const MekTessPoint* first, const MekTessPoint* second) {
-  return first && second && MekTessInfo::AreSamePoints(first->GetXyz(), second->GetXyz());
 }
 
 void CheckRank(const MekTessContour& contour, const MekTessBarre* target, int rank) {
@@ -145,10 +138,10 @@ int MekTessContour::AddPointEdge(MekTessFace& face, const MekTessToleranceSet& t
     if (!counterpart && !IsOwnPoint(own)) ThrowInternalError();
     return counterpart == point;
   };
-  if (!AreAtOnePlace(start, portionStart) && isCopyOfPoint(start)) return 0;
-  if (!AreAtOnePlace(end, portionEnd)) {
-    if (AreAtOnePlace(end, point)) point->SetType(CopyTypeOf(point->GetBaseType()));
-    if (AreAtOnePlace(end, point) || isCopyOfPoint(end)) return 0;
+  if (!AreAtSamePlace(start, portionStart) && isCopyOfPoint(start)) return 0;
+  if (!AreAtSamePlace(end, portionEnd)) {
+    if (AreAtSamePlace(end, point)) point->SetType(CopyTypeOf(point->GetBaseType()));
+    if (AreAtSamePlace(end, point) || isCopyOfPoint(end)) return 0;
   }
 
   MekTessPoint* copy = CreateCopy(face, *point, Placement(*point, *start, *end, uv));

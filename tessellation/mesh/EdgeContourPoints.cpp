@@ -2,6 +2,7 @@
 
 #include "platform/system/MekReports.h"
 #include "tessellation/contour/MekTessContour.h"
+#include "tessellation/core/MekTessInfo.h"
 
 using namespace MekTessTypes;
 
@@ -49,4 +50,8 @@ std::vector<EdgeContourPoint> PointsAlongEdgeContour(const MekTessContour* conto
     bar = NextAlongEdge(*bar);
   } while (bar && bar != first);
   return points;
+}
+
+bool AreAtSamePlace(const MekTessPoint* first, const MekTessPoint* second) {
+  return first && second && MekTessInfo::AreSamePoints(first->GetXyz(), second->GetXyz());
 }

@@ -21,3 +21,6 @@ enum class EdgeContourFilter {
 // The points along an edge contour, or along the whole chain that a segment contour is part of. None for null.
 std::vector<EdgeContourPoint> PointsAlongEdgeContour(const MekTessContour* contour,
                                                      EdgeContourFilter filter = EdgeContourFilter::kRealPoints);
+
+// Whether two points, of any faces, stand at one place in space. False when either is null.
+bool AreAtSamePlace(const MekTessPoint* first, const MekTessPoint* second);

@@ -103,6 +103,11 @@ constexpr bool IsSharedWithOtherUse(TypePoint type) {
   return !IsFictitious(type) && !IsCollapsedDuplicate(type) && !IsOneOf(type, PointCrossingDegenerate, PointTakenOut);
 }
 
+// On an edge, a point that the edge's other use need not have.
+constexpr bool LiesInsidePortion(TypePoint type) {
+  return IsFictitious(type) || IsCollapsedDuplicate(type) || type == PointCrossingDegenerate;
+}
+
 constexpr bool IsOnKeptGridLine(TypePoint type) {
   return IsOneOf(type, PointVertexOnGrid, PointVertexTouchingGrid, PointEdgeOnGrid, PointCrossingOnGrid,
                  PointCrossingDegenerate, PointGridNode);

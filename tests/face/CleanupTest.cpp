@@ -111,6 +111,19 @@ TEST_P(Cleanup, BarsUnderTheMinimumStepGo) {
   }
 }
 
+TEST_P(Cleanup, AClosedEdgeUnderTheMinimumStepKeepsThreeBars) {
+  const SampleBody cylinder = MakeBuiltInBody("cylinder");
+  MekTessSettings settings(cylinder._Sag);
+  settings.SetStepMin(1000);
+  const SteppedRun run(cylinder, settings);
+  for (int index = 0; index < run.FaceCount(); ++index) run.Face(index).Run();
+  for (int index = 0; index < run.FaceCount(); ++index) {
+    const MekTessDomain& loop = *run.Face(index).GetDomainFirst();
+    if (loop._NbEdges != 1) continue;
+    EXPECT_EQ(loop._EdgeContours[0]->NbBarre(), 3);
+  }
+}
+
 TEST_P(Cleanup, EachProcedureRemovesItsOwnKindsOfFictitiousPoint) {
   const struct {
     TypePoint type;

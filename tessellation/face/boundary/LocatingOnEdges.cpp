@@ -119,7 +119,7 @@ class EdgePortion {
 
  private:
   EdgePoint EndAt(const MekTessPoint& point, const MekTessPointOnCurve& endOfEdge) const {
-    EdgePoint end{point.GetW(), MekMathPoint2D(point.GetUv()), MekMathPoint(point.GetXyz())};
+    EdgePoint end{point.GetW(), point.PositionUv(), point.Position()};
     if (point.GetlWOk()) return end;
     end._W = endOfEdge.GetParameter();
     if (InUnversionedRun()) {

@@ -8,6 +8,7 @@
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/boundary/EdgeUseGeometry.h"
+#include "tessellation/mesh/EdgeContourPoints.h"
 #include "tessellation/mesh/MekTessVertex.h"
 
 using namespace MekTessTypes;
@@ -15,10 +16,6 @@ using namespace MekTessTypes;
 namespace {
 
 bool HasSecondGeneration() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
-
-bool AreAtSamePlace(const MekTessPoint& first, const MekTessPoint& second) {
-  return MekTessInfo::AreSamePoints(first.GetXyz(), second.GetXyz());
-}
 
 bool IsClosing(const MekTessBarre& bar) { return IsOneOf(bar.GetType(), BarreClosing, BarreDegenerate); }
 bool IsNeverPaired(const MekTessPoint& point) { return IsOneOf(point.GetType(), PointGap, PointOffSurface); }
@@ -89,7 +86,7 @@ UseWalk FromFirstOrdinaryBar(const MekTessContour& contour, bool backward) {
 // Removes bars, and their far points, until the walk is at a bar that leads to the place. False when there is none.
 bool RemoveUpTo(UseWalk& walk, const MekTessPoint& place) {
   UseWalk found = walk;
-  while (found && !AreAtSamePlace(found.To(), place)) ++found;
+  while (found && !AreAtSamePlace(&found.To(), &place)) ++found;
   if (!found) return false;
 
   while (walk && walk.Bar() != found.Bar()) {
@@ -190,7 +187,7 @@ class UseLinker {
     const MekTessPoint* farVertex = nullptr;
     if (use.contour->GetType() == ContourEdgeSegment && vertex && vertex->GetPointFace())
       for (UseWalk walk(*use.contour, false); walk && !farVertex; ++walk)
-        if (AreAtSamePlace(walk.To(), *vertex->GetPointFace())) farVertex = &walk.To();
+        if (AreAtSamePlace(&walk.To(), vertex->GetPointFace())) farVertex = &walk.To();
     return UseWalk(*use.contour, backward, farVertex);
   }
 
@@ -245,7 +242,7 @@ class UseLinker {
 
     if (!isDegenerate) return;
     first.ModXyz(last.GetXyz());
-    if (MekMathPoint* position = _FirstVertex->GetSpacePoint()) *position = MekMathPoint(last.GetXyz());
+    if (MekMathPoint* position = _FirstVertex->GetSpacePoint()) *position = last.Position();
   }
 
   static void GivePoint(MekTessVertex& vertex, MekTessPoint& point) {
@@ -275,7 +272,7 @@ void MekTessFace::SuppPtsOnEdge(MekTessContour* first, MekTessContour* second, b
   }
 
   UseWalk mine = FromFirstOrdinaryBar(*first, false), other = FromFirstOrdinaryBar(*second, opposite);
-  if (!mine || !other || !AreAtSamePlace(mine.From(), other.From())) return;
+  if (!mine || !other || !AreAtSamePlace(&mine.From(), &other.From())) return;
   for (; mine && other; ++mine, ++other)
     if (!RemoveUpTo(mine, other.To()) && (!mine || !RemoveUpTo(other, mine.To()))) return;
 }

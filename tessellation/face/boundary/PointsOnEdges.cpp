@@ -8,6 +8,7 @@
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/boundary/EdgeUseGeometry.h"
+#include "tessellation/mesh/EdgeContourPoints.h"
 
 using namespace MekTessTypes;
 
@@ -18,15 +19,7 @@ constexpr size_t kMaxEdgeBars = 100;
 bool MarksCounterparts() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 bool AlwaysMapsAsComplex() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 
-// A point that the other use of the edge need not have.
-bool LiesInsidePortion(TypePoint type) {
-  return IsFictitious(type) || IsCollapsedDuplicate(type) || type == PointCrossingDegenerate;
-}
 bool IsNoEdgePoint(TypePoint type) { return LiesInsidePortion(type) || type == PointTakenOut; }
-
-bool AreAtSamePlace(const MekTessPoint* first, const MekTessPoint* second) {
-  return first && second && MekTessInfo::AreSamePoints(first->GetXyz(), second->GetXyz());
-}
 
 bool RunsAlongEdge(const MekTessBarre* bar) {
   if (!bar || !bar->GetContour()) return false;

@@ -249,7 +249,7 @@ class PinchedLoop {
   bool BoundsOneRegion(bool isOuter) const {
     MekPolyPolygon2D polygon;
     MekPolyPolygonWNBuilder2D builder(polygon);
-    for (const MekTessPoint* point : _Points) builder.AddVertex(MekMathPoint2D(point->GetUv()));
+    for (const MekTessPoint* point : _Points) builder.AddVertex(point->PositionUv());
     const int count = static_cast<int>(_Points.size());
     for (int vertex = 0, previous = count - 1; vertex < count; previous = vertex++)
       builder.AddBar(isOuter ? previous : vertex, isOuter ? vertex : previous);

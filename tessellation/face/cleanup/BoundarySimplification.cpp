@@ -166,8 +166,8 @@ bool MekTessFace::IsMiddleUseless(const MekTessPoint* before, const MekTessPoint
   if (IsTooSparseAlongIsoLine(*before, *middle, *after)) return false;
 
   const MekMathPoint origin(before->GetXyz());
-  const MekMathVector chord = MekMathPoint(after->GetXyz()) - origin;
-  const MekMathVector offset = MekMathPoint(middle->GetXyz()) - origin;
+  const MekMathVector chord = after->Position() - origin;
+  const MekMathVector offset = middle->Position() - origin;
   if (chord.SquareNorm() == 0) return false;
   const double fraction = Dot(offset, chord) / chord.SquareNorm();
   return fraction >= 0 && fraction <= 1 && (offset - fraction * chord).SquareNorm() <= maxSquareDistance;

@@ -20,7 +20,7 @@ namespace {
 class Triangle {
  public:
   Triangle(const MekTessPoint& a, const MekTessPoint& b, const MekTessPoint& c)
-      : _A(a), _B(b), _C(c), _Cross(Cross(PositionOf(b) - PositionOf(a), PositionOf(c) - PositionOf(a))) {}
+      : _A(a), _B(b), _C(c), _Cross(Cross(b.Position() - a.Position(), c.Position() - a.Position())) {}
 
   double TwiceArea() const { return _Cross.Norm(); }
 
@@ -42,14 +42,12 @@ class Triangle {
 
   double CosineOfSharpestAngle() const {
     double lengths[3], height, cosines[3];
-    MekPolyTriangleUtil::GetBarLengthsAndHeightAndCosines(PositionOf(_A), PositionOf(_B), PositionOf(_C), lengths,
-                                                          height, cosines);
+    MekPolyTriangleUtil::GetBarLengthsAndHeightAndCosines(_A.Position(), _B.Position(), _C.Position(), lengths, height,
+                                                          cosines);
     return std::max({cosines[0], cosines[1], cosines[2]});
   }
 
  private:
-  static MekMathPoint PositionOf(const MekTessPoint& point) { return MekMathPoint(point.GetXyz()); }
-
   const MekTessPoint& _A;
   const MekTessPoint& _B;
   const MekTessPoint& _C;

@@ -35,8 +35,6 @@ MekStatus Fail(const char* message) {
   return E_FAIL;
 }
 
-MekMathPoint PositionOf(const MekTessPoint* point) { return MekMathPoint(point->GetXyz()); }
-
 // Slicing and snapping give some bars of the boundary another type.
 bool IsOnBoundary(const MekTessBarre& bar) {
   return IsOneOf(bar.GetType(), BarreBoundary, BarreBoundaryU, BarreBoundaryV) || IsEdgeContour(bar.TwinContourType());
@@ -130,7 +128,7 @@ class SAGBasedRemeshing {
 
   void Report(const std::array<MekTessPoint*, 3>& corners, const TriangleData& data) const {
     int points[3] = {};
-    for (int corner = 0; corner < 3; ++corner) _Helper->AddPoint(PositionOf(corners[corner]), points[corner]);
+    for (int corner = 0; corner < 3; ++corner) _Helper->AddPoint(corners[corner]->Position(), points[corner]);
     const int triangle = _Helper->AddTriangle(points[0], points[1], points[2]);
     _Helper->SetBarDistance(data._Sides[0]._Distance, points[0], points[1]);
     _Helper->SetBarDistance(data._Sides[1]._Distance, points[1], points[2]);
@@ -174,9 +172,9 @@ class SAGBasedRemeshing {
   }
 
   void ComputeDistancePtEdge(SAGRemeshingData& data, const MekTessBarre& bar) {
-    const MekMathPoint middle = Midpoint(PositionOf(bar.GetPoint1()), PositionOf(bar.GetPoint2()));
+    const MekMathPoint middle = Midpoint(bar.GetPoint1()->Position(), bar.GetPoint2()->Position());
     MekMathPoint position = middle;
-    MekMathPoint2D uv = Midpoint(MekMathPoint2D(bar.GetPoint1()->GetUv()), MekMathPoint2D(bar.GetPoint2()->GetUv()));
+    MekMathPoint2D uv = Midpoint(bar.GetPoint1()->PositionUv(), bar.GetPoint2()->PositionUv());
     bool onEdge;
     double w;
     const int result =
@@ -317,8 +315,8 @@ class SAGBasedRemeshing {
   void RemeshContour_BreakOnlyTwoBarres(MekTessBarre& firstBroken) {
     MekTessBarre& fromP = CutOff(firstBroken);
     MekTessBarre& fromQ = *fromP.GetBarreSuiv();
-    const MekMathPoint p = PositionOf(fromP.GetPoint1()), q = PositionOf(fromQ.GetPoint1());
-    const MekMathPoint z = PositionOf(fromQ.GetPoint2()), x = PositionOf(fromP.GetBarrePrec()->GetPoint1());
+    const MekMathPoint p = fromP.GetPoint1()->Position(), q = fromQ.GetPoint1()->Position();
+    const MekMathPoint z = fromQ.GetPoint2()->Position(), x = fromP.GetBarrePrec()->GetPoint1()->Position();
     const double alongPZ = std::min(Cross(z - p, q - p).Norm(), Cross(z - p, x - p).Norm());
     const double alongQX = std::min(Cross(x - q, p - q).Norm(), Cross(x - q, z - q).Norm());
     CutOff(alongQX < alongPZ ? fromP : fromQ);

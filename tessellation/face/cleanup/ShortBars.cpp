@@ -7,6 +7,7 @@
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/cleanup/BarEraser.h"
+#include "tessellation/mesh/EdgeContourPoints.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;
@@ -132,6 +133,18 @@ class DegenerateBarRemover {
   MekTessAssCont& _Triangles;
 };
 
+// A closed edge needs three bars to bound anything, and so does a loop of several edges.
+bool HoldsLoopOpen(const MekTessBarre& bar) {
+  const MekTessBarre* edgeBar = IsEdgeContour(bar.ContourType()) ? &bar : bar.GetBarreJum();
+  if (!edgeBar || !IsEdgeContour(edgeBar->ContourType()) || bar.JoinsPointToItself()) return false;
+  const MekTessContour& contour = *edgeBar->GetContour();
+  if (contour.HasMoreBarsThan(3)) return false;
+  const MekTessBarre* last = nullptr;
+  for (const MekTessBarre* member : contour.Bars()) last = member;
+  return AreAtSamePlace(contour.GetBarre()->GetPoint1(), last->GetPoint2()) ||
+         edgeBar->GetBarreSuiv()->GetBarreSuiv() == edgeBar->GetBarrePrec();
+}
+
 class ShortBarEraser final : public BarEraser {
  public:
   using BarEraser::BarEraser;
@@ -144,7 +157,8 @@ class ShortBarEraser final : public BarEraser {
   bool Picks(MekTessBarre& bar) override {
     double squareLength;
     return !JoinsVertices(bar) &&
-           bar.GetPoint1()->VerifLong(bar.GetPoint2(), 0, _SquareLimit, squareLength) == MekTessPoint::kTooShort;
+           bar.GetPoint1()->VerifLong(bar.GetPoint2(), 0, _SquareLimit, squareLength) == MekTessPoint::kTooShort &&
+           !HoldsLoopOpen(bar);
   }
 
   const double _SquareLimit = MekSquare(MekTessInfo::GetStepMin());
