@@ -89,6 +89,7 @@ class BarSplit {
   }
 
   // The bar is one of the two, each a contour of its own, that lie between the sides of an inner edge or an iso line.
+  // At every level the far side is split with it: an iso cut splits such a segment only once.
   static bool IsOneOfPair(const MekTessBarre& bar) {
     return IsSliver(bar.GetType()) || (bar.ContourType() == ContourEdgeSegment && !MekTessInfo::IsBreakFullEdgeMode());
   }

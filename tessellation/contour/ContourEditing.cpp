@@ -10,6 +10,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "tessellation/contour/InnerLines.h"
 #include "tessellation/contour/MekTessContour.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"
@@ -87,6 +88,12 @@ void KeepAsFoldedBar(MekTessBarre* bar, MekTessBarre* before, MekTessBarre* afte
 
 bool IsLastOfEdgeContour(const MekTessContour* contour, const MekTessBarre* before, const MekTessBarre* after) {
   return IsEdgeContour(contour->GetType()) && IsOutside(before, contour) && IsOutside(after, contour);
+}
+
+// The two sides of one segment of an inner edge enclose nothing either, but the mesh must still pass through it.
+bool LeavesFlatTriangle(const MekTessBarre* before, const MekTessBarre* after) {
+  if (!before || !after || after->GetBarreSuiv() != before) return false;
+  return after->TwinContourType() != ContourEdgeSegment || ReverseOf(after) != before;
 }
 
 //             o                  o
@@ -336,7 +343,7 @@ void MekTessContour::SuppBarre(MekTessBarre* bar, MekTessBarre* before, MekTessB
 
   if (bar->GetType() != BarreEdge && !SurvivesFlattening(_Type)) {
     if (bar->GetType() == BarreFolded) return KeepAsFoldedBar(bar, before, after);
-    if (before && after && after->GetBarreSuiv() == before) {
+    if (LeavesFlatTriangle(before, after)) {
       FlattenTriangle(bar, before, after);
       removed = DeleteContour(*this);
       return;

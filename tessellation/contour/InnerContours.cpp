@@ -70,16 +70,12 @@ MekTessContour::Location Locate(const MekTessContour& inner, MekTessContour& out
   return MekTessContour::kUndetermined;
 }
 
-// For a line whose crossings cannot be paired, as when it passes through a corner of an inner edge.
-MekTessContour::Location LocateByParity(const MekTessContour& contour, int axis, const double uv[2]) {
-  bool inside = false;
-  for (const MekTessBarre* bar : contour.Bars()) {
-    const double *start = bar->GetPoint1()->GetUv(), *end = bar->GetPoint2()->GetUv();
-    if ((start[axis] > uv[axis]) == (end[axis] > uv[axis])) continue;
-    const double share = (uv[axis] - start[axis]) / (end[axis] - start[axis]);
-    if (std::lerp(start[1 - axis], end[1 - axis], share) > uv[1 - axis]) inside = !inside;
-  }
-  return inside ? MekTessContour::kInside : MekTessContour::kOutside;
+// The solver also refuses a line through a bend of an inner edge, because no cut may pass there. It has paired the
+// crossings by then, which is all that locating a point needs.
+bool HasPairedCrossings(const MekTessPointIsoSolver& solver, MekTessPointIsoSolver::Result result) {
+  const int count = solver.GetNumberResult();
+  return count > 0 && count % 2 == 0 &&
+         IsOneOf(result, MekTessPointIsoSolver::kSolved, MekTessPointIsoSolver::kOddCrossings);
 }
 
 void SetLoose(MekTessContour& inner, MekTessFace& face) {
@@ -114,11 +110,10 @@ MekTessContour::Location MekTessContour::PointInterne(MekTessContainer& containe
   const double along = uv[running];
   MekTessPointIsoSolver& solver = container.GetPointIsoSolver();
   int error = 0;
-  const int result =
+  const MekTessPointIsoSolver::Result result =
       solver.Compute(this, nullptr, false, tolerances, error, axis == 0 ? MekIsoParamU : MekIsoParamV, uv[axis], true);
   if (error) return kUndetermined;
-  if (result != MekTessPointIsoSolver::kSolved) return LocateByParity(*this, axis, uv);
-  if (solver.GetNumberResult() < 1) return kOutside;
+  if (!HasPairedCrossings(solver, result)) return kOutside;
 
   const double tolerance = tolerances.GetMinDeltaUV() * (LocatesPointsFinely() ? 0.01 : 1);
   const MekTessPointIso* entry = solver.GetPointIsoDF()[running];

@@ -26,6 +26,9 @@ bool TellsSideOfSegment() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVers
 bool TellsCoincidentFromThin() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 bool LimitsTurnOfNormal() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001); }
 bool LooksPastThinTriangle() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1); }
+bool RatesShapeAndCorners() { return InUnversionedRun(); }
+bool RefusesEveryFoldedQuad() { return InUnversionedRun(); }
+bool ComparesWidthsTolerantly() { return InUnversionedRun(); }
 
 MekTessFace* FaceOrNull(const MekTessPoint& point) {
   const MekTessContour* const contour = point.GetBarre() ? point.GetBarre()->GetContour() : nullptr;
@@ -56,13 +59,13 @@ class TriangleRating {
 
   Quality Rate(bool evaluate) {
     if (CountCorners([](TypePoint type) { return type == PointRemoved; })) return MekTessPoint::kCornerRemoved;
-    if (_Unversioned && CountCorners(IsCollapsedDuplicate)) return MekTessPoint::kCollapsedCorner;
+    if (_RatesShape && CountCorners(IsCollapsedDuplicate)) return MekTessPoint::kCollapsedCorner;
 
     for (int axis = 0; axis < 3; ++axis) _Measures._Centre[axis] = (At(0)[axis] + At(1)[axis] + At(2)[axis]) / 3;
     const MekMathVector cross = Cross(At(1) - At(0), At(2) - At(0));
     if (IsNegligibleSquare(cross.SquareNorm())) return RateFlat();
 
-    const Quality shape = _Unversioned ? RateShape(cross.Norm()) : MekTessPoint::kTriangleGood;
+    const Quality shape = _RatesShape ? RateShape(cross.Norm()) : MekTessPoint::kTriangleGood;
     _Measures._Normal = UnitOrX(cross);
     if (!FindSurfaceNormal(evaluate)) return MekTessPoint::kCornerRemoved;
     _Measures._Angle = _Measures._Normal.GetAngleTo(_Measures._SurfaceNormal);
@@ -97,7 +100,7 @@ class TriangleRating {
   Quality RateCoincident(int first, int second, bool acrossGap) const {
     if (acrossGap) return MekTessPoint::kCollapsedCorner;
     if (TellsCoincidentFromThin() || _Corners[first] == _Corners[second]) return MekTessPoint::kPointsCoincide;
-    return _Unversioned && LimitsTurnOfNormal() ? MekTessPoint::kTriangleThin : MekTessPoint::kPointsCoincide;
+    return _RatesShape && LimitsTurnOfNormal() ? MekTessPoint::kTriangleThin : MekTessPoint::kPointsCoincide;
   }
 
   Quality RateShape(double doubleArea) {
@@ -144,7 +147,7 @@ class TriangleRating {
   }
 
   double FoldAngle() const {
-    const bool isNextToEdge = _Unversioned && HasDoctor(kDoctorRegularize) &&
+    const bool isNextToEdge = _RatesShape && HasDoctor(kDoctorRegularize) &&
                               CountCorners([](TypePoint type) { return type == PointEdge; }) == 1 &&
                               CountCorners([](TypePoint type) { return type == PointInner; }) == 2;
     return isNextToEdge ? kFoldAngleNextToEdge : kFoldAngle;
@@ -152,7 +155,7 @@ class TriangleRating {
 
   const MekTessPoint* _Corners[3];
   MekTessTriangleMeasures& _Measures;
-  const bool _Unversioned = InUnversionedRun();
+  const bool _RatesShape = RatesShapeAndCorners();
   const double _Resolution = MekTessInfo::GetMekTolerance().GetResolution();
 };
 
@@ -163,7 +166,8 @@ bool IsConfusedCopy(const MekTessPoint* point) {
 bool FoldsAlongDiagonal(MekTessQuadMeasures& quad) {
   const auto& [first, second] = quad._Triangle;
   quad._Angle = first._Normal.GetAngleTo(second._Normal);
-  return quad._Angle > kFoldAngle && (InUnversionedRun() || first._Angle > kFoldAngle || second._Angle > kFoldAngle);
+  return quad._Angle > kFoldAngle &&
+         (RefusesEveryFoldedQuad() || first._Angle > kFoldAngle || second._Angle > kFoldAngle);
 }
 
 }  // namespace
@@ -180,7 +184,7 @@ MekTessPoint::LengthCheck MekTessPoint::VerifLong(const MekTessPoint* other, dou
 
 MekTessPoint::WidthCheck MekTessPoint::VerifWidth(const MekTessPoint* other) const {
   if (!other) return ReportNull(kWithinWidths);
-  const bool tolerant = InUnversionedRun();
+  const bool tolerant = ComparesWidthsTolerantly();
   if (tolerant && IsOneOf(PointVertexAtGap, _Type, other->_Type)) return kWithinWidths;
   if (_WidthUv[0] == kWidthNotSet) return kThisHasNoWidth;
   if (other->_WidthUv[0] == kWidthNotSet) return kOtherHasNoWidth;
@@ -255,8 +259,8 @@ Quality MekTessPoint::VerifNormTri(const MekTessPoint* second, const MekTessPoin
                                    bool strict, MekTessQuadMeasures& measures) const {
   if (!second || !third || !fourth) return ReportNull(kTriangleGood);
   measures = {};
-  const bool unversioned = InUnversionedRun();
-  const auto isCollapsed = [&](const MekTessPoint* point) { return unversioned && IsCollapsedDuplicate(point->_Type); };
+  const bool ratesShape = RatesShapeAndCorners();
+  const auto isCollapsed = [&](const MekTessPoint* point) { return ratesShape && IsCollapsedDuplicate(point->_Type); };
   if (isCollapsed(second) || isCollapsed(third) || isCollapsed(fourth)) return kCollapsedCorner;
   if (third == this) return LimitsTurnOfNormal() ? kPointsCoincide : kQuadFolded;
 
@@ -269,7 +273,7 @@ Quality MekTessPoint::VerifNormTri(const MekTessPoint* second, const MekTessPoin
   measures._Code[1] = far;
   if (far == kTriangleGood && FoldsAlongDiagonal(measures))
     far = kQuadFolded;
-  else if (unversioned && !strict)
+  else if (ratesShape && !strict)
     far = kTriangleGood;
 
   if (far == kTriangleFolded && LooksPastThinTriangle()) return far;

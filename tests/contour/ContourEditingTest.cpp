@@ -23,6 +23,26 @@ std::vector<MekTessContour*> InnerContoursOf(const MekTessContour* contour) {
   return list;
 }
 
+void SlipSliversBetween(PlaneFace& face, MekTessBarre* bar, MekTessBarre* reverse) {
+  MekTessAssCont* slivers = face.FindAssCont(AssContIsoU);
+  if (!slivers) slivers = face.CreateAssCont(AssContIsoU);
+  for (MekTessBarre* side : {bar, reverse}) {
+    MekTessContour* const sliver = face.CreateContour(ContourSliverU, slivers);
+    slivers->AddContour(AtHead, sliver);
+    sliver->SetBarre(face.CreateBarre(BarreSliverU, side->GetPoint2(), side->GetPoint1(), sliver));
+    MakeTwins(side, sliver->GetBarre());
+  }
+  LinkBars(bar->GetBarreJum(), reverse->GetBarreJum());
+  LinkBars(reverse->GetBarreJum(), bar->GetBarreJum());
+}
+
+// Answers the iso bar from (4, 0) to (4, 1) between two cells.
+MekTessBarre* LayTwoCells(PlaneFace& face) {
+  face.AddPolygon({{0, 0}, {4, 0}, {4, 1}, {4, 8}, {0, 8}});
+  face.AddPolygon({{4, 0}, {8, 0}, {8, 8}, {4, 8}, {4, 1}});
+  return face.FindBar({4, 0}, {4, 1});
+}
+
 class ContourEditingTest : public RegimeTest {
  protected:
   MekTessContour::SplitResult Split(MekTessBarre* bar, const MekMathPoint2D& uv, int mode) {
@@ -38,20 +58,10 @@ class ContourEditingTest : public RegimeTest {
                                  ContourTriangle, face.GetAssContTri());
   }
 
-  // Answers the iso bar from (4, 0) to (4, 1), which has the slivers behind it.
   MekTessBarre* LayCellsWithSlivers() {
-    face.AddPolygon({{0, 0}, {4, 0}, {4, 1}, {4, 8}, {0, 8}});
-    face.AddPolygon({{4, 0}, {8, 0}, {8, 8}, {4, 8}, {4, 1}});
-    MekTessAssCont* const slivers = face.CreateAssCont(AssContIsoU);
-    MekTessBarre* const sides[2] = {face.FindBar({4, 0}, {4, 1}), face.FindBar({4, 1}, {4, 0})};
-    for (MekTessBarre* side : sides) {
-      MekTessContour* const sliver = face.CreateContour(ContourSliverU, slivers);
-      slivers->AddContour(AtHead, sliver);
-      sliver->SetBarre(face.CreateBarre(BarreSliverU, side->GetPoint2(), side->GetPoint1(), sliver));
-      MakeTwins(side, sliver->GetBarre());
-    }
-    for (const int side : {0, 1}) LinkBars(sides[side]->GetBarreJum(), sides[1 - side]->GetBarreJum());
-    return sides[0];
+    MekTessBarre* const bar = LayTwoCells(face);
+    SlipSliversBetween(face, bar, bar->GetBarreJum());
+    return bar;
   }
 
   // Collapses a bar onto its start, and tells whether its contour went with it.
@@ -161,6 +171,18 @@ TEST_P(ContourEditingTest, APointPutIntoAnIsoBarReachesBeyondItsSliversAndCanGoA
   EXPECT_TRUE(IsSound(face));
 }
 
+TEST_P(ContourEditingTest, ASegmentOfAnInnerEdgeGoesOnBothSides) {
+  const MekTessContour* const line = face.AddInnerLine(face.AddDomain(kSquare), {{1, 4}, {2, 4}, {4, 4}, {7, 4}});
+  face.AddEdgeContours();
+  face.SetCalTrian(true);
+  for (const int barsLeft : {4, 2}) {
+    EXPECT_FALSE(Collapse(face.FindBar({2, 4}, {barsLeft == 4 ? 4. : 7., 4})));
+    EXPECT_EQ(line->NbBarre(), barsLeft);
+    EXPECT_EQ(face.FindAssCont(AssContEdgeSegments)->NbContour(), barsLeft);
+    ASSERT_TRUE(IsSound(face));
+  }
+}
+
 TEST_P(ContourEditingTest, AHoleThatFlattensLeavesTheInnerChain) {
   MekTessContour* const outer = face.AddDomain(kSquare);
   MekTessContour* const behind = face.AddInnerPoint(outer, {6, 6});
@@ -210,6 +232,21 @@ TEST_P(ContourEditingTest, LocatesAPointAlongEitherAxis) {
     EXPECT_EQ(locate({9, 9}), MekTessContour::kOutside);
     EXPECT_EQ(locate(axis == 0 ? MekMathPoint2D(4, 6) : MekMathPoint2D(2, 4)), MekTessContour::kOnContour);
   }
+}
+
+TEST_P(ContourEditingTest, LocatesAPointInLineWithABendOfAnInnerEdge) {
+  MekTessContour* const outer = face.AddDomain({{0, 4}, {0, 0}, {8, 0}, {8, 8}, {0, 8}});
+  MekTessContour* const line = face.AddInnerLine(outer, {{0, 4}, {4, 5}, {6, 4}});
+  face.AddEdgeContours();
+  MekTessBarre *leaving = outer->GetBarre(), *intoLine = line->GetBarre();
+  outer->BreakByBarre(leaving->GetBarrePrec(), leaving, intoLine, intoLine->GetBarrePrec(), outer);
+  outer->RemoveContourInt(line);
+
+  std::vector<MekTessContour::Location> locations;
+  for (const double v : {2., 5., 7., 9.})
+    locations.push_back(outer->PointInterne(face.Container(), face.GetTolerances(), 0, MekMathPoint2D(4, v).data()));
+  EXPECT_THAT(locations, ElementsAre(MekTessContour::kInside, MekTessContour::kOnContour, MekTessContour::kInside,
+                                     MekTessContour::kOutside));
 }
 
 TEST_P(ContourEditingTest, InnerContoursFollowTheirPiece) {
@@ -305,6 +342,27 @@ TEST_F(ContourCutTest, CuttingOffASpikeKeepsTheRest) {
   EXPECT_EQ(contour->NbBarre(), 4);
   EXPECT_EQ(TakeCensus(face).area, 64);
   EXPECT_TRUE(IsSound(face));
+}
+
+TEST_F(ContourCutTest, EarlyLevelsKeepOnePairOfSliversWhereAFlatCellGoes) {
+  for (const MekRIXLevel level : {MekRIXVersionLevel_Tess_0003_LVL1, MekRIXVersionLevel_Tess_0004_LVL1}) {
+    UseLevel(level);
+    PlaneFace face;
+    MekTessBarre* const left = LayTwoCells(face);
+    MekTessBarre* const right = left->GetBarreJum();
+    MekTessContour* const flat = face.AddPolygon({});
+    MekTessBarre* const up = face.CreateBarre(BarreIsoU, left->GetPoint1(), left->GetPoint2(), flat);
+    MekTessBarre* const down = face.CreateBarre(BarreIsoU, left->GetPoint2(), left->GetPoint1(), flat);
+    LinkBars(up, down);
+    LinkBars(down, up);
+    flat->SetBarre(up);
+    SlipSliversBetween(face, left, down);
+    SlipSliversBetween(face, up, right);
+
+    flat->RemoveContour();
+    EXPECT_EQ(face.FindAssCont(AssContIsoU)->NbContour(), level == MekRIXVersionLevel_Tess_0003_LVL1 ? 2 : 4);
+    EXPECT_TRUE(IsSound(face));
+  }
 }
 
 TEST_F(ContourCutTest, ClaimingAChainThatNeverComesBackThrows) {

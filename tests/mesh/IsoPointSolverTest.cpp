@@ -103,6 +103,27 @@ TEST_P(IsoPointSolverTest, InnerLinesAndPoints) {
   EXPECT_TRUE(IsSound(face));
 }
 
+TEST_P(IsoPointSolverTest, AnInnerEdgeThatEndsOnTheLineIsMetThere) {
+  MekTessContour* const outer = face.AddDomain(kSquare);
+  face.AddInnerLine(outer, {{1, 1}, {3, 2}});
+  face.AddEdgeContours();
+  EXPECT_EQ(Solve(face, outer, MekIsoParamU, 3), "0:3 2:6 2:6 8:3");
+  EXPECT_EQ(Solve(face, outer, MekIsoParamV, 1), "0:3 1:6 1:6 8:3");
+}
+
+TEST_P(IsoPointSolverTest, ABarIsNotSnappedAcrossTheReferencePoint) {
+  MekTessBarre* const bar = face.AddDomain({{4, 0}, {4.0008, 8}, {0, 4}})->GetBarre();
+  MekTessPointIsoSolver& solver = face.Container().GetPointIsoSolver();
+  for (const bool isInTheWay : {true, false}) {
+    solver.SetPointRef(face.NewPoint({isInTheWay ? 4.0002 : 3, 4}, PointInner));
+    int startState = MekTessPointIsoSolver::kSnapUnknown;
+    EXPECT_EQ(solver.Recadrage(bar, 1e-3, 4, 0, BarreBoundaryU, startState), !isInTheWay);
+    EXPECT_EQ(startState, MekTessPointIsoSolver::kOnLine);
+    EXPECT_EQ(bar->GetPoint2()->GetUv()[0], isInTheWay ? 4.0008 : 4);
+    EXPECT_EQ(bar->GetType(), isInTheWay ? BarreBoundary : BarreBoundaryU);
+  }
+}
+
 TEST_P(IsoPointSolverTest, RefusesWhatItCannotPair) {
   MekTessContour* const outer = face.AddDomain(kSquare);
   face.AddInnerLine(outer, {{1, 2}, {3, 2}}, true);

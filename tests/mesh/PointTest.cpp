@@ -182,6 +182,64 @@ TEST_F(PointTest, ClearingABoundaryPointReportsItsFictitiousNeighbour) {
   EXPECT_TRUE(IsSound(face));
 }
 
+// Closing bars cannot be dissolved, so they are still there when the bar to collapse is chosen.
+TEST_F(PointTest, ClearingAJunctionChoosesABarOrKeepsThePoint) {
+  const struct {
+    int closingSpokes;
+    TypePoint type, typeAfter;
+    bool choosesClosingBar;
+  } cases[] = {{1, PointFictitious, PointFictitious, false},
+               {2, PointOnDegenerateBar, PointOnDegenerateBar, true},
+               {2, PointFictitious, PointEdgeCopy, false}};
+  for (const auto& test : cases) {
+    PlaneFace fan;
+    MekTessPoint* const apex = fan.PointAt({0, 0}, test.type);
+    const UvPolygon rim = {{2, 0}, {1, 2}, {-1, 2}, {-2, 0}};
+    for (int side = 0; side < 3; ++side) fan.AddTriangle({{0, 0}, rim[side], rim[side + 1]});
+    fan.AddEdgeContours();
+    for (int spoke = 1; spoke <= test.closingSpokes; ++spoke) {
+      MekTessBarre* const bar = fan.FindBar({0, 0}, rim[spoke]);
+      for (MekTessBarre* side : {bar, bar->GetBarreJum()}) side->SetType(BarreClosing);
+      if (!test.choosesClosingBar) apex->SetBarre(bar);
+    }
+    MekTessContour* merged;
+    MekTessPoint* fictitious;
+    apex->SuppContour(fan.GetAssContQcq(), merged, fictitious);
+
+    const MekTessPoint* const left = fan.FindPoint({0, 0});
+    EXPECT_EQ(left->GetType(), test.typeAfter);
+    EXPECT_EQ(left->GetBarre()->GetType() == BarreClosing, test.choosesClosingBar);
+    EXPECT_EQ(merged != nullptr, test.closingSpokes == 1);
+    EXPECT_TRUE(IsSound(fan));
+  }
+}
+
+TEST_F(PointTest, OfTwoPointsAtOnePlaceTheOneWithTheWrongUvIsMarked) {
+  MekTessPoint *wrong = Point(1, 0), *right = Point(0, 0);
+  wrong->ModType(right, *face.GetSurface(), 1e-6);
+  EXPECT_EQ(wrong->GetType(), PointInner) << "they are at two places";
+  wrong->SetXyz(right->GetXyz());
+  right->ModType(wrong, *face.GetSurface(), 1e-6);
+  EXPECT_THAT((std::vector{right->GetType(), wrong->GetType()}), ElementsAre(PointVertex, PointOffSurface));
+}
+
+// The point is bent over to the right of the bar, as a curved surface would carry it, while its iso line sets off left.
+TEST_F(PointTest, ALongIsoLineCountsByTheSideItSetsOffTo) {
+  const MekTessBarre* const bar = face.AddTriangle({{0, 0}, {4, 0}, {4, 4}})->GetBarre();
+  const auto isOnLeft = [&](double v, bool force) {
+    MekTessPoint* const point = Point(0, v);
+    point->SetXyz(MekMathPoint(1, -1, 0).data());
+    double squareDistance;
+    bool onLeft;
+    point->DistPtLineXyzIso(bar->GetPoint1(), bar->GetPoint2(), squareDistance, onLeft, AtStart, 0, force);
+    return onLeft;
+  };
+  EXPECT_TRUE(isOnLeft(1.1, false));
+  EXPECT_FALSE(isOnLeft(0.9, false));
+  EXPECT_TRUE(isOnLeft(0.9, true));
+  EXPECT_FALSE(isOnLeft(-2, true));
+}
+
 TEST_F(PointTest, DistanceIsToTheSegmentFromTheSecondGeneration) {
   const MekTessPoint *start = Point(0, 0), *end = Point(1, 0), *point = Point(3, -1);
   double squareDistance;

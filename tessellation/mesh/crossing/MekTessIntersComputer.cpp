@@ -1,3 +1,6 @@
+// Intersections in (u, v). Against an iso line a point's side is exact, since the points near the line have been moved
+// onto it beforehand. Two segments are compared by their boxes first, and then by cross products with a margin.
+
 #include "tessellation/mesh/crossing/MekTessIntersComputer.h"
 
 #include <algorithm>

@@ -15,6 +15,7 @@ namespace {
 
 bool KnowsCrossingMarker() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 bool RetypesMergedEdgePoints() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
+bool RetypesForcedEdgePoints() { return InUnversionedRun(); }
 bool TreatsOffSurfaceAsFictitious() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 
 // --- The choice by situation ---
@@ -258,7 +259,7 @@ void MekTessPoint::MergePoint(MekTessPoint* other, bool leaveEdges) {
 void MekTessPoint::ForceMergePoint(MekTessPoint* other, bool leaveEdges) {
   if (!other) return MekRIXnull();
   if (other == this) return;
-  if (GetlWOk() && other->GetlWOk() && InUnversionedRun()) MarkAsMergedOnEdge(false);
+  if (GetlWOk() && other->GetlWOk() && RetypesForcedEdgePoints()) MarkAsMergedOnEdge(false);
   other->RempPoint(this, leaveEdges);
   other->Suppression();
 }
