@@ -10,8 +10,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "tessellation/contour/InnerLines.h"
 #include "tessellation/contour/MekTessContour.h"
+#include "tessellation/contour/bridges/InnerLines.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
