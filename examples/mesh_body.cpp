@@ -1,7 +1,6 @@
 // Meshes a body with MekBodyTessellator, says how it went, and can write the triangles to an OBJ file.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +13,10 @@
 #include <vector>
 
 #include "examples/FaceMesh.h"
+#include "examples/TimedMesh.h"
 #include "platform/system/MekError.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
-#include "tessellation/frontend/MekBodyTessellator.h"
 
 namespace {
 
@@ -97,21 +96,8 @@ SampleBody LoadBody(const std::string& name) {
   throw std::invalid_argument("'" + name + "' is neither a file nor one of the built-in bodies:" + builtIns);
 }
 
-struct TimedMesh {
-  std::vector<FaceMesh> faces;
-  double ms = 0;
-};
-
 TimedMesh Mesh(const SampleBody& sample, const Options& options) {
-  const auto start = std::chrono::steady_clock::now();
-  MekBodyTessellator tessellator(sample._Body, options.sag.value_or(sample._Sag), options.degrees / 180 * MekPI);
-  if (options.step) tessellator.SetStep(*options.step);
-  tessellator.Run();
-
-  TimedMesh mesh;
-  for (MekFace* face : sample._Body->GetFaces()) mesh.faces.push_back(ReadFaceMesh(tessellator, face));
-  mesh.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  return mesh;
+  return {*sample._Body, options.sag.value_or(sample._Sag), options.degrees, options.step};
 }
 
 void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces) {
@@ -137,18 +123,14 @@ void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces
 // False when a face failed.
 bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
   const SampleBody sample = LoadBody(name);
-  auto [faces, bestMs] = Mesh(sample, options);
+  const TimedMesh mesh = Mesh(sample, options);
+  double bestMs = mesh.ms;
   for (int repeat = 1; repeat < options.repeats; ++repeat) bestMs = std::min(bestMs, Mesh(sample, options).ms);
-  if (!out.empty()) WriteObj(out, faces);
+  if (!out.empty()) WriteObj(out, mesh.faces);
 
-  std::size_t failed = 0, triangles = 0;
-  for (const FaceMesh& face : faces) {
-    failed += face.HasFailed();
-    triangles += face.triangles.size();
-  }
-  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f\n", sample._Name.c_str(), faces.size(), failed,
-              triangles, bestMs);
-  return failed == 0;
+  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f\n", sample._Name.c_str(), mesh.faces.size(),
+              mesh.FailedFaceCount(), mesh.TriangleCount(), bestMs);
+  return mesh.FailedFaceCount() == 0;
 }
 
 bool MeshEveryBuiltInBody(const Options& options) {

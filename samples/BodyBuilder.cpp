@@ -40,14 +40,16 @@ std::vector<MekOrientedCell> CellsOf(const EdgeChain& chain) {
 
 }  // namespace
 
-BodyBuilder::BodyBuilder(std::string name, double sag, const MekMathTransformation& placement) : _Placement(placement) {
+BodyBuilder::BodyBuilder(std::string name, double sag, const MekMathTransformation& placement,
+                         const MekTolerance& tolerance)
+    : _Placement(placement) {
   double ratio = 0;
   Require(placement.IsSimilitude(ratio) && std::abs(ratio - 1) < MekGetDefaultTolerance().GetAngularFactor(),
           "the placement is no rigid motion");
   Require(sag > 0, "the sag is not positive");
   _Sample._Name = std::move(name);
   _Sample._Sag = sag;
-  _Sample._Factory = std::make_unique<MekGeoFactory>();
+  _Sample._Factory = std::make_unique<MekGeoFactory>(tolerance);
   _Sample._Body = &Make<MekBody>();
 }
 

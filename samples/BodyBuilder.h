@@ -46,7 +46,8 @@ struct FacePlan {
 class BodyBuilder {
  public:
   // The curves, p-curves and vertices of the body may lie apart by a tenth of the sag. The placement is a rigid motion.
-  BodyBuilder(std::string name, double sag, const MekMathTransformation& placement = {});
+  BodyBuilder(std::string name, double sag, const MekMathTransformation& placement = {},
+              const MekTolerance& tolerance = MekGetDefaultTolerance());
 
   // A curve, a p-curve or a surface. Points, vectors and axis systems among the arguments are moved by the placement.
   template <class Geometry, class... Arguments>

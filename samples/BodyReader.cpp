@@ -132,8 +132,9 @@ std::pair<MekBSplineBasis, Poles<Point>> ReadSpline(Record& record) {
 
 class BodyReader {
  public:
-  BodyReader(std::istream& text, const std::string& name, const MekMathTransformation& placement)
-      : _Text(text), _Name(name), _Placement(placement) {}
+  BodyReader(std::istream& text, const std::string& name, const MekMathTransformation& placement,
+             const MekTolerance& tolerance)
+      : _Text(text), _Name(name), _Placement(placement), _Tolerance(tolerance) {}
 
   SampleBody Read();
   int GetBlamedLine() const { return _BlamedLine; }
@@ -165,6 +166,7 @@ class BodyReader {
   std::istream& _Text;
   const std::string& _Name;
   const MekMathTransformation& _Placement;
+  MekTolerance _Tolerance;
   int _Line = 0;
   int _BlamedLine = 0;
   std::optional<BodyBuilder> _Builder;
@@ -182,7 +184,7 @@ SampleBody BodyReader::Read() {
   const std::string kind = header.Word();
   Require(kind == "solid" || kind == "sheet", "a body is neither solid nor sheet");
   const double area = header.Number(), volume = header.Number();
-  _Builder.emplace(_Name, NextRecord("sag").Positive(), _Placement);
+  _Builder.emplace(_Name, NextRecord("sag").Positive(), _Placement, _Tolerance);
 
   for (;;) {
     Record record = NextRecord();
@@ -346,8 +348,9 @@ void BodyReader::CloseFace() {
 
 }  // namespace
 
-SampleBody ReadBody(std::istream& text, const std::string& name, const MekMathTransformation& placement) {
-  BodyReader reader(text, name, placement);
+SampleBody ReadBody(std::istream& text, const std::string& name, const MekMathTransformation& placement,
+                    const MekTolerance& tolerance) {
+  BodyReader reader(text, name, placement, tolerance);
   const auto refusal = [&](const std::string& complaint) {
     return std::runtime_error(name + ", line " + std::to_string(reader.GetBlamedLine()) + ": " + complaint);
   };
@@ -360,8 +363,9 @@ SampleBody ReadBody(std::istream& text, const std::string& name, const MekMathTr
   }
 }
 
-SampleBody ReadBodyFile(const std::filesystem::path& file, const MekMathTransformation& placement) {
+SampleBody ReadBodyFile(const std::filesystem::path& file, const MekMathTransformation& placement,
+                        const MekTolerance& tolerance) {
   std::ifstream text(file);
   if (!text) throw std::runtime_error("cannot open " + file.string());
-  return ReadBody(text, file.stem().string(), placement);
+  return ReadBody(text, file.stem().string(), placement, tolerance);
 }

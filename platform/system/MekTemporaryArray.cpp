@@ -12,6 +12,10 @@
 #include <new>
 #include <utility>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 #include "platform/system/MekError.h"
 
 namespace {
@@ -22,7 +26,7 @@ constexpr std::size_t kLongestPooled = 0;  // the sanitizer must see every array
 constexpr std::size_t kLongestPooled = 64;
 #endif
 
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{2} << 20;  // one huge page
 constexpr int kChunksKeptWhenIdle = 32;
 
 struct FreeArray {
@@ -31,6 +35,13 @@ struct FreeArray {
 };
 
 bool IsPooled(std::size_t count) { return count * sizeof(double) >= sizeof(FreeArray) && count <= kLongestPooled; }
+
+// A large mesh would otherwise spend more time on page faults than on anything else.
+void AskForHugePage([[maybe_unused]] void* chunk) {
+#ifdef MADV_HUGEPAGE
+  madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+#endif
+}
 
 class Pool {
  public:
@@ -77,6 +88,7 @@ class Pool {
     if (!next) {
       void* memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
       if (!memory) return false;
+      if (_First) AskForHugePage(memory);  // a small run touches only a few pages of the first chunk
       next = new (memory) Chunk{this, nullptr};
     }
     _Current = next;

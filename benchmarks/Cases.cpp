@@ -1,0 +1,67 @@
+#include "benchmarks/Cases.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "examples/TimedMesh.h"
+#include "samples/BodyReader.h"
+#include "samples/BuiltInBodies.h"
+
+namespace {
+
+using Row = std::map<std::string, std::string>;  // by the heading of the column
+
+std::filesystem::path ModelFile(const std::string& name) { return std::filesystem::path(MEK_MODELS_DIR) / name; }
+
+// No rows without the models folder.
+std::vector<Row> ReadReference() {
+  std::ifstream file(ModelFile("reference.tsv"));
+  std::string headingLine;
+  std::getline(file, headingLine);
+
+  std::vector<Row> rows;
+  for (std::string line; std::getline(file, line);) {
+    Row& row = rows.emplace_back();
+    std::istringstream headings(headingLine), cells(line);
+    for (std::string heading; std::getline(headings, heading, '\t');) std::getline(cells, row[heading], '\t');
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<BodyCase> BodyCases() {
+  std::vector<BodyCase> cases;
+  for (const Row& row : ReadReference())
+    cases.push_back({row.at("body"), std::array{std::stod(row.at("coarse_ms")), std::stod(row.at("fine_ms"))}});
+  if (cases.empty())
+    for (const std::string& name : BuiltInBodyNames()) cases.push_back({name});
+  return cases;
+}
+
+std::vector<std::string> SeriesBodies() {
+  if (ReadReference().empty()) return {};
+  return {"shape_sphere", "shape_nurbs_torus"};
+}
+
+std::string BenchmarkName(const std::string& body, const Fineness& fineness) { return fineness.name + ('/' + body); }
+
+std::string BenchmarkName(const std::string& body, int seriesSize) {
+  return "series/" + body + '/' + std::to_string(seriesSize);
+}
+
+SampleBody LoadBody(const std::string& name) {
+  const std::filesystem::path file = ModelFile(name + ".body");
+  return std::filesystem::exists(file) ? ReadBodyFile(file) : MakeBuiltInBody(name);
+}
+
+SampleBody LoadSeriesBody(const std::string& name) {
+  return ReadBodyFile(ModelFile(name + ".body"), {}, GetIsolatedScaledMekTolerance(MekRIXScaleSmall));
+}
+
+// The number of triangles is nearly inversely proportional to the sag, so one trial gives the answer.
+double SagForSize(const SampleBody& sample, int triangles) {
+  const double trialSag = sample._Sag / 100;
+  return trialSag * static_cast<double>(TimedMesh(*sample._Body, trialSag, kDegrees).TriangleCount()) / triangles;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// What is measured. Without the models folder, the built-in bodies stand in, with no reference times and no series.
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "samples/SampleBody.h"
+
+inline constexpr double kDegrees = 30;
+
+struct Fineness {
+  const char* name;
+  double sagFactor;  // times the body's own sag
+};
+inline constexpr std::array kFinenesses = {Fineness{"coarse", 1}, Fineness{"fine", 0.1}};
+
+// The sizes of a scaling series, in triangles.
+inline constexpr std::array kSeriesSizes = {10'000, 100'000, 1'000'000};
+
+struct BodyCase {
+  std::string name;
+  std::optional<std::array<double, kFinenesses.size()>> referenceMs = {};
+};
+
+struct Measurement {
+  double bestMs = 0;
+  std::size_t triangles = 0;
+};
+using Measurements = std::map<std::string, Measurement>;  // by the name of the benchmark
+
+std::vector<BodyCase> BodyCases();
+std::vector<std::string> SeriesBodies();
+
+std::string BenchmarkName(const std::string& body, const Fineness& fineness);
+std::string BenchmarkName(const std::string& body, int seriesSize);
+
+SampleBody LoadBody(const std::string& name);
+// At the small scale, since the largest size needs a sag below the resolution of the normal one.
+SampleBody LoadSeriesBody(const std::string& name);
+// The sag at which a doubly curved body has about so many triangles.
+double SagForSize(const SampleBody& sample, int triangles);

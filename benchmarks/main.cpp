@@ -1,0 +1,97 @@
+// Times every body at both sags, and the scaling series. Takes the options of Google Benchmark, and --tables, which
+// runs the whole suite, moves its usual output to the standard error and prints the tables of docs/performance.md.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "benchmarks/Cases.h"
+#include "benchmarks/PeakMemory.h"
+#include "benchmarks/Tables.h"
+#include "examples/TimedMesh.h"
+
+namespace {
+
+Measurements measurements;
+bool everyFaceMeshed = true;
+
+// Google Benchmark reports the mean time; the best one, which other work on the machine disturbs least, is kept too.
+void Measure(benchmark::State& state, const std::string& name, MekBody& body, double sag) {
+  Measurement& measured = measurements.try_emplace(name, std::numeric_limits<double>::infinity()).first->second;
+  for (auto _ : state) {
+    const TimedMesh mesh(body, sag, kDegrees);
+    state.SetIterationTime(mesh.ms / 1000);
+    measured = {std::min(measured.bestMs, mesh.ms), mesh.TriangleCount()};
+    if (mesh.FailedFaceCount() > 0) {
+      everyFaceMeshed = false;
+      state.SkipWithError("a face failed");
+      break;
+    }
+  }
+  state.counters["best_ms"] = measured.bestMs;
+  state.counters["triangles"] = static_cast<double>(measured.triangles);
+}
+
+template <class Run>
+void Register(const std::string& name, Run run) {
+  benchmark::RegisterBenchmark(name.c_str(), run)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+void RegisterBody(const std::string& body, const Fineness& fineness) {
+  const std::string name = BenchmarkName(body, fineness);
+  Register(name, [=](benchmark::State& state) {
+    const SampleBody sample = LoadBody(body);
+    Measure(state, name, *sample._Body, sample._Sag * fineness.sagFactor);
+  });
+}
+
+void RegisterSeries(const std::string& body, int size) {
+  const std::string name = BenchmarkName(body, size);
+  Register(name, [=](benchmark::State& state) {
+    const SampleBody sample = LoadSeriesBody(body);
+    Measure(state, name, *sample._Body, SagForSize(sample, size));
+  });
+}
+
+void RegisterAll() {
+  for (const Fineness& fineness : kFinenesses)
+    for (const BodyCase& body : BodyCases()) RegisterBody(body.name, fineness);
+  for (const std::string& body : SeriesBodies())
+    for (const int size : kSeriesSizes) RegisterSeries(body, size);
+}
+
+void RunAndPrintTables() {
+  std::map<std::string, double> peakBytes;
+  for (const std::string& body : SeriesBodies()) peakBytes[body] = PeakBytesOfMeshing(body, kSeriesSizes.back());
+
+  benchmark::ConsoleReporter progress(benchmark::ConsoleReporter::OO_None);
+  progress.SetOutputStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&progress, "all");
+  PrintTables(measurements, peakBytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  benchmark::Initialize(&argc, argv);
+  const bool wantsTables = argc == 2 && std::string_view(argv[1]) == "--tables";
+  if (!wantsTables && benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  RegisterAll();
+  if (wantsTables)
+    RunAndPrintTables();
+  else
+    benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return everyFaceMeshed ? 0 : 1;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "mesh_benchmarks: %s\n", error.what());
+  return 2;
+}
