@@ -9,7 +9,7 @@ using namespace MekTessTypes;
 namespace {
 
 bool ReportsEarlierRemoval() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
-bool TellsCracksFromNeedles() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002); }
+bool CountsCracksAsReflex() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002); }
 bool SparesFoldsAtMisplacedPoints() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_BarreConf); }
 
 class ConvexityWalk {
@@ -64,7 +64,7 @@ ConvexityWalk::Finding ConvexityWalk::Examine(MekTessBarre* arriving, MekTessBar
 ConvexityWalk::Finding ConvexityWalk::ExamineAngle(MekTessBarre* arriving, MekTessBarre* leaving) {
   const double angle = CornerAngle(arriving, leaving);
   const bool foldedBack = angle == MekTessBarre::kFoldedBack;
-  if (foldedBack && TellsCracksFromNeedles() && IsCrack(arriving, leaving)) return kReflex;
+  if (foldedBack && CountsCracksAsReflex() && IsCrack(arriving, leaving)) return kReflex;
 
   if (foldedBack || (_IsUnversioned && AreConfused(arriving, leaving, angle, _Tolerances.GetSquareMinDeltaUV()) &&
                      !BothAlongInnerEdge(arriving, leaving))) {

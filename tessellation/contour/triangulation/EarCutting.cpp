@@ -3,6 +3,8 @@
 // sweep cannot do. When a whole turn finds no ear, a fold is the likely reason. When none can be repaired either, every
 // ear is thinner than the tolerance; the largest is then cut all the same, as a thin triangle is better than a hole.
 
+#include <cmath>
+
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/MekTessContainer.h"
 

@@ -7,6 +7,8 @@
 // The plain repair cuts the thin triangle off and moves nothing. Local runs merge points where that loses nothing of
 // the model, and so leave fewer thin triangles.
 
+#include <algorithm>
+
 #include "platform/system/MekRIXOutput.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/MekTessContainer.h"

@@ -21,7 +21,6 @@ constexpr double kShortNeighbourShare = 0.1;
 constexpr double kAlignmentFactor = 2.8;
 
 bool TakesPrecisionFromModel() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_SplitNonMonotonic); }
-bool TellsCracksFromNeedles() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 
 // The part of the test that looks at the two ends of the diagonal. Its steps answer nothing to let the test go on, and
 // otherwise the result to end it with.

@@ -208,7 +208,10 @@ int MekTessContour::TrianCalIsoV(MekTessFace& face, const MekTessToleranceSet& t
     else
       status = TrianCalIsoVNcvx(face, tolerances, iterator, axis, lowest, highest, noMore);
     removed = IsRemoved();
-    removed ? walk.StartOver() : walk.TakeSuccessor();
+    if (removed)
+      walk.StartOver();
+    else
+      walk.TakeSuccessor();
     if (status >= 0) return status > 0 ? kIsoCellFailed : 0;
   }
 }

@@ -7,6 +7,7 @@
 //     |    ^    |   ->   |    ^    |
 //     +--/   \--+        +--/   \--+
 
+#include <cmath>
 #include <optional>
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
@@ -16,7 +17,6 @@ using namespace MekTessTypes;
 namespace {
 
 bool SkipsFlatEndsOfChains() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
-bool TellsCracksFromNeedles() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 bool RestartsOnLostExtreme() { return MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_Fix_InfLoop_TrianDec); }
 
 double LevelEpsilon() { return UsesTolerantTests() ? MekTessInfo::GetMekTolerance().GetLengthEpsilon() : 0.0; }

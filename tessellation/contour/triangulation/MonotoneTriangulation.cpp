@@ -13,6 +13,7 @@
 // can only be the next point along the contour. An ear that would be a bad triangle in space is left in the front. That
 // spoils the argument, so while the front has both kinds of corner every point is tested.
 
+#include <cmath>
 #include <optional>
 
 #include "tessellation/contour/MekTessContourPtIterator.h"
@@ -57,15 +58,34 @@ bool IsAPoint(const MekTessContour& contour) {
 }
 
 // A strip zigzags from one end of a convex contour to the other, and should start where another one can join it.
-void ChooseStripEnds(const MekTessContour& contour, MekTessBarre*& lowest, MekTessBarre*& highest) {
+MekTessBarre* StartOfZigzag(MekTessBarre* lowest) {
+  MekTessBarre* start = lowest;
   int innerBars = 0;
   for (MekTessBarre* bar : BarChain(lowest)) {
     if (!bar->GetBarreJum() || IsEdgeOrSegment(bar->TwinContourType())) continue;
-    lowest = bar;
+    start = bar;
     if (++innerBars == 2) break;
   }
-  highest = lowest;
-  for (int steps = contour.NbBarre() / 2; steps > 0; --steps) highest = highest->GetBarreSuiv();
+  return start;
+}
+
+MekTessBarre* HalfwayRound(MekTessBarre* bar) {
+  for (int steps = bar->GetContour()->NbBarre() / 2; steps > 0; --steps) bar = bar->GetBarreSuiv();
+  return bar;
+}
+
+// A zigzag pays no heed to levels, so on a curved face it may join points that are rows apart.
+bool ZigzagFollowsSurface(const MekTessBarre* start) {
+  const MekTessBarre *falling = start, *rising = start->GetBarreSuiv();
+  for (bool tookRising = true; rising->GetBarreSuiv() != falling; tookRising = !tookRising) {
+    MekTessPoint* tip = tookRising ? rising->GetPoint1() : falling->GetPoint2();
+    if (!Ear(falling->GetPoint1(), tip, rising->GetPoint2()).FollowsSurface()) return false;
+    if (tookRising)
+      falling = falling->GetBarrePrec();
+    else
+      rising = rising->GetBarreSuiv();
+  }
+  return true;
 }
 
 // One sweep. Its steps answer nothing to let it go on, and otherwise the status to end it with.
@@ -83,7 +103,8 @@ class Sweep {
 
  private:
   enum Side { kNoSide, kRising, kFalling };
-  enum Verdict { kCut, kLeave, kStop };
+  // An ear beside a point on the side of the previous point, or one of the fan that a point on the other side makes.
+  enum EarKind { kAlongChain, kFirstOfFan, kLaterInFan };
   static Side Opposite(Side side) { return side == kRising ? kFalling : kRising; }
 
   Side NextSide() const;
@@ -92,6 +113,8 @@ class Sweep {
   Stop Cut(MekTessBarre* first, Side side);
   SweepStatus Finish();
 
+  double AngleAfter(MekTessBarre* first) const;
+  Stop TestEar(MekTessBarre* first, Side side, EarKind kind, double angle, bool& fits);
   bool IsClear(const Ear& ear, const MekTessBarre* first) const;
   Stop MergeIfDegenerate(MekTessBarre* first, Side side, bool mayMerge);
   bool FitsInFan(const Ear& ear) const;
@@ -134,8 +157,14 @@ Sweep::Stop Sweep::Prepare() {
   const CvxContour convexity = _Contour.GetConvexite();
   _Extent = EndLevel(highest, _Axis) - EndLevel(lowest, _Axis);
   _TestsEveryPoint = !HasExtent() || !IsOneOf(convexity, CvxConvex, _Axis == 0 ? CvxMonotoneU : CvxMonotoneV);
-  _Zigzags = convexity == CvxConvex && MekTessInfo::OnlyStripes();
-  if (_Zigzags) ChooseStripEnds(_Contour, lowest, highest);
+  if (convexity == CvxConvex && MekTessInfo::OnlyStripes()) {
+    MekTessBarre* start = StartOfZigzag(lowest);
+    _Zigzags = LiesOnPlane(_Face) || ZigzagFollowsSurface(start);
+    if (_Zigzags) {
+      lowest = start;
+      highest = HalfwayRound(start);
+    }
+  }
 
   _Falling = lowest;
   _Rising = lowest->GetBarreSuiv();
@@ -159,9 +188,7 @@ Sweep::Side Sweep::NextSide() const {
 
   const double lead = EndLevel(_Rising, _Axis) - StartLevel(_Falling, _Axis);
   if (std::abs(lead) <= _Tolerance && IsFlat(_Rising) != IsFlat(_Falling)) return IsFlat(_Rising) ? kRising : kFalling;
-  const bool areLevel =
-      UsesTolerantTests() ? std::abs(lead) <= MekTessInfo::GetMekTolerance().GetLengthEpsilon() : lead == 0;
-  if (areLevel) return Opposite(_LastSide);
+  if (std::abs(lead) <= (UsesTolerantTests() ? _Tolerance : 0.0)) return Opposite(_LastSide);
   return lead < 0 ? kRising : kFalling;
 }
 
@@ -192,25 +219,15 @@ Sweep::Stop Sweep::CutEarsBeside(MekTessBarre* newest, Side side, bool isFan) {
       break;
     }
     MekTessBarre* first = side == kRising ? older : newest;
-    const Ear ear(first);
-    const double tolerance = _Tolerances.GetMinDeltaUV();
-    const double angle = HasDirection(older, tolerance) && HasDirection(newest, tolerance)
-                             ? CornerAngle(first, first->GetBarreSuiv())
-                             : MekTessBarre::kFoldedBack;
-    if (angle > MekTessBarre::kStraightTurn - AngleMargin() || ear.TwiceArea() <= 0) {
+    const double angle = AngleAfter(first);
+    if (angle > MekTessBarre::kStraightTurn - AngleMargin() || Ear(first).TwiceArea() <= 0) {
       _FrontHasReflexCorner = true;
       break;
     }
 
-    bool fits = IsClear(ear, first), isDoubtful = false;
-    if (fits)
-      if (const Stop stop = MergeIfDegenerate(first, side, isFirstEar || !isFan)) return stop;
-    fits = fits && angle != MekTessBarre::kFoldedBack;
-    if (fits && _ChecksNormals)
-      fits = isFan ? (isFirstEar && !_Zigzags && !_Run.IsEmpty()) || FitsInFan(ear)
-                   : FitsSurface(ear, side, angle, isDoubtful);
-    if (fits && (isDoubtful || TestsEveryDiagonal()))
-      if (const Stop stop = TestDiagonal(first, fits)) return stop;
+    const EarKind kind = !isFan ? kAlongChain : isFirstEar ? kFirstOfFan : kLaterInFan;
+    bool fits = false;
+    if (const Stop stop = TestEar(first, side, kind, angle, fits)) return stop;
     if (!fits) {
       _FrontHasEar = true;
       break;
@@ -219,6 +236,28 @@ Sweep::Stop Sweep::CutEarsBeside(MekTessBarre* newest, Side side, bool isFan) {
     if (const Stop stop = Cut(first, side)) return stop;
     newest = _Contour.GetBarre();
   }
+  return {};
+}
+
+double Sweep::AngleAfter(MekTessBarre* first) const {
+  MekTessBarre* second = first->GetBarreSuiv();
+  const double tolerance = _Tolerances.GetMinDeltaUV();
+  if (!HasDirection(first, tolerance) || !HasDirection(second, tolerance)) return MekTessBarre::kFoldedBack;
+  return CornerAngle(first, second);
+}
+
+// Sets `fits` when the convex corner after `first` may be cut off.
+Sweep::Stop Sweep::TestEar(MekTessBarre* first, Side side, EarKind kind, double angle, bool& fits) {
+  const Ear ear(first);
+  if (!IsClear(ear, first)) return {};
+  if (const Stop stop = MergeIfDegenerate(first, side, kind != kLaterInFan)) return stop;
+  if (angle == MekTessBarre::kFoldedBack) return {};
+
+  bool isDoubtful = false;
+  const bool checksNormals = _ChecksNormals && (kind != kFirstOfFan || _Run.IsEmpty());
+  if (checksNormals && !(kind == kAlongChain ? FitsSurface(ear, side, angle, isDoubtful) : FitsInFan(ear))) return {};
+  if (isDoubtful || TestsEveryDiagonal()) return TestDiagonal(first, fits);
+  fits = true;
   return {};
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/geometry/MekSurface.h"
+#include "platform/math/MekMathConstants.h"
+
 using namespace MekTessTypes;
 
 namespace {
@@ -26,6 +29,8 @@ double WidthOfLoop(const MekTessBarre* first, const MekTessBarre* last) {
 
 }  // namespace
 
+bool LiesOnPlane(const MekTessFace& face) { return face.GetSurface() && face.GetSurface()->IsATypeOf(MekPlaneType); }
+
 bool Ear::Holds(const MekTessPoint* point, double clearance) const {
   if (point == _Start || point == _Tip || point == _End) return false;
   if (TwiceAreaUv(_Start, _Tip, point) < 0 || TwiceAreaUv(_Tip, _End, point) < 0) return false;
@@ -37,6 +42,12 @@ bool Ear::HoldsAPointOf(const MekTessContour& contour, double clearance) const {
   for (const MekTessBarre* bar : contour.Bars())
     if (Holds(bar->GetPoint1(), clearance)) return true;
   return false;
+}
+
+bool Ear::FollowsSurface() const {
+  MekTessTriangleMeasures measures;
+  return TwiceArea() > 0 && _Start->Get3PointNormal(_Tip, _End, measures, false) == MekTessPoint::kTriangleGood &&
+         measures._Angle < MekPIBY4;
 }
 
 bool MayMergeAcross(const MekTessBarre* diagonal, double tolerance) {

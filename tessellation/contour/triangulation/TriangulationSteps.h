@@ -35,6 +35,8 @@ inline double AngleMargin() { return 0.01 * MekTessInfo::GetMekTolerance().GetAn
 
 inline double SquareConfusionXyz() { return MekTessInfo::GetTolXyz() * MekTessInfo::GetTolXyz(); }
 
+bool LiesOnPlane(const MekTessFace& face);
+
 // Computes the bar's direction if need be.
 inline bool HasDirection(MekTessBarre* bar, double tolerance) {
   double angle;
@@ -53,6 +55,8 @@ inline bool AreConfused(const MekTessBarre* arriving, const MekTessBarre* leavin
   return arriving->TestBarConf(arrivingSense, leaving, leavingSense, angle, squareTolerance, arrivingLength,
                                leavingLength);
 }
+
+inline bool TellsCracksFromNeedles() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 
 // Whether a fold is the bottom of a crack in the face rather than the tip of a needle, as far as that can be told.
 inline bool IsCrack(MekTessBarre* arriving, MekTessBarre* leaving) {
@@ -124,13 +128,17 @@ inline double DiagonalClearance(const MekTessToleranceSet& tolerances) { return 
 
 // The triangle of a bar and its next one.
 struct Ear {
+  Ear(MekTessPoint* start, MekTessPoint* tip, MekTessPoint* end) : _Start(start), _Tip(tip), _End(end) {}
   explicit Ear(const MekTessBarre* first)
-      : _Start(first->GetPoint1()), _Tip(first->GetPoint2()), _End(first->GetBarreSuiv()->GetPoint2()) {}
+      : Ear(first->GetPoint1(), first->GetPoint2(), first->GetBarreSuiv()->GetPoint2()) {}
 
   double TwiceArea() const { return TwiceAreaUv(_Start, _Tip, _End); }
   // Whether a point other than its corners lies in it, or within `clearance` of the diagonal that would close it.
   bool Holds(const MekTessPoint* point, double clearance) const;
   bool HoldsAPointOf(const MekTessContour& contour, double clearance) const;
+  // Whether it is a good triangle in space, within 45 degrees of the surface. That is asked of the triangles that are
+  // chosen only to lengthen a strip; the usual test for folds lets a triangle stand on edge.
+  bool FollowsSurface() const;
 
   MekTessPoint* _Start;
   MekTessPoint* _Tip;

@@ -15,6 +15,9 @@ using namespace MekTessTypes;
 namespace {
 
 constexpr unsigned kRetraceCheckPoint = 0x4040020;
+// On a cylinder, so many searches in vain earn one more with a finer tolerance.
+constexpr int kSearchesBeforePrecise = 3;
+constexpr double kPreciseDivisor = 100;
 
 bool MeasuresFailedSearches() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 
@@ -64,9 +67,9 @@ Attempt TurningPointSplit::FindBridge(const MekTessBridgeSearch& search) {
   MekTessBridgeSearch variant = attempt._Search;
   variant._Side = search._Side;
   variant._ExtraCandidates = false;
-  if (_Searches >= 3 && SurfaceIs(MekCylinderType)) {
+  if (_Searches >= kSearchesBeforePrecise && SurfaceIs(MekCylinderType)) {
     MekTessBridgeSearch precise = variant;
-    precise._Tolerance /= 100;
+    precise._Tolerance /= kPreciseDivisor;
     precise._Precise = true;
     if (const Attempt closer = Try(precise); isFinal(closer)) return closer;
   }

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "platform/math/MekMathConstants.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
@@ -24,19 +23,12 @@ MekTessContour* PieceAt(const MekTessAssCont& group, ListEnd end) {
 ListEnd OtherEnd(ListEnd end) { return end == AtTail ? AtHead : AtTail; }
 bool IsAlone(const MekTessContour* piece) { return !piece->GetContourPrec() && !piece->GetContourSuiv(); }
 
-bool FollowsSurface(const Ear& ear) {
-  MekTessTriangleMeasures measures;
-  return ear.TwiceArea() > 0 &&
-         ear._Start->Get3PointNormal(ear._Tip, ear._End, measures, false) == MekTessPoint::kTriangleGood &&
-         measures._Angle < MekPIBY4;
-}
-
 // The side by which a quadrangle is entered decides its diagonal. The other diagonal was sound when the quadrangle was
 // made, but a corner may have been merged away since, as into a pole.
 bool MayBeEnteredBy(const MekTessBarre* side) {
   const MekTessBarre* entry = side->GetContour()->GetBarre();
   if (IsOneOf(side, entry, OppositeSide(entry))) return true;
-  return FollowsSurface(Ear(side->GetBarrePrec())) && FollowsSurface(Ear(side->GetBarreSuiv()));
+  return Ear(side->GetBarrePrec()).FollowsSurface() && Ear(side->GetBarreSuiv()).FollowsSurface();
 }
 
 // --- Fans ---

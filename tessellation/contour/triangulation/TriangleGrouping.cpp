@@ -2,7 +2,8 @@
 // others are joined in pairs into quadrangles, and quadrangles that follow each other into a strip.
 //
 // A strip enters each quadrangle by its entry bar and leaves it by the opposite one. That implies the diagonal, which
-// need not be the one that the two triangles had, so only pairs that are sound with either diagonal are joined.
+// need not be the one that the two triangles had, so only pairs that are sound with either diagonal are joined. Where
+// the other one would stray from the surface, the pair starts a strip of its own and keeps its diagonal.
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
 
@@ -60,12 +61,22 @@ MekTessPoint::TriangleQuality RatePair(const MekTessBarre* diagonal) {
   return near->VerifNormTri(diagonal->GetPoint1(), far, diagonal->GetPoint2(), true, measures);
 }
 
-// The side of the two triangles round `diagonal` whose twin satisfies the condition, or null.
+// Whether a strip may pass through `side`, one of the four round `diagonal`.
+bool MayPassThrough(const MekTessBarre* side, const MekTessBarre* diagonal) {
+  const MekTessBarre* twin = diagonal->GetBarreJum();
+  const bool keepsDiagonal = IsOneOf(side->GetBarreSuiv(), diagonal, twin);
+  if (keepsDiagonal) return true;
+  MekTessPoint *near = Ear(diagonal)._End, *far = Ear(twin)._End;
+  return Ear(near, diagonal->GetPoint1(), far).FollowsSurface() &&
+         Ear(far, diagonal->GetPoint2(), near).FollowsSurface();
+}
+
+// A side round `diagonal` through which a strip may pass and whose twin satisfies the condition, or null.
 template <class Condition>
 MekTessBarre* FindSide(const MekTessBarre* diagonal, Condition condition) {
   for (const MekTessBarre* half : {diagonal, static_cast<const MekTessBarre*>(diagonal->GetBarreJum())})
     for (MekTessBarre* side : {half->GetBarrePrec(), half->GetBarreSuiv()})
-      if (side->GetBarreJum() && condition(side->GetBarreJum())) return side;
+      if (side->GetBarreJum() && condition(side->GetBarreJum()) && MayPassThrough(side, diagonal)) return side;
   return nullptr;
 }
 
