@@ -58,6 +58,15 @@ TEST_P(EveryBody, IsSoundFaceByFace) {
               IsEmpty());
 }
 
+// Each regime goes with one of the two ways to carry a strip round a corner.
+TEST_P(EveryBody, IsSoundInStripsAlone) {
+  const SampleBody sample = Load(GetParam());
+  for (const auto& level : kLevels) {
+    const MeshOptions options = {.level = level, .outputMode = MekTessOutputStripes, .degenerateStrips = !level};
+    EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample, options)), IsEmpty()) << Describe(1, level);
+  }
+}
+
 TEST_P(EveryBody, IsSoundFarAwayAndTurned) {
   const SampleBody sample = Load(GetParam(), MekMathTransformation::RigidMotion({1, 2, 3}, 1, {6000, -4800, 6400}));
   EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample)), IsEmpty());
@@ -93,7 +102,6 @@ TEST_P(EveryShape, IsSoundOnTheOtherRoads) {
   const std::pair<const char*, MeshOptions> roads[] = {
       {"a step", {.step = 40 * sample._Sag}},
       {"triangles only", {.outputMode = MekTessOutputTriangles}},
-      {"strips only", {.outputMode = MekTessOutputStripes}},
       {"regular triangles", {.regularization = kRegularizeTriangles}},
       {"an even grid", {.regularization = kRegularizeEvenGrid}},
       {"a fitted grid", {.regularization = kRegularizeFittedGrid}},

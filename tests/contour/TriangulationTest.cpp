@@ -245,13 +245,14 @@ INSTANTIATE_FOR_ALL_REGIMES(TriangulationTest);
 
 using OldLevelTest = RunStateTest;
 
-TEST_F(OldLevelTest, TilesRandomPolygonsInEveryGeneration) {
+TEST_F(OldLevelTest, TilesRandomPolygonsInEveryGenerationWithOrWithoutTheDoctor) {
   for (const MekRIXLevel level : {50, 100, 200, 300, 400}) {
     UseLevel(level);
-    for (unsigned seed = 0; seed < 200; ++seed) {
+    for (unsigned seed = 0; seed < 300; ++seed) {
       std::mt19937 random(seed);
       const UvPolygon polygon = RandomPolygon(random, 16, 8);
       PlaneFace face;
+      MekTessInfo::_Doctor = seed % 3 == 0 ? kDoctorUnversioned : 0;
       MarkBarsAlongAxes(*face.AddDomain(polygon));
       Triangulate(face, kDirections[seed % 2]);
       ASSERT_TRUE(Tiles(face, AreaOf(polygon))) << "level " << level << ": " << ToString(polygon);

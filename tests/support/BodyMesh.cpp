@@ -9,6 +9,7 @@
 #include "platform/geometry/MekIRIXDistanceMinPtSur.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/core/MekTessSwitches.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/mesh/MekTessContainer.h"
@@ -199,6 +200,7 @@ std::size_t BodyMesh::TriangleCount() const {
 
 BodyMesh MeshBody(const SampleBody& sample, const MeshOptions& options) {
   ResetRunState();
+  MekTessSwitches::StripesNonDegen = !options.degenerateStrips;
   BodyMesh mesh;
   mesh.sag = sample._Sag * options.sagFactor;
   MekRef<MekSoftwareConfiguration> configuration;

@@ -20,6 +20,7 @@ struct MeshOptions {
   MekTessLocalMode localMode = kLocalOff;
   std::optional<double> step = {};
   MekTessOutputMode outputMode = MekTessOutputAll;
+  bool degenerateStrips = true;
   int regularization = 0;
   int adaptiveQuality = 0;
 };

@@ -159,7 +159,7 @@ Sweep::Stop Sweep::Prepare() {
   _TestsEveryPoint = !HasExtent() || !IsOneOf(convexity, CvxConvex, _Axis == 0 ? CvxMonotoneU : CvxMonotoneV);
   if (convexity == CvxConvex && MekTessInfo::OnlyStripes()) {
     MekTessBarre* start = StartOfZigzag(lowest);
-    _Zigzags = LiesOnPlane(_Face) || ZigzagFollowsSurface(start);
+    _Zigzags = _Face.IsPlanar() || ZigzagFollowsSurface(start);
     if (_Zigzags) {
       lowest = start;
       highest = HalfwayRound(start);

@@ -82,7 +82,10 @@ class Decomposition {
 
 Decomposition::Status Decomposition::Pass() {
   int analysis = Analyse(_Axis);
-  if (analysis == MekTessContour::kNoExtent) analysis = Analyse(_Axis = 1 - _Axis);
+  if (analysis == MekTessContour::kNoExtent) {
+    _Axis = 1 - _Axis;
+    analysis = Analyse(_Axis);
+  }
   if (_Vanished) return 0;
   if (analysis < 0) return {};
   if (!_Lowest || !_Highest) return ReportNull(0);

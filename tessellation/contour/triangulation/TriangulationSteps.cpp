@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/geometry/MekSurface.h"
 #include "platform/math/MekMathConstants.h"
 
 using namespace MekTessTypes;
@@ -28,8 +27,6 @@ double WidthOfLoop(const MekTessBarre* first, const MekTessBarre* last) {
 }
 
 }  // namespace
-
-bool LiesOnPlane(const MekTessFace& face) { return face.GetSurface() && face.GetSurface()->IsATypeOf(MekPlaneType); }
 
 bool Ear::Holds(const MekTessPoint* point, double clearance) const {
   if (point == _Start || point == _Tip || point == _End) return false;

@@ -35,8 +35,6 @@ inline double AngleMargin() { return 0.01 * MekTessInfo::GetMekTolerance().GetAn
 
 inline double SquareConfusionXyz() { return MekTessInfo::GetTolXyz() * MekTessInfo::GetTolXyz(); }
 
-bool LiesOnPlane(const MekTessFace& face);
-
 // Computes the bar's direction if need be.
 inline bool HasDirection(MekTessBarre* bar, double tolerance) {
   double angle;
