@@ -120,10 +120,7 @@ int MekTessContour::AddPointEdge(MekTessFace& face, const MekTessToleranceSet& t
                                  MekTessBarre* /*origin*/, MekTessBarre* target, int portion, const double* uv,
                                  MekTessPoint*& made) {
   made = nullptr;
-  if (!point || !target) {
-    MekRIXnull();
-    return 0;
-  }
+  if (!point || !target) return ReportNull(0);
   if (!point->GetPtsFaceNext()) point->AddPtsFaceNext(point);
   const bool looksThrough = LooksThroughOwnPoints();
   if (!looksThrough) CheckRank(*this, target, portion);

@@ -5,17 +5,18 @@
 // beyond the edge knows nothing of; so once the cells are triangulated, these fictitious points are taken out again.
 // The remaining steps remove what has degenerated, improve the triangles and group them.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/geometry/MekSurface.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/RunRules.h"
-#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
+#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tessellation/sampling/surface/MekTessSurfaceSampler.h"

@@ -40,6 +40,10 @@ std::vector<MekTessPoint*> InnerEdgeEnds(const MekTessFace& face) {
   return ends;
 }
 
+bool IsOpenChain(const MekTessContour& inner) {
+  return inner.GetType() == ContourInnerLine && inner.GetBarre() && !inner.GetBarre()->GetBarreJum();
+}
+
 void OrderInnerContours(MekTessContour& holder) {
   const MekTessContour* first = holder.GetContourIntSuiv();
   bool mixed = false;
@@ -83,7 +87,7 @@ class InnerContourJoiner {
   }
 
   void SplitAtSpikes() {
-    for (MekTessPoint* end : InnerEdgeEnds(_Face))
+    for (MekTessPoint* end : LineEnds())
       if (MekTessBarre* arriving = end->IsRemoved() ? nullptr : FindSpike(*end)) SplitAt(arriving);
   }
 
@@ -92,6 +96,12 @@ class InnerContourJoiner {
     if (_Surface.GetDirection() != direction) _Surface.ChangeDirection(direction);
     _Axes[0] = FixedAxis(direction);
     _Axes[1] = RunningAxis(direction);
+  }
+
+  std::vector<MekTessPoint*> LineEnds() const {
+    std::vector<MekTessPoint*> ends = InnerEdgeEnds(_Face);
+    ends.insert(ends.end(), _ChainEnds.begin(), _ChainEnds.end());
+    return ends;
   }
 
   // New cells always follow the one that was worked on, so the scan never has to go back while that one exists.
@@ -122,14 +132,34 @@ class InnerContourJoiner {
     if (_Face.GetNbEdgeOnFace() + _Face.GetNbVertexOnFace() == 0) return cell.GetContourIntSuiv();
     OrderInnerContours(cell);
     for (MekTessContour* inner : cell.InnerContours())
-      if (inner->GetType() == ContourInnerLine && inner->GetBarre() && !inner->GetBarre()->GetBarreJum()) return inner;
+      if (IsOpenChain(*inner)) return inner;
     return cell.GetContourIntSuiv();
   }
 
   void Bridge(MekTessContour& cell, MekTessContour* inner) {
     if (inner->GetType() == ContourInnerLine ? BridgeSomeLine(cell) : BridgePoint(cell, inner)) return;
+    if (IsOpenChain(*inner)) return AddWayBack(*inner);
     cell.RemoveContourInt(inner);
     _Face.SuppElem(inner);
+  }
+
+  // A chain needs a bridge at both ends, and holes or its own bends may hide one of them. With a second side it is an
+  // inner edge like any other: the lines through the holes may cross it, and one bridge from any point will do.
+  //
+  //     a-->b-->c     ->     a<=>b<=>c
+  void AddWayBack(MekTessContour& chain) {
+    std::vector<MekTessBarre*> bars;
+    for (MekTessBarre* bar : chain.Bars()) bars.push_back(bar);
+    MekTessBarre* following = bars.front();
+    for (MekTessBarre* bar : bars) {
+      MekTessBarre* reverse = _Face.CreateBarre(bar->GetType(), bar->GetPoint2(), bar->GetPoint1(), &chain);
+      MakeTwins(bar, reverse);
+      bar->ResetAngle();
+      LinkBars(reverse, following);
+      following = reverse;
+    }
+    LinkBars(bars.back(), following);
+    _ChainEnds.insert(_ChainEnds.end(), {bars.front()->GetPoint1(), bars.back()->GetPoint2()});
   }
 
   // A line that others hide can be bridged to them once they are part of the cell.
@@ -203,7 +233,7 @@ class InnerContourJoiner {
         value = (value + lowest) / 2;
         break;
       }
-    const std::vector<MekTessPoint*> ends = InnerEdgeEnds(_Face);
+    const std::vector<MekTessPoint*> ends = LineEnds();
     for (; std::any_of(ends.begin(), ends.end(), isOnLine); value = (value + lowest) / 2)
       if (value - lowest <= tolerance) return false;
     return true;
@@ -265,6 +295,7 @@ class InnerContourJoiner {
   MekTessPointIsoSolver& _Solver;
   MekTessContourPtIterator _Iterator;
   WorkContours _Work;
+  std::vector<MekTessPoint*> _ChainEnds;  // Of the open chains that were given a second side.
   const MekIsoParameter _GridDirection;
   int _Axes[2] = {};  // The coordinate that the cutting lines hold constant, and the other.
 };

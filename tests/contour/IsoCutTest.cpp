@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
+#include "platform/geometry/MekPlane.h"
+#include "samples/BodyBuilder.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/contour/bridges/MekTessBridge.h"
 #include "tessellation/core/MekTessInError.h"
@@ -10,6 +15,7 @@
 #include "tests/support/MeshValidator.h"
 #include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
+#include "tests/support/Sheets.h"
 
 using namespace MekTessTypes;
 
@@ -25,16 +31,16 @@ UvPolygon Turned(UvPolygon polygon) {
 
 class IsoCutTest : public RegimeTest {
  protected:
-  static MekTessIsoCut Cut(PlaneFace& face, MekTessContour* contour, MekIsoParameter direction,
-                           MekTessIsoCut cut = {}) {
-    MekTessPointIsoSolver& solver = face.Container().GetPointIsoSolver();
+  static MekTessIsoCut Cut(MekTessFace& face, MekTessContour* contour, MekIsoParameter direction,
+                           MekTessIsoCut cut = {}, int expected = MekTessContour::kIsoCutDone) {
+    MekTessPointIsoSolver& solver = face.GetContainer()->GetPointIsoSolver();
     int error = 0;
     EXPECT_EQ(solver.Compute(contour, nullptr, true, face.GetTolerances(), error, direction, 5, true), 0);
     MekTessAssCont* cells = face.CreateAssCont(AssContCells);
     cells->AddContour(AtHead, face.CreateContour(ContourPiece, cells));
     WorkContours work(face);
     work.Prepare(cut, contour, cells->GetContourDeb());
-    EXPECT_EQ(contour->Isopare(face, face.GetTolerances(), solver, cut), MekTessContour::kIsoCutDone);
+    EXPECT_EQ(contour->Isopare(face, face.GetTolerances(), solver, cut), expected);
     return cut;
   }
 };
@@ -134,6 +140,69 @@ TEST_P(IsoCutTest, TheModeDecidesWhatTheCutLeaves) {
     EXPECT_EQ(face.FindPoint({5, 10})->GetXyz()[1], 10);
     EXPECT_EQ(face.FindBar({5, 0}, {5, 10})->GetType(), bar);
     EXPECT_EQ(slivers->NbContour(), bar == BarreIsoU ? 2 : 0);
+  }
+}
+
+// In space, the bottom side ends where the line crosses it.
+TEST_P(IsoCutTest, ACrossingAtTheEndOfItsBarGetsAClosingBar) {
+  for (const auto& [mode, type] : {std::pair{MekTessIsoCut::kKeptCrossings, PointCrossingDegenerate},
+                                   std::pair{MekTessIsoCut::kAuxiliaryLineToEnds, PointFictitiousAtEnd}}) {
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain(kSquare);
+    const double position[3] = {5, 0, 0};
+    face.FindPoint({10, 0})->SetXyz(position);
+    Cut(face, domain, MekIsoParamU, {._Mode = mode});
+    ASSERT_TRUE(IsSound(face));
+    EXPECT_EQ(face.FindPoint({5, 0})->GetType(), type);
+    EXPECT_EQ(face.FindPoint({5, 10})->GetType(), PointCrossing);
+    EXPECT_EQ(face.FindBar({5, 0}, {10, 0})->GetType(), BarreClosing);
+  }
+}
+
+// The line passes through the tip of a notch, less than the tolerance in space above the bottom side. By its type alone
+// a fictitious tip would give way to a kept crossing.
+TEST_P(IsoCutTest, ANewCrossingYieldsToThePointThatWasThere) {
+  PlaneFace face;
+  const double tip[3] = {5, 0.0005, 0};
+  face.PointAt({5, 1}, PointFictitious)->SetXyz(tip);
+  MekTessContour* domain = face.AddDomain({{0, 0}, {10, 0}, {10, 10}, {5, 1}, {0, 0.5}});
+  face.AddEdgeContours();
+  Cut(face, domain, MekIsoParamU, {._Mode = MekTessIsoCut::kKeptCrossings});
+  EXPECT_TRUE(IsSound(face));
+  for (const MekTessPoint* point : face.Points())
+    if (point->GetUv()[0] == 5) {
+      EXPECT_EQ(point->GetXyz()[1], tip[1]);
+    }
+}
+
+// A kept crossing moves from its chord out to its edge. In a thin ring it passes the chord of the other circle, whose
+// own crossing then moves out of its way; only edges that really cross make two crossings change places.
+TEST_P(IsoCutTest, CrossingsChangePlacesOnlyWhenTheirEdgesCross) {
+  for (const bool edgesCross : {false, true}) {
+    BodyBuilder builder("thin wall", 0.5);
+    const auto circle = [&](double radius) -> MekEdge& {
+      return builder.AddCircle(MekMathAxis({5, 0, 0}, {0.966, 0.259, 0}, {-0.259, 0.966, 0}), radius);
+    };
+    const UvPolygon corners = {{-1, -4.95}, {11, -4.95}, {11, 6}, {-1, 6}};
+    std::vector<MekVertex*> at;
+    for (const MekMathPoint2D& uv : corners) at.push_back(&builder.AddVertex({uv[0], uv[1], 0}));
+    EdgeChain box;
+    for (int side = 0; side < 4; ++side) box.emplace_back(builder.AddSegment(*at[side], *at[(side + 1) % 4]), 1);
+    const EdgeChain outer = edgesCross ? box : EdgeChain{{circle(5.1), 1}};
+    builder.AddFace(builder.Make<MekPlane>(MekMathAxis()), {{outer, {{circle(5), -1}}}});
+    const SampleBody body = builder.FinishSheet();
+    const SteppedRun run(body, MekTessSettings(0.5));
+    MekTessFace& face = run.Face();
+
+    // In a configured run the crossings stay on the chords.
+    const bool moves = GetParam() != Regime::kConfigured;
+    Cut(face, face.FindAssCont(AssContDomain)->GetContourDeb(), MekIsoParamU, {._Mode = MekTessIsoCut::kKeptCrossings},
+        edgesCross && moves ? MekTessContour::kCrossingsReordered : MekTessContour::kIsoCutDone);
+    EXPECT_TRUE(IsSound(face));
+    int onHole = 0;
+    for (const MekTessPoint* point : face.Points())
+      onHole += point->GetType() == PointCrossing && std::abs(std::abs(point->GetXyz()[1]) - 5) < 1e-3;
+    EXPECT_EQ(onHole, moves && !edgesCross ? 2 : 0);
   }
 }
 

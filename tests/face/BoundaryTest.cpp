@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/geometry/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Sheets.h"
@@ -23,6 +28,27 @@ int CountBars(const MekTessContour& contour, TypeBarre type) {
   int count = 0;
   for (const MekTessBarre* bar : contour.Bars()) count += bar->GetType() == type;
   return count;
+}
+
+// A plane face whose loops visit the numbered corners. A side that comes up again is the same edge, used backwards.
+SampleBody MakeFaceWithCorridor(const UvPolygon& corners, const std::vector<std::vector<int>>& loops) {
+  BodyBuilder builder("corridor", 0.1);
+  std::vector<MekVertex*> at;
+  for (const MekMathPoint2D& uv : corners) at.push_back(&builder.AddVertex({uv[0], uv[1], 0}));
+  std::map<std::pair<int, int>, MekEdge*> edges;
+  FacePlan plan;
+  for (const std::vector<int>& loop : loops) {
+    EdgeChain& chain = plan._Loops.emplace_back();
+    for (std::size_t index = 0; index < loop.size(); ++index) {
+      const int from = loop[index], to = loop[(index + 1) % loop.size()];
+      if (edges.contains({to, from}))
+        chain.emplace_back(*edges[{to, from}], -1);
+      else
+        chain.emplace_back(*(edges[{from, to}] = &builder.AddSegment(*at[from], *at[to])), 1);
+    }
+  }
+  builder.AddFace(builder.Make<MekPlane>(MekMathAxis()), plan);
+  return builder.FinishSheet();
 }
 
 class BoundaryTest : public RegimeTest {};
@@ -131,16 +157,8 @@ TEST_P(BoundaryTest, AThinFaceGetsNoIsoLines) {
 
 // The loop runs into the face along an edge and back out again.
 TEST_P(BoundaryTest, TheTwoSidesOfASlitAreSewnTogether) {
-  BodyBuilder builder("slit", 0.1);
-  std::vector<MekVertex*> at;
-  for (const MekMathPoint2D& uv : UvPolygon{{-8, -8}, {0, -8}, {8, -8}, {8, 8}, {-8, 8}, {1, 2}})
-    at.push_back(&builder.AddVertex({uv[0], uv[1], 0}));
-  const auto edge = [&](int from, int to) { return EdgeUse(builder.AddSegment(*at[from], *at[to]), 1); };
-  MekEdge& slit = builder.AddSegment(*at[1], *at[5]);
-  builder.AddFace(builder.Make<MekPlane>(MekMathAxis()),
-                  {{{edge(0, 1), {slit, 1}, {slit, -1}, edge(1, 2), edge(2, 3), edge(3, 4), edge(4, 0)}}});
-  const SampleBody body = builder.FinishSheet();
-
+  const SampleBody body =
+      MakeFaceWithCorridor({{-8, -8}, {0, -8}, {8, -8}, {8, 8}, {-8, 8}, {1, 2}}, {{0, 1, 5, 1, 2, 3, 4}});
   const SteppedRun run(body, MekTessSettings(0.1, 3));
   MekTessFace& face = run.Face();
   face.SimpCont2EdgesIdent();
@@ -156,6 +174,92 @@ TEST_P(BoundaryTest, TheTwoSidesOfASlitAreSewnTogether) {
   EXPECT_EQ(pointsOf(1), pointsOf(2));
   face.Run();
   EXPECT_EQ(FindSheetFault({kSquare}, face), "");
+}
+
+// An edge used twice at one place in (u, v) is either a cut that leads to a hole, with the face on both sides of it, or
+// a corridor without width between two parts of the face. Only the corridor pinches the domain.
+TEST_P(BoundaryTest, ADomainIsSplitWhereASeamPinchesIt) {
+  const UvPolygon dumbbell = {{-2, 0}, {2, 0}, {8, -4}, {8, 4},  {-8, 4},  {-8, -4},
+                              {6, -1}, {6, 1}, {7, 0},  {-6, 1}, {-6, -1}, {-7, 0}};
+  const struct {
+    const char* name;
+    UvPolygon corners;
+    std::vector<std::vector<int>> loops;
+    int parts;
+    double area;
+  } cases[] = {
+      {"keyhole",
+       {{-8, -8}, {-2, -1}, {0, 3}, {2, -1}, {8, -8}, {8, 8}, {-8, 8}},
+       {{0, 1, 2, 3, 1, 0, 4, 5, 6}},
+       1,
+       248},
+      {"dumbbell", dumbbell, {{0, 1, 2, 3, 1, 0, 4, 5}}, 2, 48},
+      {"dumbbell with holes", dumbbell, {{0, 1, 2, 3, 1, 0, 4, 5}, {6, 7, 8}, {9, 10, 11}}, 2, 46},
+  };
+  for (const auto& [name, corners, loops, parts, area] : cases)
+    for (const double step : {MekTessSettings::DefaultStep, 1.5}) {
+      SCOPED_TRACE(testing::Message() << name << ", step " << step);
+      const SampleBody body = MakeFaceWithCorridor(corners, loops);
+      const SteppedRun run(body, MekTessSettings(0.1, step));
+      MekTessFace& face = run.Face();
+      face.SimpCont2EdgesIdent();
+      EXPECT_TRUE(IsSound(face));
+      const auto isPart = [](const MekTessContour* contour) {
+        return !IsSliverOrEdge(contour->GetType()) && SignedAreaUv(*contour) > 1e-9;
+      };
+      EXPECT_EQ(std::ranges::count_if(ContoursOf(face), isPart), parts);
+      face.Run();
+      EXPECT_TRUE(face.GetFaceOK());
+      EXPECT_TRUE(IsSound(face));
+      EXPECT_NEAR(TakeCensus(face).finishedArea, area, 1e-2);
+    }
+}
+
+// In (u, v) one side runs on past its corner, so the closing bar to the next side folds back over it.
+TEST_P(BoundaryTest, ALocalRunRemovesAClosingBarThatFoldsBack) {
+  constexpr double kOvershoot = 0.005;
+  for (const int side : {0, 3})
+    for (const bool atEnd : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "side " << side << ", at its end " << atEnd);
+      BodyBuilder builder("overshoot", 0.1);
+      std::vector<MekVertex*> at;
+      for (const MekMathPoint2D& uv : kSquare) at.push_back(&builder.AddVertex({uv[0], uv[1], 0}));
+      EdgeChain loop;
+      for (int index = 0; index < 4; ++index) {
+        MekMathPoint2D from = kSquare[index], to = kSquare[(index + 1) % 4];
+        const MekMathVector2D excess = (to - from).Normalized() * (index == side ? kOvershoot : 0);
+        loop.emplace_back(builder.AddSegment(*at[index], *at[(index + 1) % 4]), 1, atEnd ? from : from - excess,
+                          atEnd ? to + excess : to);
+      }
+      builder.AddFace(builder.Make<MekPlane>(MekMathAxis()), {{loop}});
+      const SampleBody body = builder.FinishSheet();
+
+      const SteppedRun run(body, MekTessSettings(0.1));
+      MekTessFace& face = run.Face();
+      EXPECT_TRUE(IsSound(face));
+      // A configured run takes so small a gap for none.
+      EXPECT_EQ(CountBars(OuterOf(face), BarreClosing), GetParam() == Regime::kNoConfiguration ? 1 : 0);
+      for (const MekTessEdge* edge : face.Edges()) EXPECT_EQ(face.PointsAt(edge->GetStartVertex()).size(), 1u);
+      face.Run();
+      EXPECT_TRUE(IsSound(face));
+      EXPECT_EQ(TakeCensus(face).triangles, 2);
+    }
+}
+
+// Of the points on the two rails, the one at u = 3 is a corner and gets no line.
+TEST_P(BoundaryTest, ARuledFaceCanHaveALineThroughEachPointOfItsRails) {
+  const SampleBody body =
+      MakeSheet({{{-8, -8}, {-5, -8}, {1, -8}, {8, -8}, {8, 2}, {3, 8}, {2, 8}, {1, 8}, {-3, 8}, {-8, 8}}});
+  const SteppedRun run(body, MekTessSettings(0.1));
+  MekTessFace& face = run.Face();
+  face.CreBDSurface();
+  EXPECT_EQ(face.SyncEdgesOnSweepSurf(MekIsoParamU), 0);
+  std::vector<double> lines;
+  for (const MekTessIsoLine* line = face.GetTessSurface()->GetFirstIsopar(); line; line = line->GetNext())
+    if (line->GetPrevious() && line->GetNext()) lines.push_back(line->GetParameter());
+  const std::vector<double> expected = {-5, -3, 1, 2};
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t index = 0; index < lines.size(); ++index) EXPECT_NEAR(lines[index], expected[index], 1e-9);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "platform/geometry/MekSphere.h"
 #include "samples/BuiltInBodies.h"
@@ -145,6 +146,44 @@ TEST_F(FaceTest, APolygonKeepsItsLineAcrossTheCutOfItsHole) {
     for (const MekTessBarre* bar : contour->Bars())
       sidesOnLine += std::abs(bar->GetPoint1()->GetUv()[0]) == 5 && std::abs(bar->GetPoint2()->GetUv()[0]) == 5;
   EXPECT_EQ(sidesOnLine, 2);
+}
+
+// An end of each line can see no corner of the square.
+TEST_F(FaceTest, AnOpenLineWithAHiddenEndIsKept) {
+  const SheetPlan plans[] = {
+      {kSquare, {}, {{{5, -5}, {5, 5}, {-5, 4}, {-4, -4}, {3, -3}, {2, 2}, {0, 1}}}},
+      {kSquare,
+       {{{-1, -3}, {-3, -3}, {-3, 3}, {-1, 3}}, {{1, -3}, {1, 3}, {3, 3}, {3, -3}}},
+       {{{0, 0}, {0, 5}, {6, 6}}}},
+  };
+  for (const SheetPlan& plan : plans) {
+    std::vector<int> counts;
+    std::vector<double> xy;
+    const auto add = [&](const UvPolygon& points, int sign) {
+      counts.push_back(sign * static_cast<int>(points.size()));
+      for (const MekMathPoint2D& point : points) xy.insert(xy.end(), {point[0], point[1]});
+    };
+    add(plan.outer, 1);
+    for (const UvPolygon& hole : plan.holes) add(hole, 1);
+    add(plan.lines.front(), -1);
+    MekGeoFactory factory;
+    MekTessPoly2D polygon(1, &factory, MekTessPoly2D::kWidenNothing, static_cast<int>(counts.size()), counts.data(),
+                          static_cast<int>(xy.size() / 2), xy.data());
+    OpenMesher mesher;
+    mesher.SetPoly(&polygon);
+    MekTessStore store;
+    mesher.RunPoly(store);
+    EXPECT_EQ(FindSheetFault(plan, mesher.Face()), "") << plan;
+
+    const UvPolygon& line = plan.lines.front();
+    std::size_t sidesOnLine = 0;
+    for (const MekTessContour* contour : ContoursOf(mesher.Face()))
+      for (const MekTessBarre* bar : contour->Bars())
+        for (std::size_t index = 1; index < line.size(); ++index)
+          sidesOnLine +=
+              bar->GetPoint1()->PositionUv() == line[index - 1] && bar->GetPoint2()->PositionUv() == line[index];
+    EXPECT_EQ(sidesOnLine, line.size() - 1) << plan;
+  }
 }
 
 }  // namespace

@@ -87,8 +87,7 @@ class BridgeFinder {
 
   int Run() {
     MekTessBarre* bar = _Search._Bar;
-    const bool atTip = bar->GetContour() == &_Contour && bar->GetBarreSuiv() &&
-                       bar->TwinContourType() == ContourEdgeSegment && bar->GetBarreSuiv() == ReverseOf(bar);
+    const bool atTip = bar->GetContour() == &_Contour && bar->GetBarreSuiv() && bar->GetBarreSuiv() == ReverseOf(bar);
     const bool isInner = atTip || bar->GetContour() != _Search._First->GetContour();
     MekTessBarre *first = atTip ? bar : _Search._First, *last = atTip ? bar->GetBarrePrec() : _Search._Last;
     int change = Walk(first, last, false);
@@ -116,8 +115,9 @@ class BridgeFinder {
   int Walk(MekTessBarre* first, const MekTessBarre* last, bool everyPoint) {
     MekTessBarre *nearest = nullptr, *nearestCrossing = nullptr;
     ForEachCandidate(first, last, everyPoint, [&](MekTessBarre* crossing, MekTessBarre* candidate) {
-      if (!nearest || SquareLengthTo(*candidate) < SquareLengthTo(*nearest))
-        nearest = candidate, nearestCrossing = crossing;
+      if (nearest && SquareLengthTo(*candidate) >= SquareLengthTo(*nearest)) return true;
+      nearest = candidate;
+      nearestCrossing = crossing;
       return true;
     });
     if (!nearest) return kTested;
@@ -392,20 +392,14 @@ int MekTessContour::FindBarrePtCont(MekTessFace& face, const MekTessToleranceSet
                                     MekTessContourPtIterator& iterator, MekTessBridgeSearch& search,
                                     MekTessBridge& bridge) {
   bridge._Bar = bridge._Target = nullptr;
-  if (!search._Point || !search._Bar || !search._First || !search._Last) {
-    MekRIXnull();
-    return kTested;
-  }
+  if (!search._Point || !search._Bar || !search._First || !search._Last) return ReportNull(kTested);
   return BridgeFinder(*this, face, tolerances, iterator, search, bridge).Run();
 }
 
 int MekTessContour::FindPtWithIso(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessPoint* point,
                                   int axis, MekTessBarre*& met, double& squareDistance) {
   met = nullptr;
-  if (!point) {
-    MekRIXnull();
-    return kTested;
-  }
+  if (!point) return ReportNull(kTested);
   const bool wantsDistance = squareDistance != MekTessBridge::kDistanceNotWanted;
   if (wantsDistance) squareDistance = MekTessBridge::kNoDistance;
 

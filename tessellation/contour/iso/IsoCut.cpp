@@ -58,10 +58,11 @@ struct Stop {
   bool _Enters = false;       // Of a crossing: the line is inside the domain after it.
   bool _SharesPoint = false;  // With the stop before it, on the other side of an inner edge.
   bool _Dropped = false;
+  bool _EndsDegenerateBar = false;  // The stretch from the stop before it has no length.
 };
 
 bool IsFictitiousCrossing(const MekTessPoint* point) {
-  return IsFictitious(point->GetType()) || point->GetType() == PointOnDegenerateBar;
+  return IsFictitious(point->GetBaseType()) || point->GetBaseType() == PointOnDegenerateBar;
 }
 
 class IsoCutter {
@@ -82,6 +83,9 @@ class IsoCutter {
     if (const int failure = OrientCrossings()) return failure;
     MakePoints();
     DropGridPoints();
+    FindDegenerateStretches();
+    // The faces beyond the edges must see the fictitious crossings for what they are.
+    _Solver.GetPointIsoDF()[1]->MajTypePoint(_Solver.GetNumberResult());
     if (const int outcome = SplitCrossedBars()) return outcome;
 
     AbsorbInnerContours();
@@ -110,10 +114,7 @@ class IsoCutter {
     return MekTessContour::kIsoCutDone;
   }
 
-  static int MissingLink() {
-    MekRIXnull();
-    return MekTessContour::kBrokenCrossing;
-  }
+  static int MissingLink() { return ReportNull(MekTessContour::kBrokenCrossing); }
 
   bool LiesOnEdge(const Stop& stop) const {
     const bool kept = stop.Kind() == PointIsoInBarOnNode || _Cut._Mode > MekTessIsoCut::kFictitiousCrossings;
@@ -232,12 +233,18 @@ class IsoCutter {
       if (stop._SharesPoint)
         stop._Point = previous->_Point;
       else if (stop.IsInsideBar())
-        stop._Point = CreateCrossingPoint(_Face, *stop._Record, stop._Place, TypeOfCrossing(stop), stop._Place._OnEdge);
+        MakeCrossingPoint(stop);
       else if (stop.IsGridPoint())
         stop._Point = _Face.CreatePoint(stop._Record->GetPointOnSurf(), 0, 0,
                                         stop.Kind() == PointIsoGridNode ? PointGridNode : PointInner);
       previous = &stop;
     }
+  }
+
+  void MakeCrossingPoint(Stop& stop) {
+    const TypePoint type = WithMarker(TypeOfCrossing(stop), MarkerNew);
+    stop._Point = CreateCrossingPoint(_Face, *stop._Record, stop._Place, type, stop._Place._OnEdge);
+    stop._Record->SetPoint(stop._Point);
   }
 
   // Grid points that would make a degenerate bar, or a sliver of a triangle along the boundary, are left out.
@@ -306,6 +313,45 @@ class IsoCutter {
     const MekMathPoint start(crossing.ContourBar(0)->GetPoint1()->GetXyz());
     const MekMathPoint end(crossing.ContourBar(0)->GetPoint2()->GetXyz());
     return Dot(Cross(end - start, MekMathPoint(point.GetXyz()) - start), crossing._Point->GetNor()) >= 0;
+  }
+
+  // --- Stretches without length ---
+
+  // Comes before the bars are split, since a split copies the crossing's position to the face beyond the edge.
+  void FindDegenerateStretches() {
+    bool inside = false;
+    for (std::size_t index = 0; index < _Stops.size(); ++index) {
+      Stop& stop = _Stops[index];
+      if (inside && !stop.IsGridPoint() && !_Stops[index - 1].IsGridPoint()) TestStretch(_Stops[index - 1], stop);
+      if (stop.IsCrossing()) inside = stop._Enters;
+    }
+  }
+
+  // The points that were there before the cut are marked meanwhile, which makes them outrank the new ones.
+  void TestStretch(const Stop& from, Stop& to) {
+    const TypePoint fromType = from._Point->GetType(), toType = to._Point->GetType();
+    if (!from.IsInsideBar()) from._Point->SetType(WithMarker(fromType, MarkerOnSegment));
+    if (!to.IsInsideBar()) to._Point->SetType(WithMarker(toType, MarkerOnSegment));
+
+    MekTessBarre* bar = _Face.CreateBarre(BarreInner, from._Point, to._Point, _Cut._Work[kBelow]);
+    to._EndsDegenerateBar = bar->TestDegen(_SquareConfusion, false) != MekTessBarre::kNotDegenerate;
+    _Face.Discard(bar);
+    if (to._EndsDegenerateBar) BringTogether(from, to);
+
+    from._Point->SetType(fromType);
+    to._Point->SetType(toType);
+  }
+
+  // A point that another face shares already must stay where it is.
+  static void BringTogether(const Stop& from, const Stop& to) {
+    MekTessPoint *kept = from._Point, *moved = to._Point;
+    if (ChoosesSurvivorByType())
+      from._Point->ChoixPointDeprecated(to._Point, kept, moved);
+    else if (!to.IsInsideBar())
+      std::swap(kept, moved);
+    if (!moved) return;
+    const bool isNew = !ExceedsMarker(moved->GetType(), MarkerOnSegment);
+    if (isNew || IsFictitiousCrossing(moved)) moved->SetXyz(kept->GetXyz());
   }
 
   // --- The crossed bars ---
@@ -411,22 +457,18 @@ class IsoCutter {
     from._Record->SetBarreIso(kBelow, lower);
     to._Record->SetBarreIso(kAbove, upper);
 
-    if (!from.IsGridPoint() && !to.IsGridPoint() && lower->TestDegen(_SquareConfusion, false))
-      MarkDegenerate(*lower, from, to);
+    if (to._EndsDegenerateBar)
+      MarkDegenerate(*lower);
     else
       for (MekTessContour* work : _Cut._Work) work->SetType(ContourCell);
   }
 
-  void MarkDegenerate(MekTessBarre& bar, const Stop& from, const Stop& to) {
-    const bool fictitious = InUnversionedRun() && IsFictitiousCrossing(from._Point) && IsFictitiousCrossing(to._Point);
+  void MarkDegenerate(MekTessBarre& bar) {
+    const bool fictitious =
+        InUnversionedRun() && IsFictitiousCrossing(bar.GetPoint1()) && IsFictitiousCrossing(bar.GetPoint2());
     bar.SetType(fictitious ? BarreDegenerateFictitious : BarreDegenerate);
     bar.GetBarreJum()->SetType(bar.GetType());
     _HasDegenerateBars = true;
-
-    MekTessPoint *kept = to.IsInsideBar() ? from._Point : to._Point,
-                 *moved = to.IsInsideBar() ? to._Point : from._Point;
-    if (ChoosesSurvivorByType()) from._Point->ChoixPointDeprecated(to._Point, kept, moved);
-    if (moved && IsFictitiousCrossing(moved)) moved->SetXyz(kept->GetXyz());
   }
 
   // --- Cells ---
@@ -554,10 +596,7 @@ int MekTessContour::Isopare(MekTessFace& face, const MekTessToleranceSet& tolera
   MekTessPointIso* const* ends = solver.GetPointIsoDF();
   const bool complete = face.GetSurface() && cut._Work[0] && cut._Work[1] && cut._First[0] && cut._First[1] &&
                         solver.GetNumberResult() > 0 && ends[0] && ends[1];
-  if (!complete) {
-    MekRIXnull();
-    return kBrokenCrossing;
-  }
+  if (!complete) return ReportNull(kBrokenCrossing);
   if (ends[0]->GetContour() != ends[1]->GetContour()) return kEndsOnDifferentContours;
   return IsoCutter(*this, face, tolerances, solver, cut).Run();
 }

@@ -15,6 +15,7 @@
 // bar, which is removed again after triangulation.
 
 #include <algorithm>
+#include <span>
 
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -23,6 +24,7 @@
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/boundary/ClosingBars.h"
+#include "tessellation/face/boundary/EdgeUseGeometry.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
@@ -34,13 +36,9 @@ using namespace MekTessTypes;
 namespace {
 
 bool TracksDegenerateEdges() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
-bool ComparesUsesBySense() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 bool GivesIsolatedPointsWidths() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 bool MarksFarGaps() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 bool RepairsConfusedClosingBars() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_BarreConf); }
-
-double Square(double x) { return x * x; }
-MekMathPoint2D UvOf(const MekTessPoint* point) { return MekMathPoint2D(point->GetUv()); }
 
 // The samples of one use of an edge, on the curve and on the surface, in the order of the use.
 class SampleWalk {
@@ -57,7 +55,7 @@ class SampleWalk {
   const MekTessPointOnSurface* Sample() const { return _OnSurface; }
   double Parameter() const { return _OnCurve->GetParameter(); }
   double SquareDistanceTo(const MekTessPoint* point) const {
-    return MekMathPoint2D(_OnSurface->GetUv()).SquareDistanceTo(UvOf(point));
+    return MekMathPoint2D(_OnSurface->GetUv()).SquareDistanceTo(point->PositionUv());
   }
 
   void Advance() {
@@ -77,15 +75,15 @@ class SampleWalk {
 // finely sampled curve are each too small to see.
 class FlatnessTest {
  public:
-  explicit FlatnessTest(double gapTolerance) : _SquareWideLimit(Square(gapTolerance)) {}
+  explicit FlatnessTest(double gapTolerance) : _SquareWideLimit(MekSquare(gapTolerance)) {}
 
   bool IsFlat() const { return _Flat; }
   void StartEdge() { _Tests = 0; }
 
   void Add(const MekTessBarre& bar) {
     if (!_Flat || !bar.GetBarrePrec()) return;
-    const MekMathPoint2D before = UvOf(bar.GetBarrePrec()->GetPoint1()), corner = UvOf(bar.GetPoint1());
-    const MekMathVector2D leaving = UvOf(bar.GetPoint2()) - corner;
+    const MekMathPoint2D before = bar.GetBarrePrec()->GetPoint1()->PositionUv(), corner = bar.GetPoint1()->PositionUv();
+    const MekMathVector2D leaving = bar.GetPoint2()->PositionUv() - corner;
     if (_Tests % 3 == 0) _Anchor = before;
     _Flat = IsStraight(corner - before, leaving, MekGetDefaultTolerance().GetDirectionEpsilon());
     if (_Flat && _Tests % 3 == 2) _Flat = IsStraight(corner - _Anchor, leaving, _SquareWideLimit);
@@ -94,7 +92,7 @@ class FlatnessTest {
 
  private:
   static bool IsStraight(const MekMathVector2D& a, const MekMathVector2D& b, double squareSine) {
-    return Square(Cross(a, b)) <= squareSine * a.SquareNorm() * b.SquareNorm();
+    return MekSquare(Cross(a, b)) <= squareSine * a.SquareNorm() * b.SquareNorm();
   }
 
   double _SquareWideLimit;
@@ -115,8 +113,8 @@ class ContourBuilder {
         _IsLine(contour.GetType() == ContourInnerLine),
         _Exact(face.HasExactSurfacePoints()),
         _LevelAxis(FixedAxis(face.GetTessSurface()->GetDirection())),
-        _SquareGap(Square(gapTolerance)),
-        _SquareConfusion(Square(MekTessInfo::GetTolXyz())),
+        _SquareGap(MekSquare(gapTolerance)),
+        _SquareConfusion(MekSquare(MekTessInfo::GetTolXyz())),
         _Flatness(gapTolerance) {}
 
   MekTessFace::DomainResult Build() {
@@ -136,7 +134,7 @@ class ContourBuilder {
   MekTessFace::DomainResult AddUse(int index) {
     MekTessEdge& edge = *_Domain._Edges[index];
     const bool forward = _Domain._Senses[index] > 0;
-    MekPCurve* pcurve = FindPCurve(edge, _Domain._Senses[index]);
+    MekPCurve* pcurve = LoopEdge(*_Face.GetInFace(), _Domain, index)._PCurve;
     if (!pcurve) return MekTessFace::kNoPCurve;
 
     _ClosesLoop = !_IsLine && index + 1 == _Domain._NbEdges;
@@ -162,13 +160,6 @@ class ContourBuilder {
     return MekTessFace::kDomainBuilt;
   }
 
-  MekPCurve* FindPCurve(const MekTessEdge& edge, short sense) const {
-    const MekFace& face = *_Face.GetInFace();
-    const auto side = static_cast<short>(face.GetOrientation() * sense);
-    MekPCurve* pcurve = edge.GetEdge()->GetPCurve(face, side);
-    return pcurve ? pcurve : edge.GetEdge()->GetPCurve(face, static_cast<short>(-side));
-  }
-
   void Register(int index, MekPCurve* pcurve) {
     bool sameFace = false;
     _Domain._Edges[index]->AddContourEdge(&_Face, _EdgeContour, pcurve, _Domain._Senses[index] > 0, sameFace);
@@ -180,10 +171,7 @@ class ContourBuilder {
   void MatchOtherUse(const MekTessEdge& edge) {
     const MekTessEdgeUse first = edge.GetUse(1), second = edge.GetUse(2);
     if (!first.contour || !second.contour || first.contour->NbBarreNDeg() == second.contour->NbBarreNDeg()) return;
-    const bool opposite = ComparesUsesBySense()
-                              ? first.sense != second.sense
-                              : first.face->GetSurfaceOrientation() * second.face->GetSurfaceOrientation() > 0;
-    _Face.SuppPtsOnEdge(first.contour, second.contour, opposite);
+    _Face.SuppPtsOnEdge(first.contour, second.contour, UsesRunOpposite(first, second));
     if (!_ClosesLoop && !_Contour.IsRemoved()) FindChainEndAgain();
   }
 
@@ -492,10 +480,7 @@ void MekTessFace::AddIsolatedPoint(MekTessContour& outer, MekTessPoint* point) {
 
 int MekTessFace::CreBDDomaineSpecialPoly(MekTessContainer* container) {
   const MekFace* face = GetInFace();
-  if (!face || !container) {
-    MekRIXnull();
-    return 0;
-  }
+  if (!face || !container) return ReportNull(0);
   _EdgeTwiceOnFace = false;
   CreateAssCont(AssContDomain);
   MekTessAssCont* edgeGroup = CreateAssCont(AssContEdges);

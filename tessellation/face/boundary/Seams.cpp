@@ -156,13 +156,23 @@ class SeamMatcher {
 
   using Corner = std::pair<MekTessBarre*, MekTessBarre*>;
 
-  static void Split(MekTessContour& domain, Corner domainCorner, MekTessContour& piece, Corner pieceCorner) {
+  void Split(MekTessContour& domain, Corner domainCorner, MekTessContour& piece, Corner pieceCorner) {
     domain.SetBarre(domainCorner.second);
     piece.SetBarre(pieceCorner.second);
     domain.BreakByBarre(domainCorner.first, domainCorner.second, &domain);
     domain.BreakByBarre(pieceCorner.first, pieceCorner.second, &piece);
+    ShareInnerContours(domain, piece);
     for (MekTessContour* part : {&domain, &piece})
       if (!part->HasMoreBarsThan(2)) part->RemoveContour();
+  }
+
+  // Holes are only cut open in the domain's group, so a piece that gets one must go there.
+  void ShareInnerContours(MekTessContour& domain, MekTessContour& piece) {
+    domain.MajContourIntV(*_Face.GetContainer(), _Face.GetTolerances(), 0, &piece);
+    if (!piece.GetContourIntSuiv() || piece.GetAssCont() == domain.GetAssCont()) return;
+    piece.GetAssCont()->RemoveContour(&piece);
+    piece.SetType(domain.GetType());
+    domain.GetAssCont()->AddContour(AtTail, &piece);
   }
 
   MekTessFace& _Face;
