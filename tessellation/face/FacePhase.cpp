@@ -14,6 +14,7 @@
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/Facing.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
 #include "tessellation/sampling/SamplingModes.h"
@@ -163,6 +164,10 @@ void MekTessFace::ImproveTriangles() {
   } else if ((_NbLBarDegen != 0 || ImprovesEveryFace()) && !_TessSurface->IsTwisted() && _NbBarre < kTooManyBars) {
     CheckForBetterTriangles();
   }
+  // The last triangle of a cell is taken as it comes, so any curved face may need the check. One flip can open the way
+  // for another.
+  constexpr int kMostChecks = 3;
+  for (int check = 0; check < kMostChecks && HasBackwardTriangle(*this); ++check) CheckForBetterTriangles();
 }
 
 void MekTessFace::Finish() {

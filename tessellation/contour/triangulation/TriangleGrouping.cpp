@@ -6,6 +6,7 @@
 // the other one would stray from the surface, the pair starts a strip of its own and keeps its diagonal.
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/mesh/Facing.h"
 
 using namespace MekTessTypes;
 
@@ -80,6 +81,16 @@ MekTessBarre* FindSide(const MekTessBarre* diagonal, Condition condition) {
   return nullptr;
 }
 
+// Whether the quadrangle round `diagonal`, crossed by a strip at `gate`, stands for a triangle that faces backwards.
+bool HidesBackwardTriangle(const MekTessBarre* diagonal, const MekTessBarre* gate) {
+  const MekTessBarre* twin = diagonal->GetBarreJum();
+  const MekTessPoint *start = diagonal->GetPoint1(), *end = diagonal->GetPoint2();
+  const MekTessPoint *near = Ear(diagonal)._End, *far = Ear(twin)._End;
+  if (IsOneOf(gate, diagonal->GetBarrePrec(), twin->GetBarrePrec()))
+    return FacesBackwards(start, end, near) || FacesBackwards(end, start, far);
+  return FacesBackwards(near, start, far) || FacesBackwards(far, end, near);
+}
+
 class StripBuilder {
  public:
   StripBuilder(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis)
@@ -87,8 +98,8 @@ class StripBuilder {
 
   // The bar across which the triangle can be joined with a neighbour, or null. A folded pair is flipped instead.
   MekTessBarre* FindDiagonal(MekTessContour* triangle) const;
-  // A new strip heads for `next`, the triangle that will be looked at next.
-  void Join(MekTessBarre* diagonal, const MekTessContour* next);
+  // A new strip heads for `next`, the triangle that will be looked at next. False when the pair is left as it is.
+  bool Join(MekTessBarre* diagonal, const MekTessContour* next);
 
  private:
   MekTessBarre* FirstBarToTry(const MekTessContour* triangle) const;
@@ -139,21 +150,25 @@ MekTessBarre* StripBuilder::SideFacingStrip(const MekTessBarre* diagonal) const 
   return FindSide(diagonal, [exit](const MekTessBarre* twin) { return twin == exit; });
 }
 
-void StripBuilder::Join(MekTessBarre* diagonal, const MekTessContour* next) {
+bool StripBuilder::Join(MekTessBarre* diagonal, const MekTessContour* next) {
   const bool onlyStrips = MekTessInfo::OnlyStripes();
   MekTessBarre* entry = SideFacingStrip(diagonal);
   MekTessBarre* exit = nullptr;
-  if (!entry) {
-    _Strip = _Face.CreateAssCont(onlyStrips ? AssContDegenerateStrip : _Axis == 0 ? AssContStripV : AssContStripU);
+  const bool startsStrip = !entry;
+  if (startsStrip) {
     exit = FindSide(diagonal, [next](const MekTessBarre* twin) { return twin->GetContour() == next; });
     if (!exit) entry = diagonal->GetBarrePrec();
   }
+  if (HidesBackwardTriangle(diagonal, entry ? entry : exit)) return false;
+  if (startsStrip)
+    _Strip = _Face.CreateAssCont(onlyStrips ? AssContDegenerateStrip : _Axis == 0 ? AssContStripV : AssContStripU);
 
   MekTessContour* quadrangle = diagonal->TwinContour();
   diagonal->GetContour()->MergeCont(AtTail, diagonal, _Strip);
   quadrangle->SetType(onlyStrips ? ContourDegenerateQuad : ContourQuad);
   quadrangle->SetConvexite(CvxConvex);
   quadrangle->SetBarre(entry ? entry : OppositeSide(exit));
+  return true;
 }
 
 // --- Pieces that have gained a point ---
@@ -203,9 +218,12 @@ void MekTessContour::GenPropagateStrip(MekTessFace& face, const MekTessTolerance
     MekTessContour* next = triangle->GetContourSuiv();
     if (MekTessBarre* diagonal = builder.FindDiagonal(triangle)) {
       const MekTessContour* partner = diagonal->TwinContour();
-      if (partner == stop) stop = stop->GetContourSuiv();
-      if (partner == next) next = next->GetContourSuiv();
-      builder.Join(diagonal, next);
+      const MekTessContour* newStop = partner == stop ? stop->GetContourSuiv() : stop;
+      MekTessContour* newNext = partner == next ? next->GetContourSuiv() : next;
+      if (builder.Join(diagonal, newNext)) {
+        stop = newStop;
+        next = newNext;
+      }
     }
     triangle = next;
   }

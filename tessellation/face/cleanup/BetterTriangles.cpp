@@ -1,16 +1,42 @@
 // The check that follows the clean-up: a flat or folded triangle has one of its sides flipped when that gives a sound
 // pair, and two triangles on the same three points are removed. An unversioned run first rates each triangle alone. A
-// versioned one rates every pair of neighbours, in strips too, and acts on folds only.
+// versioned one rates every pair of neighbours, in strips too, and acts on folds only. In both, a triangle
+// that faces against the surface counts as folded, and has the side flipped that leaves the best pair.
 
+#include <algorithm>
 #include <vector>
 
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/cleanup/Quadrangle.h"
+#include "tessellation/mesh/Facing.h"
 
 using namespace MekTessTypes;
 
 namespace {
+
+// Null for a triangle that follows the surface, and when no flip would raise the worse facing of a pair.
+MekTessBarre* SideToFlipIfBackward(const MekTessContour& triangle) {
+  const MekTessBarre* entry = triangle.GetBarre();
+  if (IsQuad(triangle.GetType()) ||
+      !FacesBackwards(entry->GetPoint1(), entry->GetPoint2(), entry->GetBarreSuiv()->GetPoint2()))
+    return nullptr;
+
+  MekTessBarre* best = nullptr;
+  double bestFacing = -1;
+  for (MekTessBarre* side : triangle.Bars()) {
+    if (!IsFinished(side->TwinContourType()) || (IsIso(side->GetType()) && triangle.GetFace()->GetCalIso())) continue;
+    const Quadrangle quad(*side, *side->GetBarreJum());
+    if (quad.ApexesCoincide() || quad.FlipLosesArea(0)) continue;
+    const auto [a, b, c, d] = quad;
+    const double current = std::min(FacingOf(a, b, d), FacingOf(b, c, d));
+    const double flipped = std::min(FacingOf(a, b, c), FacingOf(a, c, d));
+    if (flipped <= std::max(current, bestFacing)) continue;
+    best = side;
+    bestFacing = flipped;
+  }
+  return best;
+}
 
 class TriangleChecker {
  public:
@@ -62,6 +88,10 @@ class TriangleChecker {
 
   // Answers the neighbour that took part in a change, or null when the triangle is settled.
   const MekTessContour* ImproveOnce(MekTessContour& triangle) {
+    if (MekTessBarre* side = _Flips ? SideToFlipIfBackward(triangle) : nullptr) {
+      const MekTessContour* neighbour = side->TwinContour();
+      return triangle.InvTriangle(side) == MekTessContour::kFlipped ? neighbour : nullptr;
+    }
     MekTessTriangleMeasures measures;
     const int quality = _RatesTriangles ? RateTriangle(*triangle.GetBarre(), measures) : MekTessPoint::kTriangleGood;
     for (MekTessBarre* bar : triangle.Bars()) {
@@ -110,6 +140,7 @@ class TriangleChecker {
     const bool wanted = collapses ? quad.ApexesCoincide()
                                   : flipped == MekTessPoint::kTriangleGood ||
                                         (anyButFolded && flipped != MekTessPoint::kTriangleFolded);
+    if (!collapses && quad.FlipTurnsBackwards()) return Outcome::kNextBar;
     if (!wanted || bar.GetContour()->InvTriangle(&bar) != MekTessContour::kFlipped) return Outcome::kNextBar;
     if (!collapses) return Outcome::kChanged;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tessellation/core/MekTessInfo.h"
+#include "tessellation/mesh/Facing.h"
 #include "tessellation/mesh/MekTessBarre.h"
 
 // Whether a triangle runs counter-clockwise in (u, v), and is higher there than the tolerance. Three points of one iso
@@ -34,6 +35,11 @@ struct Quadrangle {
   bool FlipLosesArea(double tolerance) const {
     return !(HasAreaInUv(a, b, c, tolerance) && HasAreaInUv(a, c, d, tolerance)) && HasAreaInUv(a, b, d, 0) &&
            HasAreaInUv(b, c, d, 0);
+  }
+
+  // Whether a flip would give a triangle that faces against the surface to a pair that has none.
+  bool FlipTurnsBackwards() const {
+    return (FacesBackwards(a, b, c) || FacesBackwards(a, c, d)) && !FacesBackwards(a, b, d) && !FacesBackwards(b, c, d);
   }
 
   MekTessPoint *a, *b, *c, *d;
