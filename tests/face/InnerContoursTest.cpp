@@ -88,6 +88,16 @@ TEST_P(InnerContoursTest, RandomSheetsAreTriangulated) {
   }
 }
 
+// The line through the last vertex meets the boundary just where the bridge of the inner edge does.
+TEST_P(InnerContoursTest, ACutThroughTheFootOfABridgeLeavesTheSlitInItsCell) {
+  const SheetPlan plan{{{7, 1}, {2, 7}, {-4, 5}, {-5, 0}, {-4, -9}, {6, -7}},
+                       {},
+                       {{{5, 1}, {2, -2}, {-2, -1}, {2, 1}}},
+                       {{0, 6}, {3, -6}, {0, 3}},
+                       SheetPlan::kCylinder};
+  for (const double sag : {0.17, 0.05}) EXPECT_EQ(TriangulateStepByStep(plan, MekTessSettings(sag)), "") << sag;
+}
+
 TEST_P(InnerContoursTest, AHoleTooThinForTheGridIsCutTheOtherWay) {
   const SheetPlan plan{kSquare, {{{1, -3}, {1, 3}, {1.0015, 3}, {1.0015, -3}}}};
   const SampleBody body = MakeSheet(plan);

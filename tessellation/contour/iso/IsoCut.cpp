@@ -517,10 +517,12 @@ class IsoCutter {
 
   // The cycle is back at its first point after `arriving`. If the rest of it encloses a region of its own, and is not
   // a hole or a slit that touches there, it is closed on itself; the answer is then one of its bars.
-  static MekTessBarre* SeparateLobe(MekTessBarre* first, MekTessBarre* arriving) {
+  MekTessBarre* SeparateLobe(MekTessBarre* first, MekTessBarre* arriving) const {
     MekTessBarre *rest = arriving->GetBarreSuiv(), *last = first->GetBarrePrec();
     if (rest == first || arriving == first || last->TwinContourType() == ContourEdgeSegment) return nullptr;
-    if (DoubleAreaOfRun(rest, first) <= 0 || DoubleAreaOfRun(first, rest) <= 0) return nullptr;
+    // The area of a slit is rounding noise, of either sign.
+    const double noArea = _Tolerances.GetSquareMinDeltaUV();
+    if (DoubleAreaOfRun(rest, first) <= noArea || DoubleAreaOfRun(first, rest) <= noArea) return nullptr;
     LinkBars(arriving, first);
     LinkBars(last, rest);
     return rest;
