@@ -43,10 +43,17 @@ void PrintSpeedUpTargets(const Measurements& measurements, std::size_t fineness)
   PrintTarget("Least speed-up, " + sag + " (`" + speedUps[0].second + "`)", kLeastSpeedUp, speedUps[0].first);
 }
 
-void PrintSeriesTarget(const Measurements& measurements, const std::string& body) {
-  const auto costAt = [&](int size) { return MicrosecondsPerTriangle(measurements.at(BenchmarkName(body, size))); };
-  PrintTarget("Time per triangle at a million, over that at ten thousand, `" + body + '`', kGrowthPerTriangle,
-              costAt(kSeriesSizes.back()) / costAt(kSeriesSizes.front()));
+void PrintSeriesTargets(const Measurements& measurements, const FirstRuns& firstRuns, const std::string& body) {
+  const std::string small = BenchmarkName(body, kSeriesSizes.front()), large = BenchmarkName(body, kSeriesSizes.back());
+  const auto printGrowth = [&](const std::string& runs, const Measurement& from, const Measurement& to) {
+    PrintTarget("Growth of the time per triangle, `" + body + "`, " + runs, kGrowthPerTriangle,
+                MicrosecondsPerTriangle(to) / MicrosecondsPerTriangle(from));
+  };
+  const FirstRun& largest = firstRuns.at(large);
+  printGrowth("first run", firstRuns.at(small).time, largest.time);
+  printGrowth("repeated", measurements.at(small), measurements.at(large));
+  PrintTarget("Peak bytes per triangle at a million, `" + body + '`', kBytesPerTriangle,
+              largest.peakBytes / static_cast<double>(largest.time.triangles));
 }
 
 void PrintHolesTarget(const Measurements& measurements, const Fineness& fineness) {
@@ -55,25 +62,22 @@ void PrintHolesTarget(const Measurements& measurements, const Fineness& fineness
               kGrowthWithHoles, msOf("shape_plate_32") / msOf("shape_plate_16"));
 }
 
-void PrintTargets(const Measurements& measurements, const std::map<std::string, double>& peakBytes) {
+void PrintTargets(const Measurements& measurements, const FirstRuns& firstRuns) {
   std::puts("| Figure | Target | Measured | Met |\n|---|---|--:|---|");
   for (std::size_t fineness = 0; fineness < kFinenesses.size(); ++fineness) PrintSpeedUpTargets(measurements, fineness);
-  for (const std::string& body : SeriesBodies()) PrintSeriesTarget(measurements, body);
   for (const Fineness& fineness : kFinenesses) PrintHolesTarget(measurements, fineness);
-  for (const std::string& body : SeriesBodies()) {
-    const std::size_t triangles = measurements.at(BenchmarkName(body, kSeriesSizes.back())).triangles;
-    PrintTarget("Peak bytes per triangle at a million, `" + body + '`', kBytesPerTriangle,
-                peakBytes.at(body) / static_cast<double>(triangles));
-  }
+  for (const std::string& body : SeriesBodies()) PrintSeriesTargets(measurements, firstRuns, body);
 }
 
-void PrintSeries(const Measurements& measurements) {
-  std::puts("\n| Series | Triangles | ms | µs per triangle |\n|---|--:|--:|--:|");
+void PrintSeries(const Measurements& measurements, const FirstRuns& firstRuns) {
+  std::puts("\n| Series | Triangles | First run: µs per triangle | Repeated: µs per triangle | Peak MB |");
+  std::puts("|---|--:|--:|--:|--:|");
   for (const std::string& body : SeriesBodies())
     for (const int size : kSeriesSizes) {
-      const Measurement& measured = measurements.at(BenchmarkName(body, size));
-      std::printf("| `%s` | %zu | %.2f | %.3f |\n", body.c_str(), measured.triangles, measured.bestMs,
-                  MicrosecondsPerTriangle(measured));
+      const std::string name = BenchmarkName(body, size);
+      const auto& [first, peakBytes] = firstRuns.at(name);
+      std::printf("| `%s` | %zu | %.2f | %.2f | %.0f |\n", body.c_str(), first.triangles,
+                  MicrosecondsPerTriangle(first), MicrosecondsPerTriangle(measurements.at(name)), peakBytes / 1e6);
     }
 }
 
@@ -94,10 +98,10 @@ void PrintBodies(const Measurements& measurements) {
 
 }  // namespace
 
-void PrintTables(const Measurements& measurements, const std::map<std::string, double>& peakBytes) {
+void PrintTables(const Measurements& measurements, const FirstRuns& firstRuns) {
   if (!SeriesBodies().empty()) {
-    PrintTargets(measurements, peakBytes);
-    PrintSeries(measurements);
+    PrintTargets(measurements, firstRuns);
+    PrintSeries(measurements, firstRuns);
   }
   PrintBodies(measurements);
 }

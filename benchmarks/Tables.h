@@ -1,10 +1,7 @@
 #pragma once
 
-#include <map>
-#include <string>
-
 #include "benchmarks/Cases.h"
+#include "benchmarks/FirstRun.h"
 
-// Prints, in Markdown, how a whole run of the suite meets the targets, then its series and its bodies. `peakBytes` has
-// the peak memory of each body of the series at the largest size.
-void PrintTables(const Measurements& measurements, const std::map<std::string, double>& peakBytes);
+// Prints, in Markdown, how a whole run of the suite meets the targets, then its series and its bodies.
+void PrintTables(const Measurements& measurements, const FirstRuns& firstRuns);

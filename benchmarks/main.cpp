@@ -8,12 +8,11 @@
 #include <exception>
 #include <iostream>
 #include <limits>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "benchmarks/Cases.h"
-#include "benchmarks/PeakMemory.h"
+#include "benchmarks/FirstRun.h"
 #include "benchmarks/Tables.h"
 #include "examples/TimedMesh.h"
 
@@ -68,13 +67,12 @@ void RegisterAll() {
 }
 
 void RunAndPrintTables() {
-  std::map<std::string, double> peakBytes;
-  for (const std::string& body : SeriesBodies()) peakBytes[body] = PeakBytesOfMeshing(body, kSeriesSizes.back());
+  const FirstRuns firstRuns = MeasureFirstRuns();
 
   benchmark::ConsoleReporter progress(benchmark::ConsoleReporter::OO_None);
   progress.SetOutputStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&progress, "all");
-  PrintTables(measurements, peakBytes);
+  PrintTables(measurements, firstRuns);
 }
 
 }  // namespace

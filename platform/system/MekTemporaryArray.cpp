@@ -2,19 +2,19 @@
 // pool of its own, so the usual path takes no lock. A chunk is aligned on its size and begins with the address of its
 // pool, which is how an array that another thread gives back finds its way home. When the last array of a pool comes
 // back, the pool starts again from its first chunk: every run then finds its objects side by side in memory.
+//
+// Fresh pages from the system cost more than the meshing that fills them, so the chunks of the last run are kept for
+// the next one. Those that it does not need are freed when it ends.
 
 #include "platform/system/MekTemporaryArray.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <utility>
-
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
 
 #include "platform/system/MekError.h"
 
@@ -26,8 +26,8 @@ constexpr std::size_t kLongestPooled = 0;  // the sanitizer must see every array
 constexpr std::size_t kLongestPooled = 64;
 #endif
 
-constexpr std::size_t kChunkBytes = std::size_t{2} << 20;  // one huge page
-constexpr int kChunksKeptWhenIdle = 32;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr int kChunksAlwaysKept = 32;
 
 struct FreeArray {
   FreeArray* next;
@@ -35,13 +35,6 @@ struct FreeArray {
 };
 
 bool IsPooled(std::size_t count) { return count * sizeof(double) >= sizeof(FreeArray) && count <= kLongestPooled; }
-
-// A large mesh would otherwise spend more time on page faults than on anything else.
-void AskForHugePage([[maybe_unused]] void* chunk) {
-#ifdef MADV_HUGEPAGE
-  madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
-#endif
-}
 
 class Pool {
  public:
@@ -88,10 +81,10 @@ class Pool {
     if (!next) {
       void* memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
       if (!memory) return false;
-      if (_First) AskForHugePage(memory);  // a small run touches only a few pages of the first chunk
       next = new (memory) Chunk{this, nullptr};
     }
     _Current = next;
+    ++_ChunksOpened;
     _Cursor = reinterpret_cast<double*>(_Current + 1);
     _End = reinterpret_cast<double*>(_Current) + kChunkBytes / sizeof(double);
     return true;
@@ -99,7 +92,8 @@ class Pool {
 
   [[gnu::noinline]] void Rewind() {
     Chunk** surplus = &_First;
-    for (int kept = 0; *surplus && kept < kChunksKeptWhenIdle; ++kept) surplus = &(*surplus)->next;
+    for (int kept = std::max(std::exchange(_ChunksOpened, 0), kChunksAlwaysKept); *surplus && kept > 0; --kept)
+      surplus = &(*surplus)->next;
     while (*surplus) std::free(std::exchange(*surplus, (*surplus)->next));
     for (FreeArray*& list : _FreeLists) list = nullptr;
     _Current = nullptr;
@@ -112,6 +106,7 @@ class Pool {
   Chunk* _Current = nullptr;
   double* _Cursor = nullptr;
   double* _End = nullptr;
+  int _ChunksOpened = 0;  // since the last rewind
   std::size_t _InUse = 0;
 };
 

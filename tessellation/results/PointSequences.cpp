@@ -44,6 +44,8 @@ const MekTessContour* WriteStrip(const MekTessContour& first, PointNumberWriter&
   for (const MekTessContour* piece = &first; piece; piece = piece->GetContourSuiv()) {
     if (piece->GetType() == ContourStripTriangle) {
       writer.Add(EndOf(NthBar(*piece, 2)));
+    } else if (IsStripPiece(piece->GetType()) && writer.OnlyCounts()) {
+      writer.Skip(2);
     } else if (IsStripPiece(piece->GetType())) {
       const MekTessBarre* exit = ExitOf(*piece);
       writer.Add(EndOf(exit));

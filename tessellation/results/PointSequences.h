@@ -23,6 +23,9 @@ class PointNumberWriter {
     if (_Numbers) _Numbers[_Count] = DeliveredNumber(point, _Face);
     ++_Count;
   }
+  // For points that need not be looked up, as there is no array.
+  void Skip(int count) { _Count += count; }
+  bool OnlyCounts() const { return !_Numbers; }
   int Count() const { return _Count; }
 
  private:

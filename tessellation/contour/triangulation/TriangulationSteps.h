@@ -6,6 +6,7 @@
 // its level, and a bar whose two ends are level is flat. Going round a contour from its lowest point, the rising chain
 // leads to its highest point and the falling chain leads back.
 
+#include <algorithm>
 #include <cmath>
 
 #include "tessellation/core/MekTessInError.h"
@@ -46,9 +47,23 @@ inline double CornerAngle(const MekTessBarre* arriving, const MekTessBarre* leav
   return arriving->AngleB1B2(MekTessTypes::Forward, leaving, MekTessTypes::Forward);
 }
 
+// Settles most corners at a glance: the corner is blunt, or each bar leaves the line of the other by more than any of
+// the tolerances that TestBarConf derives from the given one.
+inline bool ArePlainlyApart(const MekTessBarre* first, const MekTessBarre* second, double angle,
+                            double squareTolerance) {
+  if (angle > 1.01 && angle < 2.99) return true;
+  const auto along = [](const MekTessBarre* bar) {
+    return bar->GetPoint2()->PositionUv() - bar->GetPoint1()->PositionUv();
+  };
+  const double squareGap = 4 * (squareTolerance + MekSquare(MekTessInfo::GetMekTolerance().GetLengthEpsilon()));
+  return MekSquare(Cross(along(first), along(second))) >
+         squareGap * std::max(SquareLengthUv(first), SquareLengthUv(second));
+}
+
 // Whether two consecutive bars, which meet at `angle`, lie over each other within the tolerance.
 inline bool AreConfused(const MekTessBarre* arriving, const MekTessBarre* leaving, double angle, double squareTolerance,
                         int arrivingSense = MekTessTypes::Forward, int leavingSense = MekTessTypes::Forward) {
+  if (ArePlainlyApart(arriving, leaving, angle, squareTolerance)) return false;
   double arrivingLength = -1, leavingLength = -1;
   return arriving->TestBarConf(arrivingSense, leaving, leavingSense, angle, squareTolerance, arrivingLength,
                                leavingLength);

@@ -85,6 +85,17 @@ class Snapper {
   const MekTessPoint* _Reference;
 };
 
+// Most holes, and most cells, lie wholly to one side of a line: nothing snaps and nothing crosses.
+bool StaysClearOfLine(const MekTessContour& contour, int axis, double value, double tolerance) {
+  if (!contour.GetBarre()) return false;
+  const double start = contour.GetBarre()->GetPoint1()->GetUv()[axis] - value;
+  const double side = start < 0 ? -1 : 1;
+  if (!(side * start > tolerance)) return false;
+  for (const MekTessBarre* bar : BarChain(contour.GetBarre()))
+    if (!(side * (bar->GetPoint2()->GetUv()[axis] - value) > tolerance)) return false;
+  return true;
+}
+
 // --- Classifying ---
 
 // The bar has the face on both sides, with only the two segment contours of its edge in between.
@@ -192,6 +203,8 @@ void MekTessPointIsoSolver::CollectHits(const MekTessContour& contour, MekIsoPar
 bool MekTessPointIsoSolver::CreateListPointIso(MekTessContour* contour, const MekTessToleranceSet& tolerances,
                                                MekIsoParameter direction, double value, int& error, bool reframe) {
   if (!contour) return ReportNull(false);
+  if (reframe) error = 0;
+  if (StaysClearOfLine(*contour, FixedAxis(direction), value, tolerances.GetMinDeltaUV())) return false;
   if (reframe) Recadrage(contour, tolerances, direction, value, error);
   if (!IsOneOf(direction, MekIsoParamU, MekIsoParamV)) return false;
   CollectHits(*contour, direction, value);

@@ -7,6 +7,7 @@
 
 #include "platform/math/MekMathConstants.h"
 #include "platform/math/MekMathPoint2D.h"
+#include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/mesh/crossing/MekTessPointIterator.h"
 
@@ -46,15 +47,15 @@ void MekTessIntersComputer::AddOverlap(int arcOnFirst, int arcOnSecond) {
 
 // --- A polyline and an iso line ---
 
-int MekTessIntersComputer::IntersectPolylineIsoparU(MekTessPointIterator* polyline, double u) {
+int MekTessIntersComputer::IntersectPolylineIsoparU(MekTessContourPtIterator* polyline, double u) {
   return IntersectPolylineIsopar(polyline, 0, u);
 }
 
-int MekTessIntersComputer::IntersectPolylineIsoparV(MekTessPointIterator* polyline, double v) {
+int MekTessIntersComputer::IntersectPolylineIsoparV(MekTessContourPtIterator* polyline, double v) {
   return IntersectPolylineIsopar(polyline, 1, v);
 }
 
-int MekTessIntersComputer::IntersectPolylineIsopar(MekTessPointIterator* polyline, int axis, double value) {
+int MekTessIntersComputer::IntersectPolylineIsopar(MekTessContourPtIterator* polyline, int axis, double value) {
   if (!polyline) return ReportNull(0);
   ResetResults();
   const int running = 1 - axis;

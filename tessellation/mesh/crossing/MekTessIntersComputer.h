@@ -2,6 +2,7 @@
 
 #include <vector>
 
+class MekTessContourPtIterator;
 class MekTessPoint;
 class MekTessPointIterator;
 
@@ -45,8 +46,8 @@ class MekTessIntersComputer {
  public:
   // Answer the number of results. Each has its place along the segment, its running coordinate, and the sense +1 when
   // the polyline heads for greater values. A vertex on the line gives a result on each of its two segments.
-  int IntersectPolylineIsoparU(MekTessPointIterator* polyline, double u);
-  int IntersectPolylineIsoparV(MekTessPointIterator* polyline, double v);
+  int IntersectPolylineIsoparU(MekTessContourPtIterator* polyline, double u);
+  int IntersectPolylineIsoparV(MekTessContourPtIterator* polyline, double v);
 
   // Stops at the first segment that meets the given one without sharing a mesh point with it.
   bool IntersectPolylineSegment(MekTessPointIterator* polyline, const double startUv[2], const MekTessPoint* start,
@@ -77,7 +78,7 @@ class MekTessIntersComputer {
 
  private:
   int Count() const { return static_cast<int>(_Results.size()); }
-  int IntersectPolylineIsopar(MekTessPointIterator* polyline, int axis, double value);
+  int IntersectPolylineIsopar(MekTessContourPtIterator* polyline, int axis, double value);
 
   std::vector<MekTessIntersResult> _Results;
   int _Cursor = 0;

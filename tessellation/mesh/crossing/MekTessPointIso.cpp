@@ -6,6 +6,7 @@
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/geometry/MekSurface.h"
 #include "tessellation/core/RunRules.h"
@@ -28,15 +29,18 @@ bool TakesPositionOfBarEnd() {
 
 void MekTessPointIso::InitClass(MekTessPoint* point, TypePointIso type, MekIsoParameter direction,
                                 MekTessPointOnSurface* sample, const double uv[2], MekTessContour* contour) {
-  MekTessPointIso fresh;
-  std::copy_n(uv, 2, fresh._Uv);
-  std::copy_n(_Links, 2, fresh._Links);
-  fresh._Point = point;
-  fresh._Type = type;
-  fresh._Direction = direction;
-  fresh._Sample = sample;
-  fresh._Contour = contour;
-  *this = fresh;
+  const double u = uv[0], v = uv[1];
+  MekTessPointIso *const firstLink = _Links[0], *const secondLink = _Links[1];
+  std::construct_at(this);
+  _Uv[0] = u;
+  _Uv[1] = v;
+  _Links[0] = firstLink;
+  _Links[1] = secondLink;
+  _Point = point;
+  _Type = type;
+  _Direction = direction;
+  _Sample = sample;
+  _Contour = contour;
 }
 
 void MekTessPointIso::MajTypePoint(int count) {
