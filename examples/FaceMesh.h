@@ -9,6 +9,16 @@
 #include "platform/math/MekMathPoint2D.h"
 #include "tessellation/frontend/MekTessTopologyFrontEnd.h"
 
+// Receives what a tessellator hands out for one face.
+struct FaceIterators {
+  bool isPlanar = false;
+  MekTessPointIter* points = nullptr;
+  MekTessStripeIter* strips = nullptr;
+  MekTessFanIter* fans = nullptr;
+  MekTessPolyIter* polygons = nullptr;
+  MekTessTrianIter* triangles = nullptr;
+};
+
 struct FaceMesh {
   struct Point {
     MekMathPoint position;
@@ -71,12 +81,7 @@ struct FaceMesh {
 
 // The mesh of a face, from a body or cell tessellator that has run.
 inline FaceMesh ReadFaceMesh(MekTessTopologyFrontEnd& tessellator, MekFace* face) {
-  bool isPlanar = false;
-  MekTessPointIter* points = nullptr;
-  MekTessStripeIter* strips = nullptr;
-  MekTessFanIter* fans = nullptr;
-  MekTessPolyIter* polygons = nullptr;
-  MekTessTrianIter* triangles = nullptr;
+  auto [isPlanar, points, strips, fans, polygons, triangles] = FaceIterators();
   short orientation = 1;
   tessellator.GetFace(face, isPlanar, &points, &strips, &fans, &polygons, &triangles, &orientation);
   return {orientation, *points, *strips, *fans, *polygons, *triangles};

@@ -181,12 +181,7 @@ TEST_F(FrontEnds, ABareSurfaceIsMeshedWithinItsLimits) {
   tessellator.AddSurface(face.GetSurface(), *face.GetLimits());
   tessellator.Run();
 
-  bool isPlanar = true;
-  MekTessPointIter* points = nullptr;
-  MekTessStripeIter* strips = nullptr;
-  MekTessFanIter* fans = nullptr;
-  MekTessPolyIter* polygons = nullptr;
-  MekTessTrianIter* triangles = nullptr;
+  auto [isPlanar, points, strips, fans, polygons, triangles] = FaceIterators();
   tessellator.GetSurface(face.GetSurface(), isPlanar, &points, &strips, &fans, &polygons, &triangles);
   const FaceMesh mesh(1, *points, *strips, *fans, *polygons, *triangles);
   EXPECT_FALSE(isPlanar || mesh.HasFailed());

@@ -14,12 +14,7 @@ class PolygonInput : public RunStateTest {
   static std::optional<FaceMesh> Mesh(MekTessPoly2D& input) {
     MekPolyTessellator tessellator(&input);
     tessellator.Run();
-    bool isPlanar = false;
-    MekTessPointIter* points = nullptr;
-    MekTessStripeIter* strips = nullptr;
-    MekTessFanIter* fans = nullptr;
-    MekTessPolyIter* polygons = nullptr;
-    MekTessTrianIter* triangles = nullptr;
+    auto [isPlanar, points, strips, fans, polygons, triangles] = FaceIterators();
     tessellator.GetFace(&input, isPlanar, &points, &strips, &fans, &polygons, &triangles);
     if (!points) return {};
     return FaceMesh(1, *points, *strips, *fans, *polygons, *triangles);
@@ -52,8 +47,9 @@ TEST_F(PolygonInput, RefusesCountsBeyondItsPoints) {
 TEST_F(PolygonInput, KeepsItsWidenedPlaneUntilTheLastCopyGoes) {
   const int counts[] = {2};
   const double xy[] = {0, 0, 1, 0};
-  std::optional<MekTessPoly2D> copy;
-  copy = MekTessPoly2D(1, &_Factory, MekTessPoly2D::kWidenV, 1, counts, 2, xy);
+  auto original = std::make_unique<MekTessPoly2D>(1, &_Factory, MekTessPoly2D::kWidenV, 1, counts, 2, xy);
+  auto copy = std::make_unique<MekTessPoly2D>(*original);
+  original.reset();
   EXPECT_EQ(copy->GetSurface()->GetLimits().GetLow().GetParamV(), -10);
   EXPECT_EQ(copy->GetSurface()->GetLimits().GetHigh().GetParamV(), 11);
   const int tag = copy->GetSurface()->GetPersistentTag();

@@ -51,21 +51,16 @@ TypeBarre OrdinaryBarType(const MekTessContour& contour) {
   switch (contour.GetType()) {
     case ContourDomain:
     case ContourInnerLoop:
-    case ContourInnerLine:
-      return BarreBoundary;
+    case ContourInnerLine: return BarreBoundary;
     case ContourPiece:
       return contour.GetAssCont() && IsOneOf(contour.GetAssCont()->GetType(), AssContDomain, AssContCells)
                  ? BarreBoundary
                  : BarreInner;
     case ContourEdge:
-    case ContourEdgeSegment:
-      return BarreEdge;
-    case ContourSliverU:
-      return BarreSliverU;
-    case ContourSliverV:
-      return BarreSliverV;
-    default:
-      return BarreInner;
+    case ContourEdgeSegment: return BarreEdge;
+    case ContourSliverU: return BarreSliverU;
+    case ContourSliverV: return BarreSliverV;
+    default: return BarreInner;
   }
 }
 
