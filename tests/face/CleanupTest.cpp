@@ -124,6 +124,15 @@ TEST_P(Cleanup, AClosedEdgeUnderTheMinimumStepKeepsThreeBars) {
   }
 }
 
+using MinimumStep = RunStateTest;
+
+TEST_F(MinimumStep, ThinsOutThePolesOfASphereAndKeepsItClosed) {
+  const SampleBody sphere = MakeBuiltInBody("sphere");
+  const BodyMesh mesh = MeshBody(sphere, {.minimumStep = 10});
+  EXPECT_EQ(FindBodyFaults(sphere, mesh), std::vector<std::string>{});
+  EXPECT_LT(mesh.TriangleCount(), MeshBody(sphere).TriangleCount());
+}
+
 TEST_P(Cleanup, EachProcedureRemovesItsOwnKindsOfFictitiousPoint) {
   const struct {
     TypePoint type;

@@ -82,6 +82,16 @@ TEST_F(CrossingRepair, AHoleCutByTheRimIsReportedWithBothEdgesAndLeftAlone) {
   EXPECT_EQ(CountEdgePoints(run.Face()), points);
 }
 
+TEST_F(CrossingRepair, AHoleCutByTheRimIsRepairedOnRequest) {
+  const SampleBody disc = MakeDiscWithHoleNearRim();
+  const SteppedRun run(disc, MekTessSettings(kSag));
+  const int points = CountEdgePoints(run.Face());
+  MekListPtrMekEdge edges;
+  EXPECT_EQ(run.Face().AnalyseIntersec(kSag / 2, edges, MekTessFace::kRepairAllCrossings), MekTessFace::kNoCrossing);
+  EXPECT_EQ(CountEdgePoints(run.Face()), points + edges.Size());
+  EXPECT_FALSE(StillCrosses(run.Face()));
+}
+
 TEST_F(CrossingRepair, ALoopOfTwoSegmentsIsReportedOrSplit) {
   const SampleBody lens = MakeLens();
   const SteppedRun run(lens, MekTessSettings(kSag));

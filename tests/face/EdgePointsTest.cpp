@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "platform/geometry/MekPlane.h"
+#include "samples/BodyBuilder.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/core/MekTessSwitches.h"
+#include "tessellation/mesh/EdgeContourPoints.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"
@@ -11,6 +15,24 @@
 using namespace MekTessTypes;
 
 namespace {
+
+MekTessPoint* NewPointOn(const MekTessBarre& bar, double fraction) {
+  MekTessFace& face = *bar.GetFace();
+  const MekTessPoint &start = *bar.GetPoint1(), &end = *bar.GetPoint2();
+  MekTessPoint* const point = face.CreatePoint(PointCrossing, &start);
+  point->SetBarre(nullptr);
+  point->SetNoW();
+  point->SetUv((start.PositionUv() + fraction * (end.PositionUv() - start.PositionUv())).data());
+  point->SetXyz((start.Position() + fraction * (end.Position() - start.Position())).data());
+  return point;
+}
+
+// On every face that shares the bar.
+void SplitInHalves(MekTessBarre& bar) {
+  MekTessFace& face = *bar.GetFace();
+  bar.GetContour()->BreakBarreByPoint(face, face.GetTolerances(), NewPointOn(bar, 0.5), &bar,
+                                      MekTessContour::kTestHalves, true, true);
+}
 
 // The boundaries of a cylinder and its two lids, and the rim between the side and one lid.
 class CylinderRim : public RegimeTest {
@@ -57,19 +79,27 @@ TEST_P(CylinderRim, ASplitAndACollapseAreRepeatedOnTheOtherFace) {
   const int count = _Rim->GetCountPoints() - 1;
   ExpectMatchingUses(count);
 
-  MekTessBarre* const bar = EdgeBar(2)->GetBarreJum();
-  MekTessPoint* const point = _Lid->CreatePoint(PointCrossing, bar->GetPoint1());
-  point->SetBarre(nullptr);
-  point->SetNoW();
-  point->SetUv(Midpoint(bar->GetPoint1()->PositionUv(), bar->GetPoint2()->PositionUv()).data());
-  point->SetXyz(Midpoint(bar->GetPoint1()->Position(), bar->GetPoint2()->Position()).data());
-  bar->GetContour()->BreakBarreByPoint(*_Lid, _Lid->GetTolerances(), point, bar, MekTessContour::kTestHalves, true,
-                                       true);
+  SplitInHalves(*EdgeBar(2)->GetBarreJum());
   ExpectMatchingUses(count + 1);
 
   bool contourRemoved = false;
   EdgeBar(7)->GetBarreJum()->RemoveOfContour(contourRemoved);
   ExpectMatchingUses(count);
+}
+
+TEST_P(CylinderRim, ASplitThatTheOtherFaceRefusesIsUndone) {
+  const int count = _OnLid->NbBarre();
+  for (const bool nearStart : {true, false}) {
+    MekTessBarre* const bar = EdgeBar(2)->GetBarreJum();
+    MekTessEdgeBars uses;
+    _Lid->FindBarreOnEdge(bar, nullptr, uses, true);
+    MekTessPoint* const point = NewPointOn(*bar, nearStart ? 1e-9 : 1 - 1e-9);
+    bar->GetContour()->BreakBarreByPoint(*_Lid, _Lid->GetTolerances(), point, bar, MekTessContour::kPlainSplit, false,
+                                         true);
+    EXPECT_EQ(_Lid->BreakBarreOnEdge(point, bar->GetBarrePrec(), bar->GetBarreJum(), MekTessContour::kTestHalves, uses),
+              nearStart == (GetParam() != Regime::kConfigured) ? 1 : 2);
+    ExpectMatchingUses(count);
+  }
 }
 
 TEST_P(CylinderRim, APointThatOneUseLacksIsRemovedFromTheOther) {
@@ -127,6 +157,78 @@ TEST_P(CylinderRim, APointIsLocatedOnTheCurve) {
   EXPECT_EQ(locate(MekTessFace::kProjectOnEdge, start->PositionUv()), MekTessFace::kAtPortionStart);
   EXPECT_EQ(locate(MekTessFace::kProjectOnEdge, end->PositionUv()), MekTessFace::kAtPortionEnd);
   EXPECT_EQ(locate(MekTessFace::kOnIsoV, {middle[0], 2 * radius}), MekTessFace::kIsoMissesPortion);
+}
+
+// Triangular pages on a spine along the x axis.
+class Book : public RegimeTest {
+ protected:
+  void AddPage(double angle, short sense) {
+    const MekMathVector outwards(0, std::cos(angle), std::sin(angle));
+    MekVertex& tip = _Builder.AddVertex(MekMathO + 4 * MekMathI + 3 * outwards);
+    MekVertex &from = sense > 0 ? _Head : _Tail, &to = sense > 0 ? _Tail : _Head;
+    const EdgeChain loop{{_Spine, sense}, {_Builder.AddSegment(to, tip), 1}, {_Builder.AddSegment(tip, from), 1}};
+    _Builder.AddFace(_Builder.Make<MekPlane>(MekMathAxis(MekMathO, sense * MekMathI, outwards)), {{loop}});
+  }
+
+  // A face in whose middle the spine lies.
+  void AddCover() {
+    MekVertex* corners[] = {&_Builder.AddVertex({-5, -2, 0}), &_Builder.AddVertex({15, -2, 0}),
+                            &_Builder.AddVertex({4, 9, 0})};
+    EdgeChain loop;
+    for (int corner = 0; corner < 3; ++corner)
+      loop.emplace_back(_Builder.AddSegment(*corners[corner], *corners[(corner + 1) % 3]), 1);
+    _Builder.AddFace(_Builder.Make<MekPlane>(MekMathAxis()), {._Loops = {loop}, ._InnerLines = {{{_Spine, 1}}}});
+  }
+
+  static int CountPoints(const MekTessFace& face) {
+    int count = 0;
+    for ([[maybe_unused]] const MekTessPoint* point : face.Points()) ++count;
+    return count;
+  }
+
+  BodyBuilder _Builder{"book", 0.1};
+  MekVertex& _Head = _Builder.AddVertex(MekMathO);
+  MekVertex& _Tail = _Builder.AddVertex({9, 0, 0});
+  MekEdge& _Spine = _Builder.AddSegment(_Head, _Tail);
+};
+INSTANTIATE_FOR_ALL_REGIMES(Book);
+
+TEST_P(Book, FurtherFacesOnAnEdgeJoinItsRingsWhicheverWayTheyRun) {
+  for (const int page : {0, 1, 2, 3}) AddPage(page, page % 2 ? -1 : 1);
+  const SampleBody book = _Builder.FinishSheet();
+  MekTessSettings settings(0.1);
+  settings.SetStep(2.5);
+  const SteppedRun run(book, settings);
+  const auto spine = PointsAlongEdgeContour(run.Face().GetDomainFirst()->_EdgeContours[0]);
+  ASSERT_GT(spine.size(), 3u);
+  for (const EdgeContourPoint& along : spine) {
+    EXPECT_EQ(along.point->RingSize(), 4) << along.index;
+    for (const MekTessPoint* member : along.point->Ring()) EXPECT_TRUE(AreAtSamePlace(member, along.point));
+  }
+
+  for (int page = 0; page < 4; ++page) run.Face(page).Run();
+  const int points = CountPoints(run.Face(0)) + CountPoints(run.Face(1));
+  for (const int page : {2, 3}) run.Face(page).SplitTrianglesOnEdge();
+  EXPECT_EQ(CountPoints(run.Face(0)) + CountPoints(run.Face(1)), points);
+  for (int page = 0; page < 4; ++page) {
+    EXPECT_TRUE(IsSound(run.Face(page)));
+    EXPECT_NEAR(TakeCensus(run.Face(page)).finishedArea, 13.5, 1e-9);
+  }
+}
+
+TEST_P(Book, AnEdgeInsideAFaceFollowsASplitOnlyInFullEdgeMode) {
+  AddPage(1, 1);
+  AddCover();
+  const SampleBody book = _Builder.FinishSheet();
+  for (const bool fullEdge : {false, true}) {
+    MekTessSwitches::BreakFullEdge = fullEdge;
+    const SteppedRun run(book, MekTessSettings(0.1));
+    const int points = CountPoints(run.Face(1));
+    SplitInHalves(*run.Face(0).GetDomainFirst()->_EdgeContours[0]->GetBarre()->GetBarreJum());
+    EXPECT_EQ(CountPoints(run.Face(1)), points + fullEdge);
+    EXPECT_TRUE(IsSound(run.Face(0)));
+    EXPECT_TRUE(IsSound(run.Face(1)));
+  }
 }
 
 using TouchingBoundaries = RegimeTest;

@@ -206,7 +206,9 @@ BodyMesh MeshBody(const SampleBody& sample, const MeshOptions& options) {
   MekRef<MekSoftwareConfiguration> configuration;
   if (options.level) configuration = MekMakeRef<MekSoftwareConfiguration>(*options.level);
 
-  OpenMesher mesher(sample._Body, MekTessSettings(mesh.sag, MekMathInfinite, options.angle), configuration.Get());
+  MekTessSettings settings(mesh.sag, MekMathInfinite, options.angle);
+  if (options.minimumStep) settings.SetStepMin(*options.minimumStep * mesh.sag);
+  OpenMesher mesher(sample._Body, settings, configuration.Get());
   if (options.step) mesher.SetStep(*options.step);
   mesher.SetOutputMode(options.outputMode);
   if (options.regularization != 0) mesher.SetTessRegularize(options.regularization);

@@ -23,6 +23,7 @@ struct MeshOptions {
   bool degenerateStrips = true;
   int regularization = 0;
   int adaptiveQuality = 0;
+  std::optional<double> minimumStep = {};  // In sags.
 };
 
 struct BodyMesh {

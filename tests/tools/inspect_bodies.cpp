@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: inspect_bodies [TEXT] [--sag-factor F] [--level N] [--local MODE] [--step L] [--output MODE]\n"
-    "                      [--regularize MODE] [--adaptive MODE] [--draw FACE FILE.svg]\n";
+    "                      [--regularize MODE] [--adaptive MODE] [--minimum-step SAGS] [--draw FACE FILE.svg]\n";
 
 struct Request {
   std::string filter;
@@ -34,6 +34,8 @@ Request Parse(std::vector<std::string> words) {
       request.options.localMode = static_cast<MekTessLocalMode>(integer());
     else if (word == "--step")
       request.options.step = number();
+    else if (word == "--minimum-step")
+      request.options.minimumStep = number();
     else if (word == "--output")
       request.options.outputMode = static_cast<MekTessOutputMode>(integer());
     else if (word == "--regularize")

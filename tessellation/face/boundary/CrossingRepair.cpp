@@ -139,13 +139,12 @@ class SingleAttempt final : public LoopDrawer {
   MekTessFace::CrossingResult Run() {
     if (_Mode == MekTessFace::kSplitTwoSegmentLoops && ReportTwoSegmentLoop()) return MekTessFace::kCrossingsLeft;
     if (!DrawAll()) return _Failure;
-    const bool crosses = Crosses(&MekPolyLine2DSet::AnalyseSelfIntersec, &SingleAttempt::MayRepairWithinLoops) ||
-                         Crosses(&MekPolyLine2DSet::AnalyseMutualIntersec, &SingleAttempt::MayRepairBetweenLoops);
+    const bool crosses = StillCrosses(Scope::kWithinLoops) || StillCrosses(Scope::kBetweenLoops);
     return crosses ? MekTessFace::kCrossingsLeft : MekTessFace::kNoCrossing;
   }
 
  private:
-  using Analysis = bool (MekPolyLine2DSet::*)(MekEdgeCrossings&, MekPolyLine2DSet::Test);
+  enum class Scope { kWithinLoops, kBetweenLoops };
 
   // A point of the trial drawing, between two points that were neighbours on the edge.
   struct Insertion {
@@ -177,20 +176,25 @@ class SingleAttempt final : public LoopDrawer {
   }
 
   // Whether crossings are left after the analysis and, where allowed, one repair.
-  bool Crosses(Analysis analyse, bool (SingleAttempt::*mayRepair)() const) {
-    _Crossings.clear();
-    if (!(*_Loops.*analyse)(_Crossings, MekPolyLine2DSet::kLineTest)) return false;
+  bool StillCrosses(Scope scope) {
+    if (!Analyse(scope, _Crossings)) return false;
     for (const MekEdgeCrossing& crossing : _Crossings) _Edges.Append(crossing._Edge);
 
     MekEdgeCrossings left;
-    if (!(this->*mayRepair)() || !DrawAll() || (*_Loops.*analyse)(left, MekPolyLine2DSet::kLineTest)) return true;
+    if (!MayRepair(scope) || !DrawAll() || Analyse(scope, left)) return true;
     for (const Insertion& insertion : _Insertions) Insert(insertion);
     return false;
   }
 
-  bool MayRepairBetweenLoops() const { return _Mode == MekTessFace::kRepairAllCrossings; }
-  bool MayRepairWithinLoops() const {
-    return InUnversionedRun() && (_Crossings.size() == 2 || MayRepairBetweenLoops() || !NamesAnEdgeTwice());
+  bool Analyse(Scope scope, MekEdgeCrossings& found) {
+    return scope == Scope::kWithinLoops ? _Loops->AnalyseSelfIntersec(found, MekPolyLine2DSet::kLineTest)
+                                        : _Loops->AnalyseMutualIntersec(found, MekPolyLine2DSet::kLineTest);
+  }
+
+  bool MayRepair(Scope scope) const {
+    const bool repairsAll = _Mode == MekTessFace::kRepairAllCrossings;
+    if (scope == Scope::kBetweenLoops) return repairsAll;
+    return InUnversionedRun() && (_Crossings.size() == 2 || repairsAll || !NamesAnEdgeTwice());
   }
 
   bool NamesAnEdgeTwice() const {

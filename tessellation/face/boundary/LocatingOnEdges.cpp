@@ -170,18 +170,13 @@ int MekTessFace::CalPtsOnEdge(MekTessBarre* bar, int mode, double position[3], d
                               bool fine) {
   onEdge = false;
   w = 0;
-  if (!bar || !bar->GetContour()) {
-    MekRIXnull();
-    return kInsidePortion;
-  }
+  if (!bar || !bar->GetContour()) return ReportNull(kInsidePortion);
   int use;
   const MekTessEdge* edge = FindEdgeOfContour(*bar->GetContour(), use);
   if (!edge) return kInsidePortion;
   if (!IsInChainOfItsContour(*bar)) return kBarNotInContour;
-  if (!_Surface || !edge->GetEdgeCurve() || !edge->GetUse(use).pcurve || !edge->GetFirstPoint()) {
-    MekRIXnull();
-    return kInsidePortion;
-  }
+  if (!_Surface || !edge->GetEdgeCurve() || !edge->GetUse(use).pcurve || !edge->GetFirstPoint())
+    return ReportNull(kInsidePortion);
 
   const EdgePortion portion(*this, *edge, edge->GetUse(use), *bar);
   const int axis = mode == kOnIsoU ? 0 : 1;

@@ -53,7 +53,7 @@ class MekPolyLine2D {
                                        MekEdgeCrossings& found) const;
 
   // For the face's first loop: at each sharp vertex whose chords leave in the wrong order, proposes points that
-  // untangle the two sides. The status is positive when points were proposed and the last failure, if any, came first.
+  // untangle the two sides. The status is positive when a vertex was solved and no later one was too sharp.
   enum NarrowStatus {
     kTangledAndTooSharp = -3,
     kStillTangled = -2,

@@ -73,10 +73,7 @@ std::vector<std::pair<int, int>> MekPolyLine2DSet::PairsOfNearbyLoops(double mar
 
 int MekPolyLine2DSet::SolveNarrowRegion(const MekTessFace& face, MekEdgeCrossings& proposed) const {
   proposed.clear();
-  if (!face.GetTessSurface() || !face.GetSurface() || _Polylines.empty()) {
-    MekRIXnull();
-    return 0;
-  }
+  if (!face.GetTessSurface() || !face.GetSurface() || _Polylines.empty()) return ReportNull(0);
   const MekGeometryLock lock(face.GetSurface());
   return std::max<int>(_Polylines.front().SolveNarrowRegion(face, proposed), 0);
 }

@@ -132,10 +132,7 @@ MekPolyLine2D::NarrowStatus MekPolyLine2D::SolveNarrowRegion(const MekTessFace& 
   NarrowStatus status = kNoNarrowRegion;
   const MekFace* modelFace = face.GetInFace();
   const MekTessDomain* loop = face.GetDomainFirst();
-  if (!modelFace || !loop) {
-    MekRIXnull();
-    return status;
-  }
+  if (!modelFace || !loop) return ReportNull(status);
   if (loop->_NbEdges != CountChunks()) return status;
 
   for (int after = 0; after < CountChunks(); ++after) {

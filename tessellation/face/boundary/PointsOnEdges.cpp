@@ -2,6 +2,7 @@
 // between two points of the edge's own polyline; the uses have the same portions, whatever fictitious points lie inside
 // them. A change to one use is repeated on the other by finding the portion of the same rank there.
 
+#include <optional>
 #include <utility>
 
 #include "tessellation/core/MekTessInError.h"
@@ -17,9 +18,10 @@ namespace {
 constexpr size_t kMaxEdgeBars = 100;
 
 bool MarksCounterparts() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
-bool AlwaysMapsAsComplex() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
-
-bool IsNoEdgePoint(TypePoint type) { return LiesInsidePortion(type) || type == PointTakenOut; }
+bool MapsAsComplex(const MekTessEdge& edge) {
+  return !InUnversionedRun() || MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1) ||
+         HasComplexMapping(edge);
+}
 
 bool RunsAlongEdge(const MekTessBarre* bar) {
   if (!bar || !bar->GetContour()) return false;
@@ -46,10 +48,7 @@ class EdgeBarFinder {
     for (MekTessBarre* bar = &start;;) {
       MekTessBarre* const match = AppendMatch(*bar, point);
       if (!match) return true;
-      if (_Found.size() > kMaxEdgeBars) {
-        MekRIXnull();
-        return false;
-      }
+      if (_Found.size() > kMaxEdgeBars) return ReportNull(false);
       bar = match->GetBarreJum();
       if (bar == &start) return false;
       if (!RunsAlongEdge(bar) || bar->GetContour()->GetAssCont() == match->GetContour()->GetAssCont()) return true;
@@ -121,7 +120,7 @@ struct Portion {
     _End = last->GetPoint2();
 
     for (const MekTessBarre* bar : origin.GetContour()->Bars()) {
-      _Rank += !IsNoEdgePoint(WithoutMarker(bar->GetPoint1()->GetType(), MarkerCrossing));
+      _Rank += IsSharedWithOtherUse(bar->GetPoint1()->GetType());
       if (bar == &origin) break;
     }
     if (entry._Sense != 1) return;
@@ -139,6 +138,18 @@ bool IsLinked(const MekTessBarre* bar) { return bar && bar->GetContour(); }
 int MirroredSplitMode(int mode) {
   if (mode == MekTessContour::kFirstHalfClosing) return MekTessContour::kSecondHalfClosing;
   return mode == MekTessContour::kSecondHalfClosing ? MekTessContour::kFirstHalfClosing : mode;
+}
+
+// The curve parameter of a point at an edge bar; none when it cannot be located. False when the bar's links are broken.
+bool FindParameter(MekTessBarre& edgeBar, const MekTessPoint& point, std::optional<double>& parameter) {
+  double position[3], uv[2], w;
+  point.GetXyz(position);
+  point.GetUv(uv);
+  bool located;
+  const int result =
+      edgeBar.GetFace()->CalPtsOnEdge(&edgeBar, MekTessFace::kParameterOnly, position, uv, located, w, false);
+  parameter = located ? std::optional(w) : std::nullopt;
+  return result == MekTessFace::kInsidePortion;
 }
 
 bool IsDegenerateInSpace(const MekTessBarre& bar) {
@@ -201,7 +212,7 @@ void MekTessFace::FindPtsOnEdge(const MekTessPoint* point, const MekTessContour*
   counterpart = nullptr;
   contourBehind = nullptr;
   if (!point || !contour) return MekRIXnull();
-  if (IsNoEdgePoint(point->GetType())) return;
+  if (LiesInsidePortion(point->GetType()) || point->GetType() == PointTakenOut) return;
 
   int use;
   const MekTessEdge* edge = FindEdgeOfContour(*contour, use);
@@ -233,41 +244,27 @@ void MekTessFace::AddPtsOnEdge(MekTessPoint* point, int mode, const MekTessEdgeB
 
 int MekTessFace::BreakBarreOnEdge(MekTessPoint* point, MekTessBarre* first, MekTessBarre* second, int mode,
                                   MekTessEdgeBars& bars) {
-  if (!point || !first || !second) {
-    MekRIXnull();
-    return 0;
-  }
+  if (!point || !first || !second) return ReportNull(0);
 
-  bool hasW = false;
-  double w = 0;
+  std::optional<double> w;
   for (size_t index = 1; index < bars.size(); ++index) {
     const MekTessEdgeBar entry = bars[index];
     // Each split leaves its bar as the second half, which starts at the new point.
     MekTessPoint* const added = bars[index - 1]._Bar->GetPoint1();
     MekTessBarre* const firstHalf = entry._Origin->GetBarrePrec();
-    if (!added || !IsLinked(firstHalf) || !IsLinked(entry._Bar)) {
-      MekRIXnull();
-      return 0;
-    }
+    if (!added || !IsLinked(firstHalf) || !IsLinked(entry._Bar)) return ReportNull(0);
     const Portion portion(*firstHalf, entry, added, nullptr);
     if (entry._Sense == 1) mode = MirroredSplitMode(mode);
 
-    if (index == 1 && added->GetlWOk()) {
-      hasW = true;
+    // A versioned run carries the parameter over from the use before.
+    if (index == 1 && added->GetlWOk())
       w = added->GetW();
-    } else if (InUnversionedRun()) {
-      double position[3], uv[2];
-      added->GetXyz(position);
-      added->GetUv(uv);
-      if (firstHalf->GetFace()->CalPtsOnEdge(firstHalf, kParameterOnly, position, uv, hasW, w, false) != 0) {
-        MekRIXnull();
-        return 0;
-      }
-    }
+    else if (InUnversionedRun() && !FindParameter(*firstHalf, *added, w))
+      return ReportNull(0);
 
-    const bool hasUv = hasW && entry._PCurve;
-    const bool asComplex = !InUnversionedRun() || AlwaysMapsAsComplex() || HasComplexMapping(*entry._Edge);
-    const MekMathPoint2D uv = hasUv ? UvOnEdge(*entry._Edge, *entry._PCurve, w, asComplex) : MekMathPoint2D();
+    const bool hasUv = w && entry._PCurve;
+    const MekMathPoint2D uv =
+        hasUv ? UvOnEdge(*entry._Edge, *entry._PCurve, *w, MapsAsComplex(*entry._Edge)) : MekMathPoint2D();
     MekTessPoint* copy = nullptr;
     if (entry._Bar->GetContour()->AddPointEdge(*entry._Bar->GetFace(), _Tolerances, mode, portion._Start, portion._End,
                                                added, firstHalf, entry._Bar, portion._Rank, hasUv ? uv.data() : nullptr,
@@ -278,6 +275,7 @@ int MekTessFace::BreakBarreOnEdge(MekTessPoint* point, MekTessBarre* first, MekT
     if (!firstIsDegenerate && !IsDegenerateInSpace(*second)) continue;
     bars.resize(index);
     UndoSplit(*point, firstIsDegenerate ? *first : *second, firstIsDegenerate ? *second : *first, bars);
+    // A versioned run numbers the two halves the other way round.
     return firstIsDegenerate == InUnversionedRun() ? 1 : 2;
   }
   return 0;

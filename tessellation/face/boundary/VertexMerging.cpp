@@ -10,7 +10,7 @@
 
 #include "platform/math/MekPolyPolygonWNBuilder2D.h"
 #include "tessellation/contour/bridges/InnerLines.h"
-#include "tessellation/core/RunRules.h"
+#include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"
@@ -22,23 +22,8 @@ namespace {
 
 using PointList = std::vector<MekTessPoint*>;
 
-bool SkipsInnerEdgePass() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_Recadrage); }
-
 bool LiesOn(const MekTessFace& face, const MekTessPoint& point) {
   return !point.IsRemoved() && point.GetBarre() && point.GetFace() == &face;
-}
-
-// The points of a face that stand for the same place as `member`, in the order of the ring.
-PointList PointsOnFace(const MekTessFace& face, const MekTessPoint* member) {
-  PointList points;
-  if (member)
-    for (MekTessPoint* point : member->Ring())
-      if (LiesOn(face, *point)) points.push_back(point);
-  return points;
-}
-
-PointList PointsOnFace(const MekTessFace& face, const MekTessVertex& vertex) {
-  return PointsOnFace(face, vertex.GetPointFace());
 }
 
 bool IsNonManifold(const MekTessFace& face, const MekTessVertex* vertex) {
@@ -66,7 +51,7 @@ bool IsPartOfDomain(const MekTessContour& contour) {
 std::vector<MekTessBarre*> PassagesThrough(const MekTessFace& face, const MekTessVertex* vertex) {
   std::vector<MekTessBarre*> passages;
   if (!IsNonManifold(face, vertex)) return passages;
-  for (const MekTessPoint* point : PointsOnFace(face, *vertex)) {
+  for (const MekTessPoint* point : face.PointsAt(vertex)) {
     MekTessBarre* const first = point->GetBarre();
     MekTessBarre* const arriving = first->GetPoint2() == point ? first : first->GetBarrePrec();
     if (!arriving || !arriving->GetContour() || !arriving->GetBarreSuiv()) {
@@ -150,6 +135,11 @@ void ForgetConvexity(MekTessContour& contour) {
   contour.SetConvexite(contour.GetType() == ContourInnerLine ? CvxNever : CvxConcave);
 }
 
+void ShareInnerContours(MekTessFace& face, MekTessContour& holder, MekTessContour& piece) {
+  holder.MajContourIntV(*face.GetContainer(), face.GetTolerances(), FixedAxis(face.GetTessSurface()->GetDirection()),
+                        &piece);
+}
+
 MekTessContour* HolderOf(const MekTessFace& face, const MekTessContour& inner) {
   const MekTessContour* head = &inner;
   while (head->GetContourPrec()) head = head->GetContourPrec();
@@ -173,9 +163,45 @@ void CutOutEnclosedRegion(MekTessFace& face, MekTessContour& line, MekTessBarre*
   ForgetConvexity(*piece);
 
   holder->RemoveContourInt(&line);
-  holder->MajContourIntV(*face.GetContainer(), face.GetTolerances(), FixedAxis(face.GetTessSurface()->GetDirection()),
-                         piece);
+  ShareInnerContours(face, *holder, *piece);
   holder->AddContourInt(&line);
+}
+
+// The bars before and after a point of a contour.
+struct Passage {
+  MekTessBarre* _In;
+  MekTessBarre* _Out;
+};
+
+// The contour passes twice through one point. It keeps one of the two loops, and a new piece takes the other.
+void SplitContour(MekTessFace& face, MekTessContour& contour, Passage first, Passage second) {
+  MekTessContour* const piece = face.CreateContour(ContourPiece, contour.GetAssCont());
+  contour.GetAssCont()->AddContour(AtHead, piece);
+  contour.SetBarre(first._In);
+  piece->SetBarre(second._In);
+  contour.BreakByBarre(first._In, second._Out, &contour);
+  contour.BreakByBarre(second._In, first._Out, piece);
+  ForgetConvexity(contour);
+  ForgetConvexity(*piece);
+  ShareInnerContours(face, contour, *piece);
+}
+
+// Either contour may pass through the point several times already; the right passage is the one that faces the other.
+void JoinContours(MekTessFace& face, MekTessContour& host, MekTessContour* guest, Passage ofHost, Passage ofGuest) {
+  Passage own = ofHost, other = ofGuest;
+  host.DetectOrder(ofGuest._In, 0, own._Out);
+  host.DetectOrder(ofGuest._Out, 1, own._In);
+  if (guest) {
+    guest->DetectOrder(own._In, 0, other._Out);
+    guest->DetectOrder(own._Out, 1, other._In);
+  }
+  if (own._In == other._In || own._Out == other._Out) {
+    other._Out = own._Out == ofGuest._Out ? ofHost._Out : ofGuest._Out;
+    other._In = own._In == ofGuest._In ? ofHost._In : ofGuest._In;
+  }
+  host.BreakByBarre(own._In, own._Out, other._Out, other._In, &host);
+  ForgetConvexity(host);
+  face.RemoveContIntFromExt(guest);
 }
 
 void EnterWhereLineTurnsBack(MekTessContour& line) {
@@ -199,8 +225,8 @@ class PinchedLoop {
   enum Outcome { kAdded, kVertexMissing, kEdgeNotUsed };
   Outcome Add(const MekTessEdge& edge) {
     if (!HasVertices(edge)) return kVertexMissing;
-    const PointList atStart = PointsOnFace(_Face, *edge.GetStartVertex());
-    const PointList atEnd = PointsOnFace(_Face, *edge.GetEndVertex());
+    const PointList atStart = _Face.PointsAt(edge.GetStartVertex());
+    const PointList atEnd = _Face.PointsAt(edge.GetEndVertex());
     if (atStart.empty() || atEnd.empty()) return kVertexMissing;
     for (const PointList* copies : {&atStart, &atEnd})
       if (copies->size() > 1 && std::ranges::find(_Pinches, *copies) == _Pinches.end()) _Pinches.push_back(*copies);
@@ -276,10 +302,7 @@ class PinchedLoop {
 int MekTessFace::BreakAndMerge(MekTessBarre* firstBefore, MekTessBarre* firstAfter, MekTessBarre* secondAfter,
                                MekTessBarre* secondBefore, MekTessContour* first, MekTessContour* second) {
   if (!first || !firstBefore || !secondBefore) return 0;
-  if (!firstBefore->GetPoint2()) {
-    MekRIXnull();
-    return 0;
-  }
+  if (!firstBefore->GetPoint2()) return ReportNull(0);
   firstBefore->GetPoint2()->ForceMergePoint(secondBefore->GetPoint2(), false);
 
   if (second == first && first->GetType() == ContourInnerLine) {
@@ -287,38 +310,16 @@ int MekTessFace::BreakAndMerge(MekTessBarre* firstBefore, MekTessBarre* firstAft
     LinkBars(secondBefore, firstAfter);
     CutOutEnclosedRegion(*this, *first, firstBefore, secondBefore);
   } else if (second == first) {
-    MekTessContour* const piece = CreateContour(ContourPiece, first->GetAssCont());
-    first->GetAssCont()->AddContour(AtHead, piece);
-    first->SetBarre(firstBefore);
-    piece->SetBarre(secondBefore);
-    first->BreakByBarre(firstBefore, secondAfter, first);
-    first->BreakByBarre(secondBefore, firstAfter, piece);
-    ForgetConvexity(*first);
-    ForgetConvexity(*piece);
-    first->MajContourIntV(*GetContainer(), _Tolerances, _TessSurface->GetDirection() == MekIsoParamU ? 0 : 1, piece);
+    SplitContour(*this, *first, {firstBefore, firstAfter}, {secondBefore, secondAfter});
   } else {
-    // A contour may pass through the point several times already; the right passage is the one that faces the other.
-    MekTessBarre *in = firstBefore, *out = firstAfter, *otherOut = secondAfter, *otherIn = secondBefore;
-    first->DetectOrder(secondBefore, 0, out);
-    first->DetectOrder(secondAfter, 1, in);
-    if (second) {
-      second->DetectOrder(in, 0, otherOut);
-      second->DetectOrder(out, 1, otherIn);
-    }
-    if (in == otherIn || out == otherOut) {
-      otherOut = out == secondAfter ? firstAfter : secondAfter;
-      otherIn = in == secondBefore ? firstBefore : secondBefore;
-    }
-    first->BreakByBarre(in, out, otherOut, otherIn, first);
-    ForgetConvexity(*first);
-    RemoveContIntFromExt(second);
+    JoinContours(*this, *first, second, {firstBefore, firstAfter}, {secondBefore, secondAfter});
   }
   if (first->GetType() == ContourInnerLine) EnterWhereLineTurnsBack(*first);
   return 0;
 }
 
 bool MekTessFace::MergePointSurMemeVertex() {
-  bool merged = !SkipsInnerEdgePass() && MergePointSurMemeVertexSpecialExterne();
+  bool merged = !MergesVerticesBeforeCutting() && MergePointSurMemeVertexSpecialExterne();
   for (const MekTessDomain& domain : EdgeDomainRange(_DomainFirst ? _DomainFirst->_Next : nullptr))
     for (const MekTessEdge* edge : domain.Edges())
       for (const MekTessVertex* vertex : {edge->GetStartVertex(), edge->GetEndVertex()})
@@ -357,14 +358,17 @@ int MekTessFace::GetVertexFromPoint(MekTessPoint* point, MekRawCollPV* edges) co
   if (!edges) return 0;
   for (MekTessEdge* edge : Edges())
     for (const MekTessVertex* vertex : {edge->GetStartVertex(), edge->GetEndVertex()})
-      if (vertex && Contains(PointsOnFace(*this, *vertex), point) && !edges->Locate(edge)) edges->Append(edge);
+      if (Contains(PointsAt(vertex), point) && !edges->Locate(edge)) edges->Append(edge);
   return 0;
 }
 
 int MekTessFace::GetNbListOfRefToTheSamePoint(MekTessPoint* point, MekListPtrMekTessPoint& list,
                                               MekTessPoint*& vertexPoint) const {
   vertexPoint = nullptr;
-  const PointList points = PointsOnFace(*this, point);
+  if (!point) return 0;
+  PointList points;
+  for (MekTessPoint* member : point->Ring())
+    if (LiesOn(*this, *member)) points.push_back(member);
   for (MekTessPoint* member : points) {
     if (points.size() > 1) list.Append(member);
     if (member->GetType() == PointVertex) vertexPoint = member;

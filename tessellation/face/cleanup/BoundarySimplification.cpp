@@ -159,10 +159,7 @@ bool HasSamplingData(MekTessFace& face) {
 
 bool MekTessFace::IsMiddleUseless(const MekTessPoint* before, const MekTessPoint* middle, const MekTessPoint* after,
                                   double maxSquareDistance) {
-  if (!before || !middle || !after) {
-    MekRIXnull();
-    return false;
-  }
+  if (!before || !middle || !after) return ReportNull(false);
   if (IsTooSparseAlongIsoLine(*before, *middle, *after)) return false;
 
   const MekMathPoint origin(before->GetXyz());

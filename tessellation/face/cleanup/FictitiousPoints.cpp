@@ -92,10 +92,7 @@ class Retriangulator {
   static bool Collapse(MekTessPoint& point) {
     MekTessBarre* const first = point.GetBarre();
     MekTessBarre* const arriving = first->GetPoint1() == &point ? first->GetBarrePrec() : first;
-    if (!arriving || !arriving->GetBarreSuiv()) {
-      MekRIXnull();
-      return false;
-    }
+    if (!arriving || !arriving->GetBarreSuiv()) return ReportNull(false);
     point.SetType(PointTakenOut);
     bool contourRemoved = false;
     (arriving->GetType() == BarreClosing ? arriving : arriving->GetBarreSuiv())->RemoveOfContour(contourRemoved);

@@ -30,14 +30,10 @@ class Triangle {
     return squareSum > smallestSquareSum ? 2 * std::numbers::sqrt3 * TwiceArea() / squareSum : 0;
   }
 
-  // The cosine of the largest angle between its normal and those of its corners. An apex has the normal of only one of
-  // its rulings, and has no say.
+  // The cosine of the largest angle between its normal and those of its corners.
   double Agreement() const {
     const MekMathVector normal = _Cross.Normalized();
-    double cosine = 1;
-    for (const MekTessPoint* corner : {&_A, &_B, &_C})
-      if (corner->GetType() != MekTessTypes::PointVertexAtGap) cosine = std::min(cosine, Dot(normal, corner->GetNor()));
-    return cosine;
+    return std::min({Dot(normal, _A.GetNor()), Dot(normal, _B.GetNor()), Dot(normal, _C.GetNor())});
   }
 
   double CosineOfSharpestAngle() const {
@@ -67,7 +63,10 @@ struct PairAgreement {
     _AreaOfWorse = (IsClearlyBelow(ofFirst, ofSecond, tolerance) ? first : second).TwiceArea();
   }
 
-  bool IsReversed() const { return IsClearlyBelow(_Worst, 0.001 - 1, 0); }
+  bool IsReversed() const {
+    constexpr double kCosineUpsideDown = 0.001 - 1;
+    return IsClearlyBelow(_Worst, kCosineUpsideDown, 0);
+  }
 
   double _Worst;
   double _Sum;

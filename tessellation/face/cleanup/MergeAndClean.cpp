@@ -252,10 +252,7 @@ MekTessFace::CollapseResult RemoveLoopBar(MekTessFace& face, MekTessBarre& bar) 
 
 int MekTessFace::RemoveBarAndMergePoints(MekTessBarre* bar, int keep) {
   if (!_FaceOK) return kCollapsed;
-  if (!bar || !bar->GetPoint1() || !bar->GetPoint2()) {
-    MekRIXnull();
-    return kCollapsed;
-  }
+  if (!bar || !bar->GetPoint1() || !bar->GetPoint2()) return ReportNull(kCollapsed);
   if (bar->JoinsPointToItself()) return RemoveLoopBar(*this, *bar);
 
   if (keep == kKeepBestEnd) {

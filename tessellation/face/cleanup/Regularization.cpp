@@ -112,6 +112,7 @@ class CriterionFlips final : public FlipQueue {
     constexpr double kSignificantGain = 0.001;
     const MekTessPoint &a = *quad.a, &b = *quad.b, &c = *quad.c, &d = *quad.d;
     if (_IsPlanar && !_IsBoundedByCircles) return MekTessFace::NeedFlipBar_2DDelaunayCriteria(a, b, c, d);
+    // The criteria in space cannot tell a pair that folds, or one that cuts the tip off a cone.
     if (quad.FlipLosesArea(_Face.GetTolerances().GetMinDeltaUV())) return false;
     if (!_IsPlanar) {
       double worst, gain, sumCurrent, sumFlipped;
@@ -281,7 +282,8 @@ class AngleFlips final : public FlipQueue {
     } else if (_ComparesFolds && quality == MekTessPoint::kQuadFolded) {
       if (pair._Own._Normal.GetAngleTo(pair._Neighbour._Normal) <= kFoldAngle) return Wish::kRefuse;
     } else if (quality != MekTessPoint::kTriangleGood) {
-      const bool hasGoodHalf = IsThinTriangle(quality) && (flipped._Code[0] == 0 || flipped._Code[1] == 0);
+      const bool hasGoodHalf =
+          IsThinTriangle(quality) && IsOneOf(MekTessPoint::kTriangleGood, flipped._Code[0], flipped._Code[1]);
       if (!HasDoctor(kDoctorQualityMesh) || !hasGoodHalf || !wasSteep || isSteep) return Wish::kRefuse;
     }
     if (pair.IsFolded()) return wish;

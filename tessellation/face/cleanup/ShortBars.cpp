@@ -1,5 +1,6 @@
-// Two passes over the bars that are too short to stay: those marked degenerate while the domain was built and cut, and
-// those under the run's minimum step.
+// Two passes over the bars that are too short to stay. Those marked degenerate while the domain was built and cut are
+// collapsed where they lie, unless both ends must stay; such a bar becomes an ordinary one. Those under the run's
+// minimum step go to a BarEraser, which triangulates their surroundings again with no regard for the sag.
 
 #include <vector>
 
@@ -14,11 +15,9 @@ using namespace MekTessTypes;
 
 namespace {
 
-bool IsLocalTessellation() { return MekTessInfo::LocalTessellation() != kLocalOff; }
+bool KeepsBarsBetweenVertices() { return MekTessInfo::LocalTessellation() != kLocalOff; }
 bool RepairsConfusedBars() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_BarreConf); }
-bool CollapsesByPointPriority() {
-  return IsLocalTessellation() && MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_Fix_RempPoint);
-}
+bool CollapsesByPointPriority() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Fix_RempPoint); }
 bool SparesThinFaces() { return MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_DetectThinFacesWithStepMin); }
 
 bool HoldsMeshOrEdges(TypeAssCont type) {
@@ -45,7 +44,7 @@ Verdict JudgeInMesh(const MekTessBarre& bar) {
   const auto isVertex = [](const MekTessPoint* end) {
     return IsOneOf(end->GetType(), PointVertex, PointVertexSnapped);
   };
-  const bool stays = IsLocalTessellation() && isVertex(bar.GetPoint1()) && isVertex(bar.GetPoint2()) &&
+  const bool stays = KeepsBarsBetweenVertices() && isVertex(bar.GetPoint1()) && isVertex(bar.GetPoint2()) &&
                      !(RepairsConfusedBars() && bar.JoinsPointToItself());
   return stays ? Verdict::kMakeOrdinary : Verdict::kCollapse;
 }
@@ -101,6 +100,7 @@ class DegenerateBarRemover {
       if (verdict == Verdict::kMakeOrdinary) MakeOrdinary(*bar);
       if (verdict == Verdict::kCollapse) Collapse(*bar, contour);
       if (contour.IsRemoved()) return;
+      // A collapse may have taken any other bar along, so the walk starts again.
       const bool isSettled = verdict == Verdict::kCollapse && (bar->GetContour() != &contour || !bar->IsDegenerate());
       bar = isSettled ? contour.GetBarre() : NextBarOfContour(*bar);
     }
