@@ -32,7 +32,7 @@ function(mek_add_library name folder)
   add_library(Mek${name} INTERFACE)
   add_library(Mek::${name} ALIAS Mek${name})
   set_target_properties(Mek${name} PROPERTIES EXPORT_NAME ${name})
-  target_link_libraries(Mek${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${archive}>")
+  target_link_libraries(Mek${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,$<TARGET_NAME:${archive}>>")
 
   install(TARGETS ${archive} Mek${name} EXPORT MekTessellation)
   install(DIRECTORY ${folder} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/MekTessellation FILES_MATCHING PATTERN "*.h")
