@@ -6,11 +6,23 @@
 #include "platform/geometry/MekSurLimits.h"
 #include "platform/math/MekMathVector2D.h"
 
+class MekSurface;
+
+// Hears of each evaluation of a surface before it is made. By throwing, it plays a modeller whose evaluators can fail.
+class MekSurfaceWatcher {
+ public:
+  virtual void BeforeEvaluation(const MekSurface& surface) = 0;
+
+ protected:
+  ~MekSurfaceWatcher() = default;
+};
+
 // A surface. Its parameters are global and about as long as the surface; evaluation works somewhat beyond the limits,
 // without clamping or wrapping.
 class MekSurface : public MekKindOf<MekGeometry, MekSurfaceType> {
  public:
   void Eval(const MekSurParam& param, MekSurEvalCommand command, MekSurEvalLocal& local) const {
+    AnnounceEvaluation();
     Derive(param.GetParamU(), param.GetParamV(), command.GetOrder(), local._Derivatives);
     if (command.WantsNormal()) local._Normal = NormalAt(param.GetParamU(), param.GetParamV(), local._Derivatives);
   }
@@ -23,6 +35,13 @@ class MekSurface : public MekKindOf<MekGeometry, MekSurfaceType> {
 
   // The unit normal, given the first derivatives at that place.
   virtual MekMathVector NormalAt(double u, double v, const MekSurDerivatives& derivatives) const;
+
+  // The watcher may be null. It hears of evaluations through p-curves too.
+  void SetWatcher(MekSurfaceWatcher* watcher) { _Watcher = watcher; }
+  void AnnounceEvaluation() const {
+    if (_Watcher) [[unlikely]]
+      _Watcher->BeforeEvaluation(*this);
+  }
 
   const MekSurParamReference* GetParamReference() const { return &_Reference; }
   MekSurParam CreateParam(double u, double v) const { return MekSurParam(u, v, &_Reference); }
@@ -65,4 +84,5 @@ class MekSurface : public MekKindOf<MekGeometry, MekSurfaceType> {
  private:
   MekSurParamReference _Reference;
   MekSurLimits _Limits;
+  MekSurfaceWatcher* _Watcher = nullptr;
 };

@@ -62,6 +62,7 @@ void MekPCurve::Derive(double t, int order, MekCrvDerivatives& derivatives) cons
   MekPCurveDerivatives uv;
   DeriveOnSurface(t, order, uv);
   MekSurDerivatives s;
+  _Surface->AnnounceEvaluation();
   _Surface->Derive(uv[0].GetX(), uv[0].GetY(), order, s);
   const auto firstForm = [&](const MekMathVector2D& a) { return a[0] * s._Su + a[1] * s._Sv; };
   const auto secondForm = [&](const MekMathVector2D& a, const MekMathVector2D& b) {

@@ -135,7 +135,8 @@ MekTessBarre* PastSlivers(MekTessBarre* bar) {
       bar = twin ? twin : beyond;
     else if (beyond)
       bar = beyond;
-    if (bar && !bar->GetPoint1()->IsRemoved()) bar->GetPoint1()->SetBarre(bar);
+    if (!bar || bar->IsRemoved()) return nullptr;  // The sliver's two bars may have been each other's twins.
+    if (!bar->GetPoint1()->IsRemoved()) bar->GetPoint1()->SetBarre(bar);
   }
   return bar;
 }

@@ -148,6 +148,14 @@ void HandToStore(const MekTessEdge& edge, bool withCacheChain, MekTessStore& sto
                 withCacheChain ? chain.data() : nullptr);
 }
 
+// A polyline that an error has cut short keeps no sag, so neither it nor a face on it may pass for a result.
+void GiveUp(MekTessCurve& curve, MekTessContainer& container) {
+  curve.ReInit(false);
+  for (const auto& face : container.GetListTessFaces())
+    for (const MekTessEdge* edge : face->Edges())
+      if (edge == &curve) face->SetFaceKO();
+}
+
 // --- Crossings ---
 
 // Samples the curves again with a fraction of the edge sag. With `keepPoints`, their present points are kept.
@@ -239,7 +247,8 @@ void RepairCrossings(MekTessFace& face, MekTessContainer& container) {
 void MekTessOperator::DiscretizeEdges() {
   if (ResetsArenasAfterUse()) _Container->GetCurveSampler()->GetTemporaryMemoryManager()->Reset();
   const std::vector<MekTessCurve*> curves = CurveObjects();
-  for (MekTessCurve* curve : curves | reverse) RunInObjectFrame([&] { DiscretizeCurve(*curve); });
+  for (MekTessCurve* curve : curves | reverse)
+    if (!RunInObjectFrame([&] { DiscretizeCurve(*curve); })) GiveUp(*curve, *_Container);
 
   // The face-by-face run looks for crossings as it comes to each face.
   if (_LocalMode == kLocalFaceByFace) return;

@@ -1,5 +1,6 @@
 #include "tessellation/face/cleanup/BarEraser.h"
 
+#include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/MekTessFace.h"
 
@@ -10,6 +11,11 @@ namespace {
 bool ProtectsVertices() { return MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_NOMergeVertexPoint); }
 bool ProtectsOnlyPairsOfVertices() {
   return MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_BestTestInRemoveBarreStepMin);
+}
+
+// Collapses that eat up a part of the face pinch it at a point, which then goes with the bars on one side alone.
+void RequireLiveEnds(const MekTessBarre& bar) {
+  if (bar.GetPoint1()->IsRemoved() || bar.GetPoint2()->IsRemoved()) ThrowInternalError();
 }
 
 void RemoveWhenFlat(MekTessContour& contour) {
@@ -55,8 +61,10 @@ void BarEraser::Run() {
 bool BarEraser::EraseOneIn(MekTessAssCont& group) {
   for (MekTessContour* contour : group.Contours()) {
     if (contour->GetContourIntSuiv() || contour->GetType() == ContourEdgeDegenerate) continue;
-    for (MekTessBarre* bar : contour->Bars())
+    for (MekTessBarre* bar : contour->Bars()) {
+      RequireLiveEnds(*bar);
       if (Picks(*bar) && Erase(*bar)) return true;
+    }
   }
   return false;
 }
