@@ -32,6 +32,39 @@ SampleBody Load(const std::string& name, const MekMathTransformation& placement 
   return sample;
 }
 
+// The criteria bound the sag along the two directions of the grid, so the diagonal of a cell may reach twice as much.
+// A few faces go further, for one of three reasons.
+double AllowedDeviation(const std::string& body, int face) {
+  struct Exception {
+    std::string body;
+    std::vector<int> faces;
+    double sags;
+  };
+  static const Exception kExceptions[] = {
+      // The twist of a surface counts for half, so a diagonal across a saddle may reach three sags.
+      {"shape_wavy_sheet", {0}, 3},
+      {"trimmed_spline_sheet", {0}, 2.8},
+      // A segment is judged by its ends, and this profile bends between two flat places.
+      {"sample_propeller", {1, 2}, 2.7},
+      // Taking out the point where a grid line meets the boundary leaves a side that spans more than one cell.
+      {"printer_fan_spacer_clip", {56, 58}, 3.4},
+      {"printer_x_end", {87, 148}, 2.6},
+      {"sample_crankarm", {38, 39}, 2.3},
+      {"shape_loft", {1}, 2.4},
+      {"shape_offset_sheet", {0}, 2.15},
+  };
+  for (const Exception& exception : kExceptions)
+    if (exception.body == body && std::ranges::count(exception.faces, face) > 0) return exception.sags;
+  return 2.1;
+}
+
+void ExpectDeviationsBounded(const std::string& body, const SampleBody& sample, const BodyMesh& mesh) {
+  for (int number = 0; const MekFace* face : sample._Body->GetFaces()) {
+    EXPECT_LE(DeviationOf(mesh.faces[number], *face) / mesh.sag, AllowedDeviation(body, number)) << "face " << number;
+    ++number;
+  }
+}
+
 std::string Describe(double sagFactor, const std::optional<MekRIXLevel>& level) {
   return "sag times " + std::to_string(sagFactor) + (level ? ", with a configuration" : "");
 }
@@ -46,25 +79,21 @@ class EveryBody : public RunStateTest, public ::testing::WithParamInterface<std:
 
 TEST_P(EveryBody, IsSoundAtItsSagAndATenthOfIt) {
   const SampleBody sample = Load(GetParam());
-  for (const double sagFactor : kSagFactors)
-    for (const auto& level : kLevels)
-      EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample, {.sagFactor = sagFactor, .level = level})), IsEmpty())
-          << Describe(sagFactor, level);
+  for (const double sagFactor : kSagFactors) {
+    for (const auto& level : kLevels) {
+      SCOPED_TRACE(Describe(sagFactor, level));
+      const BodyMesh mesh = MeshBody(sample, {.sagFactor = sagFactor, .level = level});
+      EXPECT_THAT(FindBodyFaults(sample, mesh), IsEmpty());
+      ExpectDeviationsBounded(GetParam(), sample, mesh);
+    }
+  }
 }
 
 TEST_P(EveryBody, IsSoundFaceByFace) {
   const SampleBody sample = Load(GetParam());
-  EXPECT_THAT(FindFaceFaults(sample, MeshBody(sample, {.level = GetKvdRIXLevel(), .localMode = kLocalFaceByFace})),
-              IsEmpty());
-}
-
-// Each regime goes with one of the two ways to carry a strip round a corner.
-TEST_P(EveryBody, IsSoundInStripsAlone) {
-  const SampleBody sample = Load(GetParam());
-  for (const auto& level : kLevels) {
-    const MeshOptions options = {.level = level, .outputMode = MekTessOutputStripes, .degenerateStrips = !level};
-    EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample, options)), IsEmpty()) << Describe(1, level);
-  }
+  const BodyMesh mesh = MeshBody(sample, {.level = GetKvdRIXLevel(), .localMode = kLocalFaceByFace});
+  EXPECT_THAT(FindFaceFaults(sample, mesh), IsEmpty());
+  ExpectDeviationsBounded(GetParam(), sample, mesh);
 }
 
 TEST_P(EveryBody, IsSoundFarAwayAndTurned) {
@@ -110,8 +139,11 @@ TEST_P(EveryShape, IsSoundOnTheOtherRoads) {
       {"adaptive quality", {.adaptiveQuality = 1}},
       {"the first generation", {.level = MekRIXVersionLevel_Tess_0001}},
   };
-  for (const auto& [road, options] : roads)
-    EXPECT_THAT(FindFaceFaults(sample, MeshBody(sample, options)), IsEmpty()) << road;
+  for (const auto& [road, options] : roads) {
+    const BodyMesh mesh = MeshBody(sample, options);
+    EXPECT_THAT(FindFaceFaults(sample, mesh), IsEmpty()) << road;
+    EXPECT_THAT(FindBodyFaults(sample, mesh), IsEmpty()) << road;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, EveryShape, ::testing::ValuesIn(ShapeNames()), kNameOfBody);

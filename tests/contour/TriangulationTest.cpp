@@ -191,6 +191,17 @@ TEST_P(TriangulationTest, AHoleThatTouchesTheSideIsNoWaist) {
   }
 }
 
+TEST_P(TriangulationTest, TheLowestPointMayBeTheTipOfAHoleThatTouchesTheSide) {
+  UvPolygon cell = {{9, 5}, {7, 5}, {6, 3}, {3, 1}, {1, 2}, {0, 4}, {0.5, 5}, {0, 5}, {0, 4}, {0, 0}, {9, 0}};
+  for (std::size_t turn = 0; turn < cell.size(); ++turn) {
+    std::rotate(cell.begin(), cell.begin() + 1, cell.end());
+    PlaneFace face;
+    face.AddDomain(cell);
+    Triangulate(face, MekIsoParamV);
+    EXPECT_TRUE(Tiles(face, AreaOf(cell))) << "turn " << turn;
+  }
+}
+
 TEST_P(TriangulationTest, AWaistThinnerThanTheToleranceIsPinchedShut) {
   PlaneFace face;
   face.AddDomain({{-2, 0}, {2, 0}, {2e-4, 2}, {2, 4}, {-2, 4}, {-2e-4, 2}});

@@ -10,7 +10,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: inspect_bodies [TEXT] [--sag-factor F] [--level N] [--local MODE] [--step L] [--output MODE]\n"
+    "usage: inspect_bodies [TEXT] [--sag-factor F] [--angle DEGREES]\n"
+    "                      [--level N] [--local MODE] [--step L] [--output MODE]\n"
     "                      [--regularize MODE] [--adaptive MODE] [--minimum-step SAGS] [--draw FACE FILE.svg]\n";
 
 struct Request {
@@ -28,6 +29,8 @@ Request Parse(std::vector<std::string> words) {
     const auto integer = [&] { return static_cast<int>(number()); };
     if (word == "--sag-factor")
       request.options.sagFactor = number();
+    else if (word == "--angle")
+      request.options.angle = number() * MekPI / 180;
     else if (word == "--level")
       request.options.level = integer();
     else if (word == "--local")

@@ -120,6 +120,7 @@ class TurnSearch {
       : _Face(face), _Tolerances(tolerances), _Contour(contour), _Axis(axis), _Unsplittable(unsplittable) {}
 
   Finding Run(MekTessBarre* lowest, MekTessBarre* highest) {
+    if (IsReflexTip(lowest, false) || IsReflexTip(highest, true)) return kTurningPoint;
     const Finding finding = WalkRisingChain(lowest, highest);
     return finding == kNothing ? WalkFallingChain(lowest, highest) : finding;
   }
@@ -132,6 +133,7 @@ class TurnSearch {
   int RefusedRepair() const { return _RefusedRepair; }
 
  private:
+  bool IsReflexTip(MekTessBarre* extreme, bool isPeak);
   Finding WalkRisingChain(MekTessBarre* lowest, MekTessBarre* highest);
   Finding WalkFallingChain(MekTessBarre* lowest, MekTessBarre* highest);
   Finding ExamineTurn(MekTessBarre* arriving, bool isPeak, bool mayBeCrack, bool passOver);
@@ -148,6 +150,16 @@ class TurnSearch {
   bool _IsConclusive = true;
   int _RefusedRepair = 0;
 };
+
+// Where a contour touches itself, as at a hole that is tangent to the outer loop, even an extreme can be reflex.
+bool TurnSearch::IsReflexTip(MekTessBarre* extreme, bool isPeak) {
+  MekTessBarre* leaving = extreme->GetBarreSuiv();
+  const double tolerance = _Tolerances.GetMinDeltaUV(), up = isPeak ? 1 : -1;
+  if (up * Rise(extreme, _Axis) <= tolerance || up * Rise(leaving, _Axis) >= -tolerance) return false;
+  if (!HasDirection(extreme, tolerance) || !HasDirection(leaving, tolerance)) return false;
+  return CornerAngle(extreme, leaving) > MekTessBarre::kStraightTurn &&
+         ExamineTurn(extreme, isPeak, false, extreme == _Unsplittable) == kTurningPoint;
+}
 
 TurnSearch::Finding TurnSearch::WalkRisingChain(MekTessBarre* lowest, MekTessBarre* highest) {
   const MekTessBarre* last = BeforeFlatRun(highest, lowest->GetBarreSuiv());

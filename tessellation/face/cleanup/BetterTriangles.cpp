@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/cleanup/Quadrangle.h"
@@ -14,6 +15,14 @@
 using namespace MekTessTypes;
 
 namespace {
+
+// Next to a pole a corner has only one of its many places in (u, v), so the areas there say nothing.
+bool FlipInvertsInUv(const Quadrangle& quad, const MekTessFace& face) {
+  if (face.GetNbLBarDegen() != 0) return false;
+  const auto [a, b, c, d] = quad;
+  const double current = std::min({TwiceAreaUv(a, b, d), TwiceAreaUv(b, c, d), 0.0});
+  return std::min(TwiceAreaUv(a, b, c), TwiceAreaUv(a, c, d)) < current - face.GetTolerances().GetSquareMinDeltaUV();
+}
 
 // Null for a triangle that follows the surface, and when no flip would raise the worse facing of a pair.
 MekTessBarre* SideToFlipIfBackward(const MekTessContour& triangle) {
@@ -27,7 +36,7 @@ MekTessBarre* SideToFlipIfBackward(const MekTessContour& triangle) {
   for (MekTessBarre* side : triangle.Bars()) {
     if (!IsFinished(side->TwinContourType()) || (IsIso(side->GetType()) && triangle.GetFace()->GetCalIso())) continue;
     const Quadrangle quad(*side, *side->GetBarreJum());
-    if (quad.ApexesCoincide() || quad.FlipLosesArea(0)) continue;
+    if (quad.ApexesCoincide() || quad.FlipLosesArea(0) || FlipInvertsInUv(quad, *triangle.GetFace())) continue;
     const auto [a, b, c, d] = quad;
     const double current = std::min(FacingOf(a, b, d), FacingOf(b, c, d));
     const double flipped = std::min(FacingOf(a, b, c), FacingOf(a, c, d));
@@ -140,7 +149,7 @@ class TriangleChecker {
     const bool wanted = collapses ? quad.ApexesCoincide()
                                   : flipped == MekTessPoint::kTriangleGood ||
                                         (anyButFolded && flipped != MekTessPoint::kTriangleFolded);
-    if (!collapses && quad.FlipTurnsBackwards()) return Outcome::kNextBar;
+    if (!collapses && (quad.FlipTurnsBackwards() || FlipInvertsInUv(quad, *bar.GetFace()))) return Outcome::kNextBar;
     if (!wanted || bar.GetContour()->InvTriangle(&bar) != MekTessContour::kFlipped) return Outcome::kNextBar;
     if (!collapses) return Outcome::kChanged;
 

@@ -16,6 +16,10 @@ double UPerLength(const MekTessSurface* surface, double lengthPerU) {
   return std::abs(lengthPerU) > surface->GetSurfaceTolerance().GetCurvatureEpsilon() ? 1 / lengthPerU : 1.0;
 }
 
+// The tangent of an angle near a right one sets no limit, nor does a sag beyond the radius. A circle must keep three
+// sides all the same, or a grid would leap from one end of a closed surface to the other.
+double WithinWidestTurn(double arcLength, double radius) { return std::min(arcLength, Mek2PI / 3 * radius); }
+
 }  // namespace
 
 MekTessFixedZoneSurfaceCriterion::MekTessFixedZoneSurfaceCriterion(const MekTessSurface* surface,
@@ -28,8 +32,9 @@ MekTessFixedZoneSurfaceCriterion::MekTessFixedZoneSurfaceCriterion(const MekTess
 double MekTessFixedZoneSurfaceCriterion::LongestChord(double radius, double outerRadius) const {
   const auto chordOfSag = [&](double sagData) { return std::sqrt(sagData * outerRadius) * (radius / outerRadius); };
   const double chord = std::min(_SamplerData->AngleTangentData() * radius, chordOfSag(SagData()));
-  if (!IsAdaptiveMode()) return chord;
-  return std::min(_SamplerData->AngleTangentDataMax() * radius, std::max(chordOfSag(MinSagData()), chord));
+  if (!IsAdaptiveMode()) return WithinWidestTurn(chord, radius);
+  return WithinWidestTurn(
+      std::min(_SamplerData->AngleTangentDataMax() * radius, std::max(chordOfSag(MinSagData()), chord)), radius);
 }
 
 double MekTessFixedZoneSurfaceCriterion::WithinStep(double length) const {
