@@ -153,6 +153,19 @@ TEST_P(Cleanup, EachProcedureRemovesItsOwnKindsOfFictitiousPoint) {
     }
 }
 
+TEST_P(Cleanup, AnInnerVertexOutlivesTheRunOfFictitiousPointsThatItHangsOn) {
+  PlaneFace face;
+  face.PointAt({3, 0}, PointFictitious);
+  face.PointAt({5, 0}, PointFictitious);
+  face.PointAt({4, 1}, PointVertex);
+  LayFan(face, {4, 1}, {{3, 0}, {5, 0}, {4, 6}});
+  face.AddTriangle({{0, 0}, {3, 0}, {4, 6}});
+  face.AddTriangle({{5, 0}, {8, 0}, {4, 6}});
+  face.AddEdgeContours();
+  face.RemoveFictifPoint(false);
+  EXPECT_TRUE(IsTiled(face, 3, 24));
+}
+
 TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
   const auto slide = [](PlaneFace& face, const UvPolygon& rim) {
     face.PointAt({0, 0}, PointFictitious)->SetW(99);

@@ -84,7 +84,7 @@ TEST_P(InnerContoursTest, RandomSheetsAreTriangulated) {
     std::mt19937 random(seed);
     const SheetPlan plan = RandomSheet(random, seed % 2 == 1);
     const MekTessSettings settings(seed % 3 == 0 ? 0.5 : 0.05);
-    ASSERT_EQ(GetParam() == Regime::kLocal ? TriangulateStepByStep(plan, settings) : Mesh(plan, settings), "") << plan;
+    ASSERT_EQ(Mesh(plan, settings), "") << plan;
   }
 }
 

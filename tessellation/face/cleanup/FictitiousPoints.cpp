@@ -75,9 +75,7 @@ class Retriangulator {
 
   // Takes out the point and the fictitious points that follow it along the boundary. False when a contour vanished.
   bool TakeOutRun(MekTessPoint* point, PointCursor& cursor) {
-    // An inner vertex whose bars all lead to one run would be lost with the last of them.
-    const bool hasInnerCells = _Face.GetNbVertexOnFace() + _Face.GetNbEdgeOnFace() > 0;
-    const bool followsNeighbours = point->GetType() != PointFictitiousAtEnd && !hasInnerCells;
+    const bool followsNeighbours = point->GetType() != PointFictitiousAtEnd;
     for (;;) {
       MekTessContour* merged = nullptr;
       MekTessPoint* neighbour = nullptr;
