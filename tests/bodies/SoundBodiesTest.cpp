@@ -160,6 +160,14 @@ TEST_F(FittedGrids, CrossASeamBetweenItsPoints) {
   }
 }
 
+// At these sags a node of the grid falls next to a point of a rim, and is not copied to the lid.
+TEST_F(FittedGrids, KeepAnEdgeTightPastANodeOnOneOfItsPoints) {
+  const SampleBody sample = LoadNamedBody("revolved_spline");
+  for (const double sagFactor : {0.31, 0.59})
+    EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample, {.sagFactor = sagFactor, .regularization = kRegularizeChordalGrid})), IsEmpty())
+        << "sag times " << sagFactor;
+}
+
 TEST(RealBodies, AreThereToBeMeshed) {
   if (ModelFiles().empty()) GTEST_SKIP() << "only the built-in bodies were meshed: no models in " << ModelsFolder();
 }

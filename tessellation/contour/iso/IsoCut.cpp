@@ -218,9 +218,11 @@ class IsoCutter {
       if (_Cut._Slivers && (onNode || !fictitious)) return PointCrossingDegenerate;
       if (fictitious) return PointOnDegenerateBar;
     }
-    if (onNode) return PointCrossingOnGrid;
+    // A crossing at the end of its bar is not copied to the edge's other use, so its type must not say that it was.
+    const bool splitsAtEnd = stop._Place.IsAtBarEnd() && SplitsBarsAtTheirEnds();
+    if (onNode) return splitsAtEnd ? PointCrossingDegenerate : PointCrossingOnGrid;
     if (fictitious) return PointFictitious;
-    if (!stop._Place.IsAtBarEnd() || !SplitsBarsAtTheirEnds()) return PointCrossing;
+    if (!splitsAtEnd) return PointCrossing;
     return _Cut._Mode == MekTessIsoCut::kAuxiliaryLineToEnds ? PointFictitiousAtEnd : PointCrossingDegenerate;
   }
 
