@@ -63,5 +63,7 @@ SampleBody LoadSeriesBody(const std::string& name) {
 // The number of triangles is nearly inversely proportional to the sag, so one trial gives the answer.
 double SagForSize(const SampleBody& sample, int triangles) {
   const double trialSag = sample._Sag / 100;
-  return trialSag * static_cast<double>(TimedMesh(*sample._Body, trialSag, kDegrees).TriangleCount()) / triangles;
+  TimedMesh trial;
+  trial.Run(*sample._Body, trialSag, kDegrees);
+  return trialSag * static_cast<double>(trial.TriangleCount()) / triangles;
 }

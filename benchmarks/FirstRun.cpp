@@ -40,7 +40,8 @@ auto InChildProcess(Work work) {
 }
 
 FirstRun MeshOnce(MekBody& body, double sag) {
-  const TimedMesh mesh(body, sag, kDegrees);
+  TimedMesh mesh;
+  mesh.Run(body, sag, kDegrees);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return {{mesh.ms, mesh.TriangleCount()}, static_cast<double>(usage.ru_maxrss) * kBytesPerUsageUnit};

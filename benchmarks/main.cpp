@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -21,21 +20,24 @@ namespace {
 Measurements measurements;
 bool everyFaceMeshed = true;
 
-// Google Benchmark reports the mean time; the best one, which other work on the machine disturbs least, is kept too.
+// The first run, which takes its memory from the system, is left out. Google Benchmark reports the mean of the others;
+// the best one, which other work on the machine disturbs least, is kept too.
 void Measure(benchmark::State& state, const std::string& name, MekBody& body, double sag) {
-  Measurement& measured = measurements.try_emplace(name, std::numeric_limits<double>::infinity()).first->second;
+  TimedMesh mesh;
+  mesh.Run(body, sag, kDegrees);
   for (auto _ : state) {
-    const TimedMesh mesh(body, sag, kDegrees);
+    mesh.Run(body, sag, kDegrees);
     state.SetIterationTime(mesh.ms / 1000);
-    measured = {std::min(measured.bestMs, mesh.ms), mesh.TriangleCount()};
-    if (mesh.FailedFaceCount() > 0) {
-      everyFaceMeshed = false;
-      state.SkipWithError("a face failed");
-      break;
-    }
   }
+
+  Measurement& measured = measurements.try_emplace(name, mesh.bestMs, mesh.TriangleCount()).first->second;
+  measured.bestMs = std::min(measured.bestMs, mesh.bestMs);
   state.counters["best_ms"] = measured.bestMs;
   state.counters["triangles"] = static_cast<double>(measured.triangles);
+  if (mesh.FailedFaceCount() > 0) {
+    everyFaceMeshed = false;
+    state.SkipWithError("a face failed");
+  }
 }
 
 template <class Run>

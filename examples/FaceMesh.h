@@ -29,8 +29,17 @@ struct FaceMesh {
   FaceMesh() = default;
 
   FaceMesh(short side, MekTessPointIter& pointIter, MekTessStripeIter& strips, MekTessFanIter& fans,
-           MekTessPolyIter& polygons, MekTessTrianIter& singles)
-      : orientation(side), points(pointIter.GetNbPoint()), hasPolygonsLeft(!polygons.IsExhausted()) {
+           MekTessPolyIter& polygons, MekTessTrianIter& singles) {
+    Read(side, pointIter, strips, fans, polygons, singles);
+  }
+
+  // Replaces the mesh, in the memory that it already has.
+  void Read(short side, MekTessPointIter& pointIter, MekTessStripeIter& strips, MekTessFanIter& fans,
+            MekTessPolyIter& polygons, MekTessTrianIter& singles) {
+    orientation = side;
+    hasPolygonsLeft = !polygons.IsExhausted();
+    points.resize(pointIter.GetNbPoint());
+    triangles.clear();
     for (const MekMathVector* normal = nullptr; pointIter.GetPointNor(normal); pointIter.GoToNext())
       points[pointIter.GetPointNu()] = {MekMathPoint(pointIter.GetPointXyz()), *normal * orientation,
                                         MekMathPoint2D(pointIter.GetPointUv())};
@@ -79,10 +88,11 @@ struct FaceMesh {
   }
 };
 
-// The mesh of a face, from a body or cell tessellator that has run.
-inline FaceMesh ReadFaceMesh(MekTessTopologyFrontEnd& tessellator, MekFace* face) {
+// The mesh of a face, from a body or cell tessellator that has run. It takes over the memory of `mesh`.
+inline FaceMesh ReadFaceMesh(MekTessTopologyFrontEnd& tessellator, MekFace* face, FaceMesh mesh = {}) {
   auto [isPlanar, points, strips, fans, polygons, triangles] = FaceIterators();
   short orientation = 1;
   tessellator.GetFace(face, isPlanar, &points, &strips, &fans, &polygons, &triangles, &orientation);
-  return {orientation, *points, *strips, *fans, *polygons, *triangles};
+  mesh.Read(orientation, *points, *strips, *fans, *polygons, *triangles);
+  return mesh;
 }

@@ -1,6 +1,5 @@
 // Meshes a body with MekBodyTessellator, says how it went, and can write the triangles to an OBJ file.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,10 +95,6 @@ SampleBody LoadBody(const std::string& name) {
   throw std::invalid_argument("'" + name + "' is neither a file nor one of the built-in bodies:" + builtIns);
 }
 
-TimedMesh Mesh(const SampleBody& sample, const Options& options) {
-  return {*sample._Body, options.sag.value_or(sample._Sag), options.degrees, options.step};
-}
-
 void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces) {
   std::ofstream obj(path);
   obj.precision(17);
@@ -123,13 +118,13 @@ void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces
 // False when a face failed.
 bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
   const SampleBody sample = LoadBody(name);
-  const TimedMesh mesh = Mesh(sample, options);
-  double bestMs = mesh.ms;
-  for (int repeat = 1; repeat < options.repeats; ++repeat) bestMs = std::min(bestMs, Mesh(sample, options).ms);
+  TimedMesh mesh;
+  for (int repeat = 0; repeat < options.repeats; ++repeat)
+    mesh.Run(*sample._Body, options.sag.value_or(sample._Sag), options.degrees, options.step);
   if (!out.empty()) WriteObj(out, mesh.faces);
 
   std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f\n", sample._Name.c_str(), mesh.faces.size(),
-              mesh.FailedFaceCount(), mesh.TriangleCount(), bestMs);
+              mesh.FailedFaceCount(), mesh.TriangleCount(), mesh.bestMs);
   return mesh.FailedFaceCount() == 0;
 }
 
