@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/geometry/MekCircle.h"
-#include "platform/geometry/MekLine.h"
-#include "platform/geometry/MekPEllipse.h"
-#include "platform/geometry/MekPLine.h"
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/curves/MekCircle.h"
+#include "platform/geometry/curves/MekLine.h"
+#include "platform/geometry/curves/MekPEllipse.h"
+#include "platform/geometry/curves/MekPLine.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/math/MekMathCircle.h"
 #include "platform/topology/MekVolume.h"
 #include "samples/Conventions.h"

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/geometry/MekCone.h"
-#include "platform/geometry/MekCylinder.h"
-#include "platform/geometry/MekNurbsCurve.h"
-#include "platform/geometry/MekNurbsSurface.h"
-#include "platform/geometry/MekPNurbs.h"
-#include "platform/geometry/MekPlane.h"
-#include "platform/geometry/MekRevolutionSurface.h"
-#include "platform/geometry/MekSphere.h"
-#include "platform/geometry/MekTabulatedSurface.h"
-#include "platform/geometry/MekTorus.h"
+#include "platform/geometry/surfaces/MekCone.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/curves/MekNurbsCurve.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
+#include "platform/geometry/curves/MekPNurbs.h"
+#include "platform/geometry/surfaces/MekPlane.h"
+#include "platform/geometry/surfaces/MekRevolutionSurface.h"
+#include "platform/geometry/surfaces/MekSphere.h"
+#include "platform/geometry/surfaces/MekTabulatedSurface.h"
+#include "platform/geometry/surfaces/MekTorus.h"
 #include "samples/BodyBuilder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/geometry/MekGeoFactory.h"
-#include "platform/geometry/MekSurEvalLocal.h"
+#include "platform/geometry/surfaces/MekSurEvalLocal.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"

@@ -1,6 +1,6 @@
 #include "platform/geometry/MekGeoFactory.h"
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 
 MekGeoFactory::MekGeoFactory() : MekGeoFactory(MekGetDefaultTolerance()) {}
 

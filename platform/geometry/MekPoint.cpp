@@ -1,7 +1,7 @@
 #include "platform/geometry/MekPoint.h"
 
-#include "platform/geometry/MekEdgeCurve.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 
 MekPointOnEdgeCurve* MekPoint::GetNextPointOnEdgeCurve(const MekPointOnEdgeCurve* previous) const {
   bool pastPrevious = previous == nullptr;

@@ -3,9 +3,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/geometry/MekCrvParam.h"
+#include "platform/geometry/curves/MekCrvParam.h"
 #include "platform/geometry/MekGeometry.h"
-#include "platform/geometry/MekSurParam.h"
+#include "platform/geometry/surfaces/MekSurParam.h"
 #include "platform/math/MekMathPoint.h"
 
 class MekEdgeCurve;

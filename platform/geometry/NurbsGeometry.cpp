@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "platform/geometry/MekNurbsCurve.h"
-#include "platform/geometry/MekNurbsSurface.h"
+#include "platform/geometry/curves/MekNurbsCurve.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
 #include "platform/system/MekError.h"
 
 namespace {

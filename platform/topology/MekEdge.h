@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/geometry/MekEdgeCurve.h"
-#include "platform/geometry/MekPCurve.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekPCurve.h"
 #include "platform/geometry/MekPoint.h"
 #include "platform/topology/MekCell.h"
 

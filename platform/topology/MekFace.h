@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/topology/MekCell.h"
 
 class MekGeoPolySurface;

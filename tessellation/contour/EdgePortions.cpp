@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/math/MekMathPoint2D.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"

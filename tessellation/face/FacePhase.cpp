@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/FaceRules.h"

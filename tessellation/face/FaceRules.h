@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/mesh/MekTessPoint.h"
 

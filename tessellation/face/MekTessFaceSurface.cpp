@@ -1,6 +1,6 @@
 #include "tessellation/face/MekTessFaceSurface.h"
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geometry/MekSurLimits.h"
+#include "platform/geometry/surfaces/MekSurLimits.h"
 #include "tessellation/face/MekTessFace.h"
 
 // The mesh of a bare surface: its domain is a rectangle of (u, v), bounded by four iso lines.

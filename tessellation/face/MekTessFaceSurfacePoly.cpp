@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/mesh/MekTessContainer.h"

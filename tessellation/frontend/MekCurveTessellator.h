@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geometry/MekCrvLimits.h"
+#include "platform/geometry/curves/MekCrvLimits.h"
 #include "tessellation/frontend/MekTessFrontEnd.h"
 
 class MekCurve;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geometry/MekSurLimits.h"
+#include "platform/geometry/surfaces/MekSurLimits.h"
 #include "tessellation/frontend/MekTessFrontEnd.h"
 
 class MekSurface;

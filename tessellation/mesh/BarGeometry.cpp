@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessBarre.h"

@@ -3,8 +3,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/geometry/MekEdgeCurve.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"

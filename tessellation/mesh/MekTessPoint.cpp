@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"

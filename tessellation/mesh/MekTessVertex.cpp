@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/geometry/MekEdgeCurve.h"
-#include "platform/geometry/MekPCurve.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekPCurve.h"
 #include "platform/geometry/MekPoint.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/polyhedral/MekGeoPolyCurve.h"
 #include "platform/polyhedral/MekGeoPolyCurveOnSurface.h"
 #include "platform/polyhedral/MekGeoPolyPoint.h"

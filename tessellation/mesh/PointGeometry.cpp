@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessPoint.h"

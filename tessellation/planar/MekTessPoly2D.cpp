@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/geometry/MekGeoFactory.h"
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/math/MekMathBox2D.h"
 
 MekTessPoly2D::MekTessPoly2D(int tag, MekGeoFactory* factory, int widening, int domainCount, const int* counts,

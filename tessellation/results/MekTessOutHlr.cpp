@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/system/MekReports.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/core/MekTessObjectLinker.h"

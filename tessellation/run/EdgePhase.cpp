@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/geometry/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/system/MekScopeExit.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"

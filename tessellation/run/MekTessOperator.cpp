@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/geometry/MekCurve.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/curves/MekCurve.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/system/MekInstrumentation.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"

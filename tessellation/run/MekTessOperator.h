@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry/MekCrvLimits.h"
-#include "platform/geometry/MekSurLimits.h"
+#include "platform/geometry/curves/MekCrvLimits.h"
+#include "platform/geometry/surfaces/MekSurLimits.h"
 #include "platform/system/MekMap.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/system/MekTemporaryArray.h"

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/system/MekInstrumentation.h"
 #include "platform/system/MekReports.h"
 #include "platform/topology/MekEdge.h"

@@ -3,8 +3,8 @@
 #include <ranges>
 #include <vector>
 
-#include "platform/geometry/MekCurve.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/curves/MekCurve.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/system/MekReports.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"

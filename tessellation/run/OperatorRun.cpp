@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/geometry/MekGeoFactory.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/system/MekInstrumentation.h"
 #include "platform/system/MekScopeExit.h"
 #include "platform/topology/MekBody.h"

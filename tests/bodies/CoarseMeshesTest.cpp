@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/geometry/MekCone.h"
-#include "platform/geometry/MekTorus.h"
+#include "platform/geometry/surfaces/MekCone.h"
+#include "platform/geometry/surfaces/MekTorus.h"
 #include "samples/BodyBuilder.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/system/MekError.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "samples/BodyBuilder.h"

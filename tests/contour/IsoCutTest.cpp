@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/contour/bridges/MekTessBridge.h"

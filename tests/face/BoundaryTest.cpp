@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/mesh/MekTessVertex.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/face/boundary/MekPolyLine2DSet.h"
 #include "tessellation/sampling/edge/MekTessEdge.h"

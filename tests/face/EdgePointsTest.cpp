@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/core/MekTessSwitches.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/geometry/MekSphere.h"
+#include "platform/geometry/surfaces/MekSphere.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/planar/MekTessPoly2D.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/geometry/MekIRIXDistanceMinPtSur.h"
+#include "platform/geometry/surfaces/MekIRIXDistanceMinPtSur.h"
 #include "platform/polyhedral/MekPolyDualMeshBuilderHelper.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/system/MekStatus.h"

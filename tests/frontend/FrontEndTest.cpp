@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/geometry/MekCircle.h"
+#include "platform/geometry/curves/MekCircle.h"
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "samples/BuiltInBodies.h"
 #include "samples/PolyhedralCube.h"

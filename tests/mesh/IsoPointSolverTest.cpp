@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/mesh/crossing/MekTessIntersComputer.h"

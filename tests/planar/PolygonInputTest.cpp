@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/geometry/MekGeoFactory.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/frontend/MekPolyTessellator.h"
 #include "tessellation/planar/MekTessPoly2D.h"
 #include "tests/support/BodyMesh.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/frontend/MekTessNuxPOL.h"

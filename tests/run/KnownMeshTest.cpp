@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/face/MekTessFace.h"

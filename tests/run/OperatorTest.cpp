@@ -2,8 +2,8 @@
 #include <functional>
 #include <limits>
 
-#include "platform/geometry/MekCircle.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/curves/MekCircle.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/math/MekMathConstants.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/mesh/MekTessContainer.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/geometry/MekCylinder.h"
-#include "platform/geometry/MekNurbsSurface.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
 #include "platform/system/MekRIXOutput.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/core/MekTessSettings.h"

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/geometry/MekLine.h"
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/curves/MekLine.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"

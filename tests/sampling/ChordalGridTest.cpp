@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "platform/geometry/MekCone.h"
-#include "platform/geometry/MekCylinder.h"
-#include "platform/geometry/MekPlane.h"
-#include "platform/geometry/MekSphere.h"
-#include "platform/geometry/MekTorus.h"
+#include "platform/geometry/surfaces/MekCone.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/surfaces/MekPlane.h"
+#include "platform/geometry/surfaces/MekSphere.h"
+#include "platform/geometry/surfaces/MekTorus.h"
 #include "platform/system/MekRIXOutput.h"
 #include "tessellation/sampling/surface/MekTessSurfaceEval.h"
 #include "tests/sampling/SurfaceRun.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/geometry/MekCircle.h"
-#include "platform/geometry/MekEllipse.h"
-#include "platform/geometry/MekLine.h"
-#include "platform/geometry/MekNurbsCurve.h"
-#include "platform/geometry/MekNurbsSurface.h"
-#include "platform/geometry/MekPLine.h"
+#include "platform/geometry/curves/MekCircle.h"
+#include "platform/geometry/curves/MekEllipse.h"
+#include "platform/geometry/curves/MekLine.h"
+#include "platform/geometry/curves/MekNurbsCurve.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
+#include "platform/geometry/curves/MekPLine.h"
 #include "tessellation/results/MekTessStore.h"
 #include "tessellation/sampling/MekTessCheckResult.h"
 #include "tessellation/sampling/MekTessChecker.h"

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/geometry/MekCircle.h"
-#include "platform/geometry/MekEdgeCurve.h"
-#include "platform/geometry/MekLine.h"
-#include "platform/geometry/MekNurbsSurface.h"
-#include "platform/geometry/MekPLine.h"
-#include "platform/geometry/MekPNurbs.h"
-#include "platform/geometry/MekSphere.h"
-#include "platform/geometry/MekTabulatedSurface.h"
+#include "platform/geometry/curves/MekCircle.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekLine.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
+#include "platform/geometry/curves/MekPLine.h"
+#include "platform/geometry/curves/MekPNurbs.h"
+#include "platform/geometry/surfaces/MekSphere.h"
+#include "platform/geometry/surfaces/MekTabulatedSurface.h"
 #include "platform/system/MekError.h"
 #include "tessellation/sampling/surface/MekTessPointOnSurface.h"
 #include "tests/sampling/CurveRun.h"

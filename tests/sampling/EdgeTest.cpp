@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "platform/geometry/MekCircle.h"
-#include "platform/geometry/MekEllipse.h"
-#include "platform/geometry/MekLine.h"
-#include "platform/geometry/MekPLine.h"
-#include "platform/geometry/MekPNurbs.h"
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/curves/MekCircle.h"
+#include "platform/geometry/curves/MekEllipse.h"
+#include "platform/geometry/curves/MekLine.h"
+#include "platform/geometry/curves/MekPLine.h"
+#include "platform/geometry/curves/MekPNurbs.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"

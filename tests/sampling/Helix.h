@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/geometry/MekSpecialCurves.h"
+#include "platform/geometry/curves/MekSpecialCurves.h"
 
 // Radius 10, one radian for each unit of parameter.
 class Helix final : public MekHelix {

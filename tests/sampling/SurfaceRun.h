@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/geometry/MekGeoFactory.h"
-#include "platform/geometry/MekNurbsSurface.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
 #include "tessellation/sampling/surface/MekTessSurfaceRIX.h"
 #include "tessellation/sampling/surface/MekTessSurfaceSampler.h"
 #include "tests/sampling/CurveRun.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/geometry/MekIRIXDistanceMinPtSur.h"
+#include "platform/geometry/surfaces/MekIRIXDistanceMinPtSur.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/core/MekTessSwitches.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/geometry/MekPEllipse.h"
-#include "platform/geometry/MekPLine.h"
+#include "platform/geometry/curves/MekPEllipse.h"
+#include "platform/geometry/curves/MekPLine.h"
 #include "platform/math/MekMathConstants.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/geometry/MekPlane.h"
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"

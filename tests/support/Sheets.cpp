@@ -5,10 +5,10 @@
 #include <map>
 #include <ostream>
 
-#include "platform/geometry/MekCylinder.h"
-#include "platform/geometry/MekPLine.h"
-#include "platform/geometry/MekPlane.h"
-#include "platform/geometry/MekSphere.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/curves/MekPLine.h"
+#include "platform/geometry/surfaces/MekPlane.h"
+#include "platform/geometry/surfaces/MekSphere.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/sampling/curve/MekTessCurveSampler.h"

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/contour/bridges/InnerLines.h"
 
 using namespace MekTessTypes;

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
 
 using namespace MekTessTypes;

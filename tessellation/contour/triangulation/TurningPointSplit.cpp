@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/system/MekInstrumentation.h"
 #include "tessellation/contour/bridges/MekTessBridge.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/geometry/MekCone.h"
-#include "platform/geometry/MekRevolutionSurface.h"
+#include "platform/geometry/surfaces/MekCone.h"
+#include "platform/geometry/surfaces/MekRevolutionSurface.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/boundary/EdgeUseGeometry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geometry/MekCurve.h"
+#include "platform/geometry/curves/MekCurve.h"
 #include "tessellation/core/MekTessInfo.h"
 
 // An edge curve as it leaves a vertex, at the parameter _From, for the next point of its polyline, at _Towards.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/MekTessFace.h"
 

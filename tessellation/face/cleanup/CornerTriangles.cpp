@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/math/MekMathPoint2D.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/face/MekTessFace.h"

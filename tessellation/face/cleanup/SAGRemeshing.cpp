@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/geometry/MekIRIXDistanceMinPtSur.h"
+#include "platform/geometry/surfaces/MekIRIXDistanceMinPtSur.h"
 #include "platform/math/MekMathPoint2D.h"
 #include "platform/polyhedral/MekPolyDualMeshBuilderHelper.h"
 #include "platform/system/MekRIXOutput.h"

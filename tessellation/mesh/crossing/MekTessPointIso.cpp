@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 

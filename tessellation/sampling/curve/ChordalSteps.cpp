@@ -11,7 +11,7 @@
 #include <cmath>
 #include <span>
 
-#include "platform/geometry/MekCurve.h"
+#include "platform/geometry/curves/MekCurve.h"
 #include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/surface/MekTessSurfaceEval.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/geometry/MekPLine.h"
+#include "platform/geometry/curves/MekPLine.h"
 
 // The knot lines of a surface that a p-line crosses when it runs along an iso line.
 class KnotCrossings {

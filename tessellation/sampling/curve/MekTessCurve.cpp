@@ -15,7 +15,7 @@
 #include <bit>
 #include <cmath>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/math/MekMathLine.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/MekTessCheckResult.h"

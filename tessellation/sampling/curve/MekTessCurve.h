@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "platform/geometry/MekCrvEvalLocal.h"
-#include "platform/geometry/MekCrvParam.h"
+#include "platform/geometry/curves/MekCrvEvalLocal.h"
+#include "platform/geometry/curves/MekCrvParam.h"
 #include "platform/system/MekStatus.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "tessellation/sampling/curve/MekTessPointOnCurve.h"

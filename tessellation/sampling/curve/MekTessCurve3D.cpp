@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/geometry/MekSpecialCurves.h"
+#include "platform/geometry/curves/MekSpecialCurves.h"
 #include "platform/math/MekMathCircle.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/core/RunRules.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/geometry/MekCrvEvalLocal.h"
+#include "platform/geometry/curves/MekCrvEvalLocal.h"
 #include "platform/system/MekTemporaryArray.h"
 
 class MekTessBodySampler;

@@ -10,9 +10,9 @@
 #include <span>
 #include <utility>
 
-#include "platform/geometry/MekEdgeCurve.h"
-#include "platform/geometry/MekSpecialCurves.h"
-#include "platform/geometry/MekTabulatedSurface.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekSpecialCurves.h"
+#include "platform/geometry/surfaces/MekTabulatedSurface.h"
 #include "platform/math/MekMathCircle.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "tessellation/core/MekTessInError.h"

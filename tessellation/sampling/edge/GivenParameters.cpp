@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/geometry/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/math/MekMathCircle.h"
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "tessellation/sampling/MekTessSamplerData.h"

@@ -15,9 +15,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/geometry/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/MekGeoFactory.h"
-#include "platform/geometry/MekPCurve.h"
+#include "platform/geometry/curves/MekPCurve.h"
 #include "platform/system/MekEnvironment.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/MekTessBodySampler.h"

@@ -1,6 +1,6 @@
 #include "tessellation/sampling/edge/MekTessEdgeCurveRIX.h"
 
-#include "platform/geometry/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/system/MekReports.h"
 
 MekTessEdgeCurveRIX::MekTessEdgeCurveRIX(MekEdgeCurve* edgeCurve, const MekCrvParam& start, const MekCrvParam& end,

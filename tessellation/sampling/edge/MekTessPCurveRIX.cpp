@@ -1,7 +1,7 @@
 #include "tessellation/sampling/edge/MekTessPCurveRIX.h"
 
-#include "platform/geometry/MekEdgeCurve.h"
-#include "platform/geometry/MekPCurve.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/geometry/curves/MekPCurve.h"
 #include "tessellation/sampling/MekTessSamplerData.h"
 #include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/edge/MekTessEdgeCurve.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/geometry/MekSpecialSurfaces.h"
+#include "platform/geometry/surfaces/MekSpecialSurfaces.h"
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/surface/MekTessIsoparManager.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/MekTessSamplerData.h"

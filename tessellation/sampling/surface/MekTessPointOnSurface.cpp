@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/geometry/MekSurEvalLocal.h"
-#include "platform/geometry/MekSurParam.h"
+#include "platform/geometry/surfaces/MekSurEvalLocal.h"
+#include "platform/geometry/surfaces/MekSurParam.h"
 #include "platform/math/MekMathLine.h"
 #include "tessellation/sampling/SamplingModes.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/geometry/MekGeoFactory.h"
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/system/MekReports.h"
 #include "tessellation/sampling/MekTessBodySampler.h"
 #include "tessellation/sampling/MekTessSamplerData.h"

@@ -3,8 +3,8 @@
 #include <span>
 
 #include "platform/geometry/MekIsoParameter.h"
-#include "platform/geometry/MekSurEvalLocal.h"
-#include "platform/geometry/MekSurLimits.h"
+#include "platform/geometry/surfaces/MekSurEvalLocal.h"
+#include "platform/geometry/surfaces/MekSurLimits.h"
 #include "platform/system/MekList.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "tessellation/sampling/MekTessSurfaceZone.h"

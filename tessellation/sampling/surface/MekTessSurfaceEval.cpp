@@ -1,6 +1,6 @@
 #include "tessellation/sampling/surface/MekTessSurfaceEval.h"
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/system/MekRIXOutput.h"
 
 void MekTessSurfaceEval::SetSurface(const MekSurface* surface) {

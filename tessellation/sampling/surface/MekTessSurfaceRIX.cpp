@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/geometry/MekCone.h"
-#include "platform/geometry/MekCylinder.h"
+#include "platform/geometry/surfaces/MekCone.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
 #include "platform/geometry/MekGeoFactory.h"
-#include "platform/geometry/MekOffsetSurface.h"
-#include "platform/geometry/MekPCurve.h"
-#include "platform/geometry/MekSurfaceAnalysis.h"
-#include "platform/geometry/MekTabulatedSurface.h"
+#include "platform/geometry/surfaces/MekOffsetSurface.h"
+#include "platform/geometry/curves/MekPCurve.h"
+#include "platform/geometry/surfaces/MekSurfaceAnalysis.h"
+#include "platform/geometry/surfaces/MekTabulatedSurface.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/sampling/MekTessSamplerData.h"
 #include "tessellation/sampling/SamplingModes.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/system/MekReports.h"
 #include "platform/system/MekScopeExit.h"
 #include "tessellation/core/MekTessMemoryManager.h"

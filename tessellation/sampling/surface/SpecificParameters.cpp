@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "platform/geometry/MekSpecialSurfaces.h"
+#include "platform/geometry/surfaces/MekSpecialSurfaces.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/surface/MekTessSurfaceRIX.h"

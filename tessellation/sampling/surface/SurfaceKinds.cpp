@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/geometry/MekCone.h"
-#include "platform/geometry/MekCylinder.h"
-#include "platform/geometry/MekRevolutionSurface.h"
-#include "platform/geometry/MekSpecialCurves.h"
-#include "platform/geometry/MekSpecialSurfaces.h"
-#include "platform/geometry/MekSphere.h"
-#include "platform/geometry/MekTorus.h"
+#include "platform/geometry/surfaces/MekCone.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/surfaces/MekRevolutionSurface.h"
+#include "platform/geometry/curves/MekSpecialCurves.h"
+#include "platform/geometry/surfaces/MekSpecialSurfaces.h"
+#include "platform/geometry/surfaces/MekSphere.h"
+#include "platform/geometry/surfaces/MekTorus.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/MekTessSamplerData.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/MekTessBodySampler.h"
 #include "tessellation/sampling/MekTessSamplerData.h"

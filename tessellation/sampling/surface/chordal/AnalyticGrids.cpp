@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/geometry/MekCone.h"
-#include "platform/geometry/MekCylinder.h"
-#include "platform/geometry/MekSphere.h"
-#include "platform/geometry/MekTorus.h"
+#include "platform/geometry/surfaces/MekCone.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/surfaces/MekSphere.h"
+#include "platform/geometry/surfaces/MekTorus.h"
 #include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/curve/ChordalSteps.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"

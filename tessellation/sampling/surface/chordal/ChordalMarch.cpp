@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/sampling/MekTessSamplerData.h"
 #include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/curve/ChordalSteps.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/geometry/MekSurface.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/sampling/MekTessSamplerData.h"
 #include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"

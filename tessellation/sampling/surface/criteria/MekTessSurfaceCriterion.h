@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/geometry/MekSurEvalLocal.h"
+#include "platform/geometry/surfaces/MekSurEvalLocal.h"
 #include "tessellation/sampling/MekTessCheckResult.h"
 #include "tessellation/sampling/MekTessSurfaceZone.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/geometry/MekBSplineBasis.h"
+#include "platform/geometry/curves/MekCurve.h"
+#include "platform/geometry/MekWeightedPoint.h"
+
+// A B-spline curve. The poles are not multiplied by their weights; without weights the curve is polynomial.
+class MekNurbsCurve final : public MekKindOf<MekCurve, MekNurbsCurveType> {
+ public:
+  MekNurbsCurve(MekBSplineBasis basis, const std::vector<MekMathPoint>& poles, const std::vector<double>& weights = {});
+
+  const char* GetClassName() const override { return "MekNurbsCurve"; }
+  void Derive(double t, int order, MekCrvDerivatives& derivatives) const override;
+
+ private:
+  MekBSplineBasis _Basis;
+  std::vector<MekWeightedPoint> _Poles;
+  bool _IsRational;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/geometry/curves/MekNurbsCurve.h"
+#include "platform/geometry/curves/MekPCurve.h"
+
+// A B-spline curve in (u, v).
+class MekPNurbs final : public MekKindOf<MekPCurve, MekPNurbsType> {
+ public:
+  MekPNurbs(MekSurface& surface, MekBSplineBasis basis, const std::vector<MekMathPoint2D>& poles,
+            const std::vector<double>& weights = {});
+
+  const char* GetClassName() const override { return "MekPNurbs"; }
+  void DeriveOnSurface(double t, int order, MekPCurveDerivatives& derivatives) const override;
+
+ private:
+  MekNurbsCurve _Flat;  // (u, v, 0)
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/geometry/MekBSplineBasis.h"
+#include "platform/geometry/surfaces/MekSurface.h"
+#include "platform/geometry/MekWeightedPoint.h"
+
+// A B-spline surface. The v index of the poles runs fastest; they are not multiplied by their weights, and without
+// weights the surface is polynomial.
+class MekNurbsSurface final : public MekKindOf<MekSurface, MekNurbsSurfaceType> {
+ public:
+  MekNurbsSurface(MekBSplineBasis basisU, MekBSplineBasis basisV, const std::vector<MekMathPoint>& poles,
+                  const std::vector<double>& weights = {});
+
+  const char* GetClassName() const override { return "MekNurbsSurface"; }
+  void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
+
+ private:
+  MekBSplineBasis _BasisU;
+  MekBSplineBasis _BasisV;
+  std::vector<MekWeightedPoint> _Poles;
+  bool _IsRational;
+};
