@@ -4,11 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/geometry/curves/MekNurbsCurve.h"
+#include "platform/geometry/curves/MekPNurbs.h"
 #include "platform/geometry/surfaces/MekCone.h"
 #include "platform/geometry/surfaces/MekCylinder.h"
-#include "platform/geometry/curves/MekNurbsCurve.h"
 #include "platform/geometry/surfaces/MekNurbsSurface.h"
-#include "platform/geometry/curves/MekPNurbs.h"
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/geometry/surfaces/MekRevolutionSurface.h"
 #include "platform/geometry/surfaces/MekSphere.h"

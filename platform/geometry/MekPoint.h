@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/geometry/curves/MekCrvParam.h"
 #include "platform/geometry/MekGeometry.h"
+#include "platform/geometry/curves/MekCrvParam.h"
 #include "platform/geometry/surfaces/MekSurParam.h"
 #include "platform/math/MekMathPoint.h"
 

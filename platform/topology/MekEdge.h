@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/geometry/MekPoint.h"
 #include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/curves/MekPCurve.h"
-#include "platform/geometry/MekPoint.h"
 #include "platform/topology/MekCell.h"
 
 class MekFace;

@@ -5,13 +5,13 @@
 
 #include "platform/math/MekMathBox2D.h"
 #include "tessellation/contour/iso/MekTessIsoCut.h"
-#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/WorkContours.h"
 #include "tessellation/face/boundary/ClosingBars.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
+#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/geometry/MekPoint.h"
 #include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/curves/MekPCurve.h"
-#include "platform/geometry/MekPoint.h"
 #include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/polyhedral/MekGeoPolyCurve.h"
 #include "platform/polyhedral/MekGeoPolyCurveOnSurface.h"

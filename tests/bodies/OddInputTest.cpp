@@ -73,6 +73,7 @@ TEST_P(OddInput, AMinimumStepMaySwallowWholeFaces) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, OddInput, ::testing::ValuesIn(kAllRoads), [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Roads, OddInput, ::testing::ValuesIn(kAllRoads),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -164,7 +164,9 @@ TEST_F(FittedGrids, CrossASeamBetweenItsPoints) {
 TEST_F(FittedGrids, KeepAnEdgeTightPastANodeOnOneOfItsPoints) {
   const SampleBody sample = LoadNamedBody("revolved_spline");
   for (const double sagFactor : {0.31, 0.59})
-    EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample, {.sagFactor = sagFactor, .regularization = kRegularizeChordalGrid})), IsEmpty())
+    EXPECT_THAT(
+        FindBodyFaults(sample, MeshBody(sample, {.sagFactor = sagFactor, .regularization = kRegularizeChordalGrid})),
+        IsEmpty())
         << "sag times " << sagFactor;
 }
 

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/curves/MekCircle.h"
-#include "platform/geometry/surfaces/MekCone.h"
-#include "platform/geometry/surfaces/MekCylinder.h"
 #include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/curves/MekEllipse.h"
-#include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/curves/MekLine.h"
-#include "platform/geometry/surfaces/MekNurbsSurface.h"
-#include "platform/geometry/surfaces/MekOffsetSurface.h"
 #include "platform/geometry/curves/MekPEllipse.h"
 #include "platform/geometry/curves/MekPLine.h"
 #include "platform/geometry/curves/MekPNurbs.h"
+#include "platform/geometry/surfaces/MekCone.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
+#include "platform/geometry/surfaces/MekOffsetSurface.h"
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/geometry/surfaces/MekRevolutionSurface.h"
 #include "platform/geometry/surfaces/MekSphere.h"

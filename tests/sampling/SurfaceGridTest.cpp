@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/geometry/curves/MekNurbsCurve.h"
 #include "platform/geometry/surfaces/MekCone.h"
 #include "platform/geometry/surfaces/MekCylinder.h"
-#include "platform/geometry/curves/MekNurbsCurve.h"
 #include "platform/geometry/surfaces/MekOffsetSurface.h"
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/geometry/surfaces/MekRevolutionSurface.h"

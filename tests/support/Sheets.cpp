@@ -5,8 +5,8 @@
 #include <map>
 #include <ostream>
 
-#include "platform/geometry/surfaces/MekCylinder.h"
 #include "platform/geometry/curves/MekPLine.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/geometry/surfaces/MekSphere.h"
 #include "samples/BodyBuilder.h"

@@ -21,9 +21,9 @@ struct Road {
 };
 
 inline constexpr Road kAllRoads[] = {{"NoConfiguration", Regime::kNoConfiguration, kLocalOff},
-                           {"Configured", Regime::kConfigured, kLocalOff},
-                           {"Local", Regime::kLocal, kLocalEdgeCaches},
-                           {"FaceByFace", Regime::kLocal, kLocalFaceByFace}};
+                                     {"Configured", Regime::kConfigured, kLocalOff},
+                                     {"Local", Regime::kLocal, kLocalEdgeCaches},
+                                     {"FaceByFace", Regime::kLocal, kLocalFaceByFace}};
 
 struct WholeRun {
   struct Face {

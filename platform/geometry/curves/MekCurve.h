@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/geometry/MekGeometry.h"
 #include "platform/geometry/curves/MekCrvEvalLocal.h"
 #include "platform/geometry/curves/MekCrvLimits.h"
-#include "platform/geometry/MekGeometry.h"
 #include "platform/math/MekMathCurve.h"
 
 // A curve in space. Its parameter is global and about as long as the curve; evaluation works beyond the limits too.

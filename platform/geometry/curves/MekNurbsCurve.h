@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/geometry/MekBSplineBasis.h"
-#include "platform/geometry/curves/MekCurve.h"
 #include "platform/geometry/MekWeightedPoint.h"
+#include "platform/geometry/curves/MekCurve.h"
 
 // A B-spline curve. The poles are not multiplied by their weights; without weights the curve is polynomial.
 class MekNurbsCurve final : public MekKindOf<MekCurve, MekNurbsCurveType> {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/geometry/MekBSplineBasis.h"
-#include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/geometry/MekWeightedPoint.h"
+#include "platform/geometry/surfaces/MekSurface.h"
 
 // A B-spline surface. The v index of the poles runs fastest; they are not multiplied by their weights, and without
 // weights the surface is polynomial.

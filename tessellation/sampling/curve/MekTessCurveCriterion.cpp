@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/geometry/surfaces/MekRevolutionSurface.h"
 #include "platform/geometry/curves/MekSpecialCurves.h"
+#include "platform/geometry/surfaces/MekRevolutionSurface.h"
 #include "platform/math/MekMathCircle.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/MekTessCheckResult.h"

@@ -15,8 +15,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/MekGeoFactory.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/curves/MekPCurve.h"
 #include "platform/system/MekEnvironment.h"
 #include "tessellation/core/MekTessMemoryManager.h"

@@ -45,7 +45,8 @@ void MekTessFaceCacheInterface::GetSurfParam(int point, double* uv) const {
 }
 
 void MekTessFaceCacheInterface::GetNormal(int point, MekMathVector& normal) const {
-  const bool isConstant = (_Cache->_NormalFlags & MekTessFaceDataCache::kConstantNormal) || _Cache->_Normals.size() == 3;
+  const bool isConstant =
+      (_Cache->_NormalFlags & MekTessFaceDataCache::kConstantNormal) || _Cache->_Normals.size() == 3;
   const std::span<const float> stored = RecordOf(_Cache->_Normals, 3, isConstant ? 0 : point);
   if (!stored.empty()) normal = {stored[0], stored[1], stored[2]};
 }

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/geometry/MekGeoFactory.h"
+#include "platform/geometry/curves/MekPCurve.h"
 #include "platform/geometry/surfaces/MekCone.h"
 #include "platform/geometry/surfaces/MekCylinder.h"
-#include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/surfaces/MekOffsetSurface.h"
-#include "platform/geometry/curves/MekPCurve.h"
 #include "platform/geometry/surfaces/MekSurfaceAnalysis.h"
 #include "platform/geometry/surfaces/MekTabulatedSurface.h"
 #include "tessellation/core/MekTessInError.h"

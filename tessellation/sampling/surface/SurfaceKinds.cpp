@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geometry/curves/MekSpecialCurves.h"
 #include "platform/geometry/surfaces/MekCone.h"
 #include "platform/geometry/surfaces/MekCylinder.h"
 #include "platform/geometry/surfaces/MekRevolutionSurface.h"
-#include "platform/geometry/curves/MekSpecialCurves.h"
 #include "platform/geometry/surfaces/MekSpecialSurfaces.h"
 #include "platform/geometry/surfaces/MekSphere.h"
 #include "platform/geometry/surfaces/MekTorus.h"
@@ -38,9 +38,7 @@ constexpr double kFlatConeCosine = 0.0174524;
 constexpr double kFreeFormSagShare = 0.75;
 
 // A cell that bends both ways strays on its diagonal by the sum of the two sags.
-bool HalvesSagOfDoubleCurvature() {
-  return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_OutOfSag);
-}
+bool HalvesSagOfDoubleCurvature() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_OutOfSag); }
 
 bool LaysLinesAlongRulings() {
   return MekTessInfo::LocalTessellation() &&
