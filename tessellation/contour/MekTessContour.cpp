@@ -8,12 +8,11 @@
 
 #include "platform/math/MekMathBox2D.h"
 #include "platform/system/MekRIXOutput.h"
+#include "platform/system/MekReports.h"
 #include "tessellation/contour/MekTessContourChangeObserver.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessSwitches.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/mesh/MekTessLoopCheck.h"
-#include "tessellation/run/MekTessOperator.h"
 
 using namespace MekTessTypes;
 
@@ -71,9 +70,7 @@ MekTessContour::MekTessContour(int number, TypeContour type, MekTessAssCont* gro
       _Group(group),
       _Number(number),
       _Type(type),
-      _Convexity(InitialConvexity(type)) {
-  if (MekTessLoopCheck* const check = tessOperator ? tessOperator->GetTessLoopCheckObject() : nullptr) check->Reset();
-}
+      _Convexity(InitialConvexity(type)) {}
 
 MekTessFace* MekTessContour::GetFace() const {
   if (!_Group) ThrowInternalError();

@@ -8,14 +8,14 @@
 #include "platform/topology/MekFace.h"
 #include "tessellation/core/MekTessParameters.h"
 #include "tessellation/face/MekTessFace.h"
+#include "tessellation/face/known/MekTessFaceReconstructor.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
-#include "tessellation/results/MekTessFaceQueryInterface.h"
-#include "tessellation/run/MekTessFaceReconstructor.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tessellation/sampling/surface/MekTessSurfaceSampler.h"
+#include "tessellation/store/MekTessFaceQueryInterface.h"
 
 using namespace MekTessTypes;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 using namespace MekTessTypes;
 

@@ -17,8 +17,8 @@
 #include "tessellation/mesh/Facing.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/SamplingModes.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tessellation/sampling/surface/MekTessSurfaceSampler.h"
 

@@ -16,7 +16,7 @@
 #include "tessellation/face/WorkContours.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;

@@ -8,17 +8,17 @@
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/results/MekTessDegenFanIter.h"
-#include "tessellation/results/MekTessFaceIncrInfo.h"
 #include "tessellation/results/MekTessFanIter.h"
 #include "tessellation/results/MekTessIsoIter.h"
 #include "tessellation/results/MekTessOutHlr.h"
 #include "tessellation/results/MekTessPointIter.h"
 #include "tessellation/results/MekTessPointPolyIter.h"
 #include "tessellation/results/MekTessPolyIter.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/results/MekTessStripeIter.h"
 #include "tessellation/results/MekTessTrianIter.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
+#include "tessellation/store/MekTessFaceIncrInfo.h"
+#include "tessellation/store/MekTessStore.h"
 
 namespace {
 

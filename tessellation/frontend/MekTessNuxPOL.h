@@ -5,7 +5,7 @@
 
 #include "platform/math/MekMathBox.h"
 #include "platform/system/MekMap.h"
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/store/MekTessStore.h"
 
 class MekBody;
 class MekTessSettings;

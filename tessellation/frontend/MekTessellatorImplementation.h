@@ -8,9 +8,9 @@
 #include "tessellation/results/MekTessPointIter.h"
 #include "tessellation/results/MekTessPolyEdgeIter.h"
 #include "tessellation/results/MekTessPolyIter.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/results/MekTessStripeIter.h"
 #include "tessellation/results/MekTessTrianIter.h"
+#include "tessellation/store/MekTessStore.h"
 
 // The work behind every front end. The facade pushes results to a store; this class is that store, and turns each
 // delivery into the answer to the request that caused it.

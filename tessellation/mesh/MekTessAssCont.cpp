@@ -9,7 +9,7 @@
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 using namespace MekTessTypes;
 

@@ -19,9 +19,9 @@
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/mesh/crossing/MekTessIntersComputer.h"
 #include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/results/MekTessOutHlr.h"
 #include "tessellation/sampling/curve/MekTessCurveRIX.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/edge/MekTessEdgeCurveRIX.h"
 #include "tessellation/sampling/surface/MekTessSurfaceRIX.h"
 
@@ -195,6 +195,8 @@ MekTessAssCont* MekTessContainer::CreateTessAssCont(TypeAssCont type, MekTessAss
 }
 
 MekTessContour* MekTessContainer::CreateTessContour(int number, TypeContour type, MekTessAssCont* group) {
+  // The loop check counts the steps of one walk along bars; a new contour starts a new walk.
+  _LoopCheck.Reset();
   return _Arena.Create<MekTessContour>(number, type, group, _TessOperator);
 }
 

@@ -19,9 +19,9 @@
 #include "platform/topology/MekVertex.h"
 #include "tessellation/core/MekTessParameters.h"
 #include "tessellation/mesh/MekTessPoint.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/results/MekTessVertexIter.h"
 #include "tessellation/sampling/MekTessBodySampler.h"
+#include "tessellation/store/MekTessStore.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "tessellation/results/MekTessEdgeQueryInterface.h"
-#include "tessellation/results/MekTessFaceQueryInterface.h"
+#include "tessellation/store/MekTessEdgeQueryInterface.h"
+#include "tessellation/store/MekTessFaceQueryInterface.h"
 
 MekEdgeUsePolygonalAttr::MekEdgeUsePolygonalAttr(std::unique_ptr<MekTessEdgeQueryInterface> query)
     : _Query(std::move(query)) {}

@@ -5,8 +5,8 @@
 
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/results/PointSequences.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 
 namespace {
 

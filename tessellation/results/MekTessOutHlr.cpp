@@ -14,8 +14,8 @@
 #include "platform/topology/MekFace.h"
 #include "tessellation/core/MekTessObjectLinker.h"
 #include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/results/RecordWords.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 
 using namespace MekTessTypes;
 using namespace RecordWords;

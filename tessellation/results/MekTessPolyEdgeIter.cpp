@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 void MekTessPolyEdgeIter::Initialize(MekTessEdge* edge) {
   BindUses(edge);

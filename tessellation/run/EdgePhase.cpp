@@ -17,16 +17,16 @@
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
-#include "tessellation/results/MekTessEdgeQueryInterface.h"
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/run/MekTessOperator.h"
 #include "tessellation/run/RemoveDuplicates.h"
 #include "tessellation/sampling/MekTessBodySampler.h"
 #include "tessellation/sampling/MekTessSamplerData.h"
 #include "tessellation/sampling/curve/MekTessCurveSampler.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
 #include "tessellation/sampling/surface/MekTessPointOnSurface.h"
+#include "tessellation/store/MekTessEdgeQueryInterface.h"
+#include "tessellation/store/MekTessStore.h"
 
 namespace {
 

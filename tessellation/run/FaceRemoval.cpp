@@ -3,7 +3,7 @@
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 void DetachFromEdgesAndVertices(const MekTessFace& face) {
   for (MekTessEdge* edge : face.Edges()) {

@@ -8,10 +8,10 @@
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
-#include "tessellation/results/MekTessEdgeQueryInterface.h"
-#include "tessellation/results/MekTessFaceQueryInterface.h"
 #include "tessellation/run/MekTessOperator.h"
 #include "tessellation/sampling/known/MekTessEdgeCacheInterface.h"
+#include "tessellation/store/MekTessEdgeQueryInterface.h"
+#include "tessellation/store/MekTessFaceQueryInterface.h"
 
 namespace {
 

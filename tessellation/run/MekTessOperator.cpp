@@ -15,11 +15,11 @@
 #include "tessellation/core/MekTessParamAccess.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/planar/MekTessInCell.h"
 #include "tessellation/run/FaceRemoval.h"
 #include "tessellation/run/MekTessCheckPoints.h"
 #include "tessellation/sampling/MekTessBodySampler.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"
 #include "tessellation/face/MekTessFaceForPoly.h"
+#include "tessellation/face/known/GivenCell.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
-#include "tessellation/run/GivenCell.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 using namespace MekTessTypes;
 

@@ -19,14 +19,14 @@
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/run/FaceRemoval.h"
 #include "tessellation/run/MekTessOperator.h"
 #include "tessellation/sampling/MekTessBodySampler.h"
 #include "tessellation/sampling/SamplingModes.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tessellation/sampling/surface/MekTessSurfaceSampler.h"
+#include "tessellation/store/MekTessStore.h"
 
 namespace {
 

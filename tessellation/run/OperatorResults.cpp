@@ -12,9 +12,9 @@
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/run/MekTessOperator.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/store/MekTessStore.h"
 
 namespace {
 

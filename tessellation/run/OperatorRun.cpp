@@ -20,8 +20,8 @@
 #include "platform/topology/MekVertex.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/mesh/MekTessContainer.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/planar/MekTessInFaceSurfacePoly.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/run/FaceRemoval.h"
 #include "tessellation/run/MekTessCheckPoints.h"
 #include "tessellation/run/MekTessOperator.h"
@@ -29,7 +29,7 @@
 #include "tessellation/run/ReplayNotifier.h"
 #include "tessellation/run/TimedPreAnalysis.h"
 #include "tessellation/sampling/MekTessBodySamplerRIX.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/store/MekTessStore.h"
 
 namespace {
 

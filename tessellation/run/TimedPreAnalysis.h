@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tessellation/core/MekTessTimer.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/run/MekTessOperator.h"
 #include "tessellation/run/MekTessellatePreAnalysisImpl.h"
+#include "tessellation/store/MekTessStore.h"
 
 // The optional look at a body before it is meshed. It may enlarge the sag, and is told afterwards how long things took.
 class TimedPreAnalysis {

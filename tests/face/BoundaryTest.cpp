@@ -10,7 +10,7 @@
 #include "samples/BodyBuilder.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/mesh/MekTessVertex.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"

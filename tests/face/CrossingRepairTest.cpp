@@ -5,7 +5,7 @@
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/face/boundary/MekPolyLine2DSet.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Sheets.h"

@@ -7,7 +7,7 @@
 #include "samples/BuiltInBodies.h"
 #include "tessellation/core/MekTessSwitches.h"
 #include "tessellation/mesh/EdgeContourPoints.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Sheets.h"

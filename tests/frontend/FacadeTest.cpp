@@ -7,8 +7,8 @@
 #include "samples/PolyhedralCube.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/frontend/MekTessellate.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/run/MekTessOperatorForPoly.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/support/RunState.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/MekTessBodySamplerRIX.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tests/support/RunState.h"
 

@@ -8,10 +8,10 @@
 #include "samples/BuiltInBodies.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/results/MekTessDegenFanIter.h"
-#include "tessellation/results/MekTessFaceIncrInfo.h"
 #include "tessellation/results/MekTessIsoIter.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/sampling/known/MekTessEdgeCacheInterface.h"
+#include "tessellation/store/MekTessFaceIncrInfo.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
 

@@ -4,9 +4,9 @@
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
 #include "tessellation/results/MekTessEdgeIter.h"
-#include "tessellation/results/MekTessEdgeQueryInterface.h"
-#include "tessellation/results/MekTessFaceQueryInterface.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
+#include "tessellation/store/MekTessEdgeQueryInterface.h"
+#include "tessellation/store/MekTessFaceQueryInterface.h"
 #include "tests/run/OperatorFixture.h"
 
 namespace {

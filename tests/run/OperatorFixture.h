@@ -12,8 +12,8 @@
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"
 #include "samples/BuiltInBodies.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/run/MekTessOperator.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/support/RunState.h"
 
 // Notes what it is given, in order. SetFaceKo is noted as a null face.

@@ -7,7 +7,7 @@
 #include "samples/PolyhedralCube.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/results/MekTessEdgeIter.h"
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
 

@@ -8,10 +8,10 @@
 #include "tessellation/core/MekTessToleranceSet.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/MekTessBodySamplerRIX.h"
 #include "tessellation/sampling/curve/ChordalSteps.h"
 #include "tessellation/sampling/curve/MekTessCurveSampler.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 
 // As much of a run as it takes to sample curves and edges.
 class CurveRun {

@@ -13,7 +13,7 @@
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/mesh/MekTessContainer.h"
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/Models.h"
 #include "tests/support/RunState.h"

@@ -11,8 +11,8 @@
 #include "platform/geometry/surfaces/MekSphere.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/mesh/MekTessVertex.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/curve/MekTessCurveSampler.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tests/support/MeshValidator.h"
 
 using namespace MekTessTypes;

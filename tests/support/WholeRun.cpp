@@ -6,7 +6,7 @@
 #include "platform/topology/MekFace.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/results/MekTessEdgeIter.h"
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/store/MekTessStore.h"
 
 namespace {
 

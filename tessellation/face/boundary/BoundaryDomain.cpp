@@ -28,7 +28,7 @@
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekTessVertex.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;

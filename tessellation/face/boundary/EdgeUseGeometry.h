@@ -5,7 +5,7 @@
 #include "platform/topology/MekFace.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 // Whether the edge contours of two uses run against each other. The first generation judges by the faces instead.
 inline bool UsesRunOpposite(const MekTessEdgeUse& first, const MekTessEdgeUse& second) {

@@ -11,7 +11,7 @@
 
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 using namespace MekTessTypes;
 

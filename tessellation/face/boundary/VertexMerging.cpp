@@ -13,7 +13,7 @@
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessVertex.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;

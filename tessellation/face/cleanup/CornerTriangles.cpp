@@ -16,7 +16,7 @@
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/cleanup/Quadrangle.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 using namespace MekTessTypes;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/store/MekTessStore.h"
 
 class MekTessPointOnCurve;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/math/MekMathSetOfPointsND.h"
-#include "tessellation/results/MekTessEdgeQueryInterface.h"
+#include "tessellation/store/MekTessEdgeQueryInterface.h"
 
 // The known polyline of an edge, copied from a set of points in space and a set of their parameters.
 class MekTessEdgeCacheInterface final : public MekTessEdgeQueryInterface {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessellation/results/MekTessEdgeIncrInfo.h"
+#include "tessellation/store/MekTessEdgeIncrInfo.h"
 
 class MekTessEdgeIncrInfoImpl final : public MekTessEdgeIncrInfo {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/model/MekTessFaceDataCache.h"
-#include "tessellation/results/MekTessFaceQueryInterface.h"
+#include "tessellation/store/MekTessFaceQueryInterface.h"
 
 // The known mesh of a face, read in place from its data cache, on which it holds a reference.
 // Asking for an item that the cache lacks is reported through MekRIXnull; outputs then stay as they are, answers are 0.

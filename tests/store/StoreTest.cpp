@@ -7,8 +7,8 @@
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/results/MekTessIsoIter.h"
 #include "tessellation/results/MekTessPointPolyIter.h"
-#include "tessellation/results/MekTessStore.h"
 #include "tessellation/results/MekTessVertexIter.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
 

@@ -20,9 +20,9 @@
 #include "platform/topology/MekEdge.h"
 #include "tessellation/mesh/MekTessPoint.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
-#include "tessellation/results/MekTessEdgeQueryInterface.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
+#include "tessellation/store/MekTessEdgeQueryInterface.h"
 
 namespace {
 

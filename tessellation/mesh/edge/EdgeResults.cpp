@@ -10,10 +10,10 @@
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/mesh/MekTessAssCont.h"
 #include "tessellation/mesh/MekTessPoint.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/results/MekTessPolyEdgeIter.h"
 #include "tessellation/sampling/curve/PolylineOutput.h"
 #include "tessellation/sampling/curve/ScratchPointSets.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
 #include "tessellation/sampling/known/MekTessEdgeIncrInfoImpl.h"
 
 namespace {

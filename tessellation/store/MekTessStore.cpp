@@ -1,4 +1,4 @@
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/store/MekTessStore.h"
 
 #include <algorithm>
 

@@ -11,10 +11,10 @@
 #include "tessellation/mesh/MekTessAssCont.h"
 #include "tessellation/mesh/MekTessBarre.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
-#include "tessellation/results/MekTessEdgeIncrInfo.h"
-#include "tessellation/results/MekTessStore.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/known/MekTessEdgeCacheInterface.h"
+#include "tessellation/store/MekTessEdgeIncrInfo.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
 

@@ -3,7 +3,7 @@
 // other way becomes its twin. The edge contours are made first, so the outer bars of the cells find theirs. At the end,
 // the points that an edge has gained since the mesh was made are split into its bars.
 
-#include "tessellation/run/MekTessFaceReconstructor.h"
+#include "tessellation/face/known/MekTessFaceReconstructor.h"
 
 #include <algorithm>
 #include <array>
@@ -16,11 +16,11 @@
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/face/MekTessFace.h"
+#include "tessellation/face/known/GivenCell.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
-#include "tessellation/results/MekTessFaceQueryInterface.h"
-#include "tessellation/run/GivenCell.h"
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessPointOnSurface.h"
+#include "tessellation/store/MekTessFaceQueryInterface.h"
 
 using namespace MekTessTypes;
 

@@ -1,4 +1,4 @@
-#include "tessellation/sampling/edge/MekTessEdge.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 
 #include <cmath>
 #include <span>

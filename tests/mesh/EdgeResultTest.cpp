@@ -7,7 +7,7 @@
 #include "platform/polyhedral/MekGeoPolyCurve.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/frontend/MekTessellate.h"
-#include "tessellation/results/MekTessStore.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/sampling/CurveRun.h"
 #include "tests/support/RunState.h"
 

@@ -1,4 +1,4 @@
-#include "tessellation/results/MekTessFaceQueryInterface.h"
+#include "tessellation/store/MekTessFaceQueryInterface.h"
 
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
