@@ -22,7 +22,7 @@ constexpr short kOrientationInShell = -1;
 MekSurLimits BoxOf(const EdgeChain& loop) {
   MekMathBox box;
   for (const EdgeUse& use : loop) {
-    const MekSurLimits ofUse = use._PCurve->GetBoxOnSurface(use._Edge->GetCurve()->GetLimits());
+    const MekSurLimits ofUse = use._PCurve->GetBoxOnSurface(use._PCurve->GetLimits());
     for (const MekSurParam& corner : {ofUse.GetLow(), ofUse.GetHigh()})
       box.AddInside({corner.GetParamU(), corner.GetParamV(), 0});
   }
@@ -39,6 +39,11 @@ std::vector<MekOrientedCell> CellsOf(const EdgeChain& chain) {
 }
 
 }  // namespace
+
+MekCrvParam EdgeUse::OnPCurve(const MekCrvParam& onEdge) const {
+  const MekEdgeCurve& curve = *_Edge->GetCurve();
+  return curve.ConvertParam(onEdge, curve, *_PCurve, false);
+}
 
 BodyBuilder::BodyBuilder(std::string name, double sag, const MekMathTransformation& placement,
                          const MekTolerance& tolerance)
@@ -102,8 +107,16 @@ MekFace& BodyBuilder::AddFace(MekSurface& surface, FacePlan plan) {
   Require(std::ranges::count(_Faces, &surface, &MekFace::GetSurface) == 0, "two faces share a surface");
   for (std::vector<EdgeChain>* chains : {&plan._Loops, &plan._InnerLines})
     for (EdgeChain& chain : *chains)
-      for (EdgeUse& use : chain)
+      for (EdgeUse& use : chain) {
         if (!use._PCurve) use._PCurve = &MakePCurve(surface, use);
+        Require(
+            use._OwnParam._Scale != 0 && std::isfinite(use._OwnParam._Scale) && std::isfinite(use._OwnParam._Offset),
+            "a p-curve's own parameter does not follow its edge's");
+        MekEdgeCurve& curve = *use._Edge->GetCurve();
+        curve.SetParamMap(*use._PCurve, use._OwnParam);
+        use._PCurve->SetLimits(use.OnPCurve(curve.GetLimits().GetLow()).GetParam(),
+                               use.OnPCurve(curve.GetLimits().GetHigh()).GetParam());
+      }
 
   const MekSurLimits box = plan._Box ? *plan._Box : BoxOf(plan._Loops.front());
   surface.SetLimits(box);
@@ -122,12 +135,16 @@ MekFace& BodyBuilder::AddFace(MekSurface& surface, FacePlan plan) {
 }
 
 MekPCurve& BodyBuilder::MakePCurve(MekSurface& surface, const EdgeUse& use) {
-  if (!use._Straight) return ProjectOnPlane(surface, *use._Edge);
+  if (!use._Straight) {
+    Require(use._OwnParam.IsIdentity(), "a p-curve that the builder finds runs on its edge's parameter");
+    return ProjectOnPlane(surface, *use._Edge);
+  }
   auto [start, end] = *use._Straight;
   if (use._Sense < 0) std::swap(start, end);
-  const MekCrvParam& startParam = use._Edge->GetStartPoint()->GetParam();
-  const MekMathVector2D direction = (end - start) / (use._Edge->GetEndPoint()->GetParam() - startParam);
-  return Make<MekPLine>(surface, start - startParam.GetParam() * direction, direction);
+  const double startParam = use._OwnParam.ToComponent(use._Edge->GetStartPoint()->GetParam().GetParam());
+  const double endParam = use._OwnParam.ToComponent(use._Edge->GetEndPoint()->GetParam().GetParam());
+  const MekMathVector2D direction = (end - start) / (endParam - startParam);
+  return Make<MekPLine>(surface, start - startParam * direction, direction);
 }
 
 MekPCurve& BodyBuilder::ProjectOnPlane(MekSurface& surface, const MekEdge& edge) {
@@ -166,7 +183,6 @@ void BodyBuilder::AddChain(MekFace& face, EdgeChain chain, MekLocation location)
     Require(gap <= MaxGap(), "a p-curve strays from the curve of its edge");
     MekEdgeCurve& curve = *use._Edge->GetCurve();
     curve.SetTolerance(std::max(curve.GetTolerance(), gap));
-    use._PCurve->SetLimits(curve.GetLimits().GetLow().GetParam(), curve.GetLimits().GetHigh().GetParam());
     use._Edge->AddUse(face, use._Sense, *use._PCurve);
   }
   face.AddBoundary(Make<MekLoop>(CellsOf(chain)), location);

@@ -6,22 +6,29 @@
 #include <utility>
 #include <vector>
 
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/math/MekMathTransformation.h"
 #include "samples/SampleBody.h"
 
-// One use of an edge by a face. The sense is +1 from the edge's start vertex to its end vertex, else -1.
+// One use of an edge by a face. The sense is +1 from the edge's start vertex to its end vertex, else -1. Its p-curve
+// runs on the edge's parameter, or on one of its own that the map gives.
 struct EdgeUse {
   // A line or circle on a plane, whose p-curve the builder finds.
   EdgeUse(MekEdge& edge, short sense) : _Edge(&edge), _Sense(sense) {}
   // Straight in (u, v), from where the use starts to where it ends.
-  EdgeUse(MekEdge& edge, short sense, MekMathPoint2D from, MekMathPoint2D to)
-      : _Edge(&edge), _Sense(sense), _Straight({from, to}) {}
-  EdgeUse(MekEdge& edge, short sense, MekPCurve& pcurve) : _Edge(&edge), _Sense(sense), _PCurve(&pcurve) {}
+  EdgeUse(MekEdge& edge, short sense, MekMathPoint2D from, MekMathPoint2D to, MekParamMap ownParam = {})
+      : _Edge(&edge), _Sense(sense), _Straight({from, to}), _OwnParam(ownParam) {}
+  EdgeUse(MekEdge& edge, short sense, MekPCurve& pcurve, MekParamMap ownParam = {})
+      : _Edge(&edge), _Sense(sense), _PCurve(&pcurve), _OwnParam(ownParam) {}
+
+  // The parameter of the p-curve where the edge has this one.
+  MekCrvParam OnPCurve(const MekCrvParam& onEdge) const;
 
   MekEdge* _Edge;
   short _Sense;
   std::optional<std::pair<MekMathPoint2D, MekMathPoint2D>> _Straight;
   MekPCurve* _PCurve = nullptr;
+  MekParamMap _OwnParam;
 };
 
 using EdgeChain = std::vector<EdgeUse>;

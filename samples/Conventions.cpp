@@ -27,7 +27,9 @@ MekCrvParam ParamAlong(const EdgeUse& use, int sample) {
   return param;
 }
 
-MekSurParam UvAlong(const EdgeUse& use, int sample) { return use._PCurve->EvalParamOnSurface(ParamAlong(use, sample)); }
+MekSurParam UvAlong(const EdgeUse& use, int sample) {
+  return use._PCurve->EvalParamOnSurface(use.OnPCurve(ParamAlong(use, sample)));
+}
 
 bool IsNearlyInside(const MekSurParam& uv, const MekSurLimits& box, double maxGap) {
   const MekSurParam low = box.GetParamAt(-kBoxMargin, -kBoxMargin),
@@ -71,7 +73,8 @@ double GapOf(const EdgeUse& use) {
   double gap = 0;
   for (int sample = 0; sample <= kSamplesPerUse; ++sample) {
     const MekCrvParam param = ParamAlong(use, sample);
-    const double distance = use._PCurve->EvalPoint(param).DistanceTo(use._Edge->GetCurve()->EvalPoint(param));
+    const double distance =
+        use._PCurve->EvalPoint(use.OnPCurve(param)).DistanceTo(use._Edge->GetCurve()->EvalPoint(param));
     Require(std::isfinite(distance), "a p-curve or its surface cannot be evaluated");
     gap = std::max(gap, distance);
   }

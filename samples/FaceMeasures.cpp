@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -61,9 +62,15 @@ void AddLoop(const MekFace& face, const MekDomain& loop, FaceMeasures& measures)
   for (const auto [cell, sense] : loop.GetCells()) {
     const MekEdge& edge = *MekCast<MekEdge>(cell);
     const MekPCurve& pcurve = *edge.GetPCurve(face, sense);
-    MekCrvParam tail = edge.GetStartPoint()->GetParam(), head = edge.GetEndPoint()->GetParam();
+    const MekEdgeCurve& curve = *edge.GetCurve();
+    // Along the p-curve's own parameter, which shares the knots of the edge only where it is the edge's.
+    MekCrvParam tail = curve.ConvertParam(edge.GetStartPoint()->GetParam(), curve, pcurve, false);
+    MekCrvParam head = curve.ConvertParam(edge.GetEndPoint()->GetParam(), curve, pcurve, false);
     if (sense < 0) std::swap(tail, head);
-    const MekKnotVector* knots = pcurve.GetKnotVector() ? pcurve.GetKnotVector() : edge.GetCurve()->GetKnotVector();
+    const bool sharesParam = curve.GetParamMap(pcurve).IsIdentity();
+    const MekKnotVector* knots = pcurve.GetKnotVector() ? pcurve.GetKnotVector()
+                                 : sharesParam          ? curve.GetKnotVector()
+                                                        : nullptr;
     Integrate(tail.GetParam(), head.GetParam(), knots, [&](double t, double weight) {
       MekMathVector2D first, second;
       const MekSurParam uv = pcurve.EvalParamOnSurface(MekCrvParam(t), first, second);

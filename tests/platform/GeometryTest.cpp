@@ -109,6 +109,61 @@ TEST_F(GeometryTest, SurfaceDerivativesAgreeWithDifferencesOfTheOrderBelow) {
   }
 }
 
+// Another parameter per radian makes the same surface, run through at another pace: (u, v) here is (u x a, v x b)
+// there.
+TEST_F(GeometryTest, CanonicalSurfacesMayRunOnTheirAngles) {
+  const struct {
+    const MekSurface &byLength, &byAngle;
+    double a, b;
+  } cases[] = {
+      {*_Factory.Create<MekCylinder>(_Axis, 4), *_Factory.Create<MekCylinder>(_Axis, 4, 1), 0.25, 1},
+      {*_Factory.Create<MekSphere>(_Axis, 6), *_Factory.Create<MekSphere>(_Axis, 6, 1, 4), 1 / 6.0, 4 / 6.0},
+      {*_Factory.Create<MekTorus>(_Axis, 9, 3), *_Factory.Create<MekTorus>(_Axis, 9, 3, 1, 1.5), 1 / 9.0, 0.5},
+  };
+  for (const auto& [byLength, byAngle, a, b] : cases) {
+    ExpectConsistentDerivatives(byAngle, 3);
+    MekSurDerivatives length, angle;
+    byLength.Derive(2.3, 1.1, 2, length);
+    byAngle.Derive(2.3 * a, 1.1 * b, 2, angle);
+    EXPECT_TRUE(IsNear(angle._S, length._S, 1e-12));
+    EXPECT_TRUE(IsNear(angle._Su, length._Su / a, 1e-12));
+    EXPECT_TRUE(IsNear(angle._Svv, length._Svv / (b * b), 1e-12));
+  }
+  EXPECT_EQ(MekCylinder(_Axis, 4, 1).GetUCoefficient(), 1);
+  EXPECT_EQ(MekSphere(_Axis, 6, 1, 4).GetVCoefficient(), 0.25);
+  MekSphere band(_Axis, 6, 1, 4);
+  band.SetLimits({0, -2, 3, 1});
+  EXPECT_EQ(band.GetStartLatitude(), -0.5);
+  EXPECT_EQ(band.GetEndAngle(), 3);
+}
+
+// The edge curve converts through its own parameter, and offers the two ends of an affine map as a point mapping.
+TEST_F(GeometryTest, APCurveMayRunOnAParameterOfItsOwn) {
+  MekSurface& surface = *_Factory.CreatePlane(MekMathAxis());
+  MekLine line(MekMathO, MekMathI);
+  MekPLine onEdge(surface, {0, 0}, {1, 0}), onItsOwn(surface, {-20, 0}, {10, 0});
+  MekEdgeCurve curve(line, 0, 10, 0);
+  curve.AddComponent(onEdge);
+  curve.AddComponent(onItsOwn);
+  curve.SetParamMap(onItsOwn, {0.1, 2});
+  const MekCrvParam five = curve.CreateParam(5);
+  EXPECT_EQ(curve.ConvertParam(five, curve, onItsOwn, false).GetParam(), 2.5);
+  EXPECT_EQ(curve.ConvertParamWithin(five, curve, onItsOwn, 1e-3).GetParam(), 2.5);
+  EXPECT_EQ(curve.ConvertParam(onItsOwn.CreateParam(3), onItsOwn, onEdge, true).GetParam(), 10);
+  EXPECT_EQ(curve.ConvertParam(five, curve, line, false).GetParam(), 5);
+  EXPECT_LT(onItsOwn.EvalPoint(curve.ConvertParam(five, curve, onItsOwn, false)).DistanceTo(line.EvalPoint(five)),
+            1e-12);
+
+  EXPECT_EQ(curve.GetPointMapping(onEdge), nullptr);
+  const MekSetOfPointsMapX* mapping = curve.GetPointMapping(onItsOwn);
+  ASSERT_NE(mapping, nullptr);
+  EXPECT_TRUE(mapping->IsOfKind(MekSetOfPointsMapX::kInterpolatedKind));
+  EXPECT_EQ(mapping->GetNbPoints(), 2);
+  EXPECT_EQ(&mapping->GetSecondCurve(), &onItsOwn);
+  curve.SetParamMap(onItsOwn, {});
+  EXPECT_EQ(curve.GetPointMapping(onItsOwn), nullptr);
+}
+
 TEST_F(GeometryTest, CurveDerivativesAgreeWithDifferencesOfTheOrderBelow) {
   MekSurface& surface = *Spline();
   const MekCurve* const curves[] = {

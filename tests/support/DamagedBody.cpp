@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/curves/MekPEllipse.h"
 #include "platform/geometry/curves/MekPLine.h"
 #include "platform/math/MekMathConstants.h"
@@ -38,12 +39,15 @@ struct DraftUse {
     const double start = edge->GetStartPoint()->GetParam().GetParam(), end = edge->GetEndPoint()->GetParam().GetParam();
     return sense > 0 ? std::lerp(start, end, fraction) : std::lerp(end, start, fraction);
   }
+  // The p-curve's parameter at that fraction, where it has one of its own.
+  double OwnParamAt(double fraction) const { return ownParam.ToComponent(ParamAt(fraction)); }
   MekVertex& From() const { return *(sense > 0 ? edge->GetStartVertex() : edge->GetEndVertex()); }
   MekVertex& To() const { return *(sense > 0 ? edge->GetEndVertex() : edge->GetStartVertex()); }
 
   const MekEdge* edge;
   short sense;
   MekPCurve* pcurve;
+  MekParamMap ownParam = {};
 };
 
 struct DraftLoop {
@@ -56,8 +60,10 @@ struct DraftFace {
     for (const auto [domain, location] : face.GetBoundaries()) {
       DraftLoop loop{{}, location};
       for (const auto [cell, sense] : domain->GetCells())
-        if (const MekEdge* edge = MekCast<MekEdge>(cell))
-          loop.uses.push_back({edge, sense, edge->GetPCurve(face, sense)});
+        if (const MekEdge* edge = MekCast<MekEdge>(cell)) {
+          MekPCurve* pcurve = edge->GetPCurve(face, sense);
+          loop.uses.push_back({edge, sense, pcurve, pcurve ? edge->GetCurve()->GetParamMap(*pcurve) : MekParamMap()});
+        }
       loop.uses.empty() ? innerVertices.push_back(domain) : loops.push_back(loop);
     }
   }
@@ -161,10 +167,10 @@ class Vandal {
   }
 
   void PutHoleAcross(const DraftUse& outer) {
-    const MekMathPoint2D place = UvAt(*outer.pcurve, outer.ParamAt(OneIn(4) ? 0 : Fraction()));
+    const MekMathPoint2D place = UvAt(*outer.pcurve, outer.OwnParamAt(OneIn(4) ? 0 : Fraction()));
     DraftLoop& loop = AnyOf(_Face.loops);
     if (loop.location == MekLocationHole && std::ranges::all_of(loop.uses, &DraftUse::pcurve) && OneIn(2)) {
-      const MekMathVector2D shift = place - UvAt(*loop.uses[0].pcurve, loop.uses[0].ParamAt(Fraction()));
+      const MekMathVector2D shift = place - UvAt(*loop.uses[0].pcurve, loop.uses[0].OwnParamAt(Fraction()));
       for (DraftUse& use : loop.uses) use.pcurve = &Shifted(*use.pcurve, shift);
     } else {
       AddRoundHole(place);
@@ -183,7 +189,7 @@ class Vandal {
   // The way back runs beside the edge, between the same two vertices or with a short edge at either end.
   void ShrinkToSliverAlong(DraftUse side) {
     const MekMathVector2D shift = (OneIn(8) ? 0 : 0.01) * AnyShift(8);
-    const double start = side.ParamAt(0), end = side.ParamAt(1), width = shift.Norm();
+    const double start = side.OwnParamAt(0), end = side.OwnParamAt(1), width = shift.Norm();
     MekPCurve& back = Shifted(*side.pcurve, shift);
     std::vector<DraftUse> uses{side};
     if (width == 0 || OneIn(2)) {
@@ -219,7 +225,10 @@ class CellMaker {
       std::vector<MekOrientedCell> cells;
       for (const DraftUse& use : loop.uses) {
         MekEdge& edge = CopyOf(*use.edge);
-        if (use.pcurve) edge.AddUse(face, use.sense, *use.pcurve);
+        if (use.pcurve) {
+          edge.AddUse(face, use.sense, *use.pcurve);
+          edge.GetCurve()->SetParamMap(*use.pcurve, use.ownParam);
+        }
         cells.push_back({&edge, use.sense});
       }
       face.AddBoundary(*_Factory.Create<MekLoop>(cells), loop.location);

@@ -89,3 +89,47 @@ MekEdgeCurve::MekEdgeCurve(MekCurve& reference, double low, double high, double 
 bool MekEdgeCurve::HasComponent(const MekCurve* curve) const {
   return std::ranges::find(_Components, curve) != _Components.end();
 }
+
+class MekEdgeCurve::AffineMapping final : public MekSetOfPointsMapX {
+ public:
+  AffineMapping(const MekEdgeCurve& edgeCurve, const MekCurve& component, const MekParamMap& map)
+      : _EdgeCurve(edgeCurve), _Component(component), _Map(map) {}
+
+  bool IsOfKind(int kind) const override { return kind == kInterpolatedKind; }
+  int GetNbPoints() const override { return 2; }
+  const MekCurve& GetFirstCurve() const override { return _EdgeCurve; }
+  const MekCurve& GetSecondCurve() const override { return _Component; }
+
+  const MekEdgeCurve& _EdgeCurve;
+  const MekCurve& _Component;
+  MekParamMap _Map;
+};
+
+MekEdgeCurve::~MekEdgeCurve() = default;
+
+void MekEdgeCurve::SetParamMap(const MekCurve& component, const MekParamMap& map) {
+  std::erase_if(_Mappings, [&](const auto& mapping) { return &mapping->_Component == &component; });
+  if (!map.IsIdentity()) _Mappings.push_back(std::make_unique<AffineMapping>(*this, component, map));
+}
+
+const MekEdgeCurve::AffineMapping* MekEdgeCurve::FindMapping(const MekCurve& component) const {
+  const auto found = std::ranges::find(_Mappings, &component, [](const auto& mapping) { return &mapping->_Component; });
+  return found == _Mappings.end() ? nullptr : found->get();
+}
+
+MekParamMap MekEdgeCurve::GetParamMap(const MekCurve& component) const {
+  const AffineMapping* mapping = FindMapping(component);
+  return mapping ? mapping->_Map : MekParamMap();
+}
+
+const MekSetOfPointsMapX* MekEdgeCurve::GetPointMapping(const MekCurve& component) const {
+  return FindMapping(component);
+}
+
+// Through the edge curve's parameter. Where neither curve has a map of its own, the value passes as it stands.
+MekCrvParam MekEdgeCurve::Convert(const MekCrvParam& param, const MekCurve& from, const MekCurve& to) const {
+  if (_Mappings.empty()) return to.CreateParam(param.GetParam());
+  const MekParamMap fromMap = GetParamMap(from), toMap = GetParamMap(to);
+  if (fromMap.IsIdentity() && toMap.IsIdentity()) return to.CreateParam(param.GetParam());
+  return to.CreateParam(toMap.ToComponent(fromMap.ToEdge(param.GetParam())));
+}

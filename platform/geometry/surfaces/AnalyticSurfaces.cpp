@@ -21,12 +21,13 @@ struct Meridian {
   std::array<double, 4> _Height;
 };
 
-// The circle of that radius whose centre lies at that distance from the axis, by arc length from its outermost point.
-Meridian CircularMeridian(double distance, double radius, double v) {
-  const double angle = v / radius, rate = 1 / radius;
+// The circle of that radius whose centre lies at that distance from the axis, by v per radian from its outermost point.
+// Where v is the arc length, the ratio is exactly 1 and drops out of the products.
+Meridian CircularMeridian(double distance, double radius, double v, double vPerRadian) {
+  const double angle = v / vPerRadian, rate = 1 / vPerRadian, ratio = radius / vPerRadian;
   const double cosine = std::cos(angle), sine = std::sin(angle);
-  return {{distance + radius * cosine, -sine, -rate * cosine, rate * rate * sine},
-          {radius * sine, cosine, -rate * sine, -rate * rate * cosine}};
+  return {{distance + radius * cosine, -ratio * sine, -ratio * rate * cosine, ratio * rate * rate * sine},
+          {radius * sine, ratio * cosine, -ratio * rate * sine, -ratio * rate * rate * cosine}};
 }
 
 MekMathVector Outward(const MekMathAxis& axis, double angle) {
@@ -84,20 +85,22 @@ void MekCanonicalSurface::SetLimits(const MekSurLimits& limits) {
   MekSurface::SetLimits({uLow, vLow, uLow + (_EndAngle - _StartAngle) * _UPerRadian, vHigh});
 }
 
-MekCylinder::MekCylinder(const MekMathAxis& axis, double radius) : MekKindOf(axis, radius) {
-  SetLimits({0, -ModelSize(), Mek2PI * radius, ModelSize()});
+MekCylinder::MekCylinder(const MekMathAxis& axis, double radius, double uPerRadian)
+    : MekKindOf(axis, uPerRadian), _Radius(radius) {
+  SetLimits({0, -ModelSize(), Mek2PI * uPerRadian, ModelSize()});
 }
 
 void MekCylinder::Derive(double u, double v, int order, MekSurDerivatives& derivatives) const {
   DeriveTurned(*this, {{GetRadius()}, {v, 1}}, u, order, derivatives);
 }
 
-MekSphere::MekSphere(const MekMathAxis& axis, double radius) : MekKindOf(axis, radius) {
-  SetLimits({0, -MekPI / 2 * radius, Mek2PI * radius, MekPI / 2 * radius});
+MekSphere::MekSphere(const MekMathAxis& axis, double radius, double uPerRadian, double vPerRadian)
+    : MekKindOf(axis, uPerRadian), _Radius(radius), _VPerRadian(vPerRadian) {
+  SetLimits({0, -MekPI / 2 * vPerRadian, Mek2PI * uPerRadian, MekPI / 2 * vPerRadian});
 }
 
 void MekSphere::Derive(double u, double v, int order, MekSurDerivatives& derivatives) const {
-  DeriveTurned(*this, CircularMeridian(0, GetRadius(), v), u, order, derivatives);
+  DeriveTurned(*this, CircularMeridian(0, _Radius, v, _VPerRadian), u, order, derivatives);
 }
 
 MekMathVector MekSphere::NormalAt(double, double, const MekSurDerivatives& derivatives) const {
@@ -124,11 +127,12 @@ MekMathVector MekCone::NormalAt(double u, double, const MekSurDerivatives&) cons
   return GetRadiusAt(GetLimits().GetParamAt(0.5, 0.5).GetParamV()) < 0 ? -normal : normal;
 }
 
-MekTorus::MekTorus(const MekMathAxis& axis, double majorRadius, double minorRadius)
-    : MekKindOf(axis, majorRadius), _MinorRadius(minorRadius) {
-  SetLimits({0, 0, Mek2PI * majorRadius, Mek2PI * minorRadius});
+MekTorus::MekTorus(const MekMathAxis& axis, double majorRadius, double minorRadius, double uPerRadian,
+                   double vPerRadian)
+    : MekKindOf(axis, uPerRadian), _MajorRadius(majorRadius), _MinorRadius(minorRadius), _VPerRadian(vPerRadian) {
+  SetLimits({0, 0, Mek2PI * uPerRadian, Mek2PI * vPerRadian});
 }
 
 void MekTorus::Derive(double u, double v, int order, MekSurDerivatives& derivatives) const {
-  DeriveTurned(*this, CircularMeridian(GetMajorRadius(), _MinorRadius, v), u, order, derivatives);
+  DeriveTurned(*this, CircularMeridian(_MajorRadius, _MinorRadius, v, _VPerRadian), u, order, derivatives);
 }

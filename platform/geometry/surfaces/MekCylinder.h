@@ -2,19 +2,23 @@
 
 #include "platform/geometry/surfaces/MekCanonicalSurface.h"
 
-// O + r e(u / r) + v Z.
+// O + r e(u / k) + v Z, for k the u per radian: r by default, so that u is the arc length; 1 makes it the angle.
 class MekCylinder final : public MekKindOf<MekCanonicalSurface, MekCylinderType> {
  public:
-  MekCylinder(const MekMathAxis& axis, double radius);
+  MekCylinder(const MekMathAxis& axis, double radius) : MekCylinder(axis, radius, radius) {}
+  MekCylinder(const MekMathAxis& axis, double radius, double uPerRadian);
 
-  double GetRadius() const { return GetUPerRadian(); }
+  double GetRadius() const { return _Radius; }
 
   // The slopes of the parameter transformations: angle per unit of u, height per unit of v.
-  double GetUCoefficient() const { return 1 / GetRadius(); }
+  double GetUCoefficient() const { return 1 / GetUPerRadian(); }
   double GetVCoefficient() const { return 1; }
 
   const char* GetClassName() const override { return "MekCylinder"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
   int GetStraightIsoLines() const override { return MekIsoParamU; }
   int GetCircularIsoLines() const override { return MekIsoParamV; }
+
+ private:
+  double _Radius;
 };

@@ -2,23 +2,30 @@
 
 #include "platform/geometry/surfaces/MekCanonicalSurface.h"
 
-// O + r cos(v / r) e(u / r) + r sin(v / r) Z, for a latitude v / r between the poles.
+// O + r cos(v / l) e(u / k) + r sin(v / l) Z, for a latitude v / l between the poles, k the u and l the v per radian:
+// r by default, so that u and v are arc lengths; 1 makes them angles.
 class MekSphere final : public MekKindOf<MekCanonicalSurface, MekSphereType> {
  public:
-  MekSphere(const MekMathAxis& axis, double radius);
+  MekSphere(const MekMathAxis& axis, double radius) : MekSphere(axis, radius, radius, radius) {}
+  MekSphere(const MekMathAxis& axis, double radius, double uPerRadian, double vPerRadian);
 
-  double GetRadius() const { return GetUPerRadian(); }
+  double GetRadius() const { return _Radius; }
+  double GetVPerRadian() const { return _VPerRadian; }
 
   // The slopes of the parameter transformations: angle per unit of u and of v.
-  double GetUCoefficient() const { return 1 / GetRadius(); }
-  double GetVCoefficient() const { return 1 / GetRadius(); }
+  double GetUCoefficient() const { return 1 / GetUPerRadian(); }
+  double GetVCoefficient() const { return 1 / _VPerRadian; }
 
   // The angular range in v.
-  double GetStartLatitude() const { return GetLimits().GetLow().GetParamV() / GetRadius(); }
-  double GetEndLatitude() const { return GetLimits().GetHigh().GetParamV() / GetRadius(); }
+  double GetStartLatitude() const { return GetLimits().GetLow().GetParamV() / _VPerRadian; }
+  double GetEndLatitude() const { return GetLimits().GetHigh().GetParamV() / _VPerRadian; }
 
   const char* GetClassName() const override { return "MekSphere"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
   MekMathVector NormalAt(double u, double v, const MekSurDerivatives& derivatives) const override;
   int GetCircularIsoLines() const override { return kBothIsoDirections; }
+
+ private:
+  double _Radius;
+  double _VPerRadian;
 };
