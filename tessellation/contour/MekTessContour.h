@@ -156,7 +156,8 @@ class MekTessContour : public MekTessObject {
   // --- Cutting along iso lines ---
 
   // Cuts the contour, and the inner contours on the way, along the line whose crossings the solver holds. Answers an
-  // IsoCutResult; any positive one means that the crossings do not fit the contour, and leaves the face unusable.
+  // IsoCutResult: a negative one asks for another look (AsksForAnotherLook) and cuts nothing; any positive one means
+  // that the crossings do not fit the contour, and leaves the face unusable.
   enum IsoCutResult {
     kCrossingsReordered = -3,   // nothing was cut: call again
     kCrossingOnBarEnd = -2,     // nothing was cut: compute the crossings again
@@ -169,6 +170,7 @@ class MekTessContour : public MekTessObject {
     kBrokenCrossing = 8,
     kEndsOnDifferentContours = 9,
   };
+  static constexpr bool CrossingsDoNotFit(int isoCutResult) { return isoCutResult > 0; }
   int Isopare(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessPointIsoSolver& solver,
               MekTessIsoCut& cut);
   // Puts the solver's crossings into the bars without cutting; `mode` is a MekTessIsoCut::Mode. `markers`, when given,
@@ -219,23 +221,27 @@ class MekTessContour : public MekTessObject {
 
   // --- Convexity and monotony ---
 
-  // What the analyses and triangulators answer besides 0, which is done. A positive value leaves work for a later pass.
-  static constexpr int kLostItsBars = -111;  // a bar that was being followed has gone: analyse the contour again
-  static constexpr int kNothingLeft = -2;
-  static constexpr int kAnalyseAgain = -1;
-  static constexpr int kLeftNonMonotone = 1;
-  static constexpr int kExtremeRemoved = 1;
-  static constexpr int kWithoutBars = 1;
-  static constexpr int kIsoCellFailed = 2;
-  static constexpr int kNoEar = 8;
-  static constexpr int kNoExtent = 22;
+  // What the analyses and triangulators answer. 0 is done; a negative answer asks for another look at the contour, and
+  // a positive one leaves a valid polygon for a later pass. The operations keep answering an `int`.
+  enum Answer {
+    kDone = 0,
+    kLostItsBars = -111,  // a bar that was being followed has gone: analyse the contour again
+    kNothingLeft = -2,
+    kAnalyseAgain = -1,
+    kLeftNonMonotone = 1,
+    kExtremeRemoved = 1,
+    kWithoutBars = 1,
+    kIsoCellFailed = 2,
+    kNoEar = 8,
+    kNoExtent = 22,
+  };
+  static constexpr bool AsksForAnotherLook(int answer) { return answer < 0; }
+  static constexpr bool LeavesAPolygon(int answer) { return answer > 0; }
 
   // Computes and stores the convexity, removing zero-length bars and folds on the way. `status` becomes
   // kContourUnchanged, kContourChanged (look at the contour again) or kContourVanished.
   MekTessTypes::CvxContour GetConvexite(const MekTessToleranceSet& tolerances, int& status);
-  static constexpr int kContourVanished = 0;
-  static constexpr int kContourUnchanged = 1;
-  static constexpr int kContourChanged = 2;
+  enum ConvexityChange { kContourVanished = 0, kContourUnchanged = 1, kContourChanged = 2 };
 
   // Finds the bars that end at the lowest and at the highest point along `axis` (0 U, 1 V); of a level run, the last.
   // Returns 0, or kNoExtent for a contour without bars.

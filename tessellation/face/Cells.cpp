@@ -148,12 +148,12 @@ class GridSweep {
       result = contour->Isopare(_Face, _Tolerances, _Solver, _Cut);
       contour->Check("-> MekTessFace::CreBDContour - Check contour APRES Isopare ");
     }
-    if (result < 0) _Face.SuppElem(below);
+    if (MekTessContour::AsksForAnotherLook(result)) _Face.SuppElem(below);
     ForgetRemovedGroups();
 
     if (result == MekTessContour::kIsoCutDone) contour = next;
     if (contour && contour->IsRemoved()) contour = _Domain ? _Domain->GetContourDeb() : nullptr;
-    return result <= 0;
+    return !MekTessContour::CrossingsDoNotFit(result);
   }
 
   MekTessAssCont& Cells() {

@@ -191,7 +191,7 @@ class InnerContourJoiner {
 
     double value = Midpoint(box.GetLow(), box.GetHigh())[_Axes[0]];
     int result = MekTessContour::kCrossingOnBarEnd;
-    while (result < 0) {
+    while (MekTessContour::AsksForAnotherLook(result)) {
       if (!FindLine(cell, *inner, box.GetLow()[_Axes[0]], value)) {
         // The line through a point cannot move aside, but a point can also be bridged.
         if (inner->GetType() != ContourInnerPoint) return false;
@@ -249,7 +249,7 @@ class InnerContourJoiner {
     _Work.Prepare(cut, &cell, below);
     int result = MekTessContour::kCrossingsReordered;
     while (result == MekTessContour::kCrossingsReordered) result = cell.Isopare(_Face, _Tolerances, _Solver, cut);
-    if (result < 0) _Face.SuppElem(below);
+    if (MekTessContour::AsksForAnotherLook(result)) _Face.SuppElem(below);
     if (result != MekTessContour::kIsoCutDone) return result;
 
     if (cut._First[MekTessIsoCut::kBelow]) {

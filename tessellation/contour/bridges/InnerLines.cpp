@@ -55,7 +55,8 @@ class Joiner {
                                ._Last = contour.GetBarre()->GetBarrePrec(),
                                ._Axis = _Axes[1],
                                ._Tolerance = _Tolerances.GetMinDeltaUV()};
-    _Changed = contour.FindBarrePtCont(_Face, _Tolerances, _Iterator, search, bridge) < 0;
+    _Changed =
+        MekTessContour::AsksForAnotherLook(contour.FindBarrePtCont(_Face, _Tolerances, _Iterator, search, bridge));
     return bridge;
   }
 

@@ -212,6 +212,6 @@ int MekTessContour::TrianCalIsoV(MekTessFace& face, const MekTessToleranceSet& t
       walk.StartOver();
     else
       walk.TakeSuccessor();
-    if (status >= 0) return status > 0 ? kIsoCellFailed : 0;
+    if (!AsksForAnotherLook(status)) return LeavesAPolygon(status) ? kIsoCellFailed : kDone;
   }
 }

@@ -290,7 +290,7 @@ MonotoneAnalysis::Status MonotoneAnalysis::SplitAt(MekTessBarre* turningBar, boo
     if (split) _Walk.StartOver();
     return status;
   }
-  if (result < 0 || split) return {};
+  if (MekTessContour::AsksForAnotherLook(result) || split) return {};
   if (turningBar->GetType() != BarreBoundary) return status;
   if (_Unsplittable) return MekTessContour::kLeftNonMonotone;
   _Unsplittable = turningBar;

@@ -87,7 +87,7 @@ Decomposition::Status Decomposition::Pass() {
     analysis = Analyse(_Axis);
   }
   if (_Vanished) return 0;
-  if (analysis < 0) return {};
+  if (MekTessContour::AsksForAnotherLook(analysis)) return {};
   if (!_Lowest || !_Highest) return ReportNull(0);
   if (_Highest->IsRemoved()) return MekTessContour::kAnalyseAgain;
 
@@ -133,14 +133,14 @@ Decomposition::Status Decomposition::SliceBetweenGridLines(bool isLeftNonMonoton
 
   if (_Contour.IsRemoved()) {
     _Walk.StartOver();
-    return status > 0 ? MekTessContour::kIsoCellFailed : 0;
+    return MekTessContour::LeavesAPolygon(status) ? MekTessContour::kIsoCellFailed : MekTessContour::kDone;
   }
   _Walk.TakeSuccessor();
-  if (status < 0) return {};
-  if (status > 0) return MekTessContour::kIsoCellFailed;
+  if (MekTessContour::AsksForAnotherLook(status)) return {};
+  if (MekTessContour::LeavesAPolygon(status)) return MekTessContour::kIsoCellFailed;
   if (noMore && isLeftNonMonotone) {
     _Axis = 1 - _Axis;
-    while (Analyse(_Axis) < 0) continue;
+    while (MekTessContour::AsksForAnotherLook(Analyse(_Axis))) continue;
     if (_Vanished) return 0;
   }
   return Slice();
@@ -228,7 +228,7 @@ int MekTessContour::TrianDecTri(MekTessFace& face, const MekTessToleranceSet& to
   if (!HasThreeBars(*this)) {
     MekTessBarre *lowest, *highest;
     bool vanished;
-    while (TrianDecExt(face, tolerances, iterator, axis, lowest, highest, vanished, next) < 0) continue;
+    while (AsksForAnotherLook(TrianDecExt(face, tolerances, iterator, axis, lowest, highest, vanished, next))) continue;
     if (vanished) return 0;
     walk.TakeSuccessor();
   }

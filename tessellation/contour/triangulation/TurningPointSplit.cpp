@@ -93,7 +93,7 @@ Attempt TurningPointSplit::Try(const MekTessBridgeSearch& search) {
   // The search removes bars without length, and with them perhaps the turning point itself.
   const MekTessBarre* bar = attempt._Search._Bar;
   const bool lostPoint = bar->GetContour() != &_Contour || bar->GetPoint2() != attempt._Search._Point;
-  if (lostPoint && attempt._Result >= 0) {
+  if (lostPoint && !MekTessContour::AsksForAnotherLook(attempt._Result)) {
     if (attempt._Bridge._Bar) _Face.SuppElem(attempt._Bridge._Bar);
     attempt._Bridge = {};
     attempt._Result = MekTessContour::kAnalyseAgain;
@@ -202,7 +202,7 @@ int MekTessContour::SplitAtNonMonotonicPoint(MekTessFace& face, const MekTessTol
                                                ._Axis = axis,
                                                ._Tolerance = tolerances.GetMinDeltaUV()});
   MekTessBarre* bridge = attempt._Bridge._Bar;
-  if (attempt._Result < 0) return attempt._Result;
+  if (AsksForAnotherLook(attempt._Result)) return attempt._Result;
   if (!bridge) {
     split = attempt.FacesABar() && splitter.SplitFacingBar(attempt);
     return attempt._Result;
