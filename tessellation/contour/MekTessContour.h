@@ -243,20 +243,22 @@ class MekTessContour : public MekTessObject {
   MekTessTypes::CvxContour GetConvexite(const MekTessToleranceSet& tolerances, int& status);
   enum ConvexityChange { kContourVanished = 0, kContourUnchanged = 1, kContourChanged = 2 };
 
-  // Finds the bars that end at the lowest and at the highest point along `axis` (0 U, 1 V); of a level run, the last.
+  // Finds the bars that end at the lowest and at the highest point along `axis`; of a level run, the last.
   // Returns 0, or kNoExtent for a contour without bars.
-  int BarreExtreme(int axis, double tolerance, MekTessBarre*& lowest, MekTessBarre*& highest, bool& vanished);
+  int BarreExtreme(MekTessTypes::Axis axis, double tolerance, MekTessBarre*& lowest, MekTessBarre*& highest,
+                   bool& vanished);
 
   // Splits pieces off the contour until it is monotone along `axis`, and gives its extreme bars. Returns 0 when done, a
   // negative value when it must be called again, and a positive one when a turning point had to be left.
   int TrianDecExt(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                  int axis, MekTessBarre*& lowest, MekTessBarre*& highest, bool& vanished, MekTessContour*& next);
+                  MekTessTypes::Axis axis, MekTessBarre*& lowest, MekTessBarre*& highest, bool& vanished,
+                  MekTessContour*& next);
 
   // Cuts the contour by a bridge from the end of `bar` to a point of the bars `first` to `last`; the new piece follows
   // this contour in its group. `side` is -1 (any), 0 or 1. A negative result asks for another call.
   int SplitAtNonMonotonicPoint(MekTessFace& face, const MekTessToleranceSet& tolerances,
                                MekTessContourPtIterator& iterator, MekTessBarre* bar, MekTessBarre* first,
-                               MekTessBarre* last, int axis, int side, bool& split, bool& removed);
+                               MekTessBarre* last, MekTessTypes::Axis axis, int side, bool& split, bool& removed);
 
   // Tells through `inside` whether `candidate`, which runs from the end of `beforeStart` to the start of `afterEnd`,
   // may be added. Bars without direction met on the way are removed, after `observers` have been told. The inner
@@ -306,19 +308,20 @@ class MekTessContour : public MekTessObject {
 
   // Makes the contour a triangle, a quadrangle of `strip` (which it creates, continues or forgets), or triangles.
   int Triangule(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                MekTessAssCont& triangles, int axis, MekTessAssCont*& strip);
+                MekTessAssCont& triangles, MekTessTypes::Axis axis, MekTessAssCont*& strip);
 
   // Sweeps a contour that is monotone along `axis`. Returns 0 when done and -2 when the contour vanished; any other
   // value leaves a valid, smaller contour for TrianQcq.
-  int TrianMono(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis, MekTessAssCont& triangles);
+  int TrianMono(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessTypes::Axis axis,
+                MekTessAssCont& triangles);
 
   // Tidies the remainder of an abandoned sweep: drops the inner bars at its entry that join a point to itself.
   // True when the contour has gone with them.
   bool FaisLeMenageAvantDeRessortir();
 
   // Cuts ears off any simple contour, starting at its entry bar. A non-zero result leaves the rest as a piece.
-  int TrianQcq(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator, int axis,
-               MekTessAssCont& triangles);
+  int TrianQcq(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
+               MekTessTypes::Axis axis, MekTessAssCont& triangles);
 
   // Moves the entry bar to a good place for the first ear.
   void BarreOpt(double tolerance);
@@ -332,23 +335,23 @@ class MekTessContour : public MekTessObject {
     MekTessBarre* _Falling = nullptr;
   };
   // The first two points that face each other, going down (D) or up (C) from a pair and no farther than `limit`.
-  static ChainBars TrianIsoPointD(double tolerance, ChainBars from, ChainBars limit, int axis);
-  static ChainBars TrianIsoPointC(double tolerance, ChainBars from, ChainBars limit, int axis);
+  static ChainBars TrianIsoPointD(double tolerance, ChainBars from, ChainBars limit, MekTessTypes::Axis axis);
+  static ChainBars TrianIsoPointC(double tolerance, ChainBars from, ChainBars limit, MekTessTypes::Axis axis);
 
   // Slices the contour at each pair of facing points between its extreme bars, and triangulates the slices.
   int TrianDecQcq(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                  MekTessAssCont& triangles, int axis, MekTessBarre* lowest, MekTessBarre* highest,
+                  MekTessAssCont& triangles, MekTessTypes::Axis axis, MekTessBarre* lowest, MekTessBarre* highest,
                   MekTessAssCont*& strip);
   // The same for a contour both of whose chains follow iso lines, from their `first` bars to their `last` ones.
   int TrianDecIso(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                  MekTessAssCont& triangles, int axis, ChainBars first, ChainBars last);
+                  MekTessAssCont& triangles, MekTessTypes::Axis axis, ChainBars first, ChainBars last);
 
   // Cut along the level of a grid point: a convex contour once, any other as often as it can. The contour keeps what
   // lies below, with its extreme bars, and the other pieces follow it in its group. `noMore`: no grid point is left.
-  void TrianCalIsoVC(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis, MekTessBarre*& lowest,
-                     MekTessBarre*& highest);
+  void TrianCalIsoVC(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessTypes::Axis axis,
+                     MekTessBarre*& lowest, MekTessBarre*& highest);
   int TrianCalIsoVNcvx(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                       int axis, MekTessBarre*& lowest, MekTessBarre*& highest, bool& noMore);
+                       MekTessTypes::Axis axis, MekTessBarre*& lowest, MekTessBarre*& highest, bool& noMore);
 
   // Fills the contour from its UV positions alone, as a last resort, and takes it out of its group. Returns a
   // FillResult.
@@ -362,8 +365,10 @@ class MekTessContour : public MekTessObject {
   // --- Strips, fans and flips ---
 
   // Regroup the triangles from this one to `last` in their group: runs around one apex into fans, pairs into strips.
-  void GenFanStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis, MekTessContour* last);
-  void GenPropagateStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis, MekTessContour* last);
+  void GenFanStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessTypes::Axis axis,
+                   MekTessContour* last);
+  void GenPropagateStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessTypes::Axis axis,
+                         MekTessContour* last);
 
   // Cut off the triangle of `bar` and its next bar from a triangle, fan triangle or strip piece that gained a point.
   // What remains becomes triangles too. Return 0 on success.

@@ -285,8 +285,8 @@ class InnerContourJoiner {
     if (status == MekTessContour::kContourVanished || arriving->IsRemoved()) return;
 
     bool split = false, removed = false;
-    cell.SplitAtNonMonotonicPoint(_Face, _Tolerances, _Iterator, arriving, arriving, arriving->GetBarrePrec(), _Axes[1],
-                                  MekTessBridgeSearch::kAnySide, split, removed);
+    cell.SplitAtNonMonotonicPoint(_Face, _Tolerances, _Iterator, arriving, arriving, arriving->GetBarrePrec(),
+                                  static_cast<Axis>(_Axes[1]), MekTessBridgeSearch::kAnySide, split, removed);
   }
 
   MekTessFace& _Face;

@@ -10,6 +10,12 @@ constexpr bool IsOneOf(Code code, Candidates... candidates) {
   return ((code == candidates) || ...);
 }
 
+// --- Axes ---
+
+// A coordinate of (u, v): uv[axis] is a point's level along it. Triangulators work along one axis and cut across it.
+enum Axis : int { AxisU = 0, AxisV = 1 };
+constexpr Axis Other(Axis axis) { return axis == AxisU ? AxisV : AxisU; }
+
 // --- Points ---
 
 // Where a point comes from. A cut adds markers to the code while it runs; see Marker.

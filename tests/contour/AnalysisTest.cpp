@@ -21,7 +21,7 @@ class AnalysisTest : public RegimeTest {
  protected:
   CvxContour Convexity(MekTessContour* contour) { return contour->GetConvexite(_Face.GetTolerances(), _Status); }
 
-  int Analyse(MekTessContour* contour, int axis) {
+  int Analyse(MekTessContour* contour, Axis axis) {
     bool vanished;
     return contour->TrianDecExt(_Face, _Face.GetTolerances(), _Iterator, axis, _Lowest, _Highest, vanished, _Next);
   }
@@ -97,7 +97,7 @@ TEST_P(AnalysisTest, ACrackThatStaysMakesAContourConcave) {
 
 TEST_P(AnalysisTest, TheExtremeBarsEndTheirFlatRuns) {
   MekTessContour* contour = _Face.AddPolygon({{2, 0}, {4, 5e-4}, {4, 2}, {2, 2}, {0, 2}, {0, 0}});
-  EXPECT_EQ(Analyse(contour, 1), 0);
+  EXPECT_EQ(Analyse(contour, AxisV), 0);
   EXPECT_EQ(_Highest->GetPoint2()->PositionUv(), MekMathPoint2D(0, 2));
   const bool snaps = GetParam() == Regime::kConfigured;
   EXPECT_EQ(_Lowest->GetPoint2()->PositionUv(), MekMathPoint2D(4, snaps ? 0 : 5e-4));
@@ -106,12 +106,12 @@ TEST_P(AnalysisTest, TheExtremeBarsEndTheirFlatRuns) {
 TEST_P(AnalysisTest, MarksAMonotoneContourAndSplitsAnother) {
   MekTessContour* contour = _Face.AddPolygon(kNotch);
   MekTessContour* other = _Face.AddPolygon({{10, 0}, {11, 0}, {10, 1}});
-  EXPECT_EQ(Analyse(contour, 0), 0);
+  EXPECT_EQ(Analyse(contour, AxisU), 0);
   EXPECT_EQ(contour->GetConvexite(), CvxMonotoneU);
   EXPECT_EQ(_Next, other);
 
   contour->SetConvexite(CvxUnknown);
-  EXPECT_EQ(Analyse(contour, 1), 0);
+  EXPECT_EQ(Analyse(contour, AxisV), 0);
   EXPECT_EQ(_Next, contour->GetContourSuiv());
   EXPECT_EQ(_Next->GetContourSuiv(), other);
   EXPECT_EQ(SignedAreaUv(*contour) + SignedAreaUv(*_Next), AreaOf(kNotch));
@@ -123,7 +123,7 @@ TEST_P(AnalysisTest, ATurningPointThatTouchesTheOtherSideIsMergedWithIt) {
   MekTessContour* contour = _Face.AddPolygon({{0, 0}, {3, 2}, {6, 0}, {6, 6}, {3, 2 + 1e-6}, {0, 6}});
   _Face.AddEdgeContours();
   for (MekTessPoint* point : _Face.Points()) point->SetType(PointInner);
-  Analyse(contour, 1);
+  Analyse(contour, AxisV);
   EXPECT_EQ(contour->NbBarre(), 3);
   EXPECT_EQ(_Next->NbBarre(), 3);
   EXPECT_TRUE(IsSound(_Face));
@@ -132,10 +132,10 @@ TEST_P(AnalysisTest, ATurningPointThatTouchesTheOtherSideIsMergedWithIt) {
 TEST_P(AnalysisTest, TheSweepTurnsWhenAContourHasNoExtentAndRefusesAPoint) {
   if (GetParam() != Regime::kNoConfiguration) return;  // The others snap such contours flat, or refuse their diagonals.
   MekTessContour* sliver = _Face.AddPolygon({{0, 0}, {5e-4, 0}, {5e-4, 1}, {0, 1}});
-  EXPECT_EQ(sliver->TrianMono(_Face, _Face.GetTolerances(), 0, *_Face.GetAssContTri()), 0);
+  EXPECT_EQ(sliver->TrianMono(_Face, _Face.GetTolerances(), AxisU, *_Face.GetAssContTri()), 0);
   EXPECT_TRUE(Tiles(_Face, 5e-4));
   MekTessContour* speck = _Face.AddPolygon({{9, 0}, {9 + 1e-8, 0}, {9 + 1e-8, 1e-8}, {9, 1e-8}});
-  EXPECT_THROW(speck->TrianMono(_Face, _Face.GetTolerances(), 0, *_Face.GetAssContTri()), MekTessInError);
+  EXPECT_THROW(speck->TrianMono(_Face, _Face.GetTolerances(), AxisU, *_Face.GetAssContTri()), MekTessInError);
 }
 
 // --- Diagonals ---

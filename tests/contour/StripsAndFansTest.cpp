@@ -26,7 +26,7 @@ class StripsAndFansTest : public RegimeTest {
 
   void Regroup() {
     MekTessAssCont& triangles = *_Face.GetAssContTri();
-    triangles.GetContourDeb()->GenFanStrip(_Face, _Face.GetTolerances(), 0, triangles.GetContourFin());
+    triangles.GetContourDeb()->GenFanStrip(_Face, _Face.GetTolerances(), AxisU, triangles.GetContourFin());
   }
 
   // A strip of unit squares along v = 0, from one u to another.

@@ -139,7 +139,7 @@ TEST_P(TriangulationTest, AStripOnlyEntersAQuadrangleAcrossItsIsoLines) {
   MarkBarsAlongAxes(*square);
   MekTessContourPtIterator iterator;
   MekTessAssCont* strip = nullptr;
-  EXPECT_EQ(square->Triangule(face, face.GetTolerances(), iterator, *face.GetAssContTri(), 1, strip), 0);
+  EXPECT_EQ(square->Triangule(face, face.GetTolerances(), iterator, *face.GetAssContTri(), AxisV, strip), 0);
   EXPECT_EQ(strip, nullptr);
   EXPECT_TRUE(Tiles(face, 1));
 }
@@ -235,7 +235,8 @@ TEST_P(TriangulationTest, EarCuttingAloneTilesRandomPolygons) {
     const UvPolygon polygon = RandomPolygon(random, 14, 6);
     PlaneFace face;
     MekTessContourPtIterator iterator;
-    EXPECT_EQ(face.AddPolygon(polygon)->TrianQcq(face, face.GetTolerances(), iterator, 0, *face.GetAssContTri()), 0);
+    EXPECT_EQ(face.AddPolygon(polygon)->TrianQcq(face, face.GetTolerances(), iterator, AxisU, *face.GetAssContTri()),
+              0);
     ASSERT_TRUE(Tiles(face, AreaOf(polygon))) << ToString(polygon);
   }
 }
@@ -247,7 +248,7 @@ TEST_P(TriangulationTest, EarCuttingGivesUpOnAFoldThatCannotBeRepaired) {
   for (MekTessPoint* point : face.Points()) point->SetType(PointVertex);
   UseLevel(MekRIXVersionLevel_Tess_Fix_BarreConf - 1);
   MekTessContourPtIterator iterator;
-  EXPECT_EQ(flat->TrianQcq(face, face.GetTolerances(), iterator, 0, *face.GetAssContTri()), MekTessContour::kNoEar);
+  EXPECT_EQ(flat->TrianQcq(face, face.GetTolerances(), iterator, AxisU, *face.GetAssContTri()), MekTessContour::kNoEar);
   EXPECT_EQ(flat->GetType(), ContourPiece);
   EXPECT_TRUE(IsSound(face));
 }

@@ -53,7 +53,7 @@ class Joiner {
                                ._Bar = bar,
                                ._First = contour.GetBarre(),
                                ._Last = contour.GetBarre()->GetBarrePrec(),
-                               ._Axis = _Axes[1],
+                               ._Axis = static_cast<MekTessTypes::Axis>(_Axes[1]),
                                ._Tolerance = _Tolerances.GetMinDeltaUV()};
     _Changed =
         MekTessContour::AsksForAnotherLook(contour.FindBarrePtCont(_Face, _Tolerances, _Iterator, search, bridge));

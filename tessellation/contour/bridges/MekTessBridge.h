@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessellation/mesh/MekTessTypes.h"
+
 class MekTessBarre;
 class MekTessContour;
 class MekTessContourChangeObserver;
@@ -14,7 +16,7 @@ struct MekTessBridgeSearch {
   MekTessBarre* _First = nullptr;  // The run of the contour's bars to search. The search keeps both valid.
   MekTessBarre* _Last = nullptr;
   int _Side = kAnySide;  // Which end of a bar that crosses the point's level is tried: 0 the lower, 1 the upper.
-  int _Axis = 0;         // The coordinate that is constant on that level.
+  MekTessTypes::Axis _Axis = MekTessTypes::AxisU;  // The coordinate that is constant on that level.
   double _Tolerance = 0;
   bool _Precise = false;
   bool _ExtraCandidates = false;      // Also tries up to three neighbours of a point that cannot be reached.

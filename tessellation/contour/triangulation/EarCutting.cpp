@@ -121,7 +121,7 @@ MekTessBarre* EntryAcrossFrom(MekTessBarre* cut, double tolerance) {
   for (MekTessBarre* facing : {after->GetBarreSuiv(), cut->GetBarrePrec()->GetBarrePrec()})
     if (facing->GetType() == BarreSliceBoundary) return facing;
 
-  const int axis = std::abs(Rise(cut, 0)) >= tolerance ? 0 : 1;
+  const Axis axis = std::abs(Rise(cut, AxisU)) >= tolerance ? AxisU : AxisV;
   const double sign = Rise(after, axis) < 0 ? -1 : 1;
   MekTessBarre* farthest = after;
   for (MekTessBarre* bar = after; bar != cut; bar = bar->GetBarreSuiv())
@@ -147,7 +147,7 @@ MekTessBarre* BestEntry(const MekTessContour& contour, double tolerance) {
 }  // namespace
 
 int MekTessContour::TrianQcq(MekTessFace& face, const MekTessToleranceSet& tolerances,
-                             MekTessContourPtIterator& iterator, int axis, MekTessAssCont& triangles) {
+                             MekTessContourPtIterator& iterator, Axis axis, MekTessAssCont& triangles) {
   if (!_Group || !face.GetContainer() || !_Entry || !_Entry->GetBarreSuiv()) return ReportNull(0);
 
   TriangleRun run(face, tolerances, axis, triangles);

@@ -188,7 +188,7 @@ class CrossingTest {
  public:
   CrossingTest(const MekTessBarre* candidate, double tolerance, double clearance, MekTessIntersComputer& computer)
       : _Candidate(candidate), _Computer(computer), _Tolerance(tolerance), _SquareClearance(clearance * clearance) {
-    for (const int axis : {0, 1}) {
+    for (const Axis axis : {AxisU, AxisV}) {
       _Low[axis] = std::min(StartLevel(candidate, axis), EndLevel(candidate, axis)) - tolerance;
       _High[axis] = std::max(StartLevel(candidate, axis), EndLevel(candidate, axis)) + tolerance;
     }
@@ -199,7 +199,7 @@ class CrossingTest {
   bool MeetsContour(const MekTessContour& contour, const MekTessBarre* beforeStart,
                     const MekTessBarre* beforeEnd) const {
     if (beforeStart && beforeEnd && IsOneOf(contour.GetConvexite(), CvxMonotoneU, CvxMonotoneV)) {
-      const int axis = contour.GetConvexite() == CvxMonotoneU ? 0 : 1;
+      const Axis axis = contour.GetConvexite() == CvxMonotoneU ? AxisU : AxisV;
       if (ChainAtEndOf(beforeStart, axis) * ChainAtEndOf(beforeEnd, axis) < 0)
         return MeetsChainAt(beforeStart, axis) || MeetsChainAt(beforeEnd, axis);
     }
@@ -210,13 +210,13 @@ class CrossingTest {
 
  private:
   // 1 when the end of the bar is plainly on the rising chain, -1 on the falling one, else 0.
-  int ChainAtEndOf(const MekTessBarre* bar, int axis) const {
+  int ChainAtEndOf(const MekTessBarre* bar, Axis axis) const {
     const double before = Rise(bar, axis), after = Rise(bar->GetBarreSuiv(), axis);
     return (std::min(before, after) > _Tolerance) - (std::max(before, after) < -_Tolerance);
   }
 
   // Follows the chain both ways from the end of `arriving`, for as long as it is level with the diagonal.
-  bool MeetsChainAt(const MekTessBarre* arriving, int axis) const {
+  bool MeetsChainAt(const MekTessBarre* arriving, Axis axis) const {
     const MekTessBarre* const leaving = arriving->GetBarreSuiv();
     for (const MekTessBarre* bar = leaving; bar != arriving && Spans(bar, axis); bar = bar->GetBarreSuiv())
       if (Meets(bar)) return true;
@@ -225,13 +225,13 @@ class CrossingTest {
     return false;
   }
 
-  bool Spans(const MekTessBarre* bar, int axis) const {
+  bool Spans(const MekTessBarre* bar, Axis axis) const {
     const double start = StartLevel(bar, axis), end = EndLevel(bar, axis);
     return std::max(start, end) >= _Low[axis] && std::min(start, end) <= _High[axis];
   }
 
   bool Meets(const MekTessBarre* bar) const {
-    if (!Spans(bar, 0) || !Spans(bar, 1)) return false;
+    if (!Spans(bar, AxisU) || !Spans(bar, AxisV)) return false;
     const MekTessPoint *start = _Candidate->GetPoint1(), *end = _Candidate->GetPoint2();
     const MekTessPoint *from = bar->GetPoint1(), *to = bar->GetPoint2();
     return Grazes(_Candidate, to, _SquareClearance) ||

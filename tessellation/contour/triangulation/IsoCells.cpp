@@ -16,7 +16,7 @@ bool RemovesEmptyCells() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_
 
 class CellCutter {
  public:
-  CellCutter(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& contour, int axis)
+  CellCutter(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& contour, Axis axis)
       : _Face(face), _Contour(contour), _Axis(axis), _Tolerance(LevelTolerance(tolerances.GetMinDeltaUV())) {}
 
   // In a convex contour: a grid point of either chain, with the point that faces it. Null bars when there is none.
@@ -37,7 +37,7 @@ class CellCutter {
 
   MekTessFace& _Face;
   MekTessContour& _Contour;
-  const int _Axis;
+  const Axis _Axis;
   const double _Tolerance;
 };
 
@@ -94,7 +94,7 @@ class ConcaveCellCutter : CellCutter {
   enum Outcome { kNoGridPoint, kNoCut, kChanged, kVanished };
 
   ConcaveCellCutter(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                    MekTessContour& contour, int axis)
+                    MekTessContour& contour, Axis axis)
       : CellCutter(face, tolerances, contour, axis),
         _Computer(face.GetContainer()->GetIntersComputer()),
         _Tolerances(tolerances),
@@ -146,7 +146,7 @@ ConcaveCellCutter::Outcome ConcaveCellCutter::TryCut(ChainBars pair) {
 
 }  // namespace
 
-void MekTessContour::TrianCalIsoVC(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis,
+void MekTessContour::TrianCalIsoVC(MekTessFace& face, const MekTessToleranceSet& tolerances, Axis axis,
                                    MekTessBarre*& lowest, MekTessBarre*& highest) {
   int change;
   const CvxContour convexity = GetConvexite(tolerances, change);
@@ -164,7 +164,7 @@ void MekTessContour::TrianCalIsoVC(MekTessFace& face, const MekTessToleranceSet&
 }
 
 int MekTessContour::TrianCalIsoVNcvx(MekTessFace& face, const MekTessToleranceSet& tolerances,
-                                     MekTessContourPtIterator& iterator, int axis, MekTessBarre*& lowest,
+                                     MekTessContourPtIterator& iterator, Axis axis, MekTessBarre*& lowest,
                                      MekTessBarre*& highest, bool& noMore) {
   noMore = false;
   if (!lowest || !highest || lowest->IsRemoved() || highest->IsRemoved()) return kAnalyseAgain;
@@ -187,7 +187,7 @@ int MekTessContour::TrianCalIsoV(MekTessFace& face, const MekTessToleranceSet& t
   next = _Next;
   if (!_Entry) return kWithoutBars;
 
-  const int axis = isoDirection == MekIsoParamU ? 1 : 0;
+  const Axis axis = isoDirection == MekIsoParamU ? AxisV : AxisU;
   WalkKeeper walk(*this, next);
   for (;;) {
     removed = RemoveIfFewerThanThreeBars(*this);

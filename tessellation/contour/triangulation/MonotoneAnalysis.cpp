@@ -23,7 +23,7 @@ double LevelEpsilon() { return UsesTolerantTests() ? MekTessInfo::GetMekToleranc
 
 // --- The extreme bars ---
 
-void FindExtremes(const MekTessContour& contour, int axis, MekTessBarre*& lowest, MekTessBarre*& highest) {
+void FindExtremes(const MekTessContour& contour, Axis axis, MekTessBarre*& lowest, MekTessBarre*& highest) {
   MekTessBarre* entry = contour.GetBarre();
   const bool falls = Rise(entry, axis) < 0;
   lowest = falls ? entry : entry->GetBarrePrec();
@@ -44,7 +44,7 @@ void FindExtremes(const MekTessContour& contour, int axis, MekTessBarre*& lowest
 }
 
 // The last bar that ends level with `extreme`, short of the other extreme.
-MekTessBarre* EndOfFlatRun(MekTessBarre* extreme, const MekTessBarre* other, int axis, double tolerance) {
+MekTessBarre* EndOfFlatRun(MekTessBarre* extreme, const MekTessBarre* other, Axis axis, double tolerance) {
   const double level = EndLevel(extreme, axis);
   MekTessBarre* last = extreme;
   for (MekTessBarre* bar = extreme->GetBarreSuiv(); bar != other && bar != extreme; bar = bar->GetBarreSuiv()) {
@@ -57,7 +57,7 @@ MekTessBarre* EndOfFlatRun(MekTessBarre* extreme, const MekTessBarre* other, int
 // Makes what is nearly level exactly so. Its steps answer false when that has cost the contour a bar.
 class LevelSnapper {
  public:
-  LevelSnapper(MekTessContour& contour, int axis, double minDeltaUv)
+  LevelSnapper(MekTessContour& contour, Axis axis, double minDeltaUv)
       : _Contour(contour), _Axis(axis), _MinDeltaUv(minDeltaUv), _Tolerance(LevelTolerance(minDeltaUv)) {}
 
   bool SnapRun(MekTessBarre*& extreme, const MekTessBarre* other) {
@@ -101,7 +101,7 @@ class LevelSnapper {
   }
 
   MekTessContour& _Contour;
-  const int _Axis;
+  const Axis _Axis;
   const double _MinDeltaUv;
   const double _Tolerance;
   const double _Epsilon = LevelEpsilon();
@@ -115,7 +115,7 @@ class TurnSearch {
   enum Finding { kNothing, kTurningPoint, kRepaired, kVanished };
 
   // The corner at the end of `unsplittable`, if any, has resisted a split already.
-  TurnSearch(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& contour, int axis,
+  TurnSearch(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& contour, Axis axis,
              const MekTessBarre* unsplittable)
       : _Face(face), _Tolerances(tolerances), _Contour(contour), _Axis(axis), _Unsplittable(unsplittable) {}
 
@@ -143,7 +143,7 @@ class TurnSearch {
   MekTessFace& _Face;
   const MekTessToleranceSet& _Tolerances;
   MekTessContour& _Contour;
-  const int _Axis;
+  const Axis _Axis;
   const MekTessBarre* _Unsplittable;
   MekTessBarre* _TurningBar = nullptr;
   bool _IsPeak = false;
@@ -235,7 +235,7 @@ class MonotoneAnalysis {
   using Status = std::optional<int>;
 
   MonotoneAnalysis(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                   MekTessContour& contour, int axis, MekTessContour*& next)
+                   MekTessContour& contour, Axis axis, MekTessContour*& next)
       : _Face(face),
         _Tolerances(tolerances),
         _Iterator(iterator),
@@ -252,7 +252,7 @@ class MonotoneAnalysis {
   const MekTessToleranceSet& _Tolerances;
   MekTessContourPtIterator& _Iterator;
   MekTessContour& _Contour;
-  const int _Axis;
+  const Axis _Axis;
   WalkKeeper _Walk;
   const MekTessBarre* _Unsplittable = nullptr;
 };
@@ -276,7 +276,7 @@ MonotoneAnalysis::Status MonotoneAnalysis::Pass(MekTessBarre*& lowest, MekTessBa
       return SplitAt(search.TurningBar(), search.IsPeak(), search.RefusedRepair(), vanished);
     case TurnSearch::kNothing: break;
   }
-  if (search.IsConclusive()) _Contour.SetConvexite(_Axis == 0 ? CvxMonotoneU : CvxMonotoneV);
+  if (search.IsConclusive()) _Contour.SetConvexite(_Axis == AxisU ? CvxMonotoneU : CvxMonotoneV);
   return search.RefusedRepair();
 }
 
@@ -299,7 +299,7 @@ MonotoneAnalysis::Status MonotoneAnalysis::SplitAt(MekTessBarre* turningBar, boo
 
 }  // namespace
 
-int MekTessContour::BarreExtreme(int axis, double tolerance, MekTessBarre*& lowest, MekTessBarre*& highest,
+int MekTessContour::BarreExtreme(Axis axis, double tolerance, MekTessBarre*& lowest, MekTessBarre*& highest,
                                  bool& vanished) {
   lowest = highest = nullptr;
   vanished = false;
@@ -321,7 +321,7 @@ int MekTessContour::BarreExtreme(int axis, double tolerance, MekTessBarre*& lowe
 }
 
 int MekTessContour::TrianDecExt(MekTessFace& face, const MekTessToleranceSet& tolerances,
-                                MekTessContourPtIterator& iterator, int axis, MekTessBarre*& lowest,
+                                MekTessContourPtIterator& iterator, Axis axis, MekTessBarre*& lowest,
                                 MekTessBarre*& highest, bool& vanished, MekTessContour*& next) {
   vanished = false;
   if (!_Group) return ReportNull(0);

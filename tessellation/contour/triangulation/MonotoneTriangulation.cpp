@@ -93,7 +93,7 @@ class Sweep {
  public:
   using Stop = std::optional<SweepStatus>;
 
-  Sweep(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& contour, int axis, TriangleRun& run)
+  Sweep(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour& contour, Axis axis, TriangleRun& run)
       : _Face(face), _Tolerances(tolerances), _Contour(contour), _Axis(axis), _Run(run) {}
 
   // Finds the two chains.
@@ -126,7 +126,7 @@ class Sweep {
   MekTessFace& _Face;
   const MekTessToleranceSet& _Tolerances;
   MekTessContour& _Contour;
-  const int _Axis;
+  const Axis _Axis;
   TriangleRun& _Run;
   const double _Tolerance = LevelTolerance(_Tolerances.GetMinDeltaUV());
   const bool _ChecksNormals = InUnversionedRun();
@@ -156,7 +156,7 @@ Sweep::Stop Sweep::Prepare() {
 
   const CvxContour convexity = _Contour.GetConvexite();
   _Extent = EndLevel(highest, _Axis) - EndLevel(lowest, _Axis);
-  _TestsEveryPoint = !HasExtent() || !IsOneOf(convexity, CvxConvex, _Axis == 0 ? CvxMonotoneU : CvxMonotoneV);
+  _TestsEveryPoint = !HasExtent() || !IsOneOf(convexity, CvxConvex, _Axis == AxisU ? CvxMonotoneU : CvxMonotoneV);
   if (convexity == CvxConvex && MekTessInfo::OnlyStripes()) {
     MekTessBarre* start = StartOfZigzag(lowest);
     _Zigzags = _Face.IsPlanar() || ZigzagFollowsSurface(start);
@@ -335,7 +335,7 @@ Sweep::Stop Sweep::TestDiagonal(MekTessBarre* first, bool& inside) {
 
 }  // namespace
 
-int MekTessContour::TrianMono(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis,
+int MekTessContour::TrianMono(MekTessFace& face, const MekTessToleranceSet& tolerances, Axis axis,
                               MekTessAssCont& triangles) {
   for (bool triedOtherAxis = false;;) {
     TriangleRun run(face, tolerances, axis, triangles);
@@ -343,7 +343,7 @@ int MekTessContour::TrianMono(MekTessFace& face, const MekTessToleranceSet& tole
     if (const Sweep::Stop stop = sweep.Prepare()) return *stop;
     if (!sweep.HasExtent() && !triedOtherAxis) {
       triedOtherAxis = true;
-      axis = 1 - axis;
+      axis = Other(axis);
       continue;
     }
     if (!sweep.HasExtent() && IsAPoint(*this)) ThrowInternalError();

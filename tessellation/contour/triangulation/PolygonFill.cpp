@@ -81,16 +81,16 @@ bool Triangulate(const std::vector<MekMathPoint2D>& points, std::vector<Triple>&
 
 // The starts of the bars, with the longer side of their box first.
 std::vector<MekMathPoint2D> PlanePoints(const std::vector<MekTessBarre*>& bars) {
-  const auto extent = [&bars](int axis) {
+  const auto extent = [&bars](Axis axis) {
     const auto isLower = [axis](auto* first, auto* second) {
       return StartLevel(first, axis) < StartLevel(second, axis);
     };
     const auto [low, high] = std::minmax_element(bars.begin(), bars.end(), isLower);
     return StartLevel(*high, axis) - StartLevel(*low, axis);
   };
-  const int longAxis = !bars.empty() && extent(1) > extent(0) ? 1 : 0;
+  const Axis longAxis = !bars.empty() && extent(AxisV) > extent(AxisU) ? AxisV : AxisU;
   std::vector<MekMathPoint2D> points;
-  for (const MekTessBarre* bar : bars) points.emplace_back(StartLevel(bar, longAxis), StartLevel(bar, 1 - longAxis));
+  for (const MekTessBarre* bar : bars) points.emplace_back(StartLevel(bar, longAxis), StartLevel(bar, Other(longAxis)));
   return points;
 }
 

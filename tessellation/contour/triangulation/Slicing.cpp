@@ -31,7 +31,7 @@ bool ChoosesEntryOfSlices() { return !MekTessInfo::DeprecatedCheckConfig(MekRIXV
 // A place on one chain, which moves up or down as far as a limit. Its height grows as it moves.
 class ChainCursor {
  public:
-  ChainCursor(MekTessBarre*& bar, const MekTessBarre* limit, bool onRising, bool upwards, int axis)
+  ChainCursor(MekTessBarre*& bar, const MekTessBarre* limit, bool onRising, bool upwards, Axis axis)
       : _Bar(bar), _Limit(limit), _OnRising(onRising), _Upwards(upwards), _Axis(axis) {}
 
   double Height() const { return HeightOf(_Bar); }
@@ -56,11 +56,11 @@ class ChainCursor {
   const MekTessBarre* _Limit;
   const bool _OnRising;
   const bool _Upwards;
-  const int _Axis;
+  const Axis _Axis;
 };
 
 // The chain that lags catches up with the other; when it overtakes it, the other one catches up in turn.
-ChainBars FindFacingPoints(double tolerance, ChainBars pair, ChainBars limit, int axis, bool upwards) {
+ChainBars FindFacingPoints(double tolerance, ChainBars pair, ChainBars limit, Axis axis, bool upwards) {
   if (std::abs(EndLevel(pair._Rising, axis) - StartLevel(pair._Falling, axis)) <= tolerance) return pair;
   ChainCursor rising(pair._Rising, limit._Rising, true, upwards, axis);
   ChainCursor falling(pair._Falling, limit._Falling, false, upwards, axis);
@@ -84,12 +84,12 @@ MekTessBarre* CapBetween(ChainBars pair) {
   return above._Rising == above._Falling ? above._Rising : nullptr;
 }
 
-MekTessBarre* BottomCap(MekTessBarre* lowest, int axis) {
+MekTessBarre* BottomCap(MekTessBarre* lowest, Axis axis) {
   MekTessBarre* leaving = lowest->GetBarreSuiv();
   return StartLevel(lowest, axis) > EndLevel(leaving, axis) ? leaving : lowest;
 }
 
-MekTessBarre* TopCap(MekTessBarre* highest, int axis) {
+MekTessBarre* TopCap(MekTessBarre* highest, Axis axis) {
   MekTessBarre* leaving = highest->GetBarreSuiv();
   return StartLevel(highest, axis) < EndLevel(leaving, axis) ? leaving : highest;
 }
@@ -101,7 +101,7 @@ class Slicer {
   enum Rung { kCap, kUsable, kUnusable, kDegenerate, kContourChanged, kContourGone };
 
   Slicer(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-         MekTessAssCont& triangles, MekTessContour& contour, int axis)
+         MekTessAssCont& triangles, MekTessContour& contour, Axis axis)
       : _Face(face),
         _Tolerances(tolerances),
         _Iterator(iterator),
@@ -140,7 +140,7 @@ class Slicer {
   MekTessAssCont& _Triangles;
   MekTessContour& _Contour;
   MekTessAssCont& _Group;
-  const int _Axis;
+  const Axis _Axis;
   const double _Tolerance = LevelTolerance(_Tolerances.GetMinDeltaUV());
 };
 
@@ -311,16 +311,16 @@ int Slicer::SliceCell(MekTessContour* cell, std::vector<MekTessContour*>& cutOff
 
 }  // namespace
 
-ChainBars MekTessContour::TrianIsoPointC(double tolerance, ChainBars from, ChainBars limit, int axis) {
+ChainBars MekTessContour::TrianIsoPointC(double tolerance, ChainBars from, ChainBars limit, Axis axis) {
   return FindFacingPoints(tolerance, from, limit, axis, true);
 }
 
-ChainBars MekTessContour::TrianIsoPointD(double tolerance, ChainBars from, ChainBars limit, int axis) {
+ChainBars MekTessContour::TrianIsoPointD(double tolerance, ChainBars from, ChainBars limit, Axis axis) {
   return FindFacingPoints(tolerance, from, limit, axis, false);
 }
 
 int MekTessContour::TrianDecQcq(MekTessFace& face, const MekTessToleranceSet& tolerances,
-                                MekTessContourPtIterator& iterator, MekTessAssCont& triangles, int axis,
+                                MekTessContourPtIterator& iterator, MekTessAssCont& triangles, Axis axis,
                                 MekTessBarre* lowest, MekTessBarre* highest, MekTessAssCont*& strip) {
   const MekScopeExit forgetStrip([&strip] { strip = nullptr; });
   if (!_Group || !face.GetContainer() || !lowest || !highest) return ReportNull(0);
@@ -342,7 +342,7 @@ int MekTessContour::TrianDecQcq(MekTessFace& face, const MekTessToleranceSet& to
 // The lowest and the highest rung between the side bars cut the contour into three cells. The one in the middle, which
 // has most of the points, is then regular, and only the two small ones have to deal with the boundary.
 int MekTessContour::TrianDecIso(MekTessFace& face, const MekTessToleranceSet& tolerances,
-                                MekTessContourPtIterator& iterator, MekTessAssCont& triangles, int axis,
+                                MekTessContourPtIterator& iterator, MekTessAssCont& triangles, Axis axis,
                                 ChainBars first, ChainBars last) {
   if (!_Group || !face.GetContainer()) return ReportNull(0);
   Slicer slicer(face, tolerances, iterator, triangles, *this, axis);

@@ -93,7 +93,7 @@ bool HidesBackwardTriangle(const MekTessBarre* diagonal, const MekTessBarre* gat
 
 class StripBuilder {
  public:
-  StripBuilder(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis)
+  StripBuilder(MekTessFace& face, const MekTessToleranceSet& tolerances, Axis axis)
       : _Face(face), _Tolerance(tolerances.GetMinDeltaUV()), _Axis(axis) {}
 
   // The bar across which the triangle can be joined with a neighbour, or null. A folded pair is flipped instead.
@@ -108,7 +108,7 @@ class StripBuilder {
 
   MekTessFace& _Face;
   const double _Tolerance;
-  const int _Axis;
+  const Axis _Axis;
   MekTessAssCont* _Strip = nullptr;
 };
 
@@ -161,7 +161,7 @@ bool StripBuilder::Join(MekTessBarre* diagonal, const MekTessContour* next) {
   }
   if (HidesBackwardTriangle(diagonal, entry ? entry : exit)) return false;
   if (startsStrip)
-    _Strip = _Face.CreateAssCont(onlyStrips ? AssContDegenerateStrip : _Axis == 0 ? AssContStripV : AssContStripU);
+    _Strip = _Face.CreateAssCont(onlyStrips ? AssContDegenerateStrip : _Axis == AxisU ? AssContStripV : AssContStripU);
 
   MekTessContour* quadrangle = diagonal->TwinContour();
   diagonal->GetContour()->MergeCont(AtTail, diagonal, _Strip);
@@ -192,7 +192,7 @@ int CutIntoTriangles(MekTessFace& face, const MekTessToleranceSet& tolerances, M
 
 }  // namespace
 
-void MekTessContour::GenFanStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis,
+void MekTessContour::GenFanStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, Axis axis,
                                  MekTessContour* last) {
   if (!last) return MekRIXnull();
   const MekTessContour* stop = last->GetContourSuiv();
@@ -209,7 +209,7 @@ void MekTessContour::GenFanStrip(MekTessFace& face, const MekTessToleranceSet& t
   if (firstLoose != lastLoose) firstLoose->GenPropagateStrip(face, tolerances, axis, lastLoose);
 }
 
-void MekTessContour::GenPropagateStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis,
+void MekTessContour::GenPropagateStrip(MekTessFace& face, const MekTessToleranceSet& tolerances, Axis axis,
                                        MekTessContour* last) {
   if (!last) return MekRIXnull();
   const MekTessContour* stop = MekTessInfo::PropagateStripes() ? nullptr : last->GetContourSuiv();

@@ -16,13 +16,13 @@ constexpr int kMaxAttempts = 3;
 bool ChecksTrianglesToo() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 
 // Lies on an iso line that runs along the axis.
-bool IsSideBar(TypeBarre type, int axis) {
-  return axis == 1 ? IsOneOf(type, BarreIsoU, BarreBoundaryU, BarreSnappedU)
-                   : IsOneOf(type, BarreIsoV, BarreBoundaryV, BarreSnappedV);
+bool IsSideBar(TypeBarre type, Axis axis) {
+  return axis == AxisV ? IsOneOf(type, BarreIsoU, BarreBoundaryU, BarreSnappedU)
+                       : IsOneOf(type, BarreIsoV, BarreBoundaryV, BarreSnappedV);
 }
 
 // Finds the lowest and the highest side bar of each chain. False when a chain has none.
-bool FindSideBars(MekTessBarre* lowest, MekTessBarre* highest, int axis, MekTessContour::ChainBars& first,
+bool FindSideBars(MekTessBarre* lowest, MekTessBarre* highest, Axis axis, MekTessContour::ChainBars& first,
                   MekTessContour::ChainBars& last) {
   first = last = {};
   for (MekTessBarre* bar = lowest->GetBarreSuiv(); bar != highest->GetBarreSuiv(); bar = bar->GetBarreSuiv()) {
@@ -45,7 +45,7 @@ class Decomposition {
   using Status = std::optional<int>;
 
   Decomposition(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                MekTessAssCont& triangles, MekTessContour& contour, int axis, MekTessContour*& next)
+                MekTessAssCont& triangles, MekTessContour& contour, Axis axis, MekTessContour*& next)
       : _Face(face),
         _Tolerances(tolerances),
         _Iterator(iterator),
@@ -62,7 +62,7 @@ class Decomposition {
 
  private:
   Status Pass();
-  int Analyse(int axis);
+  int Analyse(Axis axis);
   bool IsSweptWhole() const;
   Status SliceBetweenGridLines(bool isLeftNonMonotone);
   int Slice();
@@ -72,7 +72,7 @@ class Decomposition {
   MekTessContourPtIterator& _Iterator;
   MekTessAssCont& _Triangles;
   MekTessContour& _Contour;
-  int _Axis;
+  Axis _Axis;
   MekTessContour*& _Next;
   WalkKeeper _Walk;
   MekTessBarre* _Lowest = nullptr;
@@ -83,7 +83,7 @@ class Decomposition {
 Decomposition::Status Decomposition::Pass() {
   int analysis = Analyse(_Axis);
   if (analysis == MekTessContour::kNoExtent) {
-    _Axis = 1 - _Axis;
+    _Axis = Other(_Axis);
     analysis = Analyse(_Axis);
   }
   if (_Vanished) return 0;
@@ -102,7 +102,7 @@ Decomposition::Status Decomposition::Pass() {
   return _Face.GetCalIso() ? SliceBetweenGridLines(analysis == MekTessContour::kLeftNonMonotone) : Slice();
 }
 
-int Decomposition::Analyse(int axis) {
+int Decomposition::Analyse(Axis axis) {
   _Lowest = _Highest = nullptr;
   _Contour.Check("--> MekTessContour::TrianDec - Check contour AVANT TrianDecExt ");
   const int result = _Contour.TrianDecExt(_Face, _Tolerances, _Iterator, axis, _Lowest, _Highest, _Vanished, _Next);
@@ -139,7 +139,7 @@ Decomposition::Status Decomposition::SliceBetweenGridLines(bool isLeftNonMonoton
   if (MekTessContour::AsksForAnotherLook(status)) return {};
   if (MekTessContour::LeavesAPolygon(status)) return MekTessContour::kIsoCellFailed;
   if (noMore && isLeftNonMonotone) {
-    _Axis = 1 - _Axis;
+    _Axis = Other(_Axis);
     while (MekTessContour::AsksForAnotherLook(Analyse(_Axis))) continue;
     if (_Vanished) return 0;
   }
@@ -160,32 +160,32 @@ int TriangulateSmallContour(MekTessFace& face, const MekTessToleranceSet& tolera
   if (ChecksTrianglesToo()) contour.GetConvexite(tolerances, change);
   if (change == MekTessContour::kContourVanished) return 0;
   MekTessAssCont* strip = nullptr;
-  return contour.Triangule(face, tolerances, iterator, triangles, 0, strip);
+  return contour.Triangule(face, tolerances, iterator, triangles, AxisU, strip);
 }
 
 // A strip enters a quadrangle by its entry bar, so the two bars next to that one must run along the strip.
-bool IsStripQuadrangle(const MekTessContour& contour, int axis) {
+bool IsStripQuadrangle(const MekTessContour& contour, Axis axis) {
   if (MekTessInfo::OnlyTriangle() || contour.HasMoreBarsThan(4)) return false;
   for (const MekTessBarre* bar : contour.Bars())
     if (!IsGridBar(bar->GetType()) || IsFictitious(bar->GetPoint2()->GetType())) return false;
   const auto runsAlong = [axis](const MekTessBarre* bar) {
-    return IsOneOf(bar->GetType(), SideBarType(axis), axis == 1 ? BarreBoundaryU : BarreBoundaryV);
+    return IsOneOf(bar->GetType(), SideBarType(axis), axis == AxisV ? BarreBoundaryU : BarreBoundaryV);
   };
   return runsAlong(contour.GetBarre()->GetBarreSuiv()) && runsAlong(contour.GetBarre()->GetBarrePrec());
 }
 
-void AddToStrip(MekTessFace& face, MekTessContour& quadrangle, int axis, MekTessAssCont*& strip) {
+void AddToStrip(MekTessFace& face, MekTessContour& quadrangle, Axis axis, MekTessAssCont*& strip) {
   const MekTessBarre* exit = quadrangle.GetBarre()->GetBarreSuiv()->GetBarreSuiv();
   const bool runsOn = strip && IsStrip(strip->GetType()) && strip->GetContourDeb()->GetBarre() == exit->GetBarreJum();
-  if (!runsOn) strip = face.CreateAssCont(axis != 0 ? AssContStripU : AssContStripV);
+  if (!runsOn) strip = face.CreateAssCont(axis != AxisU ? AssContStripU : AssContStripV);
   MoveContour(&quadrangle, ContourQuad, *strip);
 }
 
 int SweepThenCutEars(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                     MekTessAssCont& triangles, MekTessContour& contour, int axis) {
+                     MekTessAssCont& triangles, MekTessContour& contour, Axis axis) {
   const CvxContour convexity = contour.GetConvexite();
   if (convexity != CvxConcave) {
-    const int sweepAxis = convexity == CvxMonotoneU ? 0 : convexity == CvxMonotoneV ? 1 : axis;
+    const Axis sweepAxis = convexity == CvxMonotoneU ? AxisU : convexity == CvxMonotoneV ? AxisV : axis;
     const int status = contour.TrianMono(face, tolerances, sweepAxis, triangles);
     if (status == 0 || status == MekTessContour::kNothingLeft) return status;
     if (contour.IsRemoved() || RemoveIfFewerThanThreeBars(contour)) return MekTessContour::kNothingLeft;
@@ -203,7 +203,7 @@ int MekTessContour::TrianDec(MekTessFace& face, const MekTessToleranceSet& toler
   MekTessAssCont* const group = _Group;
   if (!group) return ReportNull(0);
 
-  const int axis = isoDirection == MekIsoParamU ? 1 : 0;
+  const Axis axis = isoDirection == MekIsoParamU ? AxisV : AxisU;
   for (int attempt = 1;; ++attempt) {
     const int status = _Entry && !HasMoreBarsThan(3)
                            ? TriangulateSmallContour(face, tolerances, iterator, triangles, *this, next)
@@ -224,7 +224,7 @@ int MekTessContour::TrianDecTri(MekTessFace& face, const MekTessToleranceSet& to
   WalkKeeper walk(*this, next);
   if (RemoveIfFewerThanThreeBars(*this)) return kNothingLeft;
 
-  const int axis = isoDirection == MekIsoParamV ? 1 : 0;
+  const Axis axis = isoDirection == MekIsoParamV ? AxisV : AxisU;
   if (!HasThreeBars(*this)) {
     MekTessBarre *lowest, *highest;
     bool vanished;
@@ -237,7 +237,7 @@ int MekTessContour::TrianDecTri(MekTessFace& face, const MekTessToleranceSet& to
 }
 
 int MekTessContour::Triangule(MekTessFace& face, const MekTessToleranceSet& tolerances,
-                              MekTessContourPtIterator& iterator, MekTessAssCont& triangles, int axis,
+                              MekTessContourPtIterator& iterator, MekTessAssCont& triangles, Axis axis,
                               MekTessAssCont*& strip) {
   if (!_Entry) return ReportNull(0);
   int change = kContourChanged;

@@ -15,9 +15,11 @@
 
 // --- Measures ---
 
-inline double StartLevel(const MekTessBarre* bar, int axis) { return bar->GetPoint1()->GetUv()[axis]; }
-inline double EndLevel(const MekTessBarre* bar, int axis) { return bar->GetPoint2()->GetUv()[axis]; }
-inline double Rise(const MekTessBarre* bar, int axis) { return EndLevel(bar, axis) - StartLevel(bar, axis); }
+inline double StartLevel(const MekTessBarre* bar, MekTessTypes::Axis axis) { return bar->GetPoint1()->GetUv()[axis]; }
+inline double EndLevel(const MekTessBarre* bar, MekTessTypes::Axis axis) { return bar->GetPoint2()->GetUv()[axis]; }
+inline double Rise(const MekTessBarre* bar, MekTessTypes::Axis axis) {
+  return EndLevel(bar, axis) - StartLevel(bar, axis);
+}
 inline double SquareLengthUv(const MekTessBarre* bar) { return bar->GetPoint1()->SquareDistPtUv(bar->GetPoint2()); }
 
 // Positive when the three points turn counter-clockwise in (u, v).
@@ -111,10 +113,12 @@ constexpr bool IsOnModelEdge(MekTessTypes::TypeBarre type) {
 }
 
 // The types of the inner bars that keep to one level, and of those that run along the axis.
-constexpr MekTessTypes::TypeBarre LevelBarType(int axis) {
-  return axis == 0 ? MekTessTypes::BarreIsoU : MekTessTypes::BarreIsoV;
+constexpr MekTessTypes::TypeBarre LevelBarType(MekTessTypes::Axis axis) {
+  return axis == MekTessTypes::AxisU ? MekTessTypes::BarreIsoU : MekTessTypes::BarreIsoV;
 }
-constexpr MekTessTypes::TypeBarre SideBarType(int axis) { return LevelBarType(1 - axis); }
+constexpr MekTessTypes::TypeBarre SideBarType(MekTessTypes::Axis axis) {
+  return LevelBarType(MekTessTypes::Other(axis));
+}
 
 constexpr int kSmallestFan = 3;
 
@@ -237,7 +241,8 @@ class WalkKeeper {
 // The triangles that a triangulator has cut in a row, to be regrouped into fans and strips.
 class TriangleRun {
  public:
-  TriangleRun(MekTessFace& face, const MekTessToleranceSet& tolerances, int axis, MekTessAssCont& triangles)
+  TriangleRun(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessTypes::Axis axis,
+              MekTessAssCont& triangles)
       : _Face(face), _Tolerances(tolerances), _Axis(axis), _Triangles(triangles) {}
 
   bool IsEmpty() const { return !_Oldest; }
@@ -251,7 +256,7 @@ class TriangleRun {
  private:
   MekTessFace& _Face;
   const MekTessToleranceSet& _Tolerances;
-  int _Axis;
+  MekTessTypes::Axis _Axis;
   MekTessAssCont& _Triangles;
   MekTessContour* _Oldest = nullptr;
 };

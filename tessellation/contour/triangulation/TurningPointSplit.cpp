@@ -75,7 +75,7 @@ Attempt TurningPointSplit::FindBridge(const MekTessBridgeSearch& search) {
   }
   if (SurfaceIs(MekTabulatedSurfaceType)) return attempt;
 
-  variant._Axis = 1 - variant._Axis;
+  variant._Axis = Other(variant._Axis);
   const Attempt across = TryBothSides(variant);
   if (isFinal(across) || !attempt.FacesABar()) return across;
   const double epsilon = MekTessInfo::GetMekTolerance().GetLengthEpsilon();
@@ -134,7 +134,7 @@ bool TurningPointSplit::RetracesEntry(const Attempt& attempt) const {
 bool TurningPointSplit::SplitFacingBar(const Attempt& attempt) {
   MekTessBarre* bar = attempt._Bridge._Target;
   if (!bar->GetBarreJum() || bar->GetBarreJum()->GetType() != BarreEdge) return false;
-  const int axis = attempt._Search._Axis, other = 1 - axis;
+  const Axis axis = attempt._Search._Axis, other = Other(axis);
   const double start = StartLevel(bar, axis), end = EndLevel(bar, axis);
   if (TolerantEqual(start, end, MekTessInfo::GetMekTolerance().GetLengthEpsilon())) return false;
 
@@ -143,7 +143,7 @@ bool TurningPointSplit::SplitFacingBar(const Attempt& attempt) {
   uv[other] = StartLevel(bar, other) + Rise(bar, other) * (uv[axis] - start) / (end - start);
 
   MekTessPointIso crossing;
-  crossing.InitClass(nullptr, PointIsoInBar, axis == 0 ? MekIsoParamU : MekIsoParamV, nullptr, uv, &_Contour);
+  crossing.InitClass(nullptr, PointIsoInBar, axis == AxisU ? MekIsoParamU : MekIsoParamV, nullptr, uv, &_Contour);
   crossing.SetBarreCont(0, bar);
   int mode = MekTessPointIso::kOnChord;
   const MekSurface* surface = _Face.GetSurface();
@@ -166,9 +166,9 @@ bool TurningPointSplit::SplitFacingBar(const Attempt& attempt) {
 void TurningPointSplit::CutAlong(const Attempt& attempt) {
   const MekTessBarre* bridge = attempt._Bridge._Bar;
   const double tolerance = _Tolerances.GetMinDeltaUV();
-  const TypeBarre type = std::abs(Rise(bridge, 0)) <= tolerance   ? BarreIsoU
-                         : std::abs(Rise(bridge, 1)) <= tolerance ? BarreIsoV
-                                                                  : BarreInner;
+  const TypeBarre type = std::abs(Rise(bridge, AxisU)) <= tolerance   ? BarreIsoU
+                         : std::abs(Rise(bridge, AxisV)) <= tolerance ? BarreIsoV
+                                                                      : BarreInner;
   _Face.SuppElem(attempt._Bridge._Bar);
   MekTessContour* piece = AddPieceAfter(_Face, _Contour);
   DetachChain(_Face, attempt._Bridge._Target, attempt._Search._Bar, type, piece);
@@ -189,7 +189,7 @@ bool TurningPointSplit::PinchAlong(const Attempt& attempt) {
 
 int MekTessContour::SplitAtNonMonotonicPoint(MekTessFace& face, const MekTessToleranceSet& tolerances,
                                              MekTessContourPtIterator& iterator, MekTessBarre* bar, MekTessBarre* first,
-                                             MekTessBarre* last, int axis, int side, bool& split, bool& removed) {
+                                             MekTessBarre* last, Axis axis, int side, bool& split, bool& removed) {
   split = removed = false;
   if (!bar || !bar->GetPoint2() || !first || !last) return ReportNull(0);
 

@@ -239,6 +239,6 @@ void MekTessFace::RemoveContQcq() {
     bool removed = false;
     MekTessAssCont* strip = nullptr;
     if (contour->ChercBarreConf(*this, _Tolerances, ratio, removed) != 0 && !removed)
-      contour->Triangule(*this, _Tolerances, iterator, *GetAssContTri(), 0, strip);
+      contour->Triangule(*this, _Tolerances, iterator, *GetAssContTri(), AxisU, strip);
   }
 }
