@@ -216,6 +216,9 @@ class MekTessOperator : public MekPooled {
   bool KeepsContainer() const { return _LocalMode == kLocalKeepContainer; }
   // Otherwise the samplers' arenas are reset only before their next use, and a curve keeps its criterion.
   static bool ResetsArenasAfterUse() { return InUnversionedRun(); }
+  // The faces' grids take over the body sampler's temporary arena, and the edges keep their p-curves for the faces.
+  static bool SharesArenas() { return !InUnversionedRun(); }
+  bool HandOverGridArena();
   bool RefinementKeepsPoints() const;
 
   void AddEdgesOfKnownFace(const MekFace& face, const MekTessFaceQueryInterface& mesh);

@@ -15,6 +15,7 @@
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/core/MekTessInError.h"
+#include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
@@ -210,9 +211,28 @@ MekTessDiagnostic MekTessOperator::Compute() {
   DiscretizeVertices();
   DiscretizeEdges();
   DiscretizeInitFaces();
-  if (!KeepsContainer()) DiscretizeResetEdges();
+  if (SharesArenas()) {
+    if (!HandOverGridArena()) return MekTessDiagnosticFailed;
+  } else if (!KeepsContainer()) {
+    DiscretizeResetEdges();
+  }
   DiscretizeFaces();
   return MekTessDiagnosticDone;
+}
+
+// The edges keep their p-curves. The points that they made on the faces' surfaces go with the body sampler's temporary
+// points, and what the faces make from here on goes with the grid of each face.
+bool MekTessOperator::HandOverGridArena() {
+  MekTessMemoryManager* const temporary = _BodySampler->GetTempoMemoryManager();
+  MekTessSurfaceSampler* const surfaceSampler = _Container->GetSurfaceSampler();
+  if (!temporary || !surfaceSampler) return false;
+  temporary->Reset();
+  // A kept container's body sampler holds the grid arena since its first run: it is reset, and kept.
+  MekTessMemoryManager* const grids = surfaceSampler->GetTemporaryMemoryManager();
+  if (temporary == grids) return true;
+  _BodySampler->DeleteMemoryManager();
+  _BodySampler->SetTempoMemoryManager(grids);
+  return true;
 }
 
 void MekTessOperator::DiscretizeVertices() {

@@ -161,9 +161,18 @@ void MekTessEdgeCurve::DropPolyline() {
   for (MekTessPCurve* pcurve : _PCurves) pcurve->ForgetPoints();
 }
 
+// Only the older arena handling has the points forget their counterparts, which went with the arena that held them.
 void MekTessEdgeCurve::SuppPCurve() {
-  for (MekTessPointOnCurve* point = _FirstPoint; point; point = point->GetNext())
-    static_cast<MekTessPointOnEdgeCurve*>(point)->ClearPointsOnSurface();
+  if (InUnversionedRun()) {
+    MekTessPointOnCurve* point = _FirstPoint;
+    for (int rank = 0; rank < _CountPoints; ++rank, point = point->GetNext()) {
+      if (!point) {
+        MekRIXnull();
+        break;
+      }
+      static_cast<MekTessPointOnEdgeCurve*>(point)->ClearPointsOnSurface();
+    }
+  }
   _PCurves.clear();
 }
 
