@@ -148,12 +148,33 @@ class MekTessOperator::Runner {
 
   void PrepareContainer() {
     if (_Operator._Container && _Operator.KeepsContainer() && !_Operator._EdgesAreReset) {
-      // Only edges and vertices carry over: a face object can be meshed once.
-      DeleteAllFaces(Container());
+      // Everything carries over; the given edges are freed for the faces of this run.
+      for (const MekEdge* edge : _Operator._Edges)
+        if (MekTessEdge* object = Container().FindEdge(edge))
+          for (const int use : {1, 2}) object->SetContourEdge(use, nullptr, nullptr, nullptr, MekTessEdgeUse::kNoSense);
+      ForgetMeshedFaces();
+      if (SharesArenas()) ForgetPolylines();
     } else {
       _Operator.ReplaceContainer(CountOf(_Edges) + CountOf(_Operator._Curves),
                                  CountOf(_Faces) + CountOf(_Operator._Surfaces), CountOf(_Vertices));
     }
+  }
+
+  // A face object is meshed once: a face that this run meshes again starts from a new one.
+  void ForgetMeshedFaces() {
+    for (const MekFace* face : _Faces) {
+      if (MekTessFace* object = Container().FindFace(face)) {
+        DetachFromEdgesAndVertices(*object);
+        Container().DeleteFace(*object);
+      }
+    }
+  }
+
+  // The points that the edges made on their faces went with the body sampler's arena when it was handed over, so
+  // the edges that this run samples drop their polylines, and take them again from the store or from their curves.
+  void ForgetPolylines() {
+    for (MekTessCurve* curve : _Operator.CurveObjects())
+      if (curve->GetFirstPoint()) curve->ReInit(false);
   }
 
   void Publish(const MekTolerance& tolerance) {
