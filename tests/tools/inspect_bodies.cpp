@@ -75,6 +75,20 @@ void Draw(const FaceMesh& face, const std::string& file) {
   svg << "</svg>\n";
 }
 
+// Tells two meshes apart: the positions of the points and the corners of the triangles, face after face.
+unsigned long long Fingerprint(const BodyMesh& mesh) {
+  unsigned long long hash = 14695981039346656037ull;
+  const auto add = [&](const void* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+      hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
+  for (const FaceMesh& face : mesh.faces) {
+    for (const FaceMesh::Point& point : face.points) add(point.position.data(), 3 * sizeof(double));
+    for (const auto& triangle : face.triangles) add(triangle.data(), sizeof(triangle));
+  }
+  return hash;
+}
+
 bool Inspect(const std::string& name, const Request& request) {
   std::printf("%-56s", name.c_str());
   std::fflush(stdout);
@@ -86,8 +100,8 @@ bool Inspect(const std::string& name, const Request& request) {
   std::pair<double, std::size_t> worst;
   for (std::size_t face = 0; face < mesh.faces.size(); ++face)
     worst = std::max(worst, {DeviationOf(mesh.faces[face], *sample._Body->GetFaces()[face]) / mesh.sag, face});
-  std::printf(" %s triangles=%zu deviation=%.2f (face %zu)\n", faults.empty() ? "sound" : "UNSOUND",
-              mesh.TriangleCount(), worst.first, worst.second);
+  std::printf(" %s triangles=%zu deviation=%.2f (face %zu) mesh=%016llx\n", faults.empty() ? "sound" : "UNSOUND",
+              mesh.TriangleCount(), worst.first, worst.second, Fingerprint(mesh));
   for (const std::string& fault : faults) std::printf("    %s\n", fault.c_str());
   if (!request.drawing.empty()) Draw(mesh.faces.at(request.drawnFace), request.drawing);
   return faults.empty();

@@ -54,7 +54,9 @@ std::vector<double> DivideCircle(const MekCurve& curve, const MekCrvLimits& limi
   return parameters;
 }
 
-// Nothing when a step fails.
+// Nothing when a step fails or stands still. The steps taken until then would leave the rest of the curve as one
+// chord, whatever its sag; with no answer the curve is refined by its criterion instead, as when the march cannot
+// start.
 std::optional<std::vector<double>> March(const MekCurve& curve, const MekCrvLimits& limits,
                                          const MekTessSamplerData& data) {
   constexpr int kSamples = 5;
