@@ -95,6 +95,14 @@ class SurfaceFixture {
     return surfaces.Make<MekSphere>({0, 10 * MekPI, -5 * MekPI, 5 * MekPI}, MekMathAxis(), 10.0);
   }
   MekSurface& Torus() { return surfaces.Make<MekTorus>({0, 40 * MekPI, 0, 10 * MekPI}, MekMathAxis(), 20.0, 5.0); }
+  // The same three on their angles.
+  MekSurface& AngularHalfCylinder() { return surfaces.Make<MekCylinder>({0, MekPI, 0, 20}, MekMathAxis(), 10.0, 1.0); }
+  MekSurface& AngularHalfSphere() {
+    return surfaces.Make<MekSphere>({0, MekPI, -MekPI / 2, MekPI / 2}, MekMathAxis(), 10.0, 1.0, 1.0);
+  }
+  MekSurface& AngularTorus() {
+    return surfaces.Make<MekTorus>({0, 2 * MekPI, 0, 2 * MekPI}, MekMathAxis(), 20.0, 5.0, 1.0, 1.0);
+  }
   MekSurface& ConeFromApex() { return surfaces.Make<MekCone>({0, 10 * MekPI, 0, 30}, MekMathAxis(), 0.0, 0.5, 10.0); }
   MekSurface& Revolution() {
     return surfaces.Make<MekRevolutionSurface>({0, 40, 0, 20}, Profile(), MekMathO, MekMathK, 10.0);
@@ -131,6 +139,9 @@ TEST_P(SurfaceRegimeTest, LinesOfAnalyticSurfacesFollowFromTheirRadii) {
       {HalfCylinder(), MekIsoParamV, 2, 13},
       {HalfSphere(), MekIsoParamU, halvedSag ? 17 : 13, halvedSag ? 17 : 13},
       {Torus(), MekIsoParamU, halvedSag ? 51 : 37, halvedSag ? 24 : 17},
+      {AngularHalfCylinder(), MekIsoParamV, 2, 13},
+      {AngularHalfSphere(), MekIsoParamU, halvedSag ? 17 : 13, halvedSag ? 17 : 13},
+      {AngularTorus(), MekIsoParamU, halvedSag ? 51 : 37, halvedSag ? 24 : 17},
   };
   SurfaceRun run(Settings(0.1));
   for (const auto& [surface, direction, lines, points] : cases) {

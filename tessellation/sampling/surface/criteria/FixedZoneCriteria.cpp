@@ -10,9 +10,19 @@
 
 namespace {
 
-// The u of a cylinder for each unit of arc length. Only an unversioned run allows for it not being 1.
+// Whether a cylinder's u is plainly no arc length, an angle say, in a run at the newest level. Its runs would take an
+// arc for a step in u then, and lay a grid that misses the sag by far (58 sags on an angular cylinder of radius 10); so
+// they allow for the factor too, but only where an arc length's rounding cannot change a mesh.
+bool AllowsForAnotherPace(double lengthPerU) {
+  return MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_TessCodeL17QX4_1) &&
+         std::abs(lengthPerU - 1) > MekTessInfo::GetMekTolerance().GetRelativeEpsilon();
+}
+
+// The u of a cylinder for each unit of arc length. An unversioned run allows for it not being 1, and so do the newest
+// where it is far from 1.
 double UPerLength(const MekTessSurface* surface, double lengthPerU) {
-  if (!InUnversionedRun() || !surface || !surface->GetSurface()) return 1.0;
+  if (!surface || !surface->GetSurface()) return 1.0;
+  if (!InUnversionedRun() && !AllowsForAnotherPace(lengthPerU)) return 1.0;
   return std::abs(lengthPerU) > surface->GetSurfaceTolerance().GetCurvatureEpsilon() ? 1 / lengthPerU : 1.0;
 }
 
