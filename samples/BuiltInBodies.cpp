@@ -345,6 +345,138 @@ SampleBody Wire(BodyBuilder& builder) {
   return builder.FinishSheet();
 }
 
+// --- Bodies whose parameters are not lengths ---
+
+// A cylinder with a seam whose u is the angle.
+SampleBody AngularCylinder(BodyBuilder& builder) {
+  constexpr double kRadius = 10, kHeight = 30, kSection = MekPI * kRadius * kRadius;
+  const Rims rims{builder.AddCircle(Level(0), kRadius), builder.AddCircle(Level(kHeight), kRadius)};
+  MekEdge& seam = builder.AddSegment(*rims._Bottom.GetStartVertex(), *rims._Top.GetStartVertex());
+  builder.AddFace(
+      builder.Make<MekCylinder>(Level(0), kRadius, 1.0),
+      {{BoxLoop(seam, rims._Top, seam, rims._Bottom, {0, 0}, {Mek2PI, kHeight})}, 1, Mek2PI * kRadius * kHeight});
+  AddLid(builder, 0, -1, {{{rims._Bottom, 1}}}, kSection);
+  AddLid(builder, kHeight, 1, {{{rims._Top, 1}}}, kSection);
+  return builder.FinishSolid(kSection * kHeight);
+}
+
+// Two halves on the angles of longitude and latitude. The meridians' p-curves run on the angle too, while the meridians
+// themselves run on their arc length.
+SampleBody AngularSphere(BodyBuilder& builder) {
+  constexpr double kRadius = 15, kArea = 4 * MekPI * kRadius * kRadius;
+  MekVertex &south = builder.AddVertex({0, 0, -kRadius}), &north = builder.AddVertex({0, 0, kRadius});
+  MekEdge& east = builder.AddArc(south, north, Upright(), kRadius, -MekPI / 2, MekPI / 2);
+  MekEdge& west = builder.AddArc(south, north, {MekMathO, -MekMathI, MekMathK}, kRadius, -MekPI / 2, MekPI / 2);
+  const MekParamMap onAngle{1 / kRadius, 0};
+
+  const auto addHalf = [&](MekEdge& left, MekEdge& right, double uLow) {
+    const double uHigh = uLow + MekPI;
+    const EdgeChain loop{{right, 1, {uHigh, -MekPI / 2}, {uHigh, MekPI / 2}, onAngle},
+                         {left, -1, {uLow, MekPI / 2}, {uLow, -MekPI / 2}, onAngle}};
+    builder.AddFace(builder.Make<MekSphere>(Level(0), kRadius, 1.0, 1.0), {{loop}, 1, kArea / 2});
+  };
+  addHalf(east, west, 0);
+  addHalf(west, east, MekPI);
+  return builder.FinishSolid(kArea * kRadius / 3);
+}
+
+SampleBody AngularTorus(BodyBuilder& builder) {
+  constexpr double kMajor = 20, kMinor = 6, kArea = Mek2PI * kMajor * Mek2PI * kMinor;
+  MekEdge& equator = builder.AddCircle(Level(0), kMajor + kMinor);
+  MekVertex& vertex = *equator.GetStartVertex();
+  MekEdge& meridian = builder.AddArc(vertex, vertex, Upright(kMajor), kMinor, 0, Mek2PI);
+  builder.AddFace(builder.Make<MekTorus>(Level(0), kMajor, kMinor, 1.0, 1.0),
+                  {{BoxLoop(meridian, equator, meridian, equator, {0, 0}, {Mek2PI, Mek2PI})}, 1, kArea});
+  return builder.FinishSolid(kArea * kMinor / 2);
+}
+
+// The graph of a bicubic height over (x, y), on knots from 0 to 1 in u and v, with a round hole. Its edges run on
+// lengths and their p-curves on the knots' own scale.
+class UnitSheet {
+ public:
+  explicit UnitSheet(BodyBuilder& builder)
+      : _Builder(builder),
+        _Unplaced(CubicBasis(6, 1), CubicBasis(6, 1), Poles()),
+        _Surface(builder.Make<MekNurbsSurface>(CubicBasis(6, 1), CubicBasis(6, 1), Poles())) {}
+
+  SampleBody Build() {
+    const std::array<MekVertex*, 4> corners{&AddVertex({0, 0}), &AddVertex({1, 0}), &AddVertex({1, 1}),
+                                            &AddVertex({0, 1})};
+    // Each side is an iso line of the sheet, drawn in space on its poles and a knot vector stretched to its length.
+    const auto side = [&](int from, int to, int row, int step) {
+      std::vector<MekMathPoint> poles;
+      for (int pole = 0; pole < kPoles; ++pole) poles.push_back(Poles()[row + pole * step]);
+      const double length = kLengths[step == 1 ? 1 : 0];
+      return std::pair{&_Builder.AddEdge(*corners[from], *corners[to],
+                                         _Builder.Make<MekNurbsCurve>(CubicBasis(kPoles, length), poles), 0, length),
+                       MekParamMap{1 / length, 0}};
+    };
+    const auto [bottom, alongU] = side(0, 1, 0, kPoles);
+    const auto [right, alongV] = side(1, 2, (kPoles - 1) * kPoles, 1);
+    const auto [top, alongTop] = side(3, 2, kPoles - 1, kPoles);
+    const auto [left, alongLeft] = side(0, 3, 0, 1);
+    const EdgeChain outer{{*bottom, 1, {0, 0}, {1, 0}, alongU},
+                          {*right, 1, {1, 0}, {1, 1}, alongV},
+                          {*top, -1, {1, 1}, {0, 1}, alongTop},
+                          {*left, -1, {0, 1}, {0, 0}, alongLeft}};
+
+    const double cornerWeight = std::sqrt(0.5);
+    const MekBSplineBasis circleBasis(2, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1});
+    const std::vector<MekMathPoint2D> clockwise{{0.7, 0.5},  {0.7, 0.35},  {0.55, 0.35}, {0.4, 0.35}, {0.4, 0.5},
+                                                {0.4, 0.65}, {0.55, 0.65}, {0.7, 0.65},  {0.7, 0.5}};
+    MekVertex& onHole = AddVertex(clockwise.front());
+    const EdgeChain hole{AddRound(onHole, circleBasis, clockwise,
+                                  {1, cornerWeight, 1, cornerWeight, 1, cornerWeight, 1, cornerWeight, 1})};
+
+    _Builder.AddFace(_Surface, {{outer, hole}});
+    return _Builder.FinishSheet();
+  }
+
+ private:
+  static constexpr int kPoles = 6;
+  static constexpr int kArcs = 24;
+  static constexpr std::array<double, 2> kLengths{60, 40};
+
+  static std::vector<MekMathPoint> Poles() {
+    std::vector<MekMathPoint> poles;
+    for (int row = 0; row < kPoles; ++row)
+      for (int column = 0; column < kPoles; ++column) {
+        const double x = kLengths[0] * row / (kPoles - 1), y = kLengths[1] * column / (kPoles - 1);
+        poles.emplace_back(x, y, 6 * std::sin(x / 12) * std::cos(y / 15));
+      }
+    return poles;
+  }
+
+  MekVertex& AddVertex(const MekMathPoint2D& uv) {
+    return _Builder.AddVertex(_Unplaced.EvalPoint({uv.GetX(), uv.GetY()}));
+  }
+
+  // The curve in space runs on its length, and its cubic arcs match the image in position and derivative at both ends.
+  EdgeUse AddRound(MekVertex& vertex, const MekBSplineBasis& basis, const std::vector<MekMathPoint2D>& poles,
+                   const std::vector<double>& weights) {
+    constexpr double kLength = 30;
+    const MekPNurbs image(_Unplaced, basis, poles, weights);
+    std::vector<double> knots;
+    std::vector<MekMathPoint> spacePoles;
+    for (int knot = 0; knot <= kArcs; ++knot) {
+      const MekCrvParam param(knot == kArcs ? 1.0 : double(knot) / kArcs);
+      const MekMathPoint point = image.EvalPoint(param);
+      const MekMathVector reach = image.EvalFirstDeriv(param) / (3 * kArcs);
+      spacePoles.insert(spacePoles.end(), {knot == 0 ? point : point - reach, knot == kArcs ? point : point + reach});
+      knots.insert(knots.end(), knot == 0 || knot == kArcs ? 4 : 2, kLength * param.GetParam());
+    }
+    MekEdge& edge = _Builder.AddEdge(vertex, vertex,
+                                     _Builder.Make<MekNurbsCurve>(MekBSplineBasis(3, knots), spacePoles), 0, kLength);
+    return {edge, 1, _Builder.Make<MekPNurbs>(_Surface, basis, poles, weights), {1 / kLength, 0}};
+  }
+
+  BodyBuilder& _Builder;
+  MekNurbsSurface _Unplaced;
+  MekNurbsSurface& _Surface;
+};
+
+SampleBody UnitSplineSheet(BodyBuilder& builder) { return UnitSheet(builder).Build(); }
+
 struct Recipe {
   const char* _Name;
   double _Sag;
@@ -364,6 +496,10 @@ constexpr Recipe kRecipes[] = {
     {"trimmed_spline_sheet", 0.1, TrimmedSplineSheet},
     {"face_with_inner_cells", 0.05, FaceWithInnerCells},
     {"wire", 0.05, Wire},
+    {"angular_cylinder", 0.05, AngularCylinder},
+    {"angular_sphere", 0.05, AngularSphere},
+    {"angular_torus", 0.1, AngularTorus},
+    {"unit_spline_sheet", 0.1, UnitSplineSheet},
 };
 
 }  // namespace
