@@ -14,7 +14,7 @@
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/FaceRules.h"
 #include "tessellation/face/MekTessFace.h"
-#include "tessellation/mesh/Facing.h"
+#include "tessellation/face/cleanup/Quadrangle.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
 #include "tessellation/mesh/edge/MekTessEdge.h"
@@ -98,6 +98,18 @@ MekTessIsoLine* AddLineAt(MekTessSurface& surface, MekTessIsoLine* cursor, doubl
   return added ? added : cursor;
 }
 
+// Among the loose triangles and the fans, which are all that the check looks at in such a run.
+bool HasFoldedTriangle(const MekTessFace& face) {
+  for (const MekTessAssCont* group : face.Groups()) {
+    if (!IsOneOf(group->GetType(), AssContTriangles, AssContFan)) continue;
+    for (const MekTessContour* triangle : group->Contours()) {
+      MekTessTriangleMeasures measures;
+      if (RateTriangleAgainstCorners(*triangle->GetBarre(), measures) == MekTessPoint::kTriangleFolded) return true;
+    }
+  }
+  return false;
+}
+
 void WithdrawUses(MekTessEdge& edge, const MekTessFace* face) {
   const auto store = [&](int number, MekTessEdgeUse use) {
     edge.SetContourEdge(number, use.face, use.contour, use.pcurve, use.sense);
@@ -154,20 +166,20 @@ void MekTessFace::RemoveFictitiousPoints(bool final) {
   CollapsesFictitiousPoints() ? RemoveFictifPoint2(final) : RemoveFictifPoint(final);
 }
 
-// A flip could take away a bar of an inner edge, so faces with such edges are left alone.
+// A flip could take away a bar of an inner edge, so faces with such edges are left alone. A run without configuration
+// also checks a curved face that has a triangle turned against its corners: the last triangle of a cell is taken as it
+// comes, and a coarse sag can leave it facing into the material.
 void MekTessFace::ImproveTriangles() {
   constexpr int kTooManyBars = 1000000;
   if (!_FaceOK || !_CalTrian || _NbEdgeOnFace > 0) return;
 
   if (HasDoctor(kDoctorRegularize)) {
     if (!HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1)) RegularizeTriangles();
-  } else if ((_NbLBarDegen != 0 || ImprovesEveryFace()) && !_TessSurface->IsTwisted() && _NbBarre < kTooManyBars) {
-    CheckForBetterTriangles();
+    return;
   }
-  // The last triangle of a cell is taken as it comes, so any curved face may need the check. One flip can open the way
-  // for another.
-  constexpr int kMostChecks = 3;
-  for (int check = 0; check < kMostChecks && HasBackwardTriangle(*this); ++check) CheckForBetterTriangles();
+  const bool wanted =
+      _NbLBarDegen != 0 || ImprovesEveryFace() || (InUnversionedRun() && !IsPlanar() && HasFoldedTriangle(*this));
+  if (wanted && !_TessSurface->IsTwisted() && _NbBarre < kTooManyBars) CheckForBetterTriangles();
 }
 
 void MekTessFace::Finish() {

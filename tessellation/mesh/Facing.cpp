@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "tessellation/core/MekTessInfo.h"
-#include "tessellation/face/MekTessFace.h"
-
-using namespace MekTessTypes;
+#include "tessellation/mesh/MekTessPoint.h"
 
 double FacingOf(const MekTessPoint* a, const MekTessPoint* b, const MekTessPoint* c) {
   const MekMathVector first = b->Position() - a->Position(), second = c->Position() - a->Position();
@@ -22,16 +20,4 @@ bool FacesBackwards(const MekTessPoint* a, const MekTessPoint* b, const MekTessP
   MekTessTriangleMeasures measures;
   a->Get3PointNormal(b, c, measures, true);
   return measures._Angle >= MekPI / 2;
-}
-
-bool HasBackwardTriangle(const MekTessFace& face) {
-  if (face.IsPlanar()) return false;
-  for (const MekTessAssCont* group : face.Groups()) {
-    if (!IsOneOf(group->GetType(), AssContTriangles, AssContFan)) continue;
-    for (const MekTessContour* triangle : group->Contours()) {
-      const MekTessBarre* side = triangle->GetBarre();
-      if (FacesBackwards(side->GetPoint1(), side->GetPoint2(), side->GetBarreSuiv()->GetPoint2())) return true;
-    }
-  }
-  return false;
 }

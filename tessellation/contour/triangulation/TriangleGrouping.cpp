@@ -82,6 +82,9 @@ MekTessBarre* FindSide(const MekTessBarre* diagonal, Condition condition) {
 }
 
 // Whether the quadrangle round `diagonal`, crossed by a strip at `gate`, stands for a triangle that faces backwards.
+// The rating of the pair sees a triangle as folded only past the fold angle, and looks at the pair's own diagonal, not
+// at the one that the strip implies; the check that follows the clean-up looks at no strip. So a run without
+// configuration keeps such a pair out of strips, where the check can still flip it.
 bool HidesBackwardTriangle(const MekTessBarre* diagonal, const MekTessBarre* gate) {
   const MekTessBarre* twin = diagonal->GetBarreJum();
   const MekTessPoint *start = diagonal->GetPoint1(), *end = diagonal->GetPoint2();
@@ -159,7 +162,7 @@ bool StripBuilder::Join(MekTessBarre* diagonal, const MekTessContour* next) {
     exit = FindSide(diagonal, [next](const MekTessBarre* twin) { return twin->GetContour() == next; });
     if (!exit) entry = diagonal->GetBarrePrec();
   }
-  if (HidesBackwardTriangle(diagonal, entry ? entry : exit)) return false;
+  if (InUnversionedRun() && HidesBackwardTriangle(diagonal, entry ? entry : exit)) return false;
   if (startsStrip)
     _Strip = _Face.CreateAssCont(onlyStrips ? AssContDegenerateStrip : _Axis == AxisU ? AssContStripV : AssContStripU);
 

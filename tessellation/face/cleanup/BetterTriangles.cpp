@@ -1,51 +1,17 @@
 // The check that follows the clean-up: a flat or folded triangle has one of its sides flipped when that gives a sound
-// pair, and two triangles on the same three points are removed. An unversioned run first rates each triangle alone. A
-// versioned one rates every pair of neighbours, in strips too, and acts on folds only. In both, a triangle
-// that faces against the surface counts as folded, and has the side flipped that leaves the best pair.
+// pair, and two triangles on the same three points are removed. An unversioned run first rates each triangle alone, and
+// counts one that faces against its corners as folded. A versioned one rates every pair of neighbours, in strips too,
+// and acts on folds only.
 
-#include <algorithm>
 #include <vector>
 
-#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/cleanup/Quadrangle.h"
-#include "tessellation/mesh/Facing.h"
 
 using namespace MekTessTypes;
 
 namespace {
-
-// Next to a pole a corner has only one of its many places in (u, v), so the areas there say nothing.
-bool FlipInvertsInUv(const Quadrangle& quad, const MekTessFace& face) {
-  if (face.GetNbLBarDegen() != 0) return false;
-  const auto [a, b, c, d] = quad;
-  const double current = std::min({TwiceAreaUv(a, b, d), TwiceAreaUv(b, c, d), 0.0});
-  return std::min(TwiceAreaUv(a, b, c), TwiceAreaUv(a, c, d)) < current - face.GetTolerances().GetSquareMinDeltaUV();
-}
-
-// Null for a triangle that follows the surface, and when no flip would raise the worse facing of a pair.
-MekTessBarre* SideToFlipIfBackward(const MekTessContour& triangle) {
-  const MekTessBarre* entry = triangle.GetBarre();
-  if (IsQuad(triangle.GetType()) ||
-      !FacesBackwards(entry->GetPoint1(), entry->GetPoint2(), entry->GetBarreSuiv()->GetPoint2()))
-    return nullptr;
-
-  MekTessBarre* best = nullptr;
-  double bestFacing = -1;
-  for (MekTessBarre* side : triangle.Bars()) {
-    if (!IsFinished(side->TwinContourType()) || (IsIso(side->GetType()) && triangle.GetFace()->GetCalIso())) continue;
-    const Quadrangle quad(*side, *side->GetBarreJum());
-    if (quad.ApexesCoincide() || quad.FlipLosesArea(0) || FlipInvertsInUv(quad, *triangle.GetFace())) continue;
-    const auto [a, b, c, d] = quad;
-    const double current = std::min(FacingOf(a, b, d), FacingOf(b, c, d));
-    const double flipped = std::min(FacingOf(a, b, c), FacingOf(a, c, d));
-    if (flipped <= std::max(current, bestFacing)) continue;
-    best = side;
-    bestFacing = flipped;
-  }
-  return best;
-}
 
 class TriangleChecker {
  public:
@@ -97,12 +63,9 @@ class TriangleChecker {
 
   // Answers the neighbour that took part in a change, or null when the triangle is settled.
   const MekTessContour* ImproveOnce(MekTessContour& triangle) {
-    if (MekTessBarre* side = _Flips ? SideToFlipIfBackward(triangle) : nullptr) {
-      const MekTessContour* neighbour = side->TwinContour();
-      return triangle.InvTriangle(side) == MekTessContour::kFlipped ? neighbour : nullptr;
-    }
     MekTessTriangleMeasures measures;
-    const int quality = _RatesTriangles ? RateTriangle(*triangle.GetBarre(), measures) : MekTessPoint::kTriangleGood;
+    const int quality =
+        _RatesTriangles ? RateTriangleAgainstCorners(*triangle.GetBarre(), measures) : MekTessPoint::kTriangleGood;
     for (MekTessBarre* bar : triangle.Bars()) {
       const MekTessBarre* across = bar->GetBarreJum();
       if (across && IsSliver(across->GetType())) across = across->GetBarreSuiv()->GetBarreJum();
@@ -149,7 +112,6 @@ class TriangleChecker {
     const bool wanted = collapses ? quad.ApexesCoincide()
                                   : flipped == MekTessPoint::kTriangleGood ||
                                         (anyButFolded && flipped != MekTessPoint::kTriangleFolded);
-    if (!collapses && (quad.FlipTurnsBackwards() || FlipInvertsInUv(quad, *bar.GetFace()))) return Outcome::kNextBar;
     if (!wanted || bar.GetContour()->InvTriangle(&bar) != MekTessContour::kFlipped) return Outcome::kNextBar;
     if (!collapses) return Outcome::kChanged;
 

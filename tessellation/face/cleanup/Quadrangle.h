@@ -37,11 +37,6 @@ struct Quadrangle {
            HasAreaInUv(b, c, d, 0);
   }
 
-  // Whether a flip would give a triangle that faces against the surface to a pair that has none.
-  bool FlipTurnsBackwards() const {
-    return (FacesBackwards(a, b, c) || FacesBackwards(a, c, d)) && !FacesBackwards(a, b, d) && !FacesBackwards(b, c, d);
-  }
-
   MekTessPoint *a, *b, *c, *d;
 };
 
@@ -55,4 +50,15 @@ inline bool IsThinTriangle(int quality) { return IsBadTriangle(quality) && quali
 // Rates the triangle that starts with the bar, against the normals of its corners.
 inline MekTessPoint::TriangleQuality RateTriangle(const MekTessBarre& bar, MekTessTriangleMeasures& measures) {
   return bar.GetPoint1()->Get3PointNormal(bar.GetPoint2(), bar.GetBarreSuiv()->GetPoint2(), measures, false);
+}
+
+// The same, but a triangle that faces against the mean of its corners' normals is folded whatever the rating says.
+// Without evaluating the surface, the rating weighs each corner's normal by its nearness to the middle in (u, v), so on
+// a sliver the nearest corner decides alone, and a triangle turned over against the other two can pass as sound.
+inline MekTessPoint::TriangleQuality RateTriangleAgainstCorners(const MekTessBarre& bar,
+                                                                MekTessTriangleMeasures& measures) {
+  const MekTessPoint::TriangleQuality quality = RateTriangle(bar, measures);
+  const bool isRated = quality == MekTessPoint::kTriangleGood || IsBadTriangle(quality);
+  const bool facesBack = isRated && FacesBackwards(bar.GetPoint1(), bar.GetPoint2(), bar.GetBarreSuiv()->GetPoint2());
+  return facesBack ? MekTessPoint::kTriangleFolded : quality;
 }
