@@ -39,6 +39,12 @@ TEST_F(ChordalGridTest, FormulasCountFromTheRadii) {
   const auto& cylinder = surfaces.Make<MekCylinder>({0, 2 * MekPI, 0, 5}, axis, 2.0);
   MekTessSurface::TesselateCylinder(&cylinder, &cylinder.GetLimits(), 0.05, 0, 0, u, v);
   EXPECT_EQ(Counts(), std::pair(9, 2));
+  const auto& onAngle = surfaces.Make<MekCylinder>({0, MekPI, 0, 5}, axis, 2.0, 1.0);
+  MekTessSurface::TesselateCylinder(&onAngle, &onAngle.GetLimits(), 0.05, 0, 0, u, v);
+  EXPECT_EQ(Counts(), std::pair(9, 2));
+  const auto& onNeither = surfaces.Make<MekCylinder>({0, 3 * MekPI, 0, 5}, axis, 2.0, 3.0);
+  EXPECT_EQ(MekTessSurface::TesselateCylinder(&onNeither, &onNeither.GetLimits(), 0.05, 0, 0, u, v),
+            MekTessSurface::kFormulaUnknownParameters);
 
   const auto& cone = surfaces.Make<MekCone>({0, MekPI, 0, 4}, axis, 0.0, MekPI / 6, 1.0);
   MekTessSurface::TesselateCone(&cone, &cone.GetLimits(), 0.05, 1, 0, u, v);
@@ -51,10 +57,23 @@ TEST_F(ChordalGridTest, FormulasCountFromTheRadii) {
   const auto& torus = surfaces.Make<MekTorus>({0, 6 * MekPI, 0, 2 * MekPI}, axis, 6.0, 2.0);
   MekTessSurface::TesselateTorus(&torus, &torus.GetLimits(), 0.05, 0, u, v);
   EXPECT_EQ(Counts(), std::pair(16, 9));
+  const auto& torusOnAngles = surfaces.Make<MekTorus>({0, MekPI, 0, MekPI}, axis, 6.0, 2.0, 1.0, 1.0);
+  MekTessSurface::TesselateTorus(&torusOnAngles, &torusOnAngles.GetLimits(), 0.05, 0, u, v);
+  EXPECT_EQ(Counts(), std::pair(16, 9));
 
   EXPECT_EQ(MekTessSurface::TesselateCone(&torus, &torus.GetLimits(), 0.05, 0, 0, u, v),
             MekTessSurface::kFormulaWrongKind);
   EXPECT_EQ(Counts(), std::pair(0, 0));
+}
+
+// The formula reads the latitude as a length; the newest runs take it as the angle that it is.
+TEST_F(ChordalGridTest, SphereOnItsAnglesCountsItsParallelsByTheirAngle) {
+  const auto& sphere = surfaces.Make<MekSphere>({0, MekPI, -0.5, MekPI / 2}, MekMathAxis(), 2.0, 1.0, 1.0);
+  MekTessSurface::TesselateSphere(&sphere, &sphere.GetLimits(), 0.05, 0, 0, u, v);
+  EXPECT_EQ(Counts(), std::pair(9, 6));
+  UseLevel(MekRIXVersionLevel_TessCodeL17QX4_1 - 1);
+  MekTessSurface::TesselateSphere(&sphere, &sphere.GetLimits(), 0.05, 0, 0, u, v);
+  EXPECT_EQ(Counts(), std::pair(9, 4));
 }
 
 TEST_F(ChordalGridTest, MarchKeepsTheSagInEveryCellWithUnevenLists) {

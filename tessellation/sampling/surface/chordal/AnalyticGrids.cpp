@@ -65,6 +65,12 @@ std::optional<double> UPerRadian(const MekCanonicalSurface& surface, double radi
   return ParameterPerRadian(RangeU(surface.GetLimits()), surface.GetEndAngle() - surface.GetStartAngle(), radius);
 }
 
+// The formula takes v for an arc length, and so lays a grid of three parallels on a half sphere whose v is the latitude
+// (its area comes out 15% short). The newest runs read v as they read u, but only where it is plainly the angle.
+bool MeasuresLatitudesByTheirParameter() {
+  return MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_TessCodeL17QX4_1);
+}
+
 int TorusIntervals(double radius, double sweptAngle, double sag, double step) {
   const double arc = 2 * std::acos(1 - (sag > radius ? radius / 5 : sag) / radius) * radius;
   return Intervals(radius * sweptAngle / WithinStep(arc, step) + 1);
@@ -117,7 +123,9 @@ MekTessSurface::FormulaCode MekTessSurface::TesselateSphere(const MekSurface* su
   const double radius = sphere.GetRadius(), south = sphere.GetStartLatitude(), north = sphere.GetEndLatitude();
   const std::optional<double> uPerRadian = UPerRadian(sphere, radius);
   if (!uPerRadian) return kFormulaUnknownParameters;
-  const double vPerRadian = ParameterPerRadian(RangeV(sphere.GetLimits()), north - south, radius).value_or(radius);
+  const double vPerRadian = MeasuresLatitudesByTheirParameter()
+                                ? ParameterPerRadian(RangeV(sphere.GetLimits()), north - south, radius).value_or(radius)
+                                : radius;
 
   const double widestParallel = radius * std::cos(std::clamp(0.0, south, north));
   double halfAngle = widestParallel > sag ? std::acos(1 - sag / widestParallel) : MekPI;
