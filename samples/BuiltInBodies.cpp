@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "platform/geometry/curves/MekNurbsCurve.h"
+#include "platform/geometry/curves/MekPLine.h"
 #include "platform/geometry/curves/MekPNurbs.h"
 #include "platform/geometry/surfaces/MekCone.h"
 #include "platform/geometry/surfaces/MekCylinder.h"
@@ -390,72 +392,80 @@ SampleBody AngularTorus(BodyBuilder& builder) {
   return builder.FinishSolid(kArea * kMinor / 2);
 }
 
-// The graph of a bicubic height over (x, y), on knots from 0 to 1 in u and v, with a round hole. Its edges run on
-// lengths and their p-curves on the knots' own scale.
+// The graph of a bicubic height over (x, y), on knots from 0 to 1 in u and v, in two faces that meet along u = 1/2, the
+// second with a round hole. The edges run on lengths and their p-curves on the knots' own scale, so that the edge
+// between the faces has two p-curves on a parameter of their own.
 class UnitSheet {
  public:
-  explicit UnitSheet(BodyBuilder& builder)
-      : _Builder(builder),
-        _Unplaced(CubicBasis(6, 1), CubicBasis(6, 1), Poles()),
-        _Surface(builder.Make<MekNurbsSurface>(CubicBasis(6, 1), CubicBasis(6, 1), Poles())) {}
+  explicit UnitSheet(BodyBuilder& builder) : _Builder(builder), _Unplaced(Basis(), Basis(), Poles()) {}
 
   SampleBody Build() {
-    const std::array<MekVertex*, 4> corners{&AddVertex({0, 0}), &AddVertex({1, 0}), &AddVertex({1, 1}),
-                                            &AddVertex({0, 1})};
-    // Each side is an iso line of the sheet, drawn in space on its poles and a knot vector stretched to its length.
-    const auto side = [&](int from, int to, int row, int step) {
-      std::vector<MekMathPoint> poles;
-      for (int pole = 0; pole < kPoles; ++pole) poles.push_back(Poles()[row + pole * step]);
-      const double length = kLengths[step == 1 ? 1 : 0];
-      return std::pair{&_Builder.AddEdge(*corners[from], *corners[to],
-                                         _Builder.Make<MekNurbsCurve>(CubicBasis(kPoles, length), poles), 0, length),
-                       MekParamMap{1 / length, 0}};
-    };
-    const auto [bottom, alongU] = side(0, 1, 0, kPoles);
-    const auto [right, alongV] = side(1, 2, (kPoles - 1) * kPoles, 1);
-    const auto [top, alongTop] = side(3, 2, kPoles - 1, kPoles);
-    const auto [left, alongLeft] = side(0, 3, 0, 1);
-    const EdgeChain outer{{*bottom, 1, {0, 0}, {1, 0}, alongU},
-                          {*right, 1, {1, 0}, {1, 1}, alongV},
-                          {*top, -1, {1, 1}, {0, 1}, alongTop},
-                          {*left, -1, {0, 1}, {0, 0}, alongLeft}};
+    MekVertex *lowLeft = &AddVertex({0, 0}), *lowMiddle = &AddVertex({0.5, 0}), *lowRight = &AddVertex({1, 0});
+    MekVertex *highLeft = &AddVertex({0, 1}), *highMiddle = &AddVertex({0.5, 1}), *highRight = &AddVertex({1, 1});
+    MekEdge &bottomLeft = AddStraight(*lowLeft, *lowMiddle), &bottomRight = AddStraight(*lowMiddle, *lowRight);
+    MekEdge &topLeft = AddStraight(*highLeft, *highMiddle), &topRight = AddStraight(*highMiddle, *highRight);
+    MekEdge &left = AddStraight(*lowLeft, *highLeft), &middle = AddStraight(*lowMiddle, *highMiddle);
+    MekEdge& right = AddStraight(*lowRight, *highRight);
+
+    MekNurbsSurface& leftSurface = _Builder.Make<MekNurbsSurface>(Basis(), Basis(), Poles());
+    _Builder.AddFace(leftSurface, {{{Use(bottomLeft, 1), Use(middle, 1), Use(topLeft, -1), Use(left, -1)}}});
 
     const double cornerWeight = std::sqrt(0.5);
     const MekBSplineBasis circleBasis(2, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1});
-    const std::vector<MekMathPoint2D> clockwise{{0.7, 0.5},  {0.7, 0.35},  {0.55, 0.35}, {0.4, 0.35}, {0.4, 0.5},
-                                                {0.4, 0.65}, {0.55, 0.65}, {0.7, 0.65},  {0.7, 0.5}};
+    const std::vector<MekMathPoint2D> clockwise{{0.85, 0.5},  {0.85, 0.38}, {0.73, 0.38}, {0.61, 0.38}, {0.61, 0.5},
+                                                {0.61, 0.62}, {0.73, 0.62}, {0.85, 0.62}, {0.85, 0.5}};
+    const std::vector<double> weights{1, cornerWeight, 1, cornerWeight, 1, cornerWeight, 1, cornerWeight, 1};
     MekVertex& onHole = AddVertex(clockwise.front());
-    const EdgeChain hole{AddRound(onHole, circleBasis, clockwise,
-                                  {1, cornerWeight, 1, cornerWeight, 1, cornerWeight, 1, cornerWeight, 1})};
-
-    _Builder.AddFace(_Surface, {{outer, hole}});
+    MekEdge& hole = AddInterpolated(onHole, onHole, MekPNurbs(_Unplaced, circleBasis, clockwise, weights));
+    MekNurbsSurface& rightSurface = _Builder.Make<MekNurbsSurface>(Basis(), Basis(), Poles());
+    const EdgeUse aroundHole{hole, 1, _Builder.Make<MekPNurbs>(rightSurface, circleBasis, clockwise, weights),
+                             OwnParam(hole)};
+    _Builder.AddFace(rightSurface,
+                     {{{Use(bottomRight, 1), Use(right, 1), Use(topRight, -1), Use(middle, -1)}, {aroundHole}}});
     return _Builder.FinishSheet();
   }
 
  private:
-  static constexpr int kPoles = 6;
   static constexpr int kArcs = 24;
-  static constexpr std::array<double, 2> kLengths{60, 40};
+
+  static MekBSplineBasis Basis() { return CubicBasis(6, 1); }
 
   static std::vector<MekMathPoint> Poles() {
     std::vector<MekMathPoint> poles;
-    for (int row = 0; row < kPoles; ++row)
-      for (int column = 0; column < kPoles; ++column) {
-        const double x = kLengths[0] * row / (kPoles - 1), y = kLengths[1] * column / (kPoles - 1);
+    for (int row = 0; row < 6; ++row)
+      for (int column = 0; column < 6; ++column) {
+        const double x = 12.0 * row, y = 8.0 * column;
         poles.emplace_back(x, y, 6 * std::sin(x / 12) * std::cos(y / 15));
       }
     return poles;
   }
 
+  MekMathPoint2D UvOf(const MekVertex& vertex) const { return _Places.at(&vertex); }
+
   MekVertex& AddVertex(const MekMathPoint2D& uv) {
-    return _Builder.AddVertex(_Unplaced.EvalPoint({uv.GetX(), uv.GetY()}));
+    MekVertex& vertex = _Builder.AddVertex(_Unplaced.EvalPoint({uv.GetX(), uv.GetY()}));
+    _Places.emplace(&vertex, uv);
+    return vertex;
   }
 
-  // The curve in space runs on its length, and its cubic arcs match the image in position and derivative at both ends.
-  EdgeUse AddRound(MekVertex& vertex, const MekBSplineBasis& basis, const std::vector<MekMathPoint2D>& poles,
-                   const std::vector<double>& weights) {
-    constexpr double kLength = 30;
-    const MekPNurbs image(_Unplaced, basis, poles, weights);
+  MekEdge& AddStraight(MekVertex& start, MekVertex& end) {
+    return AddInterpolated(start, end, MekPLine(_Unplaced, UvOf(start), UvOf(end) - UvOf(start)));
+  }
+
+  // A use that is straight in (u, v) from where the use starts to where it ends.
+  EdgeUse Use(MekEdge& edge, short sense) {
+    MekMathPoint2D from = UvOf(*edge.GetStartVertex()), to = UvOf(*edge.GetEndVertex());
+    if (sense < 0) std::swap(from, to);
+    return {edge, sense, from, to, OwnParam(edge)};
+  }
+
+  // The image runs from 0 to 1; the curve in space runs on its length, about that of the image, and its cubic arcs
+  // match the image in position and derivative at both ends.
+  MekEdge& AddInterpolated(MekVertex& start, MekVertex& end, const MekPCurve& image) {
+    double length = 0;
+    for (int arc = 0; arc < kArcs; ++arc)
+      length += image.EvalPoint(MekCrvParam(double(arc) / kArcs))
+                    .DistanceTo(image.EvalPoint(MekCrvParam(double(arc + 1) / kArcs)));
     std::vector<double> knots;
     std::vector<MekMathPoint> spacePoles;
     for (int knot = 0; knot <= kArcs; ++knot) {
@@ -463,16 +473,20 @@ class UnitSheet {
       const MekMathPoint point = image.EvalPoint(param);
       const MekMathVector reach = image.EvalFirstDeriv(param) / (3 * kArcs);
       spacePoles.insert(spacePoles.end(), {knot == 0 ? point : point - reach, knot == kArcs ? point : point + reach});
-      knots.insert(knots.end(), knot == 0 || knot == kArcs ? 4 : 2, kLength * param.GetParam());
+      knots.insert(knots.end(), knot == 0 || knot == kArcs ? 4 : 2, length * param.GetParam());
     }
-    MekEdge& edge = _Builder.AddEdge(vertex, vertex,
-                                     _Builder.Make<MekNurbsCurve>(MekBSplineBasis(3, knots), spacePoles), 0, kLength);
-    return {edge, 1, _Builder.Make<MekPNurbs>(_Surface, basis, poles, weights), {1 / kLength, 0}};
+    MekEdge& edge =
+        _Builder.AddEdge(start, end, _Builder.Make<MekNurbsCurve>(MekBSplineBasis(3, knots), spacePoles), 0, length);
+    _Lengths.emplace(&edge, length);
+    return edge;
   }
+
+  MekParamMap OwnParam(const MekEdge& edge) const { return {1 / _Lengths.at(&edge), 0}; }
 
   BodyBuilder& _Builder;
   MekNurbsSurface _Unplaced;
-  MekNurbsSurface& _Surface;
+  std::map<const MekVertex*, MekMathPoint2D> _Places;
+  std::map<const MekEdge*, double> _Lengths;
 };
 
 SampleBody UnitSplineSheet(BodyBuilder& builder) { return UnitSheet(builder).Build(); }
