@@ -3,8 +3,11 @@
 #include "platform/system/MekReports.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
+#include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/results/MekTessEdgeIter.h"
+#include "tessellation/sampling/MekTessBodySampler.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
+#include "tessellation/sampling/surface/MekTessSurfaceSampler.h"
 #include "tessellation/store/MekTessEdgeQueryInterface.h"
 #include "tessellation/store/MekTessFaceQueryInterface.h"
 #include "tests/run/OperatorFixture.h"
@@ -190,6 +193,61 @@ TEST_F(LocalRunTest, RunsOfEveryKindCanFollowOneAnother) {
       for (const int second : modes)
         EXPECT_EQ(pointsAfter(regime, {first, second}), pointsAfter(regime, {second}))
             << ToString(regime) << ": " << first << ", then " << second;
+}
+
+TEST_F(LocalRunTest, ARunThatSharesArenasHandsTheGridArenaOverAndKeepsThePCurves) {
+  const SampleBody body = MakeBuiltInBody("cylinder");
+  struct Case {
+    std::optional<MekRIXLevel> level;
+    int localMode;
+    bool handsOver, keepsPCurves;
+  };
+  // A run shares arenas when some generation holds it back: one with a configuration, or a local one without.
+  const Case cases[] = {
+      {std::nullopt, kLocalOff, true, false},          {GetKvdRIXLevel(), kLocalOff, true, true},
+      {std::nullopt, kLocalKeepContainer, true, true}, {GetKvdRIXLevel(), kLocalKeepContainer, false, true},
+      {std::nullopt, kLocalEdgeCaches, true, true},    {GetKvdRIXLevel(), kLocalEdgeCaches, true, false}};
+  for (const Case& run : cases) {
+    SCOPED_TRACE(testing::Message() << (run.level ? "configured" : "no configuration") << ", local " << run.localMode);
+    const auto tessOperator = MakeOperator(body._Body, MekTessSettings(body._Sag));
+    if (run.level) tessOperator->SetSoftwareConfiguration(MekMakeRef<MekSoftwareConfiguration>(*run.level).Get());
+    NotingStore store(run.localMode);
+    ASSERT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
+    const MekTessContainer& container = *tessOperator->GetBigBox();
+    EXPECT_EQ(tessOperator->GetBodySampler()->GetTempoMemoryManager() ==
+                  container.GetSurfaceSampler()->GetTemporaryMemoryManager(),
+              run.handsOver);
+    for (const auto& curve : container.GetListTessCurves())
+      EXPECT_EQ(static_cast<const MekTessEdge&>(*curve).GetCountPCurves() > 0, run.keepsPCurves);
+    tessOperator->GetFaces(store, nullptr);
+    EXPECT_GT(store._PointCounts[body._Body->GetFaces()[0]], 4);
+  }
+}
+
+TEST_F(LocalRunTest, AKeptContainerKeepsTheFacesOfEarlierRuns) {
+  struct NamingStore : CachingStore {
+    using CachingStore::CachingStore;
+    void WhichCellsDoYouNeed(MekListPtrMekCell& cells) override { cells = _Named; }
+    MekListPtrMekCell _Named;
+  };
+  const SampleBody body = MakeBuiltInBody("split_cylinder");
+  const auto faces = body._Body->GetFaces();
+  for (const Regime regime : {Regime::kNoConfiguration, Regime::kLocal}) {
+    SCOPED_TRACE(ToString(regime));
+    const auto tessOperator = MakeOperator(nullptr, MekTessSettings(body._Sag), regime);
+    NamingStore store(kLocalKeepContainer);
+    for (MekFace* face : faces) {
+      store._Named.RemoveAll();
+      store._Named.Append(face);
+      for (MekEdge* edge : EdgesOf(*face)) store._Named.Append(edge);
+      ASSERT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
+    }
+    store._Faces.clear();
+    EXPECT_EQ(tessOperator->GetFaces(store, nullptr), MekTessDiagnosticDone);
+    EXPECT_THAT(store._Faces, UnorderedElementsAreArray(faces));
+    for (MekFace* face : faces) EXPECT_GT(store._PointCounts[face], 4);
+  }
+  EXPECT_EQ(MekGetReports().Count(), 0);
 }
 
 // --- Known polylines and meshes ---
