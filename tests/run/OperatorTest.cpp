@@ -47,14 +47,24 @@ TEST_F(OperatorTest, ChecksItsParametersAgainstTheResolution) {
     double confusion;  // 0 where the run must fail.
   };
   const Case cases[] = {
-      {0.1, noStep, MekPI / 16, false, 1e-3}, {0.001, noStep, MekPI / 2, false, 1e-4},
-      {0.0005, noStep, 0.5, false, 0},        {0.0005, noStep, 0.5, true, 1e-5},
-      {0.1, noStep, 0.19, false, 0},          {0.1, noStep, 1.6, false, 0},
-      {0.1, noStep, kNotANumber, false, 0},   {0.1, 0.0, 0.5, false, 0},
-      {0.1, 0.0005, 0.5, false, 0},           {0.1, -kInfinity, 0.5, false, 0},
-      {0.1, kNotANumber, 0.5, false, 1e-3},   {0.0, noStep, 0.5, false, 0},
-      {-kInfinity, noStep, 0.5, false, 0},    {kInfinity, noStep, 0.5, false, 0},
+      {0.1, noStep, MekPI / 16, false, 1e-3},
+      {0.001, noStep, MekPI / 2, false, 1e-4},
+      {0.0005, noStep, 0.5, false, 0},
+      {0.0005, noStep, 0.5, true, 1e-5},
+      {0.1, noStep, 0.19, false, 0},
+      {0.1, noStep, 1.6, false, 0},
+      {0.1, noStep, kNotANumber, false, 0},
+      {0.1, 0.0, 0.5, false, 0},
+      {0.1, 0.0005, 0.5, false, 0},
+      {0.1, -kInfinity, 0.5, false, 0},
+      {0.1, kNotANumber, 0.5, false, 1e-3},
+      {0.0, noStep, 0.5, false, 0},
+      {-kInfinity, noStep, 0.5, false, 0},
+      {kInfinity, noStep, 0.5, false, 0},
       {kNotANumber, noStep, 0.5, false, 0},
+      // Less than the resolution of 0.001 by less than the margin of 1e-7, and then by a little more.
+      {0.001 - 5e-8, noStep, 0.5, false, 1e-3},
+      {0.001 - 2e-7, noStep, 0.5, false, 0},
   };
   const SampleBody box = MakeBuiltInBody("box");
   for (const Case& run : cases) {
