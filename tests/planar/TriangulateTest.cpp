@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -51,16 +52,19 @@ class PlanarTriangulation : public RunStateTest {
 
     double covered = 0;
     const auto at = [&](int place) { return MekMathPoint2D(&xy[2 * corners[place]]); };
+    _SmallestTriangle = area;
     for (int place = 1; place < corners.Size(); place += 3) {
       const double triangle = AreaOf({at(place), at(place + 1), at(place + 2)});
       EXPECT_GE(triangle, 0);
       covered += triangle;
+      _SmallestTriangle = std::min(_SmallestTriangle, triangle);
     }
     EXPECT_NEAR(covered, area, 1e-9 * area);
     EXPECT_EQ(MekGetReports().Count(), 0);
     return corners.Size() / 3;
   }
 
+  static inline double _SmallestTriangle = 0;  // Of the last tiling.
   std::string _Output;
   MekRIXOutput _Sink{_Output};
 };
@@ -73,6 +77,19 @@ TEST_F(PlanarTriangulation, TilesLoopsWhicheverWayTheyRun) {
   EXPECT_EQ(ExpectTiling({{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {0, 2}, {0, 1}}}, 6), 6);
   EXPECT_EQ(ExpectTiling({}, 0), 0);
   EXPECT_EQ(_Output, "");
+}
+
+TEST_F(PlanarTriangulation, APointNearlyInLineWithItsNeighboursMakesNoTriangleWithThem) {
+  // The third point of the lower chain is lifted by less than a hundred times the squared resolution of 1e-6, or more.
+  const struct {
+    double lift;
+    bool formsTriangle;
+  } cases[] = {{0, false}, {1e-5, false}, {-1e-5, false}, {2e-4, true}};
+  for (const auto& [lift, formsTriangle] : cases) {
+    const Loop loop = {{0, 0}, {1, 0}, {2, lift}, {3, 0}, {4, 1}, {2, 2}};
+    ExpectTiling({loop}, AreaOf(loop));
+    EXPECT_EQ(_SmallestTriangle < 1e-3, formsTriangle) << lift;
+  }
 }
 
 TEST_F(PlanarTriangulation, TilesRandomPolygonsWithHoles) {
