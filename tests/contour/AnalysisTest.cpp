@@ -81,18 +81,37 @@ TEST_P(AnalysisTest, ConvexityCutsOffAPointThatIsOffItsSurface) {
   MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {5, 1}, {4, 2}, {0, 2}});
   _Face.FindPoint({5, 1})->SetType(PointOffSurface);
   Convexity(contour);
-  const bool cuts = GetParam() != Regime::kConfigured;
-  EXPECT_EQ(_Status, cuts ? MekTessContour::kContourChanged : MekTessContour::kContourUnchanged);
-  EXPECT_EQ(TakeCensus(_Face).finishedArea, cuts ? 1 : 0);
+  // The cut leaves the status alone: the walk goes on over the rest of the contour.
+  EXPECT_EQ(_Status, MekTessContour::kContourUnchanged);
+  EXPECT_EQ(TakeCensus(_Face).finishedArea, GetParam() != Regime::kConfigured ? 1 : 0);
+  EXPECT_EQ(contour->GetConvexite(), CvxConvex);
+  EXPECT_TRUE(IsSound(_Face));
 }
 
-TEST_P(AnalysisTest, ACrackThatStaysMakesAContourConcave) {
+// No repair takes out the fold at the tip of a crack that ends at a vertex. The fold keeps its angle, which is no
+// reflex corner; but the newest behaviour counts it as one all the same, so that ear cutting, which keeps such a tip,
+// gets the contour rather than the monotone sweep, which would lose the vertex.
+TEST_P(AnalysisTest, AFoldThatStaysIsReflexInTheNewestBehaviourOnly) {
   MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 1}, {2, 4}, {0, 4}});
   _Face.FindPoint({2, 1})->SetType(PointVertex);
-  EXPECT_EQ(Convexity(contour), CvxConcave);
+  const bool isNewest = GetParam() != Regime::kConfigured;
+  EXPECT_EQ(Convexity(contour), isNewest ? CvxConcave : CvxConvex);
+  EXPECT_EQ(_Status, MekTessContour::kContourUnchanged);
+  if (!isNewest) return;
   Triangulate(_Face, MekIsoParamU);
   EXPECT_TRUE(Tiles(_Face, 16));
   EXPECT_NE(_Face.FindBar({2, 4}, {2, 1}), nullptr);
+}
+
+// The two sides of a crack narrower than the tolerance are confused, or even folded, and no repair can take out the
+// vertex at its tip. Below the fix such a pair counts as a fold, whose angle is no reflex corner; under it the pair is
+// judged by its angle.
+TEST_P(AnalysisTest, AConfusedPairThatStaysIsJudgedByItsAngleOnlyUnderTheFix) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {4, 4}, {2 + 1e-5, 4}, {2, 1}, {2, 4}, {0, 4}});
+  _Face.FindPoint({2, 1})->SetType(PointVertex);
+  EXPECT_EQ(Convexity(contour), GetParam() == Regime::kLocal ? CvxConcave : CvxConvex);
+  EXPECT_EQ(contour->NbBarre(), 7);
+  EXPECT_TRUE(IsSound(_Face));
 }
 
 TEST_P(AnalysisTest, TheExtremeBarsEndTheirFlatRuns) {
