@@ -39,13 +39,13 @@ bool FindSideBars(MekTessBarre* lowest, MekTessBarre* highest, Axis axis, MekTes
 }
 
 // One attempt of TrianDec on a contour of more than three bars. A step answers nothing when it has changed the contour,
-// which must then be analysed again.
+// which must then be analysed again. The axis is the contour's: once it has been switched, the later attempts keep it.
 class Decomposition {
  public:
   using Status = std::optional<int>;
 
   Decomposition(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContourPtIterator& iterator,
-                MekTessAssCont& triangles, MekTessContour& contour, Axis axis, MekTessContour*& next)
+                MekTessAssCont& triangles, MekTessContour& contour, Axis& axis, MekTessContour*& next)
       : _Face(face),
         _Tolerances(tolerances),
         _Iterator(iterator),
@@ -72,19 +72,21 @@ class Decomposition {
   MekTessContourPtIterator& _Iterator;
   MekTessAssCont& _Triangles;
   MekTessContour& _Contour;
-  Axis _Axis;
+  Axis& _Axis;
   MekTessContour*& _Next;
   WalkKeeper _Walk;
   MekTessBarre* _Lowest = nullptr;
   MekTessBarre* _Highest = nullptr;
   bool _Vanished = false;
+  // The bars that the iso-bar triangulation was following went: the attempt goes on, but no longer switches axes.
+  bool _HasLostBars = false;
 };
 
 Decomposition::Status Decomposition::Pass() {
   int analysis = Analyse(_Axis);
   if (analysis == MekTessContour::kNoExtent) {
-    _Axis = Other(_Axis);
-    analysis = Analyse(_Axis);
+    analysis = Analyse(Other(_Axis));
+    if (!_HasLostBars) _Axis = Other(_Axis);
   }
   if (_Vanished) return 0;
   if (MekTessContour::AsksForAnotherLook(analysis)) return {};
@@ -97,7 +99,9 @@ Decomposition::Status Decomposition::Pass() {
   }
   if (MekTessContour::ChainBars first, last; FindSideBars(_Lowest, _Highest, _Axis, first, last)) {
     const int status = _Contour.TrianDecIso(_Face, _Tolerances, _Iterator, _Triangles, _Axis, first, last);
-    return status == MekTessContour::kLostItsBars ? Status() : status;
+    if (status != MekTessContour::kLostItsBars) return status;
+    _HasLostBars = true;
+    return {};
   }
   return _Face.GetCalIso() ? SliceBetweenGridLines(analysis == MekTessContour::kLeftNonMonotone) : Slice();
 }
@@ -174,6 +178,9 @@ bool IsStripQuadrangle(const MekTessContour& contour, Axis axis) {
   return runsAlong(contour.GetBarre()->GetBarreSuiv()) && runsAlong(contour.GetBarre()->GetBarrePrec());
 }
 
+// A quadrangle continues the current strip only when it follows the strip's last one. Older configurations are said to
+// take any current strip, but then the first generation loses the triangles of the quadrangles that do not follow on
+// (built-in tori, spheres and spline sheets, meshed there, come out open), so every configuration tests it.
 void AddToStrip(MekTessFace& face, MekTessContour& quadrangle, Axis axis, MekTessAssCont*& strip) {
   const MekTessBarre* exit = quadrangle.GetBarre()->GetBarreSuiv()->GetBarreSuiv();
   const bool runsOn = strip && IsStrip(strip->GetType()) && strip->GetContourDeb()->GetBarre() == exit->GetBarreJum();
@@ -203,7 +210,7 @@ int MekTessContour::TrianDec(MekTessFace& face, const MekTessToleranceSet& toler
   MekTessAssCont* const group = _Group;
   if (!group) return ReportNull(0);
 
-  const Axis axis = isoDirection == MekIsoParamU ? AxisV : AxisU;
+  Axis axis = isoDirection == MekIsoParamU ? AxisV : AxisU;
   for (int attempt = 1;; ++attempt) {
     const int status = _Entry && !HasMoreBarsThan(3)
                            ? TriangulateSmallContour(face, tolerances, iterator, triangles, *this, next)
