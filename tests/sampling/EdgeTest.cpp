@@ -186,6 +186,22 @@ TEST_P(Edges, ChordalModeSamplesClosedAndDownwardCurves) {
   }
 }
 
+TEST_P(Edges, ChordalModeDividesACircleEvenlyByTheCountOfItsArc) {
+  MekTessInfo::SetTessRegularize(kRegularizeChordalGrid, nullptr);
+  const struct {
+    double start, end, sweep;
+  } cases[] = {{0, 20 * MekPI, Mek2PI}, {0, 5 * MekPI, MekPI / 2}, {15 * MekPI, 0, 1.5 * MekPI}};
+  for (const auto& [start, end, sweep] : cases) {
+    SCOPED_TRACE(testing::Message() << start << " to " << end);
+    CurveRun run{MekTessSettings(0.01)};
+    const MekTessSamplerData& data = *run.Sampler().GetSamplingData();
+    const std::vector<double> parameters = ParametersOf(run.Sample(run.Prepare(MakeEdge(_Circle, start, end))));
+    ASSERT_EQ(std::ssize(parameters), MekTessArcNbPoints(10, 0, sweep, data.Sag1D(), data.Angle(), data.Step()));
+    for (std::size_t index = 1; index < parameters.size(); ++index)
+      EXPECT_NEAR(parameters[index] - parameters[index - 1], (end - start) / (parameters.size() - 1), 1e-9);
+  }
+}
+
 TEST_P(Edges, AFailedMarchFallsBackOnTheCriterion) {
   MekTessInfo::SetTessRegularize(kRegularizeChordalGrid, nullptr);
   CurveRun run(MekTessSettings(0.01, 1e-9));
@@ -206,6 +222,42 @@ TEST_P(Edges, WysiwygAlsoFollowsTheImageOfThePCurve) {
     settings.SetWysiwyg(wysiwyg);
     CurveRun run(settings);
     EXPECT_EQ(run.Sample(run.Prepare(edge)).GetCountPoints() > 2, wysiwyg);
+  }
+}
+
+TEST_P(Edges, ASegmentTooShortToSplitStaysWhole) {
+  // Arcs of two radians, with a sag above the run's: the chord and the middle lie within sqrt(8) resolutions of the
+  // start only on the smaller one.
+  const struct {
+    double radius;
+    bool staysWhole;
+  } cases[] = {{0.001, true}, {0.01, false}};
+  for (const auto& [radius, staysWhole] : cases) {
+    MekEllipse arc(MekMathAxis(), radius, 0.9 * radius, 1);
+    CurveRun run{MekTessSettings(1e-4)};
+    EXPECT_EQ(run.Sample(run.Prepare(MakeEdge(arc, 0, 2))).GetCountPoints() == 2, staysWhole) << radius;
+  }
+}
+
+// Points where the p-curve stands still have one (u, v): all but one of them go, the last point of the edge never.
+TEST_P(Edges, PointsAtOnePlaceOfAFaceAreReducedToOne) {
+  MekPlane plane{MekMathAxis()};
+  plane.SetLimits({0, -1, 10, 1});
+  const MekBSplineBasis basis(1, {0, 0, 5, 10, 10});
+  const struct {
+    std::vector<MekMathPoint2D> poles;
+    std::vector<double> parameters;
+  } cases[] = {{{{0, 0}, {0, 0}, {10, 0}}, {0, 35, 40, 45, 50, 55, 60}},
+               {{{0, 0}, {10, 0}, {10, 0}}, {0, 5, 10, 15, 20, 25, 60}}};
+  for (const auto& [poles, parameters] : cases) {
+    MekPNurbs still(plane, basis, poles);
+    MekEdge& edge = MakeEdge(_Line, 0, 10);
+    edge.GetCurve()->AddComponent(still);
+    // The step cuts the edge in twelve; the parameters are in sixths.
+    CurveRun run(MekTessSettings(0.01, 2));
+    std::vector<double> sixths = ParametersOf(run.Sample(run.Prepare(edge)));
+    for (double& parameter : sixths) parameter *= 6;
+    EXPECT_THAT(sixths, ::testing::Pointwise(::testing::DoubleNear(1e-9), parameters));
   }
 }
 
