@@ -101,7 +101,7 @@ class CriterionFlips final : public FlipQueue {
       const Quadrangle quad(*bar, *bar->GetBarreJum());
       if (quad.a == quad.c) {
         if (triangle.SupTrianIden(bar) == 0) return true;
-      } else if (WantsFlip(quad) && Flip(triangle, *bar)) {
+      } else if (WantsFlip(quad) && Flip(triangle, *bar, quad)) {
         return true;
       }
     }
@@ -112,8 +112,9 @@ class CriterionFlips final : public FlipQueue {
     constexpr double kSignificantGain = 0.001;
     const MekTessPoint &a = *quad.a, &b = *quad.b, &c = *quad.c, &d = *quad.d;
     if (_IsPlanar && !_IsBoundedByCircles) return MekTessFace::NeedFlipBar_2DDelaunayCriteria(a, b, c, d);
-    // The criteria in space cannot tell a pair that folds, or one that cuts the tip off a cone.
-    if (quad.FlipLosesArea(_Face.GetTolerances().GetMinDeltaUV())) return false;
+    // The criteria in space cannot tell a pair that folds, or one that cuts the tip off a cone: a run without
+    // configuration keeps every pair that a flip would leave without area in (u, v).
+    if (_KeepsAreaInUv && quad.FlipLosesArea(_Face.GetTolerances().GetMinDeltaUV())) return false;
     if (!_IsPlanar) {
       double worst, gain, sumCurrent, sumFlipped;
       const bool flip =
@@ -124,18 +125,23 @@ class CriterionFlips final : public FlipQueue {
     return MekTessFace::NeedFlipBar_ShapeFactorCriteria(a, b, c, d, shapes, _Precisions);
   }
 
-  bool Flip(MekTessContour& triangle, MekTessBarre& bar) {
+  // False when the flip was refused and the walk goes on.
+  bool Flip(MekTessContour& triangle, MekTessBarre& bar, const Quadrangle& quad) {
     const int result = triangle.InvTriangle(&bar);
-    if (result == MekTessContour::kNotATriangle) triangle.SupTrianIden(&bar);
-    if (result != MekTessContour::kFlipped) return result == MekTessContour::kNotATriangle;
-    RequeueNeighbours(bar);
-    MoveTo(_Waiting, AtHead, *bar.GetContour());
+    if (result == MekTessContour::kFlipped) {
+      RequeueNeighbours(bar);
+      MoveTo(_Waiting, AtHead, *bar.GetContour());
+      return true;
+    }
+    if (result != MekTessContour::kNotATriangle && !quad.ApexesCoincide()) return false;
+    triangle.SupTrianIden(&bar);
     return true;
   }
 
   const bool _IsPlanar;
   const bool _IsBoundedByCircles;
   const bool _KeepsIsoBars;
+  const bool _KeepsAreaInUv = InUnversionedRun();
   const double _Precisions[2] = {MekTessInfo::GetMekTolerance().GetRelativeEpsilon(),
                                  MekTessInfo::GetMekTolerance().GetChordEpsilon()};
 };
