@@ -140,6 +140,8 @@ class ContourBuilder {
     _ClosesLoop = !_IsLine && index + 1 == _Domain._NbEdges;
     _UseBar = nullptr;
     _EdgeContour = nullptr;
+    // A group of segment contours for each edge, not one for the whole line: the points of an edge are read by walking
+    // its group, and one group for the line would give each of its edges the points of the others.
     _SegmentGroup = nullptr;
     _Flatness.StartEdge();
 
@@ -261,11 +263,15 @@ class ContourBuilder {
     if (end != _FirstPoint) _Face.SuppElem(end);
   }
 
-  // The sample that comes first on the curve survives, whichever way the face uses the edge; so does a vertex.
+  // The sample that comes first on the curve survives, whichever way the face uses the edge; so does a vertex. The
+  // other one is set aside: it stays among the face's points, without bars.
   void AbsorbInnerSample(MekTessPoint* point, bool forward) {
     if (_UseBar && !forward) return ReplaceCurrent(point);
-    if (_UseBar) _Current->SetType(point->GetType());
-    _Face.SuppElem(point);
+    if (_UseBar)
+      _Current->SetType(point->GetType());
+    else
+      point->SetType(PointTakenOut);
+    point->SetBarre(nullptr);
   }
 
   void ReplaceCurrent(MekTessPoint* point) {
@@ -322,9 +328,10 @@ class ContourBuilder {
       Append(bar, bar->GetType() == BarreClosing ? BarreClosing : BarreEdge);
     }
     MekTessBarre* entry = _Contour.GetBarre();
-    if (_Current != _FirstPoint) ReplaceCurrent(_FirstPoint);
     LinkBars(_LastBar, entry);
     LinkBars(entry->GetBarreJum(), _LastBar->GetBarreJum());
+    // Where the last edge added no point, the loop ends near its first point without reaching it.
+    if (_Current != _FirstPoint) _FirstPoint->MergePoint(_Current, false);
   }
 
   // --- Linking ---
