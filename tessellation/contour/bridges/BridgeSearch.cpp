@@ -3,7 +3,9 @@
 // The level of the point, the line through it on which one coordinate is constant, is crossed by a few bars of the
 // contour. One end of each is a candidate, and the nearest candidate that can be reached without crossing anything
 // wins. When none can, the bar that the level meets next is split there, which makes a point that surely can. That
-// needs a point that is a corner of the contour; for one that lies inside it, all the other points are tried instead.
+// needs a point that is a corner of the contour. For one that lies inside it, all the other points are tried instead:
+// without that, an inner vertex on the level of another one, or inside a closed inner line, finds no second bridge,
+// and its joining leaves it with a first bar that is in no contour of the face.
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +113,9 @@ class BridgeFinder {
   double Height(const MekTessPoint* point) const { return point->GetUv()[_Search._Axis] - _Level; }
   bool IsOnLevel(const MekTessPoint* point) const { return std::abs(Height(point)) <= _Tolerance; }
 
-  // The nearest candidate is tried first: it is usually the answer, and then spares the others their test.
+  // The candidates are tested in contour order, and a later one wins only when it is strictly nearer. The nearest one
+  // is tried first all the same: it is usually the answer, and then spares the others their test. That is an
+  // optimisation only: every body of the test models meshes to the same bytes at both sags with it as without it.
   int Walk(MekTessBarre* first, const MekTessBarre* last, bool everyPoint) {
     MekTessBarre *nearest = nullptr, *nearestCrossing = nullptr;
     ForEachCandidate(first, last, everyPoint, [&](MekTessBarre* crossing, MekTessBarre* candidate) {
