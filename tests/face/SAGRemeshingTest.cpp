@@ -126,6 +126,12 @@ TEST_F(Remeshing, MeasuringAloneChangesNothing) {
   EXPECT_GT(recorder._Farthest, 0.05);
 }
 
+TEST_F(Remeshing, AFaceWithoutTrianglesIsReportedButDoesNotFail) {
+  _Face.SetAssContTri(_Face.CreateAssCont(MekTessTypes::AssContTriangles));
+  EXPECT_EQ(Remesh({RemeshingParam::kBreakAlways, 1}), 0);
+  EXPECT_EQ(_Text, "SAGRemeshing::Run - Can't get the triangle container !\n");
+}
+
 TEST_F(Remeshing, AFailureIsReportedAndStillCountsAndFinishes) {
   Recorder recorder;
   SAGRemeshing::_helper = &recorder;

@@ -22,6 +22,7 @@
 #include "platform/polyhedral/MekPolyDualMeshBuilderHelper.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/system/MekStatus.h"
+#include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 
 using namespace MekTessTypes;
@@ -35,9 +36,11 @@ MekStatus Fail(const char* message) {
   return E_FAIL;
 }
 
-// Slicing and snapping give some bars of the boundary another type.
+// The bars of the edges' polylines. Slicing the domain gives some of them another type; a run without configuration
+// counts those too, so that skipping the boundary leaves all of it whole, and a broken one gets its point on the edge.
 bool IsOnBoundary(const MekTessBarre& bar) {
-  return IsOneOf(bar.GetType(), BarreBoundary, BarreBoundaryU, BarreBoundaryV) || IsEdgeContour(bar.TwinContourType());
+  if (IsOneOf(bar.GetType(), BarreBoundary, BarreBoundaryU, BarreBoundaryV)) return true;
+  return InUnversionedRun() && IsEdgeContour(bar.TwinContourType());
 }
 
 bool IsAlongIsoLine(TypeBarre type) {
@@ -74,6 +77,7 @@ class SAGBasedRemeshing {
 
   MekStatus Run() {
     for (MekTessContour* triangle : _Face.GetAssContTri()->Contours()) _Made.push_back(triangle);
+    // A face without triangles has nothing to refine: the message is written, but the call does not fail.
     if (_Made.empty()) {
       Fail("SAGRemeshing::Run - Can't get the triangle container !");
       return S_FALSE;
@@ -171,6 +175,8 @@ class SAGBasedRemeshing {
     UpdateRemeshingData(data, _Projector.GetDistance(), {foot.GetParamU(), foot.GetParamV()});
   }
 
+  // The search on the edge starts from the middle of the bar in (u, v). From (0, 0) it would take an end of the bar
+  // whenever the portion touches u = 0 or v = 0. A middle that is not found on the edge leaves the side whole.
   void ComputeDistancePtEdge(SAGRemeshingData& data, const MekTessBarre& bar) {
     const MekMathPoint middle = Midpoint(bar.GetPoint1()->Position(), bar.GetPoint2()->Position());
     MekMathPoint position = middle;
