@@ -45,6 +45,8 @@ class MekTolerance {
   double GetParameterEpsilon() const { return Read(1e-9 * _Scale); }
   // A, 1e-6: directions that differ by less are aligned.
   double GetAngleEpsilon() const { return Read(1e-6); }
+  // T, 1e-3 rad: directions stored in a cache compare equal within it; packing a unit vector errs by up to 1.4e-4.
+  double GetAngleTolerance() const { return Read(1e-3); }
   // V, 1e-9: the relative factor of comparisons between angles.
   double GetAngularFactor() const { return Read(1e-9); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -69,3 +70,4 @@ using MekListPtr = MekList<Object*>;
 using MekRawCollint = MekList<int>;
 using MekRawColldouble = MekList<double>;
 using MekRawCollPV = MekList<void*>;
+using MekRawCollMekULONG32 = MekList<std::uint32_t>;

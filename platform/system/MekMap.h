@@ -41,4 +41,5 @@ class MekMap {
 };
 
 using MekMapOfIntToInt = MekMap<int, int>;
+using MekHTable_K_D = MekMap<int, int>;
 using MekHTableOfPtrToInt = MekMap<const void*, int>;

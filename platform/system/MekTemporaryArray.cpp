@@ -159,4 +159,11 @@ void* mekrixnew(std::size_t size) {
 
 void mekrixdel(void* object) { std::free(object); }
 
+void* MekRIXemBook(std::size_t size, int /*category*/) {
+  if (MustFail()) return nullptr;
+  return std::malloc(size > 0 ? size : 1);
+}
+
+void MekRIXemClear(void* block, int /*category*/) { std::free(block); }
+
 long MekFailAllocation(long nth) { return std::exchange(requestsUntilFailure, nth); }

@@ -19,6 +19,11 @@ class MekPooled {
   static void operator delete(void* object) { mekrixdel(object); }
 };
 
-// Makes the calling thread's n-th request from now fail, array or object, counting from 1; 0 makes none fail.
-// Answers how many requests were still to go before the failure that was set earlier.
+// Booked memory: a block of the given size, counted under a category of the modeller's memory report, or null when
+// there is none. A block is given back with the category it was booked under.
+void* MekRIXemBook(std::size_t size, int category);
+void MekRIXemClear(void* block, int category);
+
+// Makes the calling thread's n-th request from now fail, array, object or booked block, counting from 1; 0 makes none
+// fail. Answers how many requests were still to go before the failure that was set earlier.
 long MekFailAllocation(long nth);

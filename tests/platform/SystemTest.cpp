@@ -7,6 +7,7 @@
 
 #include "platform/math/MekTolerance.h"
 #include "platform/system/MekBaseUnknown.h"
+#include "platform/system/MekDevelopmentStage.h"
 #include "platform/system/MekEnvironment.h"
 #include "platform/system/MekList.h"
 #include "platform/system/MekMap.h"
@@ -63,6 +64,19 @@ TEST(Collections, ListsCountFromOneAndMapsKeepTheirOrder) {
   EXPECT_TRUE(map.Insert(9, 1) && map.Insert(2, 2) && !map.Insert(9, 3));
   EXPECT_EQ(*map.Locate(9), 1);
   EXPECT_THAT(std::vector(map.begin(), map.end()), ElementsAre(Pair(9, 1), Pair(2, 2)));
+
+  MekHTable_K_D table;
+  EXPECT_TRUE(table.Insert(30, 0) && table.Insert(10, 1));
+  EXPECT_THAT(std::vector(table.begin(), table.end()), ElementsAre(Pair(30, 0), Pair(10, 1)));
+  MekRawCollMekULONG32 words{4000000000u};
+  EXPECT_EQ(words[1], 4000000000u);
+}
+
+TEST(DevelopmentStage, IsOffUnlessSet) {
+  EXPECT_FALSE(MekDevelopmentStage::IsActive());
+  EXPECT_FALSE(MekDevelopmentStage::SetActive(true));
+  EXPECT_TRUE(MekDevelopmentStage::IsActive());
+  MekDevelopmentStage::SetActive(false);
 }
 
 TEST(CountedObjects, EndWithTheirLastReference) {
@@ -108,6 +122,9 @@ TEST(TemporaryArrays, FailOnRequest) {
   EXPECT_EQ(MekRIXTemporaryArrayDoubleNew(4), nullptr);
   MekFailAllocation(1);
   EXPECT_THROW(mekrixnew(8), MekRIXNoMoreMemoryError);
+  MekFailAllocation(2);
+  MekRIXemClear(MekRIXemBook(8, 120), 120);
+  EXPECT_EQ(MekRIXemBook(8, 120), nullptr);
 }
 
 }  // namespace
