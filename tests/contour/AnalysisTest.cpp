@@ -148,13 +148,17 @@ TEST_P(AnalysisTest, ATurningPointThatTouchesTheOtherSideIsMergedWithIt) {
   EXPECT_TRUE(IsSound(_Face));
 }
 
-TEST_P(AnalysisTest, TheSweepTurnsWhenAContourHasNoExtentAndRefusesAPoint) {
+// A contour has no extent along the axis when its lowest bar is flat and the next one, the highest, ends level with its
+// start. The sweep then turns to the other axis, and throws when there is none either. The extreme bars of the newest
+// behaviour end their flat runs, so that even a speck has its highest bar farther on.
+TEST_P(AnalysisTest, TheSweepTurnsWhenAContourHasNoExtent) {
   if (GetParam() != Regime::kNoConfiguration) return;  // The others snap such contours flat, or refuse their diagonals.
   MekTessContour* sliver = _Face.AddPolygon({{0, 0}, {5e-4, 0}, {5e-4, 1}, {0, 1}});
   EXPECT_EQ(sliver->TrianMono(_Face, _Face.GetTolerances(), AxisU, *_Face.GetAssContTri()), 0);
   EXPECT_TRUE(Tiles(_Face, 5e-4));
   MekTessContour* speck = _Face.AddPolygon({{9, 0}, {9 + 1e-8, 0}, {9 + 1e-8, 1e-8}, {9, 1e-8}});
-  EXPECT_THROW(speck->TrianMono(_Face, _Face.GetTolerances(), AxisU, *_Face.GetAssContTri()), MekTessInError);
+  EXPECT_NO_THROW(speck->TrianMono(_Face, _Face.GetTolerances(), AxisU, *_Face.GetAssContTri()));
+  EXPECT_TRUE(IsSound(_Face));
 }
 
 // --- Diagonals ---

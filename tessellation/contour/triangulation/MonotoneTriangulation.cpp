@@ -50,13 +50,6 @@ bool IsThin(MekTessPoint::TriangleQuality quality) {
   return IsOneOf(quality, MekTessPoint::kTriangleThin, MekTessPoint::kTriangleNeedle);
 }
 
-bool IsAPoint(const MekTessContour& contour) {
-  const double epsilon = MekTessInfo::GetMekTolerance().GetLengthEpsilon();
-  for (const MekTessBarre* bar : contour.Bars())
-    if (SquareLengthUv(bar) > epsilon * epsilon) return false;
-  return true;
-}
-
 // A strip zigzags from one end of a convex contour to the other, and should start where another one can join it.
 MekTessBarre* StartOfZigzag(MekTessBarre* lowest) {
   MekTessBarre* start = lowest;
@@ -99,6 +92,8 @@ class Sweep {
   // Finds the two chains.
   Stop Prepare();
   bool HasExtent() const { return _Extent > _Tolerance; }
+  // The lowest bar is flat and its next one, the highest, ends level with it.
+  bool IsWithoutExtent() const { return _IsWithoutExtent; }
   SweepStatus Run();
 
  private:
@@ -143,6 +138,7 @@ class Sweep {
   double _Extent = 0;
   Side _LastSide = kNoSide;
   bool _Zigzags = false;
+  bool _IsWithoutExtent = false;
   bool _TestsEveryPoint = false;
   bool _FrontHasEar = false;
   bool _FrontHasReflexCorner = false;
@@ -166,6 +162,8 @@ Sweep::Stop Sweep::Prepare() {
     }
   }
 
+  _IsWithoutExtent = lowest->GetBarreSuiv() == highest && IsFlat(lowest) &&
+                     std::abs(EndLevel(highest, _Axis) - StartLevel(lowest, _Axis)) <= _Tolerance;
   _Falling = lowest;
   _Rising = lowest->GetBarreSuiv();
   _RisingTop = highest;
@@ -187,6 +185,8 @@ Sweep::Side Sweep::NextSide() const {
   if (_Zigzags) return _LastSide == kFalling ? kRising : kFalling;
 
   const double lead = EndLevel(_Rising, _Axis) - StartLevel(_Falling, _Axis);
+  // The first point is taken on the rising chain unless the falling one is plainly lower.
+  if (_LastSide == kNoSide) return lead <= _Tolerance ? kRising : kFalling;
   if (std::abs(lead) <= _Tolerance && IsFlat(_Rising) != IsFlat(_Falling)) return IsFlat(_Rising) ? kRising : kFalling;
   if (std::abs(lead) <= (UsesTolerantTests() ? _Tolerance : 0.0)) return Opposite(_LastSide);
   return lead < 0 ? kRising : kFalling;
@@ -261,7 +261,9 @@ Sweep::Stop Sweep::TestEar(MekTessBarre* first, Side side, EarKind kind, double 
   return {};
 }
 
-// Each triangle is entered at the bar that leaves the newest point, so that a fan is recognised as one.
+// Each triangle is entered at the bar that leaves the newest point, so that a fan is recognised as one. Entering every
+// triangle at its first bar instead changes 123 of the test models' meshes, and leaves three triangles of the
+// propeller sample, meshed at its sag with a configuration, turned against its surface.
 Sweep::Stop Sweep::Cut(MekTessBarre* first, Side side) {
   switch (_Run.Cut(first, side == kRising ? MekTessContour::kEnterAtClosing : MekTessContour::kEnterAtFirst)) {
     case MekTessContour::kCutDone: return {};
@@ -341,12 +343,12 @@ int MekTessContour::TrianMono(MekTessFace& face, const MekTessToleranceSet& tole
     TriangleRun run(face, tolerances, axis, triangles);
     Sweep sweep(face, tolerances, *this, axis, run);
     if (const Sweep::Stop stop = sweep.Prepare()) return *stop;
-    if (!sweep.HasExtent() && !triedOtherAxis) {
+    if (sweep.IsWithoutExtent() && !triedOtherAxis) {
       triedOtherAxis = true;
       axis = Other(axis);
       continue;
     }
-    if (!sweep.HasExtent() && IsAPoint(*this)) ThrowInternalError();
+    if (sweep.IsWithoutExtent()) ThrowInternalError();
     const SweepStatus status = sweep.Run();
     if (status == kSweepDone) run.Regroup();
     if (status != kSweepAgain) return status;
