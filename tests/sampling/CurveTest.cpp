@@ -92,6 +92,44 @@ TEST_P(BareCurve, GeneralCurvesKeepTheSagInEitherDirection) {
   }
 }
 
+// The fewest points that keep the sag, found by stretching each chord as far as dense samples let it go.
+int FewestPointsFor(const MekCurve& curve, double length, double sag) {
+  constexpr int kSamples = 5000;
+  const auto at = [&](int sample) { return curve.EvalPoint(curve.CreateParam(length * sample / kSamples)); };
+  const auto keepsSag = [&](int first, int last) {
+    const MekMathPoint start = at(first), end = at(last);
+    const MekMathVector chord = end - start;
+    for (int sample = first + 1; sample < last; ++sample) {
+      const MekMathVector offset = at(sample) - start;
+      if (Cross(chord, offset).SquareNorm() > MekSquare(sag) * chord.SquareNorm()) return false;
+    }
+    return true;
+  };
+  int points = 1;
+  for (int first = 0, last = 0; last < kSamples; first = last, ++points) {
+    last = first + 1;
+    while (last < kSamples && keepsSag(first, last + 1)) ++last;
+  }
+  return points;
+}
+
+// Bisection by the criterion cannot stretch every chord to its limit, but each point that it adds must be needed.
+TEST_P(BareCurve, GeneralCurvesSpendFewPointsOnTheSag) {
+  MekEllipse ellipse(MekMathAxis(), 30, 4, 10);
+  Helix helix(40);
+  const struct {
+    MekCurve& curve;
+    double length;
+    int most;  // Half as many again as the fewest on the ellipse, an eighth on the helix.
+  } cases[] = {{ellipse, 20 * MekPI, 67}, {helix, 40, 358}};
+  for (const auto& [curve, length, most] : cases) {
+    CurveRun run{MekTessSettings(0.02)};
+    const int points = run.Sample(curve, 0, length).GetCountPoints();
+    EXPECT_LE(points, most);
+    EXPECT_GE(points, FewestPointsFor(curve, length, 0.02));
+  }
+}
+
 TEST_P(BareCurve, AnIsoLineFindsTheKnotsOfItsSurfaceWhicheverWayItRuns) {
   std::vector<MekMathPoint> poles;
   for (const MekMathPoint& pole : {MekMathPoint(0, 0, 0), {6.1, 0, 0}, {6.2, 1, 0}, {6.3, 0, 0}, {10, 0, 0}})

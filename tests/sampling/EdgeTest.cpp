@@ -202,6 +202,24 @@ TEST_P(Edges, ChordalModeDividesACircleEvenlyByTheCountOfItsArc) {
   }
 }
 
+// Sampled again at thirty times the sag, with its points kept as initial ones. A local run also keeps each point that
+// lies off the chord of its neighbours by more than its own sag.
+TEST_P(Edges, ACoarserSagDropsThePointsThatItNoLongerNeeds) {
+  CurveRun coarse{MekTessSettings(0.03)};
+  const int fresh = coarse.Sample(coarse.Prepare(MakeEdge(_Ellipse, 0, 50))).GetCountPoints();
+  for (const int local : {kLocalOff, kLocalKeepContainer}) {
+    CurveRun run{MekTessSettings(0.001)};
+    MekTessEdge& edge = run.Sample(run.Prepare(MakeEdge(_Ellipse, 0, 50)));
+    const int fine = edge.GetCountPoints();
+    MekTessInfo::SetLocalTessellation(local);
+    run.Refine(edge, 30, true);
+    if (local == kLocalOff)
+      EXPECT_LE(edge.GetCountPoints(), fresh);
+    else
+      EXPECT_GT(edge.GetCountPoints(), 0.9 * fine);
+  }
+}
+
 TEST_P(Edges, AFailedMarchFallsBackOnTheCriterion) {
   MekTessInfo::SetTessRegularize(kRegularizeChordalGrid, nullptr);
   CurveRun run(MekTessSettings(0.01, 1e-9));
