@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "samples/BodyBuilder.h"
+#include "samples/BuiltInBodies.h"
 #include "tessellation/face/boundary/MekPolyLine2DSet.h"
 #include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tests/support/BodyMesh.h"
@@ -163,3 +165,21 @@ TEST_F(CrossingRepair, WholeRunsEndSoundInEveryRegime) {
 }
 
 }  // namespace
+
+// The switch is read when the library is loaded, so a second entry of the suite runs this test with it set. The two
+// rulings meet at the apex with normals half a turn apart; with the switch, the apex takes the second direction of the
+// cone's axis system (here the y axis, across the axis of the cone).
+TEST_F(CrossingRepair, TheSwitchForConesGivesTheApexTheSecondDirectionOfTheAxes) {
+  const bool switched = std::getenv("MekTessVisuCone") != nullptr;
+  const SampleBody cone = MakeBuiltInBody("cone");
+  const BodyMesh mesh = MeshBody(cone);
+  for (const int face : {0, 1}) {
+    int apexes = 0;
+    for (const FaceMesh::Point& point : mesh.faces[face].points) {
+      if (point.position.DistanceTo(MekMathO) > 1e-9) continue;
+      ++apexes;
+      EXPECT_NEAR(std::abs(Dot(point.normal, MekMathJ)), switched ? 1 : 0, 1e-9) << "face " << face;
+    }
+    EXPECT_EQ(apexes, 1) << "face " << face;
+  }
+}
