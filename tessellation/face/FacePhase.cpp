@@ -87,9 +87,11 @@ bool StartsOnRail(MekTessBarre& bar, MekIsoParameter direction, double tolerance
          bar.GetBarreJum() && bar.GetBarreJum()->GetBarreSuiv() == before->GetBarreJum();
 }
 
-// Adds a line at `value` unless the grid has one there. Answers the line from which to look for the next value.
+// Adds a line at `value` unless the grid has one there. Answers the line from which to look for the next value. The
+// cursor only steps back past lines that lie beyond the value, so it follows the rail that the walk takes upwards.
 MekTessIsoLine* AddLineAt(MekTessSurface& surface, MekTessIsoLine* cursor, double value, double tolerance) {
-  while (cursor->GetPrevious() && cursor->GetParameter() > value + tolerance) cursor = cursor->GetPrevious();
+  while (cursor->GetPrevious() && cursor->GetPrevious()->GetParameter() > value + tolerance)
+    cursor = cursor->GetPrevious();
   while (cursor->GetNext() && cursor->GetNext()->GetParameter() < value - tolerance) cursor = cursor->GetNext();
 
   MekTessIsoLine* next = cursor->GetNext();
@@ -214,7 +216,8 @@ int MekTessFace::SyncEdgesOnSweepSurf(MekIsoParameter direction) {
   if (!first || !first->GetBarrePrec() || !cursor) return 1;
 
   const double tolerance = _Tolerances.GetMinDeltaUV();
-  for (MekTessBarre* bar : BarChain(first))
+  const MekTessBarre* const last = first->GetBarrePrec();
+  for (MekTessBarre* bar = first; bar && bar != last && bar->GetPoint1(); bar = bar->GetBarreSuiv())
     if (StartsOnRail(*bar, direction, tolerance))
       cursor = AddLineAt(*_TessSurface, cursor, bar->GetPoint1()->GetUv()[FixedAxis(direction)], tolerance);
   return 0;

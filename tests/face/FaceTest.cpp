@@ -4,8 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
 #include "platform/geometry/surfaces/MekSphere.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/face/FaceRules.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/planar/MekTessPoly2D.h"
@@ -57,6 +59,36 @@ TEST_F(FaceTest, OnlyTheOldestGenerationTakesAFailedFaceOffItsEdges) {
       EXPECT_NE(edge->GetUse(1).face, nullptr);
       EXPECT_EQ(edge->GetUse(1).face != &run.Face() && !edge->GetUse(2).face, level == MekRIXVersionLevel_Tess_0001);
     }
+  }
+}
+
+// A spline that tells that it was made by sweeping.
+class Sweep : public MekKindOf<MekSurface, MekSweepSurfaceType> {
+ public:
+  explicit Sweep(const MekSurface& spline) : _Spline(spline) { SetLimits(spline.GetLimits()); }
+  const char* GetClassName() const override { return "Sweep"; }
+  const MekSurface* GetUnderlyingSurface() const override { return &_Spline; }
+  void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override {
+    _Spline.Derive(u, v, order, derivatives);
+  }
+
+ private:
+  const MekSurface& _Spline;
+};
+
+// The lines of one direction follow the rulings when the knots across them are of degree 1.
+TEST_F(FaceTest, ASweepIsRuledAlongTheLinesAcrossItsKnotsOfDegreeOne) {
+  const std::vector<MekMathPoint> poles{{0, 0, 0}, {0, 10, 0}, {10, 0, 5}, {10, 10, 5}, {20, 0, 0}, {20, 10, 0}};
+  const MekBSplineBasis curved(2, {0, 0, 0, 20, 20, 20}), straight(1, {0, 0, 10, 10});
+  const MekNurbsSurface curvedInU(curved, straight, poles), curvedInV(straight, curved, poles);
+  const Sweep sweptInU(curvedInU), sweptInV(curvedInV);
+  const struct {
+    const MekSurface* surface;
+    bool alongU, alongV;
+  } cases[] = {{&sweptInU, true, false}, {&sweptInV, false, true}, {&curvedInU, false, false}, {nullptr, false, false}};
+  for (const auto& [surface, alongU, alongV] : cases) {
+    EXPECT_EQ(IsSweptAlong(surface, MekIsoParamU), alongU);
+    EXPECT_EQ(IsSweptAlong(surface, MekIsoParamV), alongV);
   }
 }
 
