@@ -362,8 +362,9 @@ SampleBody AngularCylinder(BodyBuilder& builder) {
   return builder.FinishSolid(kSection * kHeight);
 }
 
-// Two halves on the angles of longitude and latitude. The meridians' p-curves run on the angle too, while the meridians
-// themselves run on their arc length.
+// Two halves on the angle of longitude, the first also on the latitude and the second on the arc length of its
+// meridians, so that its two coefficients differ. On the first, the meridians' p-curves run on the angle too, while the
+// meridians themselves run on their arc length.
 SampleBody AngularSphere(BodyBuilder& builder) {
   constexpr double kRadius = 15, kArea = 4 * MekPI * kRadius * kRadius;
   MekVertex &south = builder.AddVertex({0, 0, -kRadius}), &north = builder.AddVertex({0, 0, kRadius});
@@ -371,24 +372,29 @@ SampleBody AngularSphere(BodyBuilder& builder) {
   MekEdge& west = builder.AddArc(south, north, {MekMathO, -MekMathI, MekMathK}, kRadius, -MekPI / 2, MekPI / 2);
   const MekParamMap onAngle{1 / kRadius, 0};
 
-  const auto addHalf = [&](MekEdge& left, MekEdge& right, double uLow) {
-    const double uHigh = uLow + MekPI;
-    const EdgeChain loop{{right, 1, {uHigh, -MekPI / 2}, {uHigh, MekPI / 2}, onAngle},
-                         {left, -1, {uLow, MekPI / 2}, {uLow, -MekPI / 2}, onAngle}};
-    builder.AddFace(builder.Make<MekSphere>(Level(0), kRadius, 1.0, 1.0), {{loop}, 1, kArea / 2});
+  const auto addHalf = [&](MekEdge& left, MekEdge& right, double uLow, double vPerRadian) {
+    const double uHigh = uLow + MekPI, pole = MekPI / 2 * vPerRadian;
+    const MekParamMap onV = vPerRadian == 1 ? onAngle : MekParamMap();
+    const EdgeChain loop{{right, 1, {uHigh, -pole}, {uHigh, pole}, onV}, {left, -1, {uLow, pole}, {uLow, -pole}, onV}};
+    builder.AddFace(builder.Make<MekSphere>(Level(0), kRadius, 1.0, vPerRadian), {{loop}, 1, kArea / 2});
   };
-  addHalf(east, west, 0);
-  addHalf(west, east, MekPI);
+  addHalf(east, west, 0, 1);
+  addHalf(west, east, MekPI, kRadius);
   return builder.FinishSolid(kArea * kRadius / 3);
 }
 
+// The p-curves of the equator run on its angle, and those of the meridian on its angle backwards.
 SampleBody AngularTorus(BodyBuilder& builder) {
   constexpr double kMajor = 20, kMinor = 6, kArea = Mek2PI * kMajor * Mek2PI * kMinor;
   MekEdge& equator = builder.AddCircle(Level(0), kMajor + kMinor);
   MekVertex& vertex = *equator.GetStartVertex();
   MekEdge& meridian = builder.AddArc(vertex, vertex, Upright(kMajor), kMinor, 0, Mek2PI);
-  builder.AddFace(builder.Make<MekTorus>(Level(0), kMajor, kMinor, 1.0, 1.0),
-                  {{BoxLoop(meridian, equator, meridian, equator, {0, 0}, {Mek2PI, Mek2PI})}, 1, kArea});
+  const MekParamMap alongEquator{1 / (kMajor + kMinor), 0}, againstMeridian{-1 / kMinor, Mek2PI};
+  const EdgeChain loop{{meridian, 1, {Mek2PI, 0}, {Mek2PI, Mek2PI}, againstMeridian},
+                       {equator, -1, {Mek2PI, Mek2PI}, {0, Mek2PI}, alongEquator},
+                       {meridian, -1, {0, Mek2PI}, {0, 0}, againstMeridian},
+                       {equator, 1, {0, 0}, {Mek2PI, 0}, alongEquator}};
+  builder.AddFace(builder.Make<MekTorus>(Level(0), kMajor, kMinor, 1.0, 1.0), {{loop}, 1, kArea});
   return builder.FinishSolid(kArea * kMinor / 2);
 }
 
