@@ -120,6 +120,19 @@ TEST_F(EdgeCriteria, APolylineFollowsTheKnotsOfItsSurfaceOnlyInLocalRunsOfSomeLe
   }
 }
 
+// Its crossings with the knot lines are found on the p-line's own parameter and come back on the edge's.
+TEST_F(EdgeCriteria, APLineOnAParameterOfItsOwnGivesPointsWhereItCrossesKnotLines) {
+  MekNurbsSurface sheet = MakeSheet(3, 3, 1);
+  MekPLine line(sheet, {0, 1}, {1, 0});
+  MekLine space({0, 1, 0}, {1.0 / 3, 0, 0});
+  MekEdgeCurve curve(space, 0, 3 * kLength, 0);
+  curve.AddComponent(line);
+  curve.SetParamMap(line, {1.0 / 3, 0});
+  line.SetLimits(0, kLength);
+  CurveRun run{MekTessSettings(kSag)};
+  EXPECT_THAT(PreparedCurve(curve, run).InitialParameters(), Pointwise(DoubleNear(1e-9), {12.0, 24.0}));
+}
+
 TEST_F(EdgeCriteria, ACurveAcrossTheRulingsOfATabulatedSurfaceTakesAfterTheProfile) {
   MekNurbsSurface sheet = MakeSheet(3, 6, 4);
   MekPLine onSheet(sheet, {0, 0}, {1, 1});
