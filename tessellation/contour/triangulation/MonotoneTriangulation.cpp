@@ -67,20 +67,6 @@ MekTessBarre* HalfwayRound(MekTessBarre* bar) {
   return bar;
 }
 
-// A zigzag pays no heed to levels, so on a curved face it may join points that are rows apart.
-bool ZigzagFollowsSurface(const MekTessBarre* start) {
-  const MekTessBarre *falling = start, *rising = start->GetBarreSuiv();
-  for (bool tookRising = true; rising->GetBarreSuiv() != falling; tookRising = !tookRising) {
-    MekTessPoint* tip = tookRising ? rising->GetPoint1() : falling->GetPoint2();
-    if (!Ear(falling->GetPoint1(), tip, rising->GetPoint2()).FollowsSurface()) return false;
-    if (tookRising)
-      falling = falling->GetBarrePrec();
-    else
-      rising = rising->GetBarreSuiv();
-  }
-  return true;
-}
-
 // One sweep. Its steps answer nothing to let it go on, and otherwise the status to end it with.
 class Sweep {
  public:
@@ -154,12 +140,9 @@ Sweep::Stop Sweep::Prepare() {
   _Extent = EndLevel(highest, _Axis) - EndLevel(lowest, _Axis);
   _TestsEveryPoint = !HasExtent() || !IsOneOf(convexity, CvxConvex, _Axis == AxisU ? CvxMonotoneU : CvxMonotoneV);
   if (convexity == CvxConvex && MekTessInfo::OnlyStripes()) {
-    MekTessBarre* start = StartOfZigzag(lowest);
-    _Zigzags = _Face.IsPlanar() || ZigzagFollowsSurface(start);
-    if (_Zigzags) {
-      lowest = start;
-      highest = HalfwayRound(start);
-    }
+    _Zigzags = true;
+    lowest = StartOfZigzag(lowest);
+    highest = HalfwayRound(lowest);
   }
 
   _IsWithoutExtent = lowest->GetBarreSuiv() == highest && IsFlat(lowest) &&
@@ -289,6 +272,9 @@ SweepStatus Sweep::Finish() {
   return kOnlyFlatBarsLeft;
 }
 
+// Levels within the tolerance and ears left in the front put points into later ears, and the sweep of its own has no
+// test for them outside local runs. Without this one, the models of a pin socket and of a printer carriage, meshed at
+// their sag, get clockwise fan triangles and triangles turned against their surface.
 bool Sweep::IsClear(const Ear& ear, const MekTessBarre* first) const {
   const double clearance = DiagonalClearance(_Tolerances);
   if (_TestsEveryPoint || (_FrontHasEar && _FrontHasReflexCorner)) return !ear.HoldsAPointOf(_Contour, clearance);
