@@ -27,19 +27,11 @@ using namespace MekTessTypes;
 namespace {
 
 bool SyncsRuledSurfaces() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_RemFictPtRuledSurface_Lq3a); }
-bool SplitsTrianglesOnEdges() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Add_SplitTriEdge); }
 bool FillsLeftOverPolygons() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Fill_Contour); }
 bool FailedFacesKeepTheirEdges() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 
 bool MergesNonManifoldVertices() {
   return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_MergePointSurVertexNonManifold) && !MekTessInfo::GeomVisu();
-}
-
-bool SimplifiesBoundaries() { return !MekTessInfo::LocalTessellation() && FitsGridsToFaces(); }
-
-bool UsesOlderBoundarySimplification() {
-  const double sag = std::min(MekTessInfo::GetSag1D(), MekTessInfo::GetSag2D());
-  return MekTessInfo::TessRegularize() == kRegularizeFittedGrid && sag <= 3 * MekGetDefaultTolerance().GetResolution();
 }
 
 bool ImprovesEveryFace() {
@@ -124,6 +116,29 @@ void WithdrawUses(MekTessEdge& edge, const MekTessFace* face) {
 
 }  // namespace
 
+BoundarySimplification ChooseBoundarySimplification() {
+  if (MekTessInfo::LocalTessellation() || !FitsGridsToFaces()) return BoundarySimplification::kNone;
+  const double sag = std::min(MekTessInfo::GetSag1D(), MekTessInfo::GetSag2D());
+  const bool older =
+      MekTessInfo::TessRegularize() == kRegularizeFittedGrid && sag <= 3 * MekGetDefaultTolerance().GetResolution();
+  return older ? BoundarySimplification::kOlder : BoundarySimplification::kNewer;
+}
+
+// A flip could take away a bar of an inner edge, so faces with such edges are left alone. A run without configuration
+// also checks a curved face that has a triangle turned against its corners: the last triangle of a cell is taken as it
+// comes, and a coarse sag can leave it facing into the material.
+TriangleImprovement ChooseTriangleImprovement(const TriangleImprovementFacts& facts) {
+  constexpr long long kTooManyBars = 1000000;
+  if (!facts.makesTriangles || facts.edgesInside > 0) return TriangleImprovement::kNone;
+  if (HasDoctor(kDoctorRegularize))
+    return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1) ? TriangleImprovement::kNone
+                                                                    : TriangleImprovement::kRegularize;
+  const bool wanted =
+      facts.degenerateBars != 0 || ImprovesEveryFace() || (InUnversionedRun() && facts.hasFoldedTriangle());
+  return wanted && facts.bars < kTooManyBars && !facts.isTwisted() ? TriangleImprovement::kCheck
+                                                                   : TriangleImprovement::kNone;
+}
+
 void MekTessFace::Run() {
   if (!_FaceOK) return;
   CreBDSurface();
@@ -154,10 +169,10 @@ void MekTessFace::CleanUp() {
   if (CollapsesFictitiousPoints()) removeFictitiousPoints();
   if (MekTessInfo::GetStepMin() > 0) RemoveBarreStepMin();
 
-  if (SimplifiesBoundaries() && UsesOlderBoundarySimplification()) {
+  if (const BoundarySimplification choice = ChooseBoundarySimplification(); choice == BoundarySimplification::kOlder) {
     BoundariesSimplification();
     RemoveBarreEdgeIsoIntersection();
-  } else if (SimplifiesBoundaries()) {
+  } else if (choice == BoundarySimplification::kNewer) {
     BoundariesSimplificationNew();
     RemoveBarreEdgeIsoIntersectionNew();
   }
@@ -168,20 +183,17 @@ void MekTessFace::RemoveFictitiousPoints(bool final) {
   CollapsesFictitiousPoints() ? RemoveFictifPoint2(final) : RemoveFictifPoint(final);
 }
 
-// A flip could take away a bar of an inner edge, so faces with such edges are left alone. A run without configuration
-// also checks a curved face that has a triangle turned against its corners: the last triangle of a cell is taken as it
-// comes, and a coarse sag can leave it facing into the material.
 void MekTessFace::ImproveTriangles() {
-  constexpr int kTooManyBars = 1000000;
-  if (!_FaceOK || !_CalTrian || _NbEdgeOnFace > 0) return;
-
-  if (HasDoctor(kDoctorRegularize)) {
-    if (!HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1)) RegularizeTriangles();
-    return;
-  }
-  const bool wanted =
-      _NbLBarDegen != 0 || ImprovesEveryFace() || (InUnversionedRun() && !IsPlanar() && HasFoldedTriangle(*this));
-  if (wanted && !_TessSurface->IsTwisted() && _NbBarre < kTooManyBars) CheckForBetterTriangles();
+  if (!_FaceOK) return;
+  const TriangleImprovementFacts facts{.makesTriangles = _CalTrian,
+                                       .edgesInside = _NbEdgeOnFace,
+                                       .degenerateBars = _NbLBarDegen,
+                                       .bars = _NbBarre,
+                                       .isTwisted = [this] { return _TessSurface->IsTwisted(); },
+                                       .hasFoldedTriangle = [this] { return !IsPlanar() && HasFoldedTriangle(*this); }};
+  const TriangleImprovement choice = ChooseTriangleImprovement(facts);
+  if (choice == TriangleImprovement::kCheck) CheckForBetterTriangles();
+  if (choice == TriangleImprovement::kRegularize) RegularizeTriangles();
 }
 
 void MekTessFace::Finish() {

@@ -3,6 +3,7 @@
 // The gates and surface tests that several steps of the face pipeline share.
 
 #include <cmath>
+#include <functional>
 
 #include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/RunRules.h"
@@ -28,3 +29,27 @@ inline MekTessTypes::TypeBarre BoundaryBarType(const MekTessPoint& start, const 
   if (std::abs(start.GetUv()[axis] - end.GetUv()[axis]) > tolerance) return MekTessTypes::BarreBoundary;
   return axis == 0 ? MekTessTypes::BarreBoundaryU : MekTessTypes::BarreBoundaryV;
 }
+
+// --- The choices of the face phase, which its tests read too ---
+
+// Which pair of steps simplifies the boundary of a finished face, if any.
+enum class BoundarySimplification { kNone, kOlder, kNewer };
+BoundarySimplification ChooseBoundarySimplification();
+
+// What improves the triangles of a face after its clean-up, if anything.
+enum class TriangleImprovement { kNone, kCheck, kRegularize };
+
+// What the choice looks at besides the run's doctor bits and levels. The costly questions are asked only where they
+// decide.
+struct TriangleImprovementFacts {
+  bool makesTriangles = true;
+  int edgesInside = 0;
+  int degenerateBars = 0;
+  long long bars = 0;
+  std::function<bool()> isTwisted = [] { return false; };
+  std::function<bool()> hasFoldedTriangle = [] { return false; };  // Of a curved face only.
+};
+TriangleImprovement ChooseTriangleImprovement(const TriangleImprovementFacts& facts);
+
+// Triangles beside the edges of a curved face are split where they meet them with a corner.
+inline bool SplitsTrianglesOnEdges() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Add_SplitTriEdge); }

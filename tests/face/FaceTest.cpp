@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -90,6 +91,93 @@ TEST_F(FaceTest, ASweepIsRuledAlongTheLinesAcrossItsKnotsOfDegreeOne) {
     EXPECT_EQ(IsSweptAlong(surface, MekIsoParamU), alongU);
     EXPECT_EQ(IsSweptAlong(surface, MekIsoParamV), alongV);
   }
+}
+
+void EnterRun(int doctor, std::optional<MekRIXLevel> level) {
+  ResetRunState();
+  PublishRun(0.1, doctor);
+  EnterRegime(Regime::kNoConfiguration);
+  if (level) UseLevel(*level);
+}
+
+// One row for each gate of the step, and for each configuration that changes it.
+TEST_F(FaceTest, TrianglesAreImprovedOnlyWhereTheGatesLetThem) {
+  using enum TriangleImprovement;
+  constexpr int kRegularize8 = kDoctorRegularize, kUnversioned = kDoctorUnversioned;
+  constexpr MekRIXLevel kBeforeFirst = MekRIXVersionLevel_Tess_0001 - 50, kSecond = MekRIXVersionLevel_Tess_0002;
+  const std::optional<MekRIXLevel> none, current = GetKvdRIXLevel();
+  const auto yes = [] { return true; };
+  const TriangleImprovementFacts plain{}, degenerate{.degenerateBars = 1}, folded{.hasFoldedTriangle = yes};
+  const struct {
+    const char* what;
+    int doctor;
+    std::optional<MekRIXLevel> level;
+    TriangleImprovementFacts facts;
+    TriangleImprovement expected;
+  } cases[] = {
+      {"nothing to mend", 0, none, plain, kNone},
+      {"degenerate bars", 0, none, degenerate, kCheck},
+      {"a folded triangle", 0, none, folded, kCheck},
+      {"an edge inside", 0, none, {.edgesInside = 1, .degenerateBars = 1}, kNone},
+      {"iso lines only", 0, none, {.makesTriangles = false, .degenerateBars = 1}, kNone},
+      {"a twisted surface", 0, none, {.degenerateBars = 1, .isTwisted = yes}, kNone},
+      {"a million bars", 0, none, {.degenerateBars = 1, .bars = 1000000}, kNone},
+      {"just fewer bars", 0, none, {.degenerateBars = 1, .bars = 999999}, kCheck},
+      {"the regularising bit", kRegularize8, none, degenerate, kNone},
+      {"a current configuration", 0, current, plain, kCheck},
+      {"a current configuration and the bit", kRegularize8, current, degenerate, kNone},
+      {"the second generation and the bit", kRegularize8, kSecond, plain, kRegularize},
+      {"that, unversioned", kRegularize8 | kUnversioned, kSecond, plain, kNone},
+      {"the bit on a face that cannot take it", kRegularize8, kSecond, {.edgesInside = 1}, kNone},
+      {"the second generation", 0, kSecond, plain, kCheck},
+      {"before the first generation", 0, kBeforeFirst, plain, kNone},
+      {"a folded triangle there", 0, kBeforeFirst, folded, kNone},
+      {"degenerate bars there", 0, kBeforeFirst, degenerate, kCheck},
+      {"a folded triangle, unversioned", kUnversioned, kBeforeFirst, folded, kCheck},
+  };
+  for (const auto& [what, doctor, level, facts, expected] : cases) {
+    EnterRun(doctor, level);
+    EXPECT_EQ(ChooseTriangleImprovement(facts), expected) << what;
+  }
+}
+
+// Only outside local runs and on fitted grids; the older pair only for mode 3 at a sag of three resolutions at most.
+TEST_F(FaceTest, TheBoundaryIsSimplifiedOnlyOnFittedGridsOutsideLocalRuns) {
+  using enum BoundarySimplification;
+  const double resolution = MekGetDefaultTolerance().GetResolution();
+  const struct {
+    int mode;
+    double sag;
+    Regime regime;
+    BoundarySimplification expected;
+  } cases[] = {
+      {kRegularizeOff, 0.1, Regime::kNoConfiguration, kNone},
+      {kRegularizeEvenGrid, 0.1, Regime::kNoConfiguration, kNone},
+      {kRegularizeFittedGrid, 0.1, Regime::kNoConfiguration, kNewer},
+      {kRegularizeFittedGrid, 3 * resolution, Regime::kConfigured, kOlder},
+      {kRegularizeFittedGrid, 3.5 * resolution, Regime::kConfigured, kNewer},
+      {kRegularizeUniformGrid, 3 * resolution, Regime::kNoConfiguration, kNewer},
+      {kRegularizeFittedGrid, 0.1, Regime::kLocal, kNone},
+  };
+  for (const auto& [mode, sag, regime, expected] : cases) {
+    ResetRunState();
+    PublishRun(sag);
+    EnterRegime(regime);
+    MekTessInfo::SetTessRegularize(mode, nullptr);
+    EXPECT_EQ(ChooseBoundarySimplification(), expected)
+        << "mode " << mode << ", sag " << sag << ", " << ToString(regime);
+  }
+}
+
+// In local runs with a current configuration only; the face phase adds that the surface is not a plane.
+TEST_F(FaceTest, TrianglesAreSplitOnEdgesOnlyInLocalRuns) {
+  for (const Regime regime : kAllRegimes) {
+    ResetRunState();
+    EnterRegime(regime);
+    EXPECT_EQ(SplitsTrianglesOnEdges(), regime == Regime::kLocal) << ToString(regime);
+  }
+  UseLevel(MekRIXVersionLevel_Tess_Add_SplitTriEdge - 1);
+  EXPECT_FALSE(SplitsTrianglesOnEdges());
 }
 
 class PipelineTest : public RegimeTest {};
