@@ -126,14 +126,31 @@ TEST(BitStream, CountsBits) {
   EXPECT_EQ(mask, 0u);
 }
 
-TEST(BitStream, FinishFailsOnAReadStream) {
-  const unsigned char bytes[] = {1};
+// The first operation fixes the mode: a read stream refuses writes and its Finish, and the quiet Finish leaves it.
+TEST(BitStream, KeepTheModeOfTheirFirstOperation) {
+  const unsigned char bytes[] = {1, 2};
   MekRIXUVMemoryStreamReader reader;
-  reader.Reset(bytes, 1);
+  reader.Reset(bytes, 2);
   MekRIXUVBitStream in(reader);
   bool bit = false;
-  in.ReadBit(bit);
+  EXPECT_EQ(in.ReadBit(bit), S_OK);
+  MekClearReports();
+  in.FinishIfWriting();
+  EXPECT_EQ(MekGetReports().Count(), 0);
+  EXPECT_EQ(in.WriteBits(1, 1, 1), E_FAIL);
+  EXPECT_STREQ(MekGetReports().firstText, "ExpressionCheck:IsInitializedForWrite()");
   EXPECT_EQ(in.Finish(), E_FAIL);
+
+  MekRIXUVMemoryStreamWriter writer;
+  MekRIXUVBitStream out(writer);
+  out.WriteBit(true);
+  out.FinishIfWriting();
+  EXPECT_THAT(BytesOf(writer), ElementsAre(0x01));
+  out.WriteBit(true);  // after its finish
+  EXPECT_GE(MekGetReports().checkFailures, 2);
+  std::uint32_t value = 0;
+  EXPECT_EQ(out.ReadBits(1, value), E_FAIL);
+  MekClearReports();
 }
 
 struct CompactCase {

@@ -12,6 +12,7 @@
 #include "platform/system/MekTemporaryArray.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/codec/MekRIXUVBitStream.h"
+#include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/codec/MekRIXUVCompressedEdgeMesh.h"
 #include "tessellation/codec/MekRIXUVMemoryStreamReader.h"
@@ -142,6 +143,45 @@ TEST_F(EdgeMeshes, WriteTheCountInThreeOrThirtyOneBits) {
   EdgeMeshFixture two;
   two.count = 2;
   for (const auto version : {kFirst, kLatest}) EXPECT_THAT(Blob(two, version), ElementsAre(0x02));
+}
+
+// The presence code follows the count (and the S bit at version 3 from 3 points on): 00, 01, 10, 110, 111.
+TEST_F(EdgeMeshes, NameTheirPartsByThePresenceCode) {
+  MekEdge& arc = Arc();
+  struct Case {
+    bool points, quantised, tangents;
+    unsigned code, bits;
+  };
+  for (const Case& test :
+       {Case{false, false, false, 0b00, 2}, Case{true, true, true, 0b10, 2}, Case{true, false, true, 0b01, 2},
+        Case{true, true, false, 0b011, 3}, Case{true, false, false, 0b111, 3}}) {
+    EdgeMeshFixture mesh(arc, Spread(test.quantised ? 40 : 3), false);
+    if (!test.points) mesh.points.clear();
+    if (!test.tangents) mesh.tangents.clear();
+    MekRIXUVCompressedEdgeMesh record;
+    ASSERT_EQ(CompressEdge(mesh, kLatest, record), S_OK);
+    EXPECT_EQ(record.HasQuantizedPoints(), test.quantised);
+    const Bytes bytes = Blob(mesh, kLatest);
+    const unsigned header = test.quantised ? 1 + 1 + 31 + 1 : 1 + 1 + 3 + 1;
+    const std::uint64_t word = bytes[0] | bytes[1] << 8 | std::uint64_t{bytes[2]} << 16 |
+                               std::uint64_t{bytes[3]} << 24 | std::uint64_t{bytes[4]} << 32;
+    EXPECT_EQ((word >> header) & ((1u << test.bits) - 1), test.code) << test.code;
+    MekRIXUVCompressedEdgeMesh back;
+    ASSERT_EQ(Unpack(bytes, kLatest, back), S_OK);
+    EXPECT_EQ(back.HasQuantizedPoints(), test.quantised);
+    EXPECT_EQ(back.HasFloatPoints(), test.points && !test.quantised);
+    EXPECT_EQ(back.HasTangents(), test.tangents);
+  }
+}
+
+TEST_F(EdgeMeshes, CompareWithinAFactorOfTheResolutionWhenTheSwitchSaysSo) {
+  EdgeMeshFixture mesh(Arc(), Spread(4), false);
+  EdgeMeshFixture moved = mesh;
+  moved.points[1][0] += 2 * kResolution;
+  EXPECT_FALSE(CompareEdgeMeshes(mesh, moved));
+  MekRIXUVCacheDbg::MekRIXUVCacheCheckEdgeMesh3DTolFactor = 3;
+  EXPECT_TRUE(CompareEdgeMeshes(mesh, moved));
+  MekRIXUVCacheDbg::MekRIXUVCacheCheckEdgeMesh3DTolFactor = 0;
 }
 
 TEST_F(EdgeMeshes, CarryASubdivisionWithOrWithoutItsBit) {
