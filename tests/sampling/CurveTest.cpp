@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -130,6 +131,20 @@ TEST_P(BareCurve, GeneralCurvesSpendFewPointsOnTheSag) {
   }
 }
 
+// A split falls nearer the end that allows the shorter move, so not every point lies at a power-of-two fraction.
+TEST_P(BareCurve, SplitsFallWhereTheZonesPutThem) {
+  MekEllipse ellipse(MekMathAxis(), 30, 4, 10);
+  const double quarter = 5 * MekPI;
+  CurveRun run{MekTessSettings(0.02)};
+  const std::vector<double> parameters = ParametersOf(run.Sample(ellipse, 0, quarter));
+  const auto isPowerOfTwoFraction = [&](double parameter) {
+    const double scaled = parameter / quarter * 4096;
+    return std::abs(scaled - std::round(scaled)) < 1e-6;
+  };
+  EXPECT_GT(parameters.size(), 8u);
+  EXPECT_FALSE(std::ranges::all_of(parameters, isPowerOfTwoFraction));
+}
+
 TEST_P(BareCurve, AnIsoLineFindsTheKnotsOfItsSurfaceWhicheverWayItRuns) {
   std::vector<MekMathPoint> poles;
   for (const MekMathPoint& pole : {MekMathPoint(0, 0, 0), {6.1, 0, 0}, {6.2, 1, 0}, {6.3, 0, 0}, {10, 0, 0}})
@@ -144,6 +159,25 @@ TEST_P(BareCurve, AnIsoLineFindsTheKnotsOfItsSurfaceWhicheverWayItRuns) {
         EXPECT_LE(Measure(run.Sample(*curve, start, 10 - start), *line).sag, 0.021) << curve->GetClassName() << start;
       }
     }
+  }
+}
+
+// Even grids put a regular subdivision in place of the parameters that a curve starts from. On the ridge's iso line the
+// three knots give way to the middle, which the flat curve does not need, and the ridge itself is not found.
+TEST_P(BareCurve, EvenGridsStartFromARegularSubdivision) {
+  std::vector<MekMathPoint> poles;
+  for (const MekMathPoint& pole : {MekMathPoint(0, 0, 0), {6.1, 0, 0}, {6.2, 1, 0}, {6.3, 0, 0}, {10, 0, 0}})
+    poles.insert(poles.end(), {pole, pole + MekMathK});
+  MekNurbsSurface ridge(MekBSplineBasis(1, {0, 0, 6.1, 6.2, 6.3, 10, 10}), MekBSplineBasis(1, {0, 0, 1, 1}), poles);
+  MekPLine line(ridge, {0, 0.5}, {1, 0});
+  for (const MekTessRegularizeMode mode : {kRegularizeOff, kRegularizeEvenGrid, kRegularizeFittedGrid}) {
+    MekTessInfo::SetTessRegularize(mode, nullptr);
+    CurveRun run{MekTessSettings(0.02)};
+    const std::vector<double> parameters = ParametersOf(run.Sample(line, 0, 10));
+    if (mode == kRegularizeOff)
+      EXPECT_THAT(parameters, ::testing::IsSupersetOf({0.0, 6.1, 6.3, 10.0}));
+    else
+      EXPECT_THAT(parameters, ElementsAre(0, 10)) << "mode " << mode;
   }
 }
 
