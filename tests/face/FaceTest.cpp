@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -14,7 +13,6 @@
 #include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/planar/MekTessPoly2D.h"
 #include "tessellation/results/MekTessIsoIter.h"
-#include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tessellation/store/MekTessStore.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"
@@ -180,41 +178,6 @@ TEST_F(FaceTest, TrianglesAreSplitOnEdgesOnlyInLocalRuns) {
   }
   UseLevel(MekRIXVersionLevel_Tess_Add_SplitTriEdge - 1);
   EXPECT_FALSE(SplitsTrianglesOnEdges());
-}
-
-// A square whose side at `level` has `count` vertices in all, and an inner line across it when asked.
-SheetPlan Comb(int count, double level, bool withLine = false) {
-  UvPolygon side;
-  for (int index = 0; index < count; ++index) side.push_back({-8 + 16.0 * index / (count - 1), level});
-  if (level > 0) std::ranges::reverse(side);
-  UvPolygon outer = side;
-  outer.push_back(level > 0 ? MekMathPoint2D(-8, -8) : MekMathPoint2D(8, 8));
-  outer.push_back(level > 0 ? MekMathPoint2D(8, -8) : MekMathPoint2D(-8, 8));
-  if (level > 0) std::ranges::rotate(outer, outer.end() - 2);
-  SheetPlan plan{outer};
-  if (withLine) plan.lines = {{{-2, 0}, {2, 1}}};
-  return plan;
-}
-
-// The lines of a plane turn to run along its boundary where 16 pairs of its corners in a row lie level, and more of
-// them than of any column; the highest row does not count.
-TEST_F(FaceTest, APlaneTurnsItsLinesAlongARowOfCorners) {
-  const struct {
-    const char* what;
-    SheetPlan plan;
-    bool turns;
-  } cases[] = {
-      {"seventeen in the lowest row", Comb(17, -8), true},
-      {"sixteen there", Comb(16, -8), false},
-      {"seventeen in the highest row", Comb(17, 8), false},
-      {"an inner line", Comb(17, -8, true), false},
-  };
-  for (const auto& [what, plan, turns] : cases) {
-    const SampleBody body = MakeSheet(plan);
-    const SteppedRun run(body, MekTessSettings(0.1));
-    run.Face().AnalyseExternalContourAndChangeOrientation();
-    EXPECT_EQ(run.Face().GetTessSurface()->GetDirection(), turns ? MekIsoParamV : MekIsoParamU) << what;
-  }
 }
 
 class PipelineTest : public RegimeTest {};

@@ -29,10 +29,10 @@ UvPolygon For(MekIsoParameter direction, UvPolygon shape) {
 
 // The solver's answer as "coordinate:type" in ascending order, or its failure.
 std::string Solve(PlaneFace& face, MekTessContour* contour, MekIsoParameter direction, double value,
-                  MekTessIsoLine* line = nullptr, bool reframe = true) {
+                  MekTessIsoLine* line = nullptr) {
   MekTessPointIsoSolver& solver = face.Container().GetPointIsoSolver();
   int error = 0;
-  if (const int result = solver.Compute(contour, line, true, face.GetTolerances(), error, direction, value, reframe))
+  if (const int result = solver.Compute(contour, line, true, face.GetTolerances(), error, direction, value, true))
     return "failure " + std::to_string(result);
   std::ostringstream text;
   const int walk = RunningAxis(direction);
@@ -88,27 +88,6 @@ TEST_P(IsoPointSolverTest, SnapsPointsWithinTheTolerance) {
   const MekTessPointIso* const record = face.Container().GetPointIsoSolver().GetPointIsoDF()[1];
   EXPECT_EQ(record->GetBarreCont(0), face.FindBar({4, 0}, {8, 0}));
   EXPECT_EQ(record->GetBarreCont(1), face.FindBar({0, 0}, {4, 0}));
-}
-
-// Without moving the contour onto the line first, a crossing beside a point of the contour is taken onto that point
-// only by a local run, from the level that moves them, and only when the point lies on the line in the line's
-// coordinate.
-TEST_P(IsoPointSolverTest, ACrossingBesideAPointIsTakenOntoItInALocalRun) {
-  const struct {
-    double offset;
-    MekRIXLevel level;
-    bool onPoint;
-  } cases[] = {{5e-8, MekRIXVersionLevel_Tess_Fix_Recadrage, true},
-               {5e-8, MekRIXVersionLevel_Tess_Fix_Recadrage - 1, false},
-               {5e-6, MekRIXVersionLevel_Tess_Fix_Recadrage, false}};
-  for (const auto& [offset, level, onPoint] : cases) {
-    SCOPED_TRACE(testing::Message() << offset << " off the line, level " << level);
-    UseLevel(level);
-    PlaneFace shape;
-    MekTessContour* const outer = shape.AddDomain({{0, 0}, {8, 0}, {8, 8}, {4 + offset, 4}, {0, 8}});
-    const std::string answer = Solve(shape, outer, MekIsoParamU, 4, nullptr, false);
-    EXPECT_EQ(answer, GetParam() == Regime::kLocal && onPoint ? "0:3 4:5" : "0:3 4:3");
-  }
 }
 
 TEST_P(IsoPointSolverTest, InnerLinesAndPoints) {

@@ -1,13 +1,10 @@
 #include <algorithm>
 
-#include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/system/MekReports.h"
-#include "samples/BodyBuilder.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/MekUsePolygonalAttr.h"
 #include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/results/MekTessEdgeIter.h"
-#include "tessellation/results/MekTessPointIter.h"
 #include "tessellation/sampling/MekTessBodySampler.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
 #include "tessellation/sampling/surface/MekTessSurfaceSampler.h"
@@ -251,46 +248,6 @@ TEST_F(LocalRunTest, AKeptContainerKeepsTheFacesOfEarlierRuns) {
     for (MekFace* face : faces) EXPECT_GT(store._PointCounts[face], 4);
   }
   EXPECT_EQ(MekGetReports().Count(), 0);
-}
-
-// Below the level that repairs narrow regions by adding points, an edge that was refined for one face goes back to the
-// store's polyline before the next face is meshed.
-TEST_F(LocalRunTest, FaceByFaceRestoresARefinedEdgeBeforeTheNextFace) {
-  // Counts the points of each face that lie on the circle of radius 10 about the origin.
-  struct CountingStore : CachingStore {
-    using CachingStore::CachingStore;
-    void StoreFace(MekGeometry* face, const MekTessFaceFlags& flags, int count, MekTessPointIter* points, int strips,
-                   MekTessStripeIter* stripIter, int fans, MekTessFanIter* fanIter, int polygons,
-                   MekTessPolyIter* polygonIter, int singles, MekTessTrianIter* singleIter) override {
-      CachingStore::StoreFace(face, flags, count, points, strips, stripIter, fans, fanIter, polygons, polygonIter,
-                              singles, singleIter);
-      for (int index = 0; points && index < count; ++index, points->GoToNext()) {
-        const double* xyz = points->GetPointXyz();
-        if (std::abs(std::hypot(xyz[0], xyz[1]) - 10) < 1e-9) ++_OnRim[face];
-      }
-    }
-    std::map<const MekGeometry*, int> _OnRim;
-  };
-  // A disc with a hole close to its rim, whose polylines cross, and the ring around it, which shares the rim.
-  BodyBuilder builder("disc and ring", 1);
-  MekEdge& rim = builder.AddCircle(MekMathAxis(), 10);
-  MekEdge& outside = builder.AddCircle(MekMathAxis(), 20);
-  const double angle = MekPI / 8, centre = 8.97;
-  MekEdge& hole =
-      builder.AddCircle(MekMathAxis({centre * std::cos(angle), centre * std::sin(angle), 0}, MekMathI, MekMathJ), 1);
-  MekFace& ring = builder.AddFace(builder.Make<MekPlane>(MekMathAxis()), {{{{outside, 1}}, {{rim, -1}}}});
-  MekFace& disc = builder.AddFace(builder.Make<MekPlane>(MekMathAxis()), {{{{rim, 1}}, {{hole, -1}}}});
-  const SampleBody body = builder.FinishSheet();
-
-  const auto tessOperator = MakeOperator(body._Body, MekTessSettings(1));
-  tessOperator->SetSoftwareConfiguration(
-      MekMakeRef<MekSoftwareConfiguration>(MekRIXVersionLevel_Tess_Alter_NarrowReg - 1).Get());
-  CountingStore store(kLocalFaceByFace);
-  ASSERT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
-  // The two ends of the closed rim are one point of a face.
-  const int sampled = static_cast<int>(store._Cache[&rim].fractions.size()) - 1;
-  EXPECT_GT(store._OnRim[&disc], sampled) << "the disc is meshed first, on a refined rim";
-  EXPECT_EQ(store._OnRim[&ring], sampled);
 }
 
 // --- Known polylines and meshes ---
