@@ -152,7 +152,8 @@ class FittedGrids : public RunStateTest {};
 
 // Their lines keep the points where they cross the boundary, and a seam is crossed from both sides.
 TEST_F(FittedGrids, CrossASeamBetweenItsPoints) {
-  for (const char* name : {"cylinder", "plate_with_holes", "torus", "revolved_spline"}) {
+  for (const char* name :
+       {"cylinder", "plate_with_holes", "torus", "revolved_spline", "angular_cylinder", "angular_torus"}) {
     const SampleBody sample = LoadNamedBody(name);
     for (const int mode : {kRegularizeFittedGrid, kRegularizeUniformGrid, kRegularizeChordalGrid})
       EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample, {.step = 4.5, .regularization = mode})), IsEmpty())

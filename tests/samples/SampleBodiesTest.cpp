@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/geometry/surfaces/MekPlane.h"
+#include "samples/BodyBuilder.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
 #include "samples/FaceMeasures.h"
@@ -31,6 +33,37 @@ TEST(SampleBodiesTest, BuiltInBodiesHaveTheirAreasAndVolumesWhereverTheyArePlace
     EXPECT_NEAR(MeasureVolume(*moved._Body) / *home._Volume, 1, 1e-8);
   }
   EXPECT_THROW(MakeBuiltInBody("teapot"), std::invalid_argument);
+}
+
+// A unit square whose bottom side has its p-curve on a parameter of its own, given by the map.
+std::string ComplaintAboutOwnParameter(const MekParamMap& map, bool drawn) {
+  try {
+    BodyBuilder builder("square", 0.01);
+    MekVertex &a = builder.AddVertex({0, 0, 0}), &b = builder.AddVertex({1, 0, 0});
+    MekVertex &c = builder.AddVertex({1, 1, 0}), &d = builder.AddVertex({0, 1, 0});
+    MekEdge& bottom = builder.AddSegment(a, b);
+    EdgeUse onItsOwn = drawn ? EdgeUse(bottom, 1, {0, 0}, {1, 0}, map) : EdgeUse(bottom, 1);
+    onItsOwn._OwnParam = map;
+    MekFace& face = builder.AddFace(
+        builder.Make<MekPlane>(MekMathAxis()),
+        {{{onItsOwn, {builder.AddSegment(b, c), 1}, {builder.AddSegment(c, d), 1}, {builder.AddSegment(d, a), 1}}}});
+    const MekPCurve& pcurve = *bottom.GetPCurve(face, 1);
+    const MekCrvParam half =
+        bottom.GetCurve()->ConvertParam(bottom.GetCurve()->CreateParam(0.5), *bottom.GetCurve(), pcurve, false);
+    if (pcurve.EvalParamOnSurface(half).GetParamU() != 0.5) return "the middle is elsewhere";
+    if (pcurve.GetLimits().GetHigh().GetParam() != map.ToComponent(1)) return "the limits are the edge's";
+    builder.FinishSheet();
+    return "none";
+  } catch (const std::invalid_argument& refusal) {
+    return refusal.what();
+  }
+}
+
+TEST(SampleBodiesTest, APCurveOnAParameterOfItsOwnIsDrawnAndCheckedThroughTheMap) {
+  EXPECT_EQ(ComplaintAboutOwnParameter({4, -1}, true), "none");
+  EXPECT_EQ(ComplaintAboutOwnParameter({}, false), "none");
+  EXPECT_THAT(ComplaintAboutOwnParameter({0, 1}, true), testing::HasSubstr("does not follow"));
+  EXPECT_THAT(ComplaintAboutOwnParameter({4, -1}, false), testing::HasSubstr("runs on its edge's parameter"));
 }
 
 TEST(SampleBodiesTest, EveryModelLoadsAndReproducesItsProbes) {
