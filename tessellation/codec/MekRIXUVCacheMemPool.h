@@ -5,6 +5,7 @@
 
 #include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/codec/MekRIXUVMemoryStreamReader.h"
+#include "tessellation/codec/MekRIXUVSurfParamSubdivision.h"
 
 // A scratch array of a decoding pool. A request for n elements is raised to at least 60; a block of that size or more
 // is returned as it is, else it is replaced by one of twice the raised request, without its content. A block never
@@ -121,6 +122,8 @@ class MekRIXUVFaceCacheMemPool final : public MekRIXUVCacheMemPool {
   MekRIXUVPoolArray<double>& GetEdgeParameters() { return _EdgeParameters; }
 
   MekRIXUVMemoryStreamReader& GetThirdReader() { return _ThirdReader; }
+  // The working record of the surface-parameter decoder: decode into it with Decode, which keeps its blocks.
+  MekRIXUVSurfParamSubdivision& GetSurfParamDecoder() { return _SurfParamDecoder; }
 
  private:
   ~MekRIXUVFaceCacheMemPool() override = default;
@@ -135,4 +138,5 @@ class MekRIXUVFaceCacheMemPool final : public MekRIXUVCacheMemPool {
   MekRIXUVPoolArray<std::uint32_t> _EdgeIndices;
   MekRIXUVPoolArray<double> _EdgeParameters;
   MekRIXUVMemoryStreamReader _ThirdReader;
+  MekRIXUVSurfParamSubdivision _SurfParamDecoder;
 };

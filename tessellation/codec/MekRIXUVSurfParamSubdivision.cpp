@@ -9,7 +9,6 @@
 #include "tessellation/codec/MekRIXUVSurfParamSubdivision.h"
 
 #include <cstring>
-#include <tuple>
 #include <utility>
 
 #include "platform/polyhedral/MekPolyGenericSubdivision.h"
@@ -34,10 +33,22 @@ bool FitsGrid(std::uint32_t kind, std::uint32_t index, std::uint32_t count) {
 
 // A grid's values mapped onto [low, high], or false when its bytes do not decode or hold fewer than 2 values.
 bool MapGrid(const unsigned char* bytes, std::uint32_t size, double low, double high, MekRawColldouble& values) {
+  values.RemoveAll();
   if (MekFailed(MekPolyGenericSubdivision::ComputeFromCompactData(bytes, size, values)) || values.Size() < 2)
     return false;
   for (double& value : values) value = low + value * (high - low);
   return true;
+}
+
+// A block of at least the count, whose content is not kept; false without memory.
+template <class Element>
+bool Ensure(Element*& block, std::uint32_t& capacity, std::uint64_t count) {
+  if (count <= capacity && (block || count == 0)) return true;
+  MekRIXUVFree(block);
+  capacity = 0;
+  block = count <= UINT32_MAX ? static_cast<Element*>(MekRIXUVAllocate(count * sizeof(Element))) : nullptr;
+  if (block) capacity = static_cast<std::uint32_t>(count);
+  return block != nullptr;
 }
 
 }  // namespace
@@ -48,6 +59,11 @@ void MekRIXUVSurfParamSubdivision::Reset() {
   MekRIXUVFree(_Explicit);
   _UBytes = _VBytes = nullptr;
   _Explicit = nullptr;
+  _UCapacity = _VCapacity = _ExplicitCapacity = 0;
+  Clear();
+}
+
+void MekRIXUVSurfParamSubdivision::Clear() {
   _Count = _USize = _VSize = _ExplicitPairs = 0;
   _Kinds.RemoveAll();
   _UIndices.RemoveAll();
@@ -72,8 +88,8 @@ void MekRIXUVSurfParamSubdivision::SetGrid(std::uint32_t uSize, unsigned char*& 
   MekRIXUVFree(_VBytes);
   _UBytes = std::exchange(uBytes, nullptr);
   _VBytes = std::exchange(vBytes, nullptr);
-  _USize = _UBytes ? uSize : 0;
-  _VSize = _VBytes ? vSize : 0;
+  _USize = _UCapacity = _UBytes ? uSize : 0;
+  _VSize = _VCapacity = _VBytes ? vSize : 0;
 }
 
 MekStatus MekRIXUVSurfParamSubdivision::AddPoint(std::uint32_t kind, std::uint32_t iu, std::uint32_t iv) {
@@ -88,11 +104,12 @@ MekStatus MekRIXUVSurfParamSubdivision::AddPoint(std::uint32_t kind, std::uint32
 MekStatus MekRIXUVSurfParamSubdivision::SetExplicitParams(const double* uvs, std::uint32_t pairCount) {
   MekRIXUVFree(_Explicit);
   _Explicit = nullptr;
-  _ExplicitPairs = 0;
+  _ExplicitPairs = _ExplicitCapacity = 0;
   if (pairCount == 0) return S_OK;
   if (!uvs) return E_FAIL;
-  _Explicit = static_cast<double*>(MekRIXUVAllocate(std::uint64_t{16} * pairCount));
-  if (!_Explicit) return E_OUTOFMEMORY;
+  std::uint32_t doubles = 0;
+  if (!Ensure(_Explicit, doubles, 2ull * pairCount)) return E_OUTOFMEMORY;
+  _ExplicitCapacity = pairCount;
   std::memcpy(_Explicit, uvs, std::size_t{16} * pairCount);
   _ExplicitPairs = pairCount;
   return S_OK;
@@ -129,10 +146,20 @@ MekStatus MekRIXUVSurfParamSubdivision::Encode(MekRIXUVStreamWriter& writer) con
   return writer.HasFailed() ? E_FAIL : S_OK;
 }
 
+MekStatus MekRIXUVSurfParamSubdivision::ReadGrid(MekRIXUVStreamReader& reader, std::uint32_t size,
+                                                 unsigned char*& bytes, std::uint32_t& capacity,
+                                                 std::uint32_t& keptSize) {
+  if (size > reader.GetBytesLeft()) return E_FAIL;
+  if (!Ensure(bytes, capacity, size)) return E_OUTOFMEMORY;
+  if (MekFailed(ReadByteBlock(reader, size, bytes))) return E_FAIL;
+  keptSize = size;
+  return S_OK;
+}
+
 MekStatus MekRIXUVSurfParamSubdivision::Decode(MekRIXUVStreamReader& reader, std::uint32_t count) {
-  Reset();
+  Clear();
   const auto fail = [this](MekStatus status) {
-    Reset();
+    Clear();
     return status;
   };
   // Every point takes one bit at least.
@@ -148,10 +175,10 @@ MekStatus MekRIXUVSurfParamSubdivision::Decode(MekRIXUVStreamReader& reader, std
   std::uint32_t uSize = 0, vSize = 0;
   if (MekFailed(ReadCompactCount(header, uSize)) || MekFailed(ReadCompactCount(header, vSize))) return fail(E_FAIL);
   if (std::uint64_t{uSize} + vSize > reader.GetBytesLeft()) return fail(E_FAIL);
-  for (const auto& [size, bytes, keptSize] : {std::tuple{uSize, &_UBytes, &_USize}, {vSize, &_VBytes, &_VSize}}) {
-    if (const MekStatus status = ReadNewByteBlock(reader, size, *bytes); status != S_OK) return fail(status);
-    *keptSize = size;
-  }
+  if (const MekStatus status = ReadGrid(reader, uSize, _UBytes, _UCapacity, _USize); status != S_OK)
+    return fail(status);
+  if (const MekStatus status = ReadGrid(reader, vSize, _VBytes, _VCapacity, _VSize); status != S_OK)
+    return fail(status);
   const std::uint32_t uCount = GridCount(_UBytes, _USize), vCount = GridCount(_VBytes, _VSize);
   if (uCount < 2 || vCount < 2) return fail(E_FAIL);
 
@@ -169,8 +196,12 @@ MekStatus MekRIXUVSurfParamSubdivision::Decode(MekRIXUVStreamReader& reader, std
   const std::uint32_t explicitCount = CountExplicit();
   if (explicitCount > 0) {
     if (std::uint64_t{16} * explicitCount > reader.GetBytesLeft()) return fail(E_FAIL);
-    _Explicit = static_cast<double*>(MekRIXUVAllocate(std::uint64_t{16} * explicitCount));
-    if (!_Explicit) return fail(E_OUTOFMEMORY);
+    std::uint32_t doubles = 2 * _ExplicitCapacity;
+    if (!Ensure(_Explicit, doubles, 2ull * explicitCount)) {
+      _ExplicitCapacity = 0;
+      return fail(E_OUTOFMEMORY);
+    }
+    _ExplicitCapacity = doubles / 2;
     _ExplicitPairs = explicitCount;
     reader.ReadDoubles(_Explicit, 2 * explicitCount);
   }
@@ -181,7 +212,8 @@ MekStatus MekRIXUVSurfParamSubdivision::ComputeUVs(double umin, double vmin, dou
                                                    double* uvs) const {
   if (_Count == 0) return S_OK;
   if (!uvs || static_cast<std::uint32_t>(_Kinds.Size()) != _Count) return E_FAIL;
-  MekRawColldouble u, v;
+  MekRawColldouble& u = _UValues;
+  MekRawColldouble& v = _VValues;
   if (!MapGrid(_UBytes, _USize, umin, umax, u) || !MapGrid(_VBytes, _VSize, vmin, vmax, v)) return E_FAIL;
   if (MekFailed(CheckIndices(static_cast<std::uint32_t>(u.Size()), static_cast<std::uint32_t>(v.Size()))))
     return E_FAIL;

@@ -48,7 +48,11 @@ class MekRIXUVSurfParamSubdivision {
                          std::uint32_t& vSize, std::uint32_t*& uIndices, std::uint32_t*& vIndices,
                          std::uint32_t*& kinds, unsigned char& callerOwns) const;
 
+  // Frees every block.
   void Reset();
+  // Empties the record and keeps its blocks, so that a record reused for decoding stops allocating once it has met
+  // its largest face.
+  void Clear();
 
   std::uint32_t GetCount() const { return _Count; }
   const MekRawCollMekULONG32& GetKinds() const { return _Kinds; }
@@ -67,6 +71,8 @@ class MekRIXUVSurfParamSubdivision {
 
  private:
   std::uint32_t CountExplicit() const;
+  MekStatus ReadGrid(MekRIXUVStreamReader& reader, std::uint32_t size, unsigned char*& bytes, std::uint32_t& capacity,
+                     std::uint32_t& keptSize);
   MekStatus CheckIndices(std::uint32_t uCount, std::uint32_t vCount) const;
 
   std::uint32_t _Count = 0;
@@ -74,9 +80,15 @@ class MekRIXUVSurfParamSubdivision {
   std::uint32_t _VSize = 0;
   unsigned char* _UBytes = nullptr;
   unsigned char* _VBytes = nullptr;
+  std::uint32_t _UCapacity = 0;
+  std::uint32_t _VCapacity = 0;
   MekRawCollMekULONG32 _Kinds;
   MekRawCollMekULONG32 _UIndices;
   MekRawCollMekULONG32 _VIndices;
   double* _Explicit = nullptr;
   std::uint32_t _ExplicitPairs = 0;
+  std::uint32_t _ExplicitCapacity = 0;  // pairs
+  // The decoded grids of ComputeUVs, kept for the next call.
+  mutable MekRawColldouble _UValues;
+  mutable MekRawColldouble _VValues;
 };

@@ -39,11 +39,13 @@ MekStatus MekRIXUVSurfParamSubdivision::FillFromMesh(const MekRIXUVFaceMeshRichI
   if (const MekStatus status = mesh.GetSurfParamSubdivision(u, v); MekFailed(status)) return fail(status);
   u.GiveAwayOwnership(_USize, _UBytes);
   v.GiveAwayOwnership(_VSize, _VBytes);
+  _UCapacity = _USize;
+  _VCapacity = _VSize;
 
   if (explicitCount > 0) {
     _Explicit = static_cast<double*>(MekRIXUVAllocate(std::uint64_t{16} * explicitCount));
     if (!_Explicit) return fail(E_OUTOFMEMORY);
-    _ExplicitPairs = explicitCount;
+    _ExplicitPairs = _ExplicitCapacity = explicitCount;
     std::uint32_t next = 0;
     for (int i = 1; i <= _Kinds.Size(); ++i) {
       if (_Kinds[i] != kExplicit) continue;

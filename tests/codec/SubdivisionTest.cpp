@@ -8,6 +8,7 @@
 #include "platform/system/MekTemporaryArray.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/codec/MekRIXUVBitStream.h"
+#include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/codec/MekRIXUVMemoryStreamReader.h"
 #include "tessellation/codec/MekRIXUVMemoryStreamWriter.h"
@@ -108,6 +109,24 @@ TEST(SurfParamSubdivision, RoundTripsEveryKind) {
   double uvs[8];
   ASSERT_EQ(back.ComputeUVs(10, 0, 20, 4, uvs), S_OK);
   EXPECT_THAT(uvs, ElementsAre(20, 4, 17.5, 2, 3.5, -2, 10, 0));
+}
+
+// The decoder of a face pool keeps its blocks: a second decode of the same size books nothing.
+TEST(SurfParamSubdivision, ADecoderReusedForTheSameSizeBooksNothing) {
+  MekRIXUVSurfParamSubdivision record;
+  Fill(record, {0, 0.5, 1}, {0, 1}, {{Kind::kOnNode, 2, 1}, {Kind::kExplicit, 0, 0}}, {3.5, -2});
+  const std::vector<unsigned char> bytes = Encoded(record);
+  auto* pool = new MekRIXUVFaceCacheMemPool;
+  MekRIXUVSurfParamSubdivision& decoder = pool->GetSurfParamDecoder();
+  double uvs[4];
+  ASSERT_EQ(DecodeFrom(bytes, 2, decoder), S_OK);
+  ASSERT_EQ(decoder.ComputeUVs(0, 0, 1, 1, uvs), S_OK);
+  MekFailAllocation(1);
+  EXPECT_EQ(DecodeFrom(bytes, 2, decoder), S_OK);
+  EXPECT_EQ(MekFailAllocation(0), 1);  // the failure is still to come: nothing was booked
+  EXPECT_EQ(decoder.ComputeUVs(0, 0, 1, 1, uvs), S_OK);
+  EXPECT_THAT(uvs, ElementsAre(1, 1, 3.5, -2));
+  pool->Release();
 }
 
 TEST(SurfParamSubdivision, PutsACellCentreHalfWay) {
