@@ -13,6 +13,7 @@
 #include "tessellation/sampling/surface/criteria/FixedZoneCriteria.h"
 #include "tessellation/sampling/surface/criteria/MekTessStandardSurfaceCriterion.h"
 #include "tests/sampling/CurveRun.h"
+#include "tests/sampling/SurfaceRun.h"
 #include "tests/support/RunState.h"
 
 namespace {
@@ -95,6 +96,59 @@ TEST_F(SurfaceCriteriaTest, ASphereDividesItsChordByEachCoefficient) {
   const MekTessSurfaceZone &evenZone = *even.GetZone(local), &unevenZone = *uneven.GetZone(local);
   EXPECT_DOUBLE_EQ(unevenZone.u, evenZone.u / 2);
   EXPECT_DOUBLE_EQ(unevenZone.v, evenZone.v * 2);
+}
+
+// (u + v, u v, 0): at the origin both derivatives are (1, 0, 0), and the surface has no normal.
+class Folded final : public MekSurface {
+ public:
+  Folded() { SetLimits(MekSurLimits(-1, -1, 1, 1, GetParamReference())); }
+
+  const char* GetClassName() const override { return "Folded"; }
+  void Derive(double u, double v, int, MekSurDerivatives& derivatives) const override {
+    derivatives = {};
+    derivatives._S = {u + v, u * v, 0};
+    derivatives._Su = {1, v, 0};
+    derivatives._Sv = {1, u, 0};
+    derivatives._Suv = {0, 1, 0};
+  }
+};
+
+TEST_F(SurfaceCriteriaTest, APointWithoutANormalSetsNoLimit) {
+  SurfaceRun run(MekTessSettings(0.01));
+  Folded folded;
+  MekTessSurface& surface = run.Analyse(folded);
+  const struct {
+    double u, v;
+    bool unlimited;
+  } cases[] = {{0, 0, true}, {0.5, -0.5, false}};
+  for (const auto& [u, v, unlimited] : cases) {
+    const MekTessPointOnSurface& point = *surface.CreatePoint(folded.CreateParam(u, v), nullptr, nullptr);
+    EXPECT_EQ(point.GetWidthU() >= NoLimit() && point.GetWidthV() >= NoLimit(), unlimited) << u << ", " << v;
+  }
+}
+
+// A flat sheet needs only its two end lines: those laid at its knots and middles go.
+TEST_F(SurfaceCriteriaTest, UselessLinesOfAFlatSheetGo) {
+  for (const int patches : {1, 12}) {
+    for (const bool configured : {false, true}) {
+      if (configured) UseLevel(GetKvdRIXLevel());
+      Surfaces surfaces;
+      MekSurface& sheet = surfaces.Sheet(100, patches, [](double, double) { return 0.0; });
+      SurfaceRun run(MekTessSettings(0.1));
+      EXPECT_EQ(LinesOf(run.Lay(sheet)).size(), 2u) << patches << (configured ? " patches, configured" : " patches");
+    }
+  }
+}
+
+// Of the lines that the refinement of the bump leaves, one is needed by none of its neighbours. Only a run that no
+// generation holds back looks for such lines once the grid is refined.
+TEST_F(SurfaceCriteriaTest, OnlyAnUnversionedRunDropsTheUselessLinesOfARefinedGrid) {
+  for (const bool configured : {false, true}) {
+    if (configured) UseLevel(GetKvdRIXLevel());
+    Surfaces surfaces;
+    SurfaceRun run{MekTessSettings(0.1)};
+    EXPECT_EQ(LinesOf(run.Lay(surfaces.BumpySheet())).size(), configured ? 33u : 32u);
+  }
 }
 
 }  // namespace
