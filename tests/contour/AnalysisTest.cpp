@@ -98,8 +98,9 @@ TEST_P(AnalysisTest, AFoldThatStaysIsReflexInTheNewestBehaviourOnly) {
   EXPECT_EQ(Convexity(contour), isNewest ? CvxConcave : CvxConvex);
   EXPECT_EQ(_Status, MekTessContour::kContourUnchanged);
   if (!isNewest) return;
+  // No ear at the tip passes the inner-bar test, so ear cutting leaves the corners there as a piece.
   Triangulate(_Face, MekIsoParamU);
-  EXPECT_TRUE(Tiles(_Face, 16));
+  EXPECT_TRUE(TilesLeavingPieces(_Face, 16));
   EXPECT_NE(_Face.FindBar({2, 4}, {2, 1}), nullptr);
 }
 

@@ -31,9 +31,10 @@ const std::map<std::string, UvPolygon> kPolygons = {
      {{0, 0}, {7, 0}, {7, 7}, {2, 7}, {2, 3}, {4, 3}, {4, 4}, {3, 4}, {3, 6}, {6, 6}, {6, 1}, {1, 1}, {1, 9}, {0, 9}}},
     {"runs on a square", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 2}, {0, 1}}},
     {"runs on a triangle", {{0, 0}, {2, 1}, {4, 2}, {6, 3}, {4, 4}, {2, 5}, {0, 6}}},
-    // Each triangle of the only way to mesh it is thinner than the tolerance.
+    // Each triangle of the only way to mesh it is thinner than the tolerance: ear cutting may leave it as a piece.
     {"needles", {{23, 7.875}, {8.25, 8}, {8.125, 8}, {8, 8}}},
-    // Every bar of the last slope is flat within the tolerance, and it leads from a reflex turn to the top.
+    // Every bar of the last slope is flat within the tolerance, and it leads from a reflex turn to the top. Its ears
+    // are flat, so ear cutting may leave it as a piece.
     {"gentle slope",
      {{2, 0.03},
       {0, 0.027},
@@ -73,12 +74,14 @@ MekTessContour* AddColumn(PlaneFace& face, int rows, MekIsoParameter direction) 
 class TriangulationTest : public RegimeTest {
  protected:
   // A split may add a point to the boundary, and with it a triangle.
-  static ::testing::AssertionResult Triangulates(const UvPolygon& polygon, MekIsoParameter direction, bool marksAxes) {
+  static ::testing::AssertionResult Triangulates(const UvPolygon& polygon, MekIsoParameter direction, bool marksAxes,
+                                                 bool mayLeavePieces = false) {
     PlaneFace face;
     MekTessContour* contour = face.AddDomain(polygon);
     if (marksAxes) MarkBarsAlongAxes(*contour);
     face.AddEdgeContours();
     Triangulate(face, direction);
+    if (mayLeavePieces && TakeCensus(face).polygons > 0) return TilesLeavingPieces(face, AreaOf(polygon));
     if (auto tiles = Tiles(face, AreaOf(polygon)); !tiles) return tiles;
     if (TakeCensus(face).triangles != face.GetNbxPoint() - 2) return ::testing::AssertionFailure() << "points are lost";
     if (MekTessInfo::OnlyTriangle()) return ::testing::AssertionResult(CountContours(face, ContourQuad) == 0);
@@ -94,7 +97,8 @@ TEST_P(TriangulationTest, TilesEachShapeFromEveryEntryBar) {
       std::rotate(polygon.begin(), polygon.begin() + 1, polygon.end());
       for (const MekIsoParameter direction : kDirections)
         for (const bool marksAxes : {false, true})
-          EXPECT_TRUE(Triangulates(polygon, direction, marksAxes)) << name << ", direction " << direction;
+          EXPECT_TRUE(Triangulates(polygon, direction, marksAxes, name == "needles" || name == "gentle slope"))
+              << name << ", direction " << direction;
     }
   }
 }
@@ -198,7 +202,8 @@ TEST_P(TriangulationTest, TheLowestPointMayBeTheTipOfAHoleThatTouchesTheSide) {
     PlaneFace face;
     face.AddDomain(cell);
     Triangulate(face, MekIsoParamV);
-    EXPECT_TRUE(Tiles(face, AreaOf(cell))) << "turn " << turn;
+    // No ear of the corner between the hole's tip and the side passes the inner-bar test, so a piece is left there.
+    EXPECT_TRUE(TilesLeavingPieces(face, AreaOf(cell))) << "turn " << turn;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Sheets.h"
+#include "tests/support/Tiling.h"
 
 using namespace MekTessTypes;
 
@@ -163,7 +164,10 @@ TEST_P(Cleanup, AnInnerVertexOutlivesTheRunOfFictitiousPointsThatItHangsOn) {
   face.AddTriangle({{5, 0}, {8, 0}, {4, 6}});
   face.AddEdgeContours();
   face.RemoveFictifPoint(false);
-  EXPECT_TRUE(IsTiled(face, 3, 24));
+  EXPECT_NE(face.FindPoint({4, 1}), nullptr);
+  // Under the local fix the two sides of the slit to the vertex make a reflex corner, and no ear of ear cutting passes
+  // the inner-bar test at its tip: the polygon is left as a piece.
+  EXPECT_TRUE(GetParam() == Regime::kLocal ? TilesLeavingPieces(face, 24) : IsTiled(face, 3, 24));
 }
 
 TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {

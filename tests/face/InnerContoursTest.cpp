@@ -32,11 +32,11 @@ std::string TriangulateStepByStep(const SheetPlan& plan, const MekTessSettings& 
   return error.what();
 }
 
-std::string Mesh(const SheetPlan& plan, const MekTessSettings& settings) {
+std::string Mesh(const SheetPlan& plan, const MekTessSettings& settings, bool allowsPieces = false) {
   const SampleBody body = MakeSheet(plan);
   const SteppedRun run(body, settings);
   run.Face().Run();
-  return FindSheetFault(plan, run.Face());
+  return FindSheetFault(plan, run.Face(), allowsPieces);
 }
 
 class InnerContoursTest : public RegimeTest {};
@@ -84,7 +84,9 @@ TEST_P(InnerContoursTest, RandomSheetsAreTriangulated) {
     std::mt19937 random(seed);
     const SheetPlan plan = RandomSheet(random, seed % 2 == 1);
     const MekTessSettings settings(seed % 3 == 0 ? 0.5 : 0.05);
-    ASSERT_EQ(Mesh(plan, settings), "") << plan;
+    // Without a local run no fill follows the general triangulation: where no ear passes the inner-bar test, as at the
+    // tip of an inner line, a piece is left for the caller.
+    ASSERT_EQ(Mesh(plan, settings, GetParam() != Regime::kLocal), "") << plan;
   }
 }
 

@@ -189,12 +189,19 @@ bool HasFlatTriangle(const MekTessContour& contour) {
          std::abs(SignedAreaUv(contour)) < 1e-10 * bar->GetPoint1()->SquareDistPtUv(bar->GetPoint2());
 }
 
-bool IsCornerOfTriangle(const MekTessFace& face, const MekMathPoint2D& uv) {
+bool IsCornerOfTriangle(const MekTessFace& face, const MekMathPoint2D& uv, bool orOfPiece) {
   for (const MekTessPoint* point : face.Points())
     if (point->PositionUv().DistanceTo(uv) < 2 * face.GetTolerances().GetMinDeltaUV())
       for (const auto [bar, end] : point->BarsAround())
-        if (IsFinished(bar->ContourType())) return true;
+        if (IsFinished(bar->ContourType()) || (orOfPiece && bar->ContourType() == ContourPiece)) return true;
   return false;
+}
+
+int CountPieces(const MekTessFace& face) {
+  int pieces = 0;
+  for (const MekTessContour* contour : ContoursOf(face))
+    pieces += contour->GetType() == ContourPiece && contour->GetAssCont()->GetType() == AssContPolygons;
+  return pieces;
 }
 
 }  // namespace
@@ -243,19 +250,21 @@ SteppedRun::SteppedRun(const SampleBody& sample, const MekTessSettings& settings
   for (const auto& face : _Container.GetListTessFaces()) face->RunDisc(parameters);
 }
 
-std::string FindSheetFault(const SheetPlan& plan, const MekTessFace& face) {
+std::string FindSheetFault(const SheetPlan& plan, const MekTessFace& face, bool allowsPieces) {
   if (!face.GetFaceOK()) return "the face was given up";
   if (const ::testing::AssertionResult sound = IsSound(face); !sound) return sound.message();
   const MeshCensus census = TakeCensus(face);
-  if (census.polygons + census.innerContours > 0) return "polygons are left";
-  if (std::abs(census.finishedArea - plan.Area()) > 1e-3 * plan.Area()) return "the triangles miss the area";
+  const int pieces = allowsPieces ? CountPieces(face) : 0;
+  if (census.polygons - pieces + census.innerContours > 0) return "polygons are left";
+  if (std::abs((pieces > 0 ? census.area : census.finishedArea) - plan.Area()) > 1e-3 * plan.Area())
+    return "the triangles miss the area";
 
   for (const MekTessContour* contour : ContoursOf(face)) {
     if (IsFinished(contour->GetType()) && HasFlatTriangle(*contour)) return "a triangle is flat";
     if (contour->GetType() == ContourEdgeSegment && !IsFinished(contour->GetBarre()->TwinContourType()))
       return "an inner edge is no side of a triangle";
   }
-  const auto isCorner = [&](const MekMathPoint2D& uv) { return IsCornerOfTriangle(face, uv); };
+  const auto isCorner = [&](const MekMathPoint2D& uv) { return IsCornerOfTriangle(face, uv, pieces > 0); };
   const auto passesThrough = [&](const UvPolygon& points) { return std::ranges::all_of(points, isCorner); };
   if (!passesThrough(plan.vertices) || !std::ranges::all_of(plan.lines, passesThrough))
     return "a vertex is no corner of a triangle";

@@ -54,4 +54,6 @@ class SteppedRun {
 
 // What is wrong with the finished mesh of a sheet, or nothing: it must be sound, be tiled by triangles that have an
 // area, and pass through every inner edge and vertex.
-std::string FindSheetFault(const SheetPlan& plan, const MekTessFace& face);
+// With `allowsPieces`, pieces that the general triangulation left, which a caller receives as polygons, may take the
+// place of triangles.
+std::string FindSheetFault(const SheetPlan& plan, const MekTessFace& face, bool allowsPieces = false);

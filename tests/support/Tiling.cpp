@@ -127,6 +127,29 @@ FaceMesh DeliveredMesh(MekTessFace& face) {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult TilesLeavingPieces(MekTessFace& face, double area) {
+  if (const auto sound = IsSound(face); !sound) return sound;
+  double pieceArea = 0;
+  int pieces = 0;
+  for (const MekTessContour* contour : ContoursOf(face)) {
+    if (contour->GetType() != ContourPiece || contour->GetAssCont()->GetType() != AssContPolygons) continue;
+    pieceArea += SignedAreaUv(*contour);
+    ++pieces;
+  }
+  if (pieces == 0) return ::testing::AssertionFailure() << "no piece is left";
+  if (pieces != TakeCensus(face).polygons) return ::testing::AssertionFailure() << "a polygon is no piece";
+
+  const FaceMesh mesh = DeliveredMesh(face);
+  double covered = pieceArea;
+  for (const auto& [a, b, c] : mesh.triangles) {
+    const UvPolygon corners = {mesh.points[a].uv, mesh.points[b].uv, mesh.points[c].uv};
+    if (AreaOf(corners) <= 0) return ::testing::AssertionFailure() << "flat or clockwise: " << ToString(corners);
+    covered += AreaOf(corners);
+  }
+  if (std::abs(covered - area) > 1e-9 * area) return ::testing::AssertionFailure() << covered << " of " << area;
+  return ::testing::AssertionSuccess();
+}
+
 int CountGroups(const MekTessFace& face, TypeAssCont type) {
   int count = 0;
   for (const MekTessAssCont* group : face.Groups()) count += group->GetType() == type;

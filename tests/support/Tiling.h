@@ -30,5 +30,10 @@ FaceMesh DeliveredMesh(MekTessFace& face);
 // flat, no two have a side in the same direction, and no polygon is left.
 ::testing::AssertionResult Tiles(MekTessFace& face, double area);
 
+// The same, but the general triangulation may have left pieces, polygons that a caller receives as they are: the
+// triangles and the pieces together cover the area exactly once. It fails when no piece is left, so that a case which
+// comes out whole is told by Tiles.
+::testing::AssertionResult TilesLeavingPieces(MekTessFace& face, double area);
+
 int CountGroups(const MekTessFace& face, MekTessTypes::TypeAssCont type);
 int CountContours(const MekTessFace& face, MekTessTypes::TypeContour type);

@@ -1,9 +1,9 @@
-// Triangulates any simple contour by cutting off one ear after another: it goes round from the entry bar and cuts at
-// the first corner whose diagonal lies inside. That takes quadratic time or worse, so it only gets what the monotone
-// sweep cannot do. When a whole turn finds no ear, a fold is the likely reason. When none can be repaired either, every
-// ear is thinner than the tolerance; the largest is then cut all the same, as a thin triangle is better than a hole.
-
-#include <cmath>
+// Triangulates any simple contour by cutting off one ear after another. The walk goes round from the entry bar and
+// cuts at the first corner whose diagonal lies inside and crosses nothing; after a cut it starts again from the new
+// entry bar, which faces the last ear, so that the triangles come in runs that regroup into fans and strips. Bars
+// without length beside the corner are taken out on the way, and a diagonal without length pinches its ear shut. That
+// takes quadratic time or worse, so it only gets what the monotone sweep cannot do. When a whole turn finds no ear, a
+// fold is the likely reason; when none can be repaired either, the rest is left as a piece for the later passes.
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/mesh/MekTessContainer.h"
@@ -18,21 +18,19 @@ class EarCutter {
             MekTessContour& contour, TriangleRun& run)
       : _Face(face), _Tolerances(tolerances), _Iterator(iterator), _Contour(contour), _Run(run) {}
 
-  // Makes the contour smaller, or answers false.
-  bool Shrink() {
-    for (MekTessBarre* bar : BarChain(_Contour.GetBarre()))
-      if (RemoveEmptyBarNear(bar) || TryEar(bar)) return true;
-    return RepairFolds() || CutThinEar(DiagonalClearance(_Tolerances)) || CutThinEar(0);
-  }
-  // The result of the inner-bar test that removed the contour, if one did.
-  int Status() const { return _Status; }
+  // Cuts until the contour is a triangle, has gone, or cannot be cut further; answers the status to end with.
+  int Run();
 
  private:
-  bool RemoveEmptyBarNear(MekTessBarre* first);
-  bool TryEar(MekTessBarre* first);
-  bool RepairFolds();
-  bool CutThinEar(double clearance);
-  bool Cut(MekTessBarre* first);
+  // How a walk from the entry bar ends: it starts again, after a regrouping or not, or the cutting ends.
+  enum WalkEnd { kRestart, kRegroupAndRestart, kEnd, kNotCut };
+
+  WalkEnd Walk();
+  bool ClearAround(MekTessBarre*& first, MekTessBarre*& last);
+  bool Remove(MekTessBarre* bar);
+  WalkEnd Cut(MekTessBarre* first);
+  WalkEnd RepairFolds();
+  bool IsDirected(MekTessBarre* bar) const { return HasDirection(bar, _Tolerances.GetMinDeltaUV()); }
 
   MekTessFace& _Face;
   const MekTessToleranceSet& _Tolerances;
@@ -42,64 +40,97 @@ class EarCutter {
   int _Status = 0;
 };
 
-bool EarCutter::RemoveEmptyBarNear(MekTessBarre* first) {
-  MekTessBarre* last = first->GetBarreSuiv();
-  for (MekTessBarre* bar : {first, first->GetBarrePrec(), last, last->GetBarreSuiv()}) {
-    if (HasDirection(bar, _Tolerances.GetMinDeltaUV())) continue;
-    _Run.Regroup();
-    CollapseBar(bar);
-    return true;
+int EarCutter::Run() {
+  while (!_Contour.IsRemoved() && _Contour.HasMoreBarsThan(3)) {
+    const WalkEnd end = Walk();
+    if (end == kEnd) break;
+    // A change other than a cut ends the run of triangles, which is regrouped before the walk starts again.
+    if (end == kRegroupAndRestart) _Run.Regroup();
   }
-  return false;
+  return _Status;
 }
 
-bool EarCutter::TryEar(MekTessBarre* first) {
-  MekTessBarre* last = first->GetBarreSuiv();
-  if (IsInnerEdgeTip(first, last) || IsInnerLineTip(first, last)) return false;
-  MekTessBarre diagonal = TrialBar(last->GetPoint2(), first->GetPoint1(), _Contour);
-  if (!HasDirection(&diagonal, _Tolerances.GetMinDeltaUV())) {
-    PinchEar(_Face, first);
-    return true;
-  }
+// Goes round from the entry bar to the first ear that can be cut.
+EarCutter::WalkEnd EarCutter::Walk() {
+  MekTessBarre* first = _Contour.GetBarre();
+  for (;;) {
+    MekTessBarre* last = nullptr;
+    if (!ClearAround(first, last)) return kEnd;
+    if (!_Contour.HasMoreBarsThan(3)) return kRestart;
 
-  bool inside;
-  const int result =
-      _Contour.BarreInterne(&diagonal, first, last, _Tolerances, _Iterator, _Face.GetContainer()->GetIntersComputer(),
-                            MekTessContour::kTestAtBothEnds, inside);
-  if (MeansContourGone(result)) _Status = result;
-  if (result >= MekTessContour::kGoneAfterEnd) {
-    _Run.Regroup();
-    return true;
+    // The diagonal of the corner round the tip of an inner edge or line has no length, and pinching it would take the
+    // tip out of the mesh. Such a corner is passed over.
+    if (IsInnerEdgeTip(first, last) || IsInnerLineTip(first, last)) {
+      first = first->GetBarreSuiv();
+      if (first == _Contour.GetBarre()) return RepairFolds();
+      continue;
+    }
+    MekTessBarre diagonal = TrialBar(last->GetPoint2(), first->GetPoint1(), _Contour);
+    if (!IsDirected(&diagonal)) {
+      // The pinch enters the contour at the bar before the ear, and the walk goes on from there.
+      if (!PinchEar(_Face, first)) return kEnd;
+      first = _Contour.GetBarre();
+      continue;
+    }
+
+    bool inside = false;
+    const int result =
+        _Contour.BarreInterne(&diagonal, first, last, _Tolerances, _Iterator, _Face.GetContainer()->GetIntersComputer(),
+                              MekTessContour::kTestAtBothEnds, inside);
+    if (result == MekTessContour::kInnerBarTested && inside)
+      if (const WalkEnd end = Cut(first); end != kNotCut) return end;
+    if (result >= MekTessContour::kChangedInConvexity) return kRegroupAndRestart;
+    if (result >= MekTessContour::kGoneAfterEnd) {
+      _Status = result;
+      return kEnd;
+    }
+    first = first->GetBarreSuiv();
+    if (first == _Contour.GetBarre()) return RepairFolds();
   }
-  return inside && Cut(first);
 }
 
-bool EarCutter::Cut(MekTessBarre* first) {
-  const MekTessContour::CutResult cut = _Run.Cut(first, MekTessContour::kEnterAtClosing);
-  if (cut == MekTessContour::kChangedInCut) _Run.Regroup();
-  if (cut == MekTessContour::kCutDone && first->ContourType() != ContourTriangle) ThrowInternalError();
-  return cut != MekTessContour::kCutRefused;
+// Takes out the bars without length at the corner between `first` and its next bar, `last`, and next to it.
+bool EarCutter::ClearAround(MekTessBarre*& first, MekTessBarre*& last) {
+  for (;;) {
+    while (!IsDirected(first)) {
+      MekTessBarre* before = first->GetBarrePrec();
+      if (!Remove(first)) return false;
+      first = before->IsRemoved() ? _Contour.GetBarre() : before->GetBarreSuiv();
+    }
+    if (MekTessBarre* before = first->GetBarrePrec(); !IsDirected(before)) {
+      if (!Remove(before)) return false;
+      continue;
+    }
+    for (last = first->GetBarreSuiv(); !IsDirected(last); last = first->GetBarreSuiv())
+      if (!Remove(last)) return false;
+    while (!IsDirected(last->GetBarreSuiv()))
+      if (!Remove(last->GetBarreSuiv())) return false;
+    return !first->IsRemoved() && !last->IsRemoved();
+  }
 }
 
-bool EarCutter::RepairFolds() {
-  _Run.Regroup();
+bool EarCutter::Remove(MekTessBarre* bar) { return CollapseBar(bar) && _Contour.HasMoreBarsThan(2); }
+
+EarCutter::WalkEnd EarCutter::Cut(MekTessBarre* first) {
+  switch (_Run.Cut(first, MekTessContour::kEnterAtClosing)) {
+    case MekTessContour::kCutDone:
+      if (first->ContourType() != ContourTriangle) ThrowInternalError();
+      return kRestart;
+    case MekTessContour::kChangedInCut: return kRegroupAndRestart;
+    case MekTessContour::kVanishedInCut: return kEnd;
+    default: return kNotCut;
+  }
+}
+
+// A whole turn without an ear: a fold may stand in the way.
+EarCutter::WalkEnd EarCutter::RepairFolds() {
   const int bars = _Contour.NbBarre();
-  bool removed;
+  bool removed = false;
   _Contour.ChercBarreConf(_Face, _Tolerances, 1.0, removed);
-  return removed || _Contour.NbBarre() < bars;
-}
-
-bool EarCutter::CutThinEar(double clearance) {
-  if (_Contour.GetContourIntSuiv()) return false;
-  MekTessBarre* best = nullptr;
-  double largest = 0;
-  for (MekTessBarre* bar : _Contour.Bars()) {
-    const Ear ear(bar);
-    if (ear.TwiceArea() <= largest || ear.HoldsAPointOf(_Contour, clearance)) continue;
-    best = bar;
-    largest = ear.TwiceArea();
-  }
-  return best && Cut(best);
+  if (removed || _Contour.IsRemoved()) return kEnd;
+  if (_Contour.NbBarre() < bars) return kRegroupAndRestart;
+  _Status = MekTessContour::kNoEar;
+  return kEnd;
 }
 
 // --- Where to start ---
@@ -151,16 +182,13 @@ int MekTessContour::TrianQcq(MekTessFace& face, const MekTessToleranceSet& toler
   if (!_Group || !face.GetContainer() || !_Entry || !_Entry->GetBarreSuiv()) return ReportNull(0);
 
   TriangleRun run(face, tolerances, axis, triangles);
-  EarCutter cutter(face, tolerances, iterator, *this, run);
-  bool isStuck = false;
-  while (!isStuck && !IsRemoved() && HasMoreBarsThan(3)) isStuck = !cutter.Shrink();
-
-  if (isStuck)
+  const int status = EarCutter(face, tolerances, iterator, *this, run).Run();
+  if (!IsRemoved() && status != 0)
     _Type = ContourPiece;
   else if (!IsRemoved() && !RemoveIfFewerThanThreeBars(*this))
     run.AddLast(this);
   run.Regroup();
-  return isStuck ? kNoEar : cutter.Status();
+  return status;
 }
 
 void MekTessContour::BarreOpt(double tolerance) { _Entry = BestEntry(*this, tolerance); }

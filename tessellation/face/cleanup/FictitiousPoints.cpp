@@ -26,6 +26,11 @@ namespace {
 
 bool TriangulatesAllPolygons() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
 
+// The slide is checked against the triangles round the point, but a polygon left by ear cutting may lie there too, and
+// would be turned over as a whole: a locally meshed face with a hole thinner than its grid came out with a clockwise
+// triangle that way.
+bool KeepsPiecesTurnedUp() { return InUnversionedRun(); }
+
 bool IsToBeRemoved(TypePoint type, bool final) { return IsFictitious(type) || (final && type == PointOnDegenerateBar); }
 
 // Hands out the points of a face. It starts again when the point that it was going to hand out has been deleted.
@@ -164,6 +169,9 @@ class Slide {
 
   bool KeepsTrianglesSound(const MekTessPoint& target, double tolerance) const {
     for (const auto [bar, end] : Bars()) {
+      if (bar->ContourType() == ContourPiece && end == AtStart && KeepsPiecesTurnedUp() &&
+          !KeepsCornerTurnedUp(*bar, target))
+        return false;
       if (bar->ContourType() < ContourTriangle || bar->ContourType() > ContourFanTriangle) continue;
       const MekTessBarre* farSide = end == AtStart ? bar->GetBarreSuiv() : bar->GetBarrePrec();
       if (!farSide) ThrowInternalError();
@@ -174,6 +182,16 @@ class Slide {
       if (!HasAreaInUv(&target, second, third, tolerance) && HasAreaInUv(&_Point, second, third, 0)) return false;
     }
     return true;
+  }
+
+  // The corner of the piece at the point, whose bar `leaving` leaves the point, moved to the target.
+  static bool KeepsCornerTurnedUp(const MekTessBarre& leaving, const MekTessPoint& target) {
+    const MekTessBarre* arriving = leaving.GetBarrePrec();
+    if (!arriving) return ReportNull(true);
+    const MekTessPoint *next = leaving.GetPoint2(), *previous = arriving->GetPoint1();
+    if (IsOneOf(&target, next, previous)) return true;
+    const double *at = target.GetUv(), *after = next->GetUv(), *before = previous->GetUv();
+    return (after[0] - at[0]) * (before[1] - at[1]) - (after[1] - at[1]) * (before[0] - at[0]) > 0;
   }
 
   void InterpolateW(const MekTessBarre& edgeBar) {
