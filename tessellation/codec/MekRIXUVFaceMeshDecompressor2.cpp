@@ -91,7 +91,10 @@ MekStatus MekRIXUVFaceMeshDecompressor2::DecodeSurfaceParams(MekRIXUVCacheMemPoo
   MekRIXUVStreamReader* reader =
       CreateReader(version, pool, MekRIXUVPoolReader::kThird, record._GridBlock.GetData(), record._GridBlockSize);
   if (!reader) return E_OUTOFMEMORY;
-  MekRIXUVSurfParamSubdivision grid;
+  // A face pool keeps the decoder's lists, so that decoding allocates nothing once they have met their largest face.
+  auto* facePool = dynamic_cast<MekRIXUVFaceCacheMemPool*>(pool);
+  MekRIXUVSurfParamSubdivision ownGrid;
+  MekRIXUVSurfParamSubdivision& grid = facePool ? facePool->GetSurfParamDecoder() : ownGrid;
   MekStatus status = grid.Decode(*reader, ni);
   ReleaseReader(version, pool, reader);
   if (MekFailed(status)) return status;
