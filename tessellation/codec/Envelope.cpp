@@ -7,6 +7,7 @@
 #include "platform/system/MekReports.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
+#include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/codec/MekRIXUVCompressedMeshBase.h"
 #include "tessellation/codec/MekRIXUVMathStreamReader.h"
 #include "tessellation/codec/MekRIXUVMathStreamWriter.h"
@@ -16,6 +17,20 @@
 namespace {
 
 constexpr int kBlobCategory = 120;
+
+// Value streams are booked like the rest of the codec's memory, so that a failed request gives null.
+template <class Stream, class... Arguments>
+Stream* NewStream(Arguments... arguments) {
+  void* memory = MekRIXUVAllocate(sizeof(Stream));
+  return memory ? new (memory) Stream(arguments...) : nullptr;
+}
+
+template <class Stream>
+void DeleteStream(Stream* stream) {
+  if (!stream) return;
+  stream->~Stream();
+  MekRIXUVFree(stream);
+}
 
 }  // namespace
 
@@ -29,21 +44,21 @@ void FreeBlob(unsigned char*& blob) {
 }
 
 MekRIXUVStreamWriter* CreateWriter(const MekRIXUVTessCodeVersion& codeVersion) {
-  if (codeVersion.UsesMemoryStreams()) return new (std::nothrow) MekRIXUVMemoryStreamWriter;
-  return new (std::nothrow) MekRIXUVMathStreamWriter;
+  if (codeVersion.UsesMemoryStreams()) return NewStream<MekRIXUVMemoryStreamWriter>();
+  return NewStream<MekRIXUVMathStreamWriter>();
 }
 
 void ReleaseWriter(const MekRIXUVTessCodeVersion& /*codeVersion*/, MekRIXUVStreamWriter*& writer) {
-  delete writer;
+  DeleteStream(writer);
   writer = nullptr;
 }
 
 MekRIXUVStreamReader* CreateReader(const MekRIXUVTessCodeVersion& codeVersion, MekRIXUVCacheMemPool* pool,
                                    MekRIXUVPoolReader which, const unsigned char* data, std::uint32_t size) {
   if (!codeVersion.UsesMemoryStreams()) {
-    auto* reader = new (std::nothrow) MekRIXUVMathStreamReader(data, size);
+    auto* reader = NewStream<MekRIXUVMathStreamReader>(data, size);
     if (reader && reader->HasFailed() && size > 0) {
-      delete reader;
+      DeleteStream(reader);
       return nullptr;
     }
     return reader;
@@ -64,7 +79,7 @@ MekRIXUVStreamReader* CreateReader(const MekRIXUVTessCodeVersion& codeVersion, M
 
 void ReleaseReader(const MekRIXUVTessCodeVersion& codeVersion, MekRIXUVCacheMemPool* /*pool*/,
                    MekRIXUVStreamReader*& reader) {
-  if (!codeVersion.UsesMemoryStreams()) delete reader;
+  if (!codeVersion.UsesMemoryStreams()) DeleteStream(reader);
   reader = nullptr;
 }
 

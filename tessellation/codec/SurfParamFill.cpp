@@ -1,8 +1,6 @@
 // Fills the surface-parameter record from a face mesh: each inner point's position on the mesh's grid, the grid's two
 // compact subdivisions, and the explicit (u, v) of the points off the grid.
 
-#if __has_include("tessellation/views/MekRIXUVFaceMeshRichItf.h")
-
 #include "platform/system/MekMap.h"
 #include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/codec/MekRIXUVParamSubdivision1D.h"
@@ -57,5 +55,3 @@ MekStatus MekRIXUVSurfParamSubdivision::FillFromMesh(const MekRIXUVFaceMeshRichI
   }
   return S_OK;
 }
-
-#endif

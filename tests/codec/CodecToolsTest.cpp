@@ -249,10 +249,15 @@ TEST(Envelope, FailsOnEmptyRecordsAndEmptyBlobs) {
   EXPECT_EQ(mesh.decodes, 0);
   EXPECT_EQ(mesh.resets, 1);
 
+  // Requests: the writer, its block, the blob.
   mesh.payload = {1};
-  MekFailAllocation(2);  // the writer's block, then the blob
-  EXPECT_EQ(Bufferize(mesh, MekRIXUVTessCodeVersion::L17QX4_1(), blob, size), E_OUTOFMEMORY);
+  for (const auto& [failing, status] : {std::pair{1L, E_OUTOFMEMORY}, {2L, E_FAIL}, {3L, E_OUTOFMEMORY}}) {
+    MekFailAllocation(failing);
+    EXPECT_EQ(Bufferize(mesh, MekRIXUVTessCodeVersion::L17QX4_1(), blob, size), status) << failing;
+    EXPECT_EQ(blob, nullptr);
+  }
   MekFailAllocation(0);
+  MekClearReports();
 }
 
 TEST(Envelope, LendsThePoolsReadersFromVersionThree) {

@@ -14,6 +14,7 @@
 #include "tessellation/codec/MekRIXUVMemoryStreamWriter.h"
 #include "tessellation/codec/MekRIXUVParamSubdivision1D.h"
 #include "tessellation/codec/MekRIXUVSurfParamSubdivision.h"
+#include "tests/support/codec/TestFaceMesh.h"
 
 namespace {
 
@@ -109,6 +110,38 @@ TEST(SurfParamSubdivision, RoundTripsEveryKind) {
   double uvs[8];
   ASSERT_EQ(back.ComputeUVs(10, 0, 20, 4, uvs), S_OK);
   EXPECT_THAT(uvs, ElementsAre(20, 4, 17.5, 2, 3.5, -2, 10, 0));
+}
+
+// Two boundary points, then three inner ones: on a node, off the grid, at a cell centre.
+TEST(SurfParamSubdivision, FillsFromAFaceMeshOrSaysThereIsNoGrid) {
+  TestFaceMesh mesh;
+  for (const double u : {0.0, 1.0, 1.0, 0.3, 0.5}) mesh.AddPoint({u, 0, 0}, {u, u / 2 + 0.25});
+  MekPolyGenericSubdivision(std::vector<double>{0, 1}).ComputeCompactData(mesh._USubdivision);
+  MekPolyGenericSubdivision(std::vector<double>{0, 0.5, 1}).ComputeCompactData(mesh._VSubdivision);
+  mesh._Grid = {{}, {}, {1, 0, Kind::kOnNode}, {0, 0, Kind::kExplicit}, {0, 1, Kind::kCellCentre}};
+  MekHTable_K_D map;
+  for (int i = 0; i < 5; ++i) map.Insert(i, i);
+
+  MekRIXUVSurfParamSubdivision record;
+  ASSERT_EQ(record.FillFromMesh(mesh, 2, map), S_OK);
+  EXPECT_EQ(record.GetCount(), 3u);
+  EXPECT_THAT(record.GetKinds(), ElementsAre(0u, 2u, 1u));
+  EXPECT_THAT(record.GetUIndices(), ElementsAre(1u, 0u, 0u));
+  EXPECT_THAT(record.GetVIndices(), ElementsAre(0u, 0u, 1u));
+  EXPECT_THAT(std::vector(record.GetExplicitParams(), record.GetExplicitParams() + 2), ElementsAre(0.3, 0.4));
+  MekRIXUVSurfParamSubdivision back;
+  ASSERT_EQ(DecodeFrom(Encoded(record), 3, back), S_OK);
+  double uvs[6];
+  ASSERT_EQ(back.ComputeUVs(0, 0, 1, 1, uvs), S_OK);
+  EXPECT_THAT(uvs, ElementsAre(1, 0, 0.3, 0.4, 0.5, 0.75));
+
+  for (auto& position : mesh._Grid) position._Kind = Kind::kExplicit;
+  EXPECT_EQ(record.FillFromMesh(mesh, 2, map), S_FALSE);
+  EXPECT_EQ(record.GetCount(), 0u);
+  EXPECT_EQ(record.FillFromMesh(mesh, 5, map), S_FALSE);  // no inner point
+  MekHTable_K_D partial;
+  partial.Insert(2, 2);
+  EXPECT_EQ(record.FillFromMesh(mesh, 2, partial), E_FAIL);
 }
 
 // The decoder of a face pool keeps its blocks: a second decode of the same size books nothing.
