@@ -348,4 +348,23 @@ TEST_F(HuggedCorners, GetAnInnerBarExceptAtTheVerticesOfATurnedSurface) {
   EXPECT_EQ(CountHuggedCorners(run.Face()), hugged);
 }
 
+// A local run splits triangles on the edges of curved faces only, so a plane keeps its hugged corners.
+TEST_F(HuggedCorners, AreLeftOnAPlaneByALocalRun) {
+  EnterRegime(Regime::kLocal);
+  int before = 0, after = 0;
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::mt19937 random(seed);
+    SheetPlan plan = RandomSheet(random, seed % 2);
+    plan.support = SheetPlan::kPlane;
+    const SampleBody sheet = MakeSheet(plan);
+    const SteppedRun run(sheet, MekTessSettings(0.1));
+    MekTessFace& face = run.Face();
+    face.Run();
+    before += CountHuggedCorners(face);
+    face.SplitTrianglesOnEdge();
+    after += CountHuggedCorners(face);
+  }
+  EXPECT_LT(after, before / 5);
+}
+
 }  // namespace
