@@ -1,0 +1,131 @@
+// What the face compressor stores, and the record's stream forms at code versions 2 and 3.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/system/MekRIXOutput.h"
+#include "tessellation/codec/MekRIXUVCompressedFaceMesh.h"
+#include "tessellation/codec/MekRIXUVFaceMeshCompressor.h"
+#include "tessellation/codec/MekRIXUVFaceMeshDecompressor2.h"
+#include "tests/support/codec/EdgeBreakerFaces.h"
+#include "tests/support/codec/FaceRoundTrip.h"
+#include "tests/support/codec/GridFaces.h"
+
+namespace {
+
+// A square with two inner points: six vertices, of which four lie on the boundary.
+struct SquareWithTwoInnerPoints {
+  SquareWithTwoInnerPoints()
+      : _Face({{{0, 0}, {3, 0}, {3, 3}, {0, 3}}}, {{1, 1.5}, {2, 1.5}},
+              {{0, 1, 4}, {1, 5, 4}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {3, 0, 4}}) {
+    AddEdgeMeshes(_Face._Mesh, _EdgeMeshes, _Fetcher);
+  }
+
+  ConnectivityFace _Face;
+  EdgeMeshes _EdgeMeshes;
+  TestFetcher _Fetcher;
+  CellTopology _Topology;
+};
+
+TEST(FaceRecordTest, VersionTwoHasNoPreludeAndDoublesForEveryEdge) {
+  const SquareWithTwoInnerPoints square;
+  const auto latest = RunFaceRoundTrip(square._Face._Mesh, square._Fetcher, square._Topology, CodeVersionAt(7000));
+  const auto second = RunFaceRoundTrip(square._Face._Mesh, square._Fetcher, square._Topology, CodeVersionAt(4628));
+  ASSERT_TRUE(latest->Succeeded());
+  ASSERT_TRUE(second->Succeeded());
+  EXPECT_EQ(latest->_Read.GetNbVertices(), 6u);
+  EXPECT_EQ(latest->_Read.GetNbBoundaryVertices(), 4u);
+  // From version 3 the prelude is the single byte 0, and an edge of two points stores no parameters; version 2 has no
+  // prelude and stores the two doubles of each of the four edges.
+  EXPECT_EQ(latest->_Blob[0], 0);
+  EXPECT_EQ(second->_Blob.size(), latest->_Blob.size() - 1 + 4 * 2 * sizeof(double));
+  EXPECT_TRUE(latest->_Read._EdgeParams.IsEmpty());
+  EXPECT_EQ(second->_Read._EdgeParams.GetCount(), 8u);
+  EXPECT_TRUE(latest->_Read._DeltaTangents.IsEmpty());
+}
+
+TEST(FaceRecordTest, AFaceWithoutInnerPointsStoresNoPointsAndNoSurfaceParameters) {
+  ConnectivityFace square(ConnectivityCase::kSquare, {{0, 1, 2}, {0, 2, 3}});
+  EdgeMeshes meshes;
+  TestFetcher fetcher;
+  AddEdgeMeshes(square._Mesh, meshes, fetcher);
+  MekRIXUVCompressedFaceMesh record;
+  ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(square._Mesh, fetcher, CodeVersionAt(7000), record), S_OK);
+  EXPECT_EQ(record.GetNbInnerVertices(), 0u);
+  EXPECT_TRUE(record._Floats.IsEmpty() && record._QBytes.IsEmpty());
+  EXPECT_TRUE(record._InnerParams.IsEmpty());
+  EXPECT_EQ(record._GridBlockSize, 0u);
+}
+
+TEST(FaceRecordTest, InnerPointsOffTheGridAreStoredExplicitly) {
+  const auto face = MakeGridFace(GridSpec(1, 1, {}, [](GridFaceSpec& spec) {
+    spec._CentreShare = 0;
+    spec._RandomShare = 1;
+  }));
+  MekRIXUVCompressedFaceMesh record;
+  ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(face->_Mesh, face->_Fetcher, CodeVersionAt(7000), record), S_OK);
+  EXPECT_EQ(record._GridBlockSize, 0u);
+  EXPECT_EQ(record._InnerParams.GetCount(), 2u);
+
+  const auto onGrid = MakeGridFace(GridSpec(3, 3));
+  ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(onGrid->_Mesh, onGrid->_Fetcher, CodeVersionAt(7000), record),
+            S_OK);
+  EXPECT_GT(record._GridBlockSize, 0u);
+  EXPECT_TRUE(record._InnerParams.IsEmpty());
+}
+
+TEST(FaceRecordTest, AnEdgeMeshWithMorePointsThanTheFaceFailsTheCompression) {
+  auto face = MakeGridFace(GridSpec(3, 2));
+  TestEdgeMesh& edgeMesh = *face->_EdgeMeshes.begin()->second;
+  edgeMesh._Coords.push_back(edgeMesh._Coords.back());
+  edgeMesh._Params.push_back(1);
+  MekRIXUVCompressedFaceMesh record;
+  EXPECT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(face->_Mesh, face->_Fetcher, CodeVersionAt(7000), record), E_FAIL);
+  EXPECT_TRUE(record._EdgeBreaker.IsEmpty());
+}
+
+TEST(FaceRecordTest, EdgeMeshesWithoutSomePointsMakeDeltasWithTheEdgeTags) {
+  const auto face = MakeGridFace(GridSpec(4, 4, {}, [](GridFaceSpec& spec) { spec._Deltas = spec._Tangents = true; }));
+  const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, CodeVersionAt(7000));
+  ASSERT_TRUE(trip->Succeeded());
+  EXPECT_GT(trip->_Read.GetNbDeltas(), 0u);
+  EXPECT_EQ(trip->_Blob[0], 1);
+  for (std::uint32_t e = 0; e < trip->_Read._Records.GetCount(); ++e) {
+    const MekRIXUVFaceEdgeRecord& record = trip->_Read._Records[e];
+    if (record._NbDeltas > 0) {
+      EXPECT_EQ(record._EdgeTag, trip->_Record._Records[e]._EdgeTag);
+    }
+    EXPECT_EQ(record._TangentsKept, 1);
+  }
+  EXPECT_EQ(trip->_Read._DeltaTangents.GetCount(), trip->_Read.GetNbDeltas());
+}
+
+TEST(FaceRecordTest, SourcePointsCloseTogetherWarnOfDuplicatesButPass) {
+  auto face = MakeGridFace(GridSpec(4, 3, {}, [](GridFaceSpec& spec) {
+    spec._CentreShare = spec._RandomShare = 0;
+    spec._Grid = false;
+  }));
+  const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, CodeVersionAt(7000));
+  ASSERT_TRUE(trip->Succeeded());
+  // Two inner nodes a third of the resolution apart, with one UV and one normal.
+  TestFaceMesh& source = face->_Mesh;
+  const unsigned a = face->_InnerPoints[0], b = face->_InnerPoints[1];
+  auto moved = [&](TestFaceMesh& mesh) {
+    mesh._Coords[b] = mesh._Coords[a];
+    mesh._Coords[b][0] += 3e-4;
+    mesh._UVs[b] = mesh._UVs[a];
+    mesh._Normals[b] = mesh._Normals[a];
+  };
+  moved(source);
+  const auto close = RunFaceRoundTrip(source, face->_Fetcher, face->_Topology, CodeVersionAt(7000));
+  ASSERT_TRUE(close->Succeeded());
+  std::string text;
+  MekRIXOutput sink(text);
+  MekRIXOutput* earlier = MekRIXOutput::SetOut(&sink);
+  EXPECT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(source, close->_Decoded->_Mesh));
+  MekRIXOutput::SetOut(earlier);
+  EXPECT_NE(text.find("]  Mesh has duplicate points!"), std::string::npos) << text;
+}
+
+}  // namespace
