@@ -93,6 +93,7 @@ class Sweep {
   Stop CutEarsBeside(MekTessBarre* newest, Side side, bool isFan);
   Stop Cut(MekTessBarre* first, Side side);
   SweepStatus Finish();
+  bool FlatRunReachesOtherChain() const;
 
   double AngleAfter(MekTessBarre* first) const;
   Stop TestEar(MekTessBarre* first, Side side, EarKind kind, double angle, bool& fits);
@@ -267,9 +268,20 @@ SweepStatus Sweep::Finish() {
     _Run.AddLast(&_Contour);
     return kSweepDone;
   }
-  for (const MekTessBarre* bar : _Contour.Bars())
-    if (!IsFlat(bar)) return _Contour.FaisLeMenageAvantDeRessortir() ? kSweepVanished : kSweepGaveUp;
-  return kOnlyFlatBarsLeft;
+  if (FlatRunReachesOtherChain()) return kOnlyFlatBarsLeft;
+  return _Contour.FaisLeMenageAvantDeRessortir() ? kSweepVanished : kSweepGaveUp;
+}
+
+// Whether the bars from the current one on, along its chain, are flat up to the current bar of the other chain.
+bool Sweep::FlatRunReachesOtherChain() const {
+  const bool isRising = _LastSide != kFalling;
+  const MekTessBarre* other = isRising ? _Falling : _Rising;
+  const MekTessBarre* bar = isRising ? _Rising : _Falling;
+  for (int bars = _Contour.NbBarre(); bars > 0 && IsFlat(bar); --bars) {
+    if (bar == other) return true;
+    bar = isRising ? bar->GetBarreSuiv() : bar->GetBarrePrec();
+  }
+  return false;
 }
 
 // Levels within the tolerance and ears left in the front put points into later ears, and the sweep of its own has no
