@@ -146,6 +146,7 @@ class MekTessOperator::Runner {
 
   MekTessContainer& Container() const { return *_Operator._Container; }
 
+  // A container whose edges have dropped their p-curves cannot give a face its domain again, so it is replaced.
   void PrepareContainer() {
     if (_Operator._Container && _Operator.KeepsContainer() && !_Operator._EdgesAreReset) {
       // Everything carries over; the given edges are freed for the faces of this run.
