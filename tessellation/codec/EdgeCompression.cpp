@@ -160,6 +160,8 @@ MekStatus CompressParams(const MekRIXUVEdgeMeshBasicItf& mesh, MekRIXUVGrowableD
   if (count < 3) return S_OK;
   MekRIXUVParamSubdivision1D subdivision;
   const MekStatus status = mesh.GetParamSubdivision(subdivision);
+  // A getter's own failure stays what it is; only a missing block counts as no memory.
+  if (MekFailed(status)) return status;
   if (subdivision.GetBufferSize() == 0 || MekFailed(subdivisionBytes.SetCount(subdivision.GetBufferSize())))
     return E_OUTOFMEMORY;
   for (std::uint32_t i = 0; i < subdivision.GetBufferSize(); ++i) subdivisionBytes[i] = subdivision.GetBuffer()[i];

@@ -281,6 +281,24 @@ TEST_F(EdgeMeshes, DecodeRefusesCountsTheBytesCannotHold) {
   MekClearReports();
 }
 
+// From version 3 on a record reused for decoding, and the pool it decodes into, book nothing once warm.
+TEST_F(EdgeMeshes, ADecodeAfterWarmUpBooksNothing) {
+  EdgeMeshFixture mesh(Arc(), Spread(300), false);
+  const Bytes bytes = Blob(mesh, kLatest);
+  MekRIXUVCompressedEdgeMesh record;
+  const auto decode = [&] {
+    ASSERT_EQ(Unpack(bytes, kLatest, record), S_OK);
+    double* points = _Pool->GetCoordinates().Request(3 * 300);
+    double* tangents = _Pool->GetTangents().Request(3 * 300);
+    ASSERT_EQ(DecodeEdgePoints(_Pool, record, kLatest, kResolution, points), S_OK);
+    ASSERT_EQ(DecodeEdgeTangents(record, tangents), S_OK);
+  };
+  decode();
+  MekFailAllocation(1);
+  decode();
+  EXPECT_EQ(MekFailAllocation(0), 1);
+}
+
 TEST_F(EdgeMeshes, ADecodeWithoutMemoryFailsAndResets) {
   MekEdge& arc = Arc();
   const Bytes bytes = Blob(EdgeMeshFixture(arc, Spread(30), false), kLatest);
