@@ -1,8 +1,9 @@
 // Face blobs made at run time, then cut short or with one bit flipped: decoding fails, or gives a mesh whose every
-// index is in range, and never asks for much more memory than the blob's size.
+// index is in range, and neither the heap nor the record's arrays ever hold much more than the blob's size.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -51,6 +52,15 @@ struct Watch {
   ~Watch() { gWatching = false; }
 };
 
+// The memory that the record's arrays hold, which the codec books outside the heap's operator new.
+std::size_t RecordBytes(const MekRIXUVCompressedFaceMesh& record) {
+  return record._QBytes.GetCapacity() + record._EdgeBreaker.GetCapacity() + 4 * record._Floats.GetCapacity() +
+         sizeof(MekRIXUVFaceEdgeRecord) * record._Records.GetCapacity() + 8 * record._EdgeParams.GetCapacity() +
+         8 * record._InnerParams.GetCapacity() + record._EdgeSubdivisions.GetCapacity() +
+         4 * record._Normals.GetCapacity() + 4 * record._EdgeTangents.GetCapacity() + record._GridBlock.GetCapacity() +
+         4 * record._ExplicitNumbers.GetCapacity() + 4 * record._DeltaTangents.GetCapacity();
+}
+
 // Decodes a blob as a decoded view would, and checks every index it gives.
 MekStatus DecodeBlob(const std::vector<unsigned char>& blob, const MekRIXUVTessCodeVersion& version,
                      const MeshedFace& face, std::size_t& largest) {
@@ -72,7 +82,7 @@ MekStatus DecodeBlob(const std::vector<unsigned char>& blob, const MekRIXUVTessC
           for (const unsigned point : data._Points) EXPECT_LT(point, nbPoints);
       }
     }
-    largest = gLargest;
+    largest = std::max<std::size_t>(gLargest, RecordBytes(record));
   }
   pool->Release();
   return status;
