@@ -213,7 +213,7 @@ TEST(GetAllEdgesTest, APinchedLoopIsRebuiltRoundItsVertexAndGivesW0) {
 
 // The holes touch at a vertex, so that the face's boundary round them is one loop that passes it twice.
 TEST(GetAllEdgesTest, AVertexSharedByTwoLoopsGivesW0) {
-  const auto face = MakeGridFace(GridSpec(4, 4, {{1, 1, 2, 2}, {2, 2, 3, 3}}));
+  const auto face = MakeGridFace(GridPlan(4, 4, {{1, 1, 2, 2}, {2, 2, 3, 3}}));
   const AllEdgesResult result = GetAllEdges(*face->_Planar._Face, &face->_Mesh);
   ASSERT_EQ(result._Status, S_OK);
   EXPECT_EQ(result._NotChained, 1);

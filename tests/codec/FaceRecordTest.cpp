@@ -59,16 +59,16 @@ TEST(FaceRecordTest, AFaceWithoutInnerPointsStoresNoPointsAndNoSurfaceParameters
 }
 
 TEST(FaceRecordTest, InnerPointsOffTheGridAreStoredExplicitly) {
-  const auto face = MakeGridFace(GridSpec(1, 1, {}, [](GridFaceSpec& spec) {
-    spec._CentreShare = 0;
-    spec._RandomShare = 1;
+  const auto face = MakeGridFace(GridPlan(1, 1, {}, [](GridFacePlan& plan) {
+    plan._CentreShare = 0;
+    plan._RandomShare = 1;
   }));
   MekRIXUVCompressedFaceMesh record;
   ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(face->_Mesh, face->_Fetcher, CodeVersionAt(7000), record), S_OK);
   EXPECT_EQ(record._GridBlockSize, 0u);
   EXPECT_EQ(record._InnerParams.GetCount(), 2u);
 
-  const auto onGrid = MakeGridFace(GridSpec(3, 3));
+  const auto onGrid = MakeGridFace(GridPlan(3, 3));
   ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(onGrid->_Mesh, onGrid->_Fetcher, CodeVersionAt(7000), record),
             S_OK);
   EXPECT_GT(record._GridBlockSize, 0u);
@@ -76,7 +76,7 @@ TEST(FaceRecordTest, InnerPointsOffTheGridAreStoredExplicitly) {
 }
 
 TEST(FaceRecordTest, AnEdgeMeshWithMorePointsThanTheFaceFailsTheCompression) {
-  auto face = MakeGridFace(GridSpec(3, 2));
+  auto face = MakeGridFace(GridPlan(3, 2));
   TestEdgeMesh& edgeMesh = *face->_EdgeMeshes.begin()->second;
   edgeMesh._Coords.push_back(edgeMesh._Coords.back());
   edgeMesh._Params.push_back(1);
@@ -86,7 +86,7 @@ TEST(FaceRecordTest, AnEdgeMeshWithMorePointsThanTheFaceFailsTheCompression) {
 }
 
 TEST(FaceRecordTest, EdgeMeshesWithoutSomePointsMakeDeltasWithTheEdgeTags) {
-  const auto face = MakeGridFace(GridSpec(4, 4, {}, [](GridFaceSpec& spec) { spec._Deltas = spec._Tangents = true; }));
+  const auto face = MakeGridFace(GridPlan(4, 4, {}, [](GridFacePlan& plan) { plan._Deltas = plan._Tangents = true; }));
   const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, CodeVersionAt(7000));
   ASSERT_TRUE(trip->Succeeded());
   EXPECT_GT(trip->_Read.GetNbDeltas(), 0u);
@@ -102,9 +102,9 @@ TEST(FaceRecordTest, EdgeMeshesWithoutSomePointsMakeDeltasWithTheEdgeTags) {
 }
 
 TEST(FaceRecordTest, SourcePointsCloseTogetherWarnOfDuplicatesButPass) {
-  auto face = MakeGridFace(GridSpec(4, 3, {}, [](GridFaceSpec& spec) {
-    spec._CentreShare = spec._RandomShare = 0;
-    spec._Grid = false;
+  auto face = MakeGridFace(GridPlan(4, 3, {}, [](GridFacePlan& plan) {
+    plan._CentreShare = plan._RandomShare = 0;
+    plan._Grid = false;
   }));
   const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, CodeVersionAt(7000));
   ASSERT_TRUE(trip->Succeeded());

@@ -88,37 +88,37 @@ void ExpectKeeps(const TestFaceMesh& source, const TestFaceMesh& decoded, bool g
   }
 }
 
-GridFaceSpec RandomSpec(std::mt19937& random) {
+GridFacePlan RandomPlan(std::mt19937& random) {
   std::uniform_int_distribution<int> size(3, 9), holes(0, 3), shift(0, 7), parts(1, 2);
   std::bernoulli_distribution coin(0.5);
-  GridFaceSpec spec;
-  spec._Nx = size(random);
-  spec._Ny = size(random);
+  GridFacePlan plan;
+  plan._Nx = size(random);
+  plan._Ny = size(random);
   // Holes of one or two cells, on a lattice of three cells, apart from each other and from the outer loop.
   const int wanted = holes(random);
-  for (int i = 1; i + 1 < spec._Nx && static_cast<int>(spec._Holes.size()) < wanted; i += 3)
-    for (int j = 1; j + 1 < spec._Ny && static_cast<int>(spec._Holes.size()) < wanted; j += 3)
-      if (coin(random)) spec._Holes.push_back({i, j, std::min(i + 1 + coin(random), spec._Nx - 1), j + 1});
-  spec._EdgesPerSide = parts(random);
-  spec._Seed = random();
-  spec._Orientation = coin(random) ? 1 : -1;
-  spec._StartShift = shift(random);
-  spec._ReverseHoles = coin(random);
-  spec._AlternateSenses = coin(random);
-  spec._StoredAgainstFace = coin(random);
-  spec._Grid = coin(random);
-  spec._Tangents = coin(random);
-  spec._Subdivisions = coin(random);
-  spec._Deltas = coin(random);
-  return spec;
+  for (int i = 1; i + 1 < plan._Nx && static_cast<int>(plan._Holes.size()) < wanted; i += 3)
+    for (int j = 1; j + 1 < plan._Ny && static_cast<int>(plan._Holes.size()) < wanted; j += 3)
+      if (coin(random)) plan._Holes.push_back({i, j, std::min(i + 1 + coin(random), plan._Nx - 1), j + 1});
+  plan._EdgesPerSide = parts(random);
+  plan._Seed = random();
+  plan._Orientation = coin(random) ? 1 : -1;
+  plan._StartShift = shift(random);
+  plan._ReverseHoles = coin(random);
+  plan._AlternateSenses = coin(random);
+  plan._StoredAgainstFace = coin(random);
+  plan._Grid = coin(random);
+  plan._Tangents = coin(random);
+  plan._Subdivisions = coin(random);
+  plan._Deltas = coin(random);
+  return plan;
 }
 
 TEST(FaceRoundTripTest, SyntheticFacesComeBackAtEveryCodeVersion) {
   std::mt19937 random(20261228);
   int faces = 0;
   for (; faces < 1000; ++faces) {
-    const GridFaceSpec spec = RandomSpec(random);
-    const auto face = MakeGridFace(spec);
+    const GridFacePlan plan = RandomPlan(random);
+    const auto face = MakeGridFace(plan);
     for (const short level : kLevels) {
       const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, CodeVersionAt(level));
       ASSERT_EQ(trip->_Compressed, S_OK) << "face " << faces << " at level " << level;
@@ -127,7 +127,7 @@ TEST(FaceRoundTripTest, SyntheticFacesComeBackAtEveryCodeVersion) {
       ASSERT_TRUE(trip->Succeeded()) << "face " << faces << " at level " << level;
       ASSERT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, trip->_Decoded->_Mesh))
           << "face " << faces << " at level " << level;
-      ExpectKeeps(face->_Mesh, trip->_Decoded->_Mesh, spec._Grid);
+      ExpectKeeps(face->_Mesh, trip->_Decoded->_Mesh, plan._Grid);
       if (HasFailure()) return;
     }
   }
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SpecialFaceRoundTripTest,
                          [](const testing::TestParamInfo<SpecialRow>& info) { return std::string(info.param._Name); });
 
 TEST(FaceRoundTripTest, TwoHolesSharingAVertexComeBack) {
-  const auto face = MakeGridFace(GridSpec(4, 4, {{1, 1, 2, 2}, {2, 2, 3, 3}}));
+  const auto face = MakeGridFace(GridPlan(4, 4, {{1, 1, 2, 2}, {2, 2, 3, 3}}));
   const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, MekRIXUVTessCodeVersion::L17QX4_1());
   ASSERT_TRUE(trip->Succeeded());
   EXPECT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, trip->_Decoded->_Mesh));
@@ -229,7 +229,7 @@ TEST(FaceRoundTripTest, WithoutEdgeParametersBelowVersion3TheFaceStillComesBack)
 }
 
 TEST(FaceRoundTripTest, APointOutsideTheFaceBoxKeepsTheFloats) {
-  auto face = MakeGridFace(GridSpec(5, 5));
+  auto face = MakeGridFace(GridPlan(5, 5));
   ASSERT_FALSE(face->_InnerPoints.empty());
   const auto quantised =
       RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, MekRIXUVTessCodeVersion::L17QX4_1());
@@ -245,7 +245,7 @@ TEST(FaceRoundTripTest, APointOutsideTheFaceBoxKeepsTheFloats) {
 }
 
 TEST(FaceRoundTripTest, ComparisonTellsAMovedInnerPointAndABrokenAdjacency) {
-  auto face = MakeGridFace(GridSpec(5, 4, {{2, 1, 3, 2}}));
+  auto face = MakeGridFace(GridPlan(5, 4, {{2, 1, 3, 2}}));
   const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, MekRIXUVTessCodeVersion::L17QX4_1());
   ASSERT_TRUE(trip->Succeeded());
   TestFaceMesh& decoded = trip->_Decoded->_Mesh;

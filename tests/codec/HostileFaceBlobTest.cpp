@@ -94,8 +94,8 @@ struct BlobRow {
   short _Level;
 };
 
-std::unique_ptr<MeshedFace> FromGrid(const GridFaceSpec& spec) {
-  auto grid = MakeGridFace(spec);
+std::unique_ptr<MeshedFace> FromGrid(const GridFacePlan& plan) {
+  auto grid = MakeGridFace(plan);
   auto made = std::make_unique<MeshedFace>();
   made->_Body = std::move(grid->_Planar._Body);
   made->_Face = grid->_Planar._Face;
@@ -106,11 +106,11 @@ std::unique_ptr<MeshedFace> FromGrid(const GridFaceSpec& spec) {
 }
 
 std::unique_ptr<MeshedFace> RichGrid() {
-  return FromGrid(GridSpec(5, 4, {{2, 1, 3, 2}}, [](GridFaceSpec& spec) { spec._Tangents = spec._Deltas = true; }));
+  return FromGrid(GridPlan(5, 4, {{2, 1, 3, 2}}, [](GridFacePlan& plan) { plan._Tangents = plan._Deltas = true; }));
 }
 
 std::unique_ptr<MeshedFace> SubdividedGrid() {
-  return FromGrid(GridSpec(4, 4, {{1, 1, 3, 2}}, [](GridFaceSpec& spec) { spec._Subdivisions = spec._Deltas = true; }));
+  return FromGrid(GridPlan(4, 4, {{1, 1, 3, 2}}, [](GridFacePlan& plan) { plan._Subdivisions = plan._Deltas = true; }));
 }
 
 class HostileFaceBlobTest : public testing::TestWithParam<BlobRow> {};
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileFaceBlobTest,
 
 TEST(HostileFaceBlobTest, HeaderMarkersMustBeSet) {
   const MekRIXUVTessCodeVersion version = MekRIXUVTessCodeVersion::L17QX4_1();
-  const auto plain = FromGrid(GridSpec(3, 3));
+  const auto plain = FromGrid(GridPlan(3, 3));
   const auto trip = RunFaceRoundTrip(plain->_Mesh, plain->_Fetcher, plain->_Topology, version);
   ASSERT_TRUE(trip->Succeeded());
   // Without deltas the prelude is the single byte 0, and the header's bits 8 and 9 are bit 7 of byte 1 and bit 0

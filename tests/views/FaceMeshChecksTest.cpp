@@ -54,9 +54,9 @@ TEST(FaceMeshChecksTest, AdjacencyIsCheckedBothWaysAndRoundEachVertex) {
   ConnectivityFace square = Square();
   EXPECT_EQ(square._Mesh.CheckOppositeCorners(), S_OK);
   EXPECT_EQ(square._Mesh.CheckMeshCorrectness(), S_OK);
-  const auto grid = MakeGridFace(GridSpec(6, 5, {{2, 2, 4, 3}}, [](GridFaceSpec& spec) {
-    spec._CentreShare = 0.3;
-    spec._RandomShare = 0.2;
+  const auto grid = MakeGridFace(GridPlan(6, 5, {{2, 2, 4, 3}}, [](GridFacePlan& plan) {
+    plan._CentreShare = 0.3;
+    plan._RandomShare = 0.2;
   }));
   EXPECT_EQ(grid->_Mesh.CheckMeshCorrectness(), S_OK);
   EXPECT_EQ(grid->_Mesh.CheckOppositeCorners(), S_OK);
@@ -67,7 +67,7 @@ TEST(FaceMeshChecksTest, AdjacencyIsCheckedBothWaysAndRoundEachVertex) {
 }
 
 TEST(FaceMeshChecksTest, CurveSubdivisionsMustGiveTheEdgeParameters) {
-  auto face = MakeGridFace(GridSpec(6, 5, {}, [](GridFaceSpec& spec) { spec._Subdivisions = true; }));
+  auto face = MakeGridFace(GridPlan(6, 5, {}, [](GridFacePlan& plan) { plan._Subdivisions = true; }));
   EXPECT_EQ(face->_Mesh.CheckCurveParamSubdivision(), S_OK);
   TestFaceMesh::EdgeData& edge = face->_Mesh._Edges.begin()->second;
   edge._Params[1] += 1e-6;
@@ -86,7 +86,7 @@ struct GridRow {
 class SurfaceGridCheckTest : public testing::TestWithParam<GridRow> {};
 
 TEST_P(SurfaceGridCheckTest, NamesTheFirstPointOffItsGrid) {
-  auto face = MakeGridFace(GridSpec(3, 2, {}, [](GridFaceSpec& spec) { spec._CentreShare = spec._RandomShare = 0; }));
+  auto face = MakeGridFace(GridPlan(3, 2, {}, [](GridFacePlan& plan) { plan._CentreShare = plan._RandomShare = 0; }));
   TestFaceMesh& mesh = face->_Mesh;
   EXPECT_EQ(mesh.CheckSurfParamSubdivision(), S_OK);
   mesh._Grid[1] = GetParam()._Position;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GridRow>& info) { return std::string(info.param._Name); });
 
 TEST(FaceMeshChecksTest, WithoutUVsOrGridTheSurfaceCheckPasses) {
-  auto face = MakeGridFace(GridSpec(3, 2));
+  auto face = MakeGridFace(GridPlan(3, 2));
   face->_Mesh._Grid[1] = {9, 9, 0};
   face->_Mesh._HasUVs = false;
   EXPECT_EQ(face->_Mesh.CheckSurfParamSubdivision(), S_OK);

@@ -24,26 +24,26 @@ std::vector<Point2> Rotate(std::vector<Point2> loop, int shift) {
   return loop;
 }
 
-std::vector<Point2> OuterLoop(const GridFaceSpec& spec) {
+std::vector<Point2> OuterLoop(const GridFacePlan& plan) {
   std::vector<Point2> loop;
-  const int parts = std::max(1, spec._EdgesPerSide);
+  const int parts = std::max(1, plan._EdgesPerSide);
   const Point2 corners[4] = {
-      {0, 0}, {double(spec._Nx), 0}, {double(spec._Nx), double(spec._Ny)}, {0, double(spec._Ny)}};
+      {0, 0}, {double(plan._Nx), 0}, {double(plan._Nx), double(plan._Ny)}, {0, double(plan._Ny)}};
   for (int side = 0; side < 4; ++side) {
     const Point2 from = corners[side], to = corners[(side + 1) % 4];
-    const int length = side % 2 == 0 ? spec._Nx : spec._Ny;
+    const int length = side % 2 == 0 ? plan._Nx : plan._Ny;
     for (int k = 0; k < parts; ++k) {
       const double step = std::round(static_cast<double>(length) * k / parts) / length;
       const Point2 point = {from[0] + (to[0] - from[0]) * step, from[1] + (to[1] - from[1]) * step};
       if (loop.empty() || loop.back() != point) loop.push_back(point);
     }
   }
-  return Rotate(loop, spec._StartShift);
+  return Rotate(loop, plan._StartShift);
 }
 
 class GridMaker {
  public:
-  GridMaker(const GridFaceSpec& spec, GridFace& made) : _Spec(spec), _Made(made), _Random(spec._Seed) {}
+  GridMaker(const GridFacePlan& plan, GridFace& made) : _Spec(plan), _Made(made), _Random(plan._Seed) {}
 
   void Run() {
     MakeFace();
@@ -185,7 +185,7 @@ class GridMaker {
     _Made._Mesh._VSubdivision = CompactBytes(v);
   }
 
-  const GridFaceSpec& _Spec;
+  const GridFacePlan& _Spec;
   GridFace& _Made;
   std::mt19937 _Random;
   std::vector<unsigned> _Nodes;
@@ -205,8 +205,8 @@ void AddEdgeMeshes(const TestFaceMesh& mesh, EdgeMeshes& meshes, TestFetcher& fe
   }
 }
 
-std::unique_ptr<GridFace> MakeGridFace(const GridFaceSpec& spec) {
+std::unique_ptr<GridFace> MakeGridFace(const GridFacePlan& plan) {
   auto made = std::make_unique<GridFace>();
-  GridMaker(spec, *made).Run();
+  GridMaker(plan, *made).Run();
   return made;
 }

@@ -17,7 +17,7 @@
 #include "tests/support/codec/TestEdgeMesh.h"
 #include "tests/support/codec/TestFaceMesh.h"
 
-struct GridFaceSpec {
+struct GridFacePlan {
   int _Nx = 6, _Ny = 5;
   // Blocks of cells (i0, j0, i1, j1), i0 <= i < i1, apart from each other and from the outer loop.
   std::vector<std::array<int, 4>> _Holes;
@@ -51,18 +51,18 @@ struct GridFace {
   std::vector<unsigned> _InnerPoints;
 };
 
-std::unique_ptr<GridFace> MakeGridFace(const GridFaceSpec& spec);
+std::unique_ptr<GridFace> MakeGridFace(const GridFacePlan& plan);
 
-// A spec of that many cells with those holes, changed further by the given function.
-template <class Change = void (*)(GridFaceSpec&)>
-GridFaceSpec GridSpec(
-    int nx, int ny, std::vector<std::array<int, 4>> holes = {}, Change change = [](GridFaceSpec&) {}) {
-  GridFaceSpec spec;
-  spec._Nx = nx;
-  spec._Ny = ny;
-  spec._Holes = std::move(holes);
-  change(spec);
-  return spec;
+// A plan of that many cells with those holes, changed further by the given function.
+template <class Change = void (*)(GridFacePlan&)>
+GridFacePlan GridPlan(
+    int nx, int ny, std::vector<std::array<int, 4>> holes = {}, Change change = [](GridFacePlan&) {}) {
+  GridFacePlan plan;
+  plan._Nx = nx;
+  plan._Ny = ny;
+  plan._Holes = std::move(holes);
+  change(plan);
+  return plan;
 }
 
 // Edge meshes with exactly the face mesh's points along each edge, for the fetcher.
