@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "platform/system/MekRIXOutput.h"
+#include "platform/system/MekTemporaryArray.h"
+#include "tessellation/codec/MekRIXFaceBoundaryQuery.h"
+#include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/codec/MekRIXUVCompressedFaceMesh.h"
+#include "tessellation/codec/MekRIXUVEdgeBreakerData.h"
+#include "tessellation/codec/MekRIXUVEdgeBreakerDecoder.h"
 #include "tessellation/codec/MekRIXUVFaceMeshCompressor.h"
 #include "tessellation/codec/MekRIXUVFaceMeshDecompressor2.h"
+#include "tessellation/codec/MekRIXUVFaceRecordSide.h"
 #include "tests/support/codec/EdgeBreakerFaces.h"
 #include "tests/support/codec/FaceRoundTrip.h"
 #include "tests/support/codec/GridFaces.h"
@@ -126,6 +133,51 @@ TEST(FaceRecordTest, SourcePointsCloseTogetherWarnOfDuplicatesButPass) {
   EXPECT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(source, close->_Decoded->_Mesh));
   MekRIXOutput::SetOut(earlier);
   EXPECT_NE(text.find("]  Mesh has duplicate points!"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaceRecordTest, ADecodeAfterWarmUpBooksNothing) {
+  const auto face = MakeGridFace(GridPlan(6, 5, {{2, 2, 4, 3}}, [](GridFacePlan& plan) { plan._Deltas = true; }));
+  const MekRIXUVTessCodeVersion version = CodeVersionAt(7000);
+  const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, version);
+  ASSERT_TRUE(trip->Succeeded());
+  auto* pool = new MekRIXUVFaceCacheMemPool;
+  MekRIXUVCompressedFaceMesh record;
+  MekRIXUVEdgeBreakerData block(record._EdgeBreaker);
+  MekRawCollint layout;
+  MekRawCollMekUVEdgeHandle edges;
+  MekRIXFaceBoundaryScratch scratch;
+  ASSERT_EQ(
+      MekRIXFaceBoundaryQuery::ComputeFaceBoundary(scratch, face->_Topology, face->_Planar._Face, true, edges, &layout),
+      S_OK);
+  MekRIXUVFaceRecordSide side(record, block, &layout, &face->_Topology, &edges);
+  MekRIXUVEdgeBreakerDecoder decoder;
+  const auto decode = [&] {
+    ASSERT_EQ(Unbufferize(record, version, trip->_Blob.data(), static_cast<std::uint32_t>(trip->_Blob.size()), pool),
+              S_OK);
+    const std::uint32_t inner = record.GetNbInnerVertices(), v = record.GetNbVertices();
+    const auto deltas = static_cast<std::uint32_t>(record.GetNbDeltas());
+    std::uint32_t* corners = pool->GetTriangleCorners().Request(3ull * block.GetNbOps());
+    ASSERT_EQ(decoder.DecodeTriangles(block, side, std::span(corners, 3ull * block.GetNbOps())), S_OK);
+    double* points = pool->GetPointCoordinates().Request(3ull * (inner + deltas));
+    ASSERT_EQ(MekRIXUVFaceMeshDecompressor2::DecodeFaceCoordinates(pool, record, version, 1e-3, inner, deltas, points,
+                                                                   points + 3ull * inner),
+              S_OK);
+    double* normals = pool->GetBoundaryNormals().Request(3ull * v);
+    ASSERT_EQ(MekRIXUVFaceMeshDecompressor2::DecodeNormals(record, v, normals), S_OK);
+    double* uvs = pool->GetInnerUVs().Request(2ull * inner);
+    ASSERT_EQ(MekRIXUVFaceMeshDecompressor2::DecodeSurfaceParams(pool, record, version, face->_Topology,
+                                                                 face->_Planar._Face, inner, uvs),
+              S_OK);
+  };
+  decode();
+  MekFailAllocation(1);
+  decode();
+  EXPECT_EQ(MekFailAllocation(0), 1);
+  pool->Release();
 }
 
 }  // namespace
