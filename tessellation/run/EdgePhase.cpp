@@ -5,6 +5,7 @@
 // (u, v), where no triangulation is possible. Such edges are sampled again with a sag that shrinks tenfold each time,
 // until they no longer cross or the sag has reached the model's resolution.
 
+#include <algorithm>
 #include <ranges>
 #include <span>
 #include <utility>
@@ -246,7 +247,12 @@ void RepairCrossings(MekTessFace& face, MekTessContainer& container) {
 
 void MekTessOperator::DiscretizeEdges() {
   if (ResetsArenasAfterUse()) _Container->GetCurveSampler()->GetTemporaryMemoryManager()->Reset();
-  const std::vector<MekTessCurve*> curves = CurveObjects();
+  std::vector<MekTessCurve*> curves = CurveObjects();
+  // A kept container that shares arenas also has the edges sampled that lost their polylines when it was kept.
+  if (KeepsContainer() && SharesArenas())
+    for (const auto& curve : _Container->GetListTessCurves())
+      if (!curve->GetFirstPoint() && std::ranges::find(curves, curve.get()) == curves.end())
+        curves.push_back(curve.get());
   for (MekTessCurve* curve : curves | reverse)
     if (!RunInObjectFrame([&] { DiscretizeCurve(*curve); })) GiveUp(*curve, *_Container);
 

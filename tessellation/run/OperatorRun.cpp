@@ -173,9 +173,17 @@ class MekTessOperator::Runner {
 
   // The points that the edges made on their faces went with the body sampler's arena when it was handed over, so
   // the edges that this run samples drop their polylines, and take them again from the store or from their curves.
+  // So do the kept edges of this run's faces that were not given: the edge phase samples them again too.
   void ForgetPolylines() {
     for (MekTessCurve* curve : _Operator.CurveObjects())
       if (curve->GetFirstPoint()) curve->ReInit(false);
+    for (const MekFace* face : _Faces)
+      for (const MekBoundary& boundary : face->GetBoundaries())
+        for (const MekOrientedCell& use : boundary._Domain->GetCells()) {
+          const MekEdge* edge = MekCast<MekEdge>(use._Cell);
+          MekTessEdge* kept = edge ? Container().FindEdge(edge) : nullptr;
+          if (kept && kept->GetFirstPoint()) kept->ReInit(false);
+        }
   }
 
   void Publish(const MekTolerance& tolerance) {

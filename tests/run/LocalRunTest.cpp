@@ -250,6 +250,27 @@ TEST_F(LocalRunTest, AKeptContainerKeepsTheFacesOfEarlierRuns) {
   EXPECT_EQ(MekGetReports().Count(), 0);
 }
 
+// A face whose edges were not all given, in a container that shares arenas (a local run without configuration): the
+// edges kept from the first face are sampled again, since their points on the faces went with the arena of that run.
+TEST_F(LocalRunTest, AKeptContainerThatSharesArenasSamplesAgainTheKeptEdgesOfAFace) {
+  const SampleBody body = MakeBuiltInBody("split_cylinder");
+  const auto faces = body._Body->GetFaces();
+  {
+    const auto tessOperator = MakeOperator(nullptr, MekTessSettings(body._Sag));
+    CachingStore store(kLocalKeepContainer);
+    for (MekEdge* edge : EdgesOf(*faces[0])) tessOperator->AddEdge(edge);
+    tessOperator->AddFace(faces[0]);
+    ASSERT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
+    tessOperator->ResetForLocalTessellation();
+    tessOperator->AddEdge(EdgesOf(*faces[1]).front());
+    tessOperator->AddFace(faces[1]);
+    ASSERT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
+    EXPECT_EQ(tessOperator->GetFaces(store, nullptr), MekTessDiagnosticDone);
+    EXPECT_GT(store._PointCounts[faces[1]], 4);
+  }
+  EXPECT_EQ(MekGetReports().Count(), 0);
+}
+
 // --- Known polylines and meshes ---
 
 // The three points at the ends and at a quarter of an edge.
