@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/system/MekDevelopmentStage.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/codec/MekRIXUVEdgeBreakerData.h"
@@ -257,6 +258,26 @@ TEST(FaceRoundTripTest, ComparisonTellsAMovedInnerPointAndABrokenAdjacency) {
   ASSERT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, decoded));
   decoded.SetOpposite(0, 0, 0, 0);
   EXPECT_FALSE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, decoded));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaceRoundTripTest, ARefusedFaceIsReportedOnlyAtADevelopmentStage) {
+  const auto torus = MakeTorusWithHole();
+  for (const bool development : {false, true}) {
+    const bool earlier = MekDevelopmentStage::SetActive(development);
+    const Trace trace;
+    const auto trip = RunFaceRoundTrip(torus->_Mesh, torus->_Fetcher, torus->_Topology, CodeVersionAt(7000));
+    MekDevelopmentStage::SetActive(earlier);
+    EXPECT_EQ(trip->_Compressed, E_FAIL);
+    const std::string tag = std::to_string(torus->_Face->GetPersistentTag());
+    const std::string expected = development ? "Warning: Edge breaker encoding failed for Face[" + tag + "]\n" +
+                                                   "Warning: Face[" + tag + "] Mesh Compression Failed!\n"
+                                             : "";
+    EXPECT_EQ(trace.Text(), expected);
+  }
 }
 
 }  // namespace
