@@ -206,6 +206,14 @@ std::unique_ptr<MeshedFace> IsolatedPoint() {
   return made;
 }
 
+// The fetcher has no mesh for one of the outer edges, which the record would rely on.
+std::unique_ptr<MeshedFace> MissingEdgeMesh() {
+  auto made = MakeFaceWithInnerEdge();
+  for (const auto& [edge, data] : made->_Mesh._Edges)
+    if (data._Points.size() == 5 && made->_Fetcher._Missing.empty()) made->_Fetcher._Missing.insert(edge);
+  return made;
+}
+
 std::unique_ptr<MeshedFace> WithoutEdgeParameters() {
   auto made = MakeCylinderSide(true);
   made->_Mesh._HasEdgeParams = false;
@@ -220,8 +228,18 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalRow{"CylinderWithWholeCircles", [] { return MakeCylinderSide(false); }, 7000},
                     RefusalRow{"TorusWithAHole", [] { return MakeTorusWithHole(); }, 7000},
                     RefusalRow{"PointOnNoTriangle", &IsolatedPoint, 7000},
-                    RefusalRow{"NoEdgeParametersAtVersion3", &WithoutEdgeParameters, 7000}),
+                    RefusalRow{"NoEdgeParametersAtVersion3", &WithoutEdgeParameters, 7000},
+                    RefusalRow{"NoEdgeMesh", &MissingEdgeMesh, 7000}),
     [](const testing::TestParamInfo<RefusalRow>& info) { return std::string(info.param._Name); });
+
+TEST(FaceRoundTripTest, AnExplicitEdgeNeedsNoEdgeMesh) {
+  const auto face = MakeFaceWithInnerEdge();
+  for (const auto& [edge, data] : face->_Mesh._Edges)
+    if (data._Points.size() == 3) face->_Fetcher._Missing.insert(edge);
+  ASSERT_EQ(face->_Fetcher._Missing.size(), 1u);
+  const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, CodeVersionAt(7000));
+  EXPECT_TRUE(trip->Succeeded());
+}
 
 TEST(FaceRoundTripTest, WithoutEdgeParametersBelowVersion3TheFaceStillComesBack) {
   const auto face = WithoutEdgeParameters();
