@@ -163,16 +163,24 @@ class MekTessContour : public MekTessObject {
     kCrossingOnBarEnd = -2,     // nothing was cut: compute the crossings again
     kBarEndMovedOntoLine = -1,  // likewise
     kIsoCutDone = 0,
-    kPassageOutOfTurn = 1,  // the line enters where it should leave, or the reverse
-    kContactOutOfTurn = 3,
-    kContactWithoutBar = 5,
-    kCrossingOutOfTurn = 6,
-    kBrokenCrossing = 8,
+    // The links round a crossing do not fit its contour bars:
+    kPassageOutOfTurn = 1,          // at a point that the contour leaves, no line bar arrives
+    kArrivalOutOfTurn = 2,          // at a point that the contour reaches, no line bar leaves
+    kContactOutOfTurn = 3,          // a contact that the contour leaves has no line bar before
+    kContactWithoutNext = 4,        // a contact that the contour reaches has no line bar after
+    kContactWithoutBar = 5,         // a contact has no contour bar or no line bar below the line
+    kCrossingOutOfTurn = 6,         // a split crossing from above has no line bar after
+    kCrossingWithoutNextBelow = 7,  // a split crossing from below has no line bar after
+    kBrokenCrossing = 8,            // a side that is no side, a missing link, or a failed projection
     kEndsOnDifferentContours = 9,
   };
   static constexpr bool CrossingsDoNotFit(int isoCutResult) { return isoCutResult > 0; }
   int Isopare(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessPointIsoSolver& solver,
               MekTessIsoCut& cut);
+  // One cell of a cut: moves the chain from `first` to `last` into `target`, following each crossing of this contour
+  // that is still to be cut on `side` (0 above the line, 1 below). `ends` and `count` are the solver's records.
+  void BreakByIsopare(MekTessPointIso* const ends[2], int count, int side, MekTessBarre* first, MekTessBarre* last,
+                      MekTessContour* target);
   // Puts the solver's crossings into the bars without cutting; `mode` is a MekTessIsoCut::Mode. `markers`, when given,
   // receives a marker contour at each place where the line enters the face. Answers 0.
   int AddPointIso(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessPointIsoSolver& solver, int mode,

@@ -294,3 +294,112 @@ TEST_P(IsoCutTest, APortionLooksThroughFictitiousPointsAndTakesACopyInTheRightBa
 }
 
 }  // namespace
+
+TEST_P(IsoCutTest, ALineAcrossAJoinedInnerEdgeCutsBothItsSides) {
+  for (const UvPolygon& points :
+       {UvPolygon{{2, 4}, {8, 6}}, UvPolygon{{8, 3}, {2, 6}}, UvPolygon{{2, 2}, {8, 3}, {3, 8}},
+        UvPolygon{{2, 3}, {8, 4}, {4, 8}, {2, 3}}, UvPolygon{{2, 3}, {4, 8}, {8, 4}, {2, 3}}}) {
+    SCOPED_TRACE(testing::Message() << points.size() << " points, second " << points[1][0] << " " << points[1][1]);
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain(kSquare);
+    MekTessContour* line = face.AddInnerLine(domain, points);
+    face.AddEdgeContours();
+    MekTessContourPtIterator iterator;
+    const int axes[2] = {0, 1};
+    ASSERT_EQ(domain->EdgeOnFace(face, face.GetTolerances(), iterator, line, axes), MekTessContour::kJoined);
+    ASSERT_TRUE(IsSound(face));
+    const double area = TakeCensus(face).area;
+    Cut(face, domain, MekIsoParamU);
+    ASSERT_TRUE(IsSound(face));
+    EXPECT_NEAR(TakeCensus(face).area, area, 1e-6);
+  }
+}
+
+// The edge cases of the cut itself: each row changes one thing of a square cut along u = 5.
+TEST_P(IsoCutTest, TheCutAnswersForItsEdgeCases) {
+  // Below the third generation, a crossing that falls on the end of its bar takes that end instead, moved onto the
+  // line; the second range start goes. From it on, the crossing gets a point of its own.
+  for (const int level : {MekRIXVersionLevel_Tess_0003_LVL1 - 1, int{MekRIXVersionLevel_Tess_0003_LVL1}}) {
+    SCOPED_TRACE(level);
+    PlaneFace face;
+    UseLevel(static_cast<MekRIXLevel>(level));
+    MekTessContour* domain = face.AddDomain(kSquare);
+    const double position[3] = {5, 0, 0};
+    face.FindPoint({10, 0})->SetXyz(position);
+    const bool older = level < MekRIXVersionLevel_Tess_0003_LVL1;
+    const MekTessIsoCut cut = Cut(face, domain, MekIsoParamU, {._Mode = MekTessIsoCut::kKeptCrossings},
+                                  older ? MekTessContour::kBarEndMovedOntoLine : MekTessContour::kIsoCutDone);
+    EXPECT_EQ(cut._First[MekTessIsoCut::kBelow] == nullptr, older);
+    EXPECT_EQ(face.FindPoint({5, 0}) != nullptr && face.FindPoint({10, 0}) == nullptr, older);
+  }
+}
+
+TEST_P(IsoCutTest, EndsOnTwoContoursAreRefusedUntouched) {
+  PlaneFace face;
+  MekTessContour* domain = face.AddDomain(kSquare);
+  MekTessContour* hole = face.AddHole(domain, {{3, 3}, {3, 7}, {7, 7}, {7, 3}});
+  face.AddEdgeContours();
+  MekTessPointIsoSolver& solver = face.GetContainer()->GetPointIsoSolver();
+  solver.Reset();
+  int error = 0;
+  ASSERT_EQ(solver.Compute(domain, nullptr, false, face.GetTolerances(), error, MekIsoParamU, 5, true), 0);
+  MekTessBarre* const bars[2] = {hole->GetBarre(), nullptr};
+  const double uv[2] = {5, 3};
+  solver.AddPointIso(hole, nullptr, MekIsoParamU, PointIsoInBar, uv, 1, bars);
+  MekTessAssCont* cells = face.CreateAssCont(AssContCells);
+  cells->AddContour(AtHead, face.CreateContour(ContourPiece, cells));
+  MekTessIsoCut cut;
+  WorkContours work(face);
+  work.Prepare(cut, domain, cells->GetContourDeb());
+  const int barsBefore = domain->NbBarre();
+  EXPECT_EQ(domain->Isopare(face, face.GetTolerances(), solver, cut), MekTessContour::kEndsOnDifferentContours);
+  EXPECT_EQ(domain->NbBarre(), barsBefore);
+  EXPECT_TRUE(IsSound(face));
+}
+
+// Each bar of the group's direction that has a length gets a pair of slivers between it and its twin.
+TEST_P(IsoCutTest, SliversGoAlongEachIsoBarOfTheirDirection) {
+  const struct {
+    TypeAssCont group;
+    TypeBarre bars;
+    int slivers;
+  } cases[] = {{AssContIsoU, BarreIsoU, 4}, {AssContIsoV, BarreIsoV, 4}, {AssContIsoU, BarreIsoV, 0}};
+  for (const auto& [groupType, barType, slivers] : cases) {
+    PlaneFace face;
+    MekTessContour* cell = face.AddDomain({{2, 0}, {5, 0}, {5, 10}, {2, 10}});
+    face.AddEdgeContours();
+    for (const auto& [from, to] : {std::pair<MekMathPoint2D, MekMathPoint2D>{{5, 0}, {5, 10}}, {{2, 10}, {2, 0}}}) {
+      face.FindBar(from, to)->SetType(barType);
+      face.FindBar(from, to)->GetBarreJum()->SetType(barType);
+    }
+    MekTessAssCont* group = face.CreateAssCont(groupType);
+    cell->CreContIso(face, *group);
+    EXPECT_EQ(group->NbContour(), slivers);
+    for (const MekTessContour* sliver : group->Contours()) EXPECT_EQ(sliver->NbBarre(), 1);
+    EXPECT_TRUE(IsSound(face));
+  }
+}
+
+TEST_P(IsoCutTest, OnlyASliverContourRebuildsItsSlivers) {
+  PlaneFace face;
+  MekTessContour* cell = face.AddDomain(kSquare);
+  EXPECT_THROW(cell->GenContourIso(face), MekTessInError);
+  MekTessContour* marker = face.CreateContour(ContourSliverU, face.CreateAssCont(AssContIsoU));
+  EXPECT_EQ(marker->GenContourIso(face), 0);
+}
+
+// The line meets an inner line that it crosses, or that runs along it for a while and then turns away.
+TEST_P(IsoCutTest, ALineThatMeetsAnInnerLineLeavesEachOfItsBarsInACell) {
+  for (const UvPolygon& points : {UvPolygon{{4, 2}, {6, 4}, {4, 7}}, UvPolygon{{4, 2}, {6, 4}},
+                                  UvPolygon{{6, 2}, {6, 4}, {4, 7}}, UvPolygon{{5, 2}, {5, 5}, {4, 8}},
+                                  UvPolygon{{5, 2}, {5, 5}, {6, 8}}, UvPolygon{{4, 1}, {5, 2}, {5, 5}, {4, 8}}}) {
+    SCOPED_TRACE(testing::Message() << points.size() << " " << points[0][0] << " " << points.back()[0]);
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain(kSquare);
+    face.AddInnerLine(domain, points);
+    face.AddEdgeContours();
+    ASSERT_TRUE(IsSound(face));
+    Cut(face, domain, MekIsoParamU);
+    ASSERT_TRUE(IsSound(face));
+  }
+}

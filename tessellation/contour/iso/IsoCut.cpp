@@ -1,24 +1,28 @@
-// Cuts a contour along an iso line.
+// Cuts a contour along one iso line.
 //
-// The solver has listed the line's stops: where it enters and leaves the domain, and the grid points in between. They
-// are visited from the solver's last record to its first, which keeps the side below the line on the left.
+// The solver has listed the line's records: where it meets the contour and its inner contours, and the grid points
+// between. The cut first makes the points and a pair of twin bars for each step from the solver's last record back to
+// its first: the bar of the first work contour runs that way, its twin the other. The first direction of a record
+// (index 0) is the side above the line, in the coordinate that the line holds, the second the side below.
 //
-// Each crossing gets a point in its bar, and each stretch inside the domain a chain of twin bars. At a crossing, the
-// contour's bar above the line is linked to the upper chain and its bar below to the lower one. That leaves closed
-// cycles, each wholly on one side of the line, and these become the cells. Holes that the line passes through are
-// absorbed by them.
+// Each crossing then gets, for each side, the contour bar and the iso bar that meet there and a flag: 3 when the cell
+// on that side leaves the crossing along the contour and comes back along the line, 2 for the reverse, 0 when there
+// is no cell there or once it is cut. Two walks along the records, one per side, then move the bars of each cell
+// into a contour: at each crossing still to be cut, and then at the later ones of the same contour, the bars are
+// followed round from there, and the walk turns onto the line or onto the contour at every crossing that it meets.
+// The first cell of a side goes into the range start of that side, a later one that leaves its crossing along the
+// line into a new contour, and one that leaves along the contour into the cell that already holds its line bar.
 //
-//          |                 ^
-//          v                 |                     below
-//          o------>o-------->o     lower chain
-//          o<------o<--------o     upper chain
-//          |                 ^                     above
-//          v                 |
-//       enters    grid     leaves
+//          |                  ^
+//          v         above    |
+//      c = o<-----------------o   bars of the first work contour: above the line
+//          o----------------->o   their twins: below it
+//          |         below    |
+//          v                  ^
+//       the first record    the last record
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "platform/math/MekMathPoint2D.h"
@@ -37,33 +41,47 @@ namespace {
 constexpr int kAbove = MekTessIsoCut::kAbove;
 constexpr int kBelow = MekTessIsoCut::kBelow;
 
+// The side flags of a record.
+constexpr int kNoSide = 0;
+constexpr int kUnset = 1;
+constexpr int kFromLine = 2;     // the cell leaves the crossing along the line and comes back along the contour
+constexpr int kFromContour = 3;  // the reverse
+
+bool IsPending(int flag) { return flag == kFromLine || flag == kFromContour; }
+
+// Below the third generation a crossing projected onto the end of its bar gives way to that end.
 bool SplitsBarsAtTheirEnds() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1); }
 bool MeasuresAlongTheLine() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0003_LVL1); }
 bool DropsGridPointsNearBoundary() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001); }
 bool ReordersMovedCrossings() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
 bool ChoosesSurvivorByType() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
-bool SeparatesPinchedCells() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_Recadrage); }
+bool ChecksSideBars() { return MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1); }
+bool HasRecadrage() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_Recadrage); }
 
-// One record of the solver, as the cut meets it.
-struct Stop {
-  TypePointIso Kind() const { return _Record->GetType(); }
-  bool IsCrossing() const { return MekTessTypes::IsCrossing(Kind()); }
-  bool IsInsideBar() const { return MekTessTypes::IsInsideBar(Kind()); }
-  bool IsGridPoint() const { return IsOneOf(Kind(), PointIsoSample, PointIsoGridNode); }
-  MekTessBarre* ContourBar(int side) const { return _Record->GetBarreCont(side); }
+bool IsCrossingKind(TypePointIso kind) { return IsCrossing(kind); }
 
-  MekTessPointIso* _Record;
-  MekTessPoint* _Point = nullptr;
-  CrossingPlace _Place = {};
-  bool _Enters = false;       // Of a crossing: the line is inside the domain after it.
-  bool _SharesPoint = false;  // With the stop before it, on the other side of an inner edge.
-  bool _Dropped = false;
-  bool _EndsDegenerateBar = false;  // The stretch from the stop before it has no length.
-};
+// Beyond any real cell: a walk that has not come back by then runs round a broken chain.
+constexpr int kMaxWalkSteps = 50000000;
+
+bool IsGridKind(TypePointIso kind) { return IsOneOf(kind, PointIsoSample, PointIsoGridNode); }
 
 bool IsFictitiousCrossing(const MekTessPoint* point) {
-  return IsFictitious(point->GetBaseType()) || point->GetBaseType() == PointOnDegenerateBar;
+  const TypePoint type = point->GetBaseType();
+  return IsFictitious(type) || type == PointOnDegenerateBar;
 }
+
+// A grid point made by this cut.
+bool IsNewGridPoint(const MekTessPoint* point) { return point->GetType() == WithMarker(PointInner, MarkerNew); }
+
+MekTessBarre* TwinOf(const MekTessBarre* bar) { return bar ? bar->GetBarreJum() : nullptr; }
+
+// What the cut keeps of a record besides the solver's own fields.
+struct Step {
+  MekTessPointIso* _Record;
+  bool _SecondOfPair = false;  // the second side of a bar of an inner edge: shares the first side's point
+  bool _Made = false;          // its point was made by this cut
+  bool _Dropped = false;       // a grid point that a moved crossing has passed
+};
 
 class IsoCutter {
  public:
@@ -73,524 +91,862 @@ class IsoCutter {
         _Face(face),
         _Tolerances(tolerances),
         _Solver(solver),
+        _Ends(solver.GetPointIsoDF()),
         _Cut(cut),
-        _Axis(FixedAxis(solver.GetPointIsoDF()[0]->GetIsoparDir())),
+        _Axis(FixedAxis(_Ends[0]->GetIsoparDir())),
+        _Count(solver.GetNumberResult()),
         _SquareConfusion(MekTessInfo::GetTolXyz() * MekTessInfo::GetTolXyz()) {}
 
   int Run() {
-    if (const int failure = ListStops()) return failure;
-    if (const int outcome = PlaceCrossings()) return outcome;
-    if (const int failure = OrientCrossings()) return failure;
-    MakePoints();
-    DropGridPoints();
-    FindDegenerateStretches();
-    // The faces beyond the edges must see the fictitious crossings for what they are.
-    _Solver.GetPointIsoDF()[1]->MajTypePoint(_Solver.GetNumberResult());
-    if (const int outcome = SplitCrossedBars()) return outcome;
+    for (MekTessContour* work : _Cut._Work) {
+      work->SetBarre(nullptr);
+      work->SetType(ContourCell);
+    }
+    if (!_Cut._HasInner && _Contour.GetContourIntSuiv()) _Cut._HasInner = true;
+    if (_Ends[0]->GetContour() != _Ends[1]->GetContour()) return MekTessContour::kEndsOnDifferentContours;
+    const bool auxiliary = IsOneOf(_Cut._Mode, MekTessIsoCut::kAuxiliaryLine, MekTessIsoCut::kAuxiliaryLineToEnds);
+    _IsoType = auxiliary ? BarreIsoCut : _Ends[0]->GetIsoparDir() == MekIsoParamU ? BarreIsoU : BarreIsoV;
 
-    AbsorbInnerContours();
-    if (const int failure = LinkStretches()) return failure;
-    CollectCells(kAbove);
-    CollectCells(kBelow);
-    Tidy();
-    return MekTessContour::kIsoCutDone;
+    if (const int outcome = StartPoint()) return outcome;
+    if (const int outcome = MakeBars()) return outcome;
+    if (DropsGridPointsNearBoundary() && _Count >= 3)
+      if (const int failure = DropGridPoints()) return failure;
+    if (const int outcome = SetSides()) return outcome < 0 ? outcome : Finish(outcome);
+    if (ChecksSideBars())
+      if (const int failure = CheckSideBars()) return Finish(failure);
+    for (const int side : {kAbove, kBelow})
+      if (const int failure = Walk(side)) return Finish(failure);
+    return Finish(MekTessContour::kIsoCutDone);
   }
 
  private:
-  // The position along the line, growing in the order of the stops.
-  double Along(const double* uv) const { return _Axis == 0 ? uv[1] : -uv[0]; }
-  double Along(const Stop& stop) const { return Along(stop._Record->GetUv()); }
+  // The coordinate that the line holds, and the one along it.
+  double Level(const MekTessPointIso& record) const { return record.GetUv()[_Axis]; }
+  double Along(const double* uv) const { return uv[1 - _Axis]; }
 
-  // --- The stops ---
-
-  int ListStops() {
-    _Stops.reserve(_Solver.GetNumberResult());
-    MekTessPointIso* record = _Solver.GetPointIsoDF()[1];
-    for (int left = _Solver.GetNumberResult(); left > 0; --left) {
-      if (!record) return MissingLink();
-      _Stops.push_back({record, record->GetPoint()});
-      record = record->GetPointIsoNP(MekTessPointIso::kPrevious);
-    }
-    return MekTessContour::kIsoCutDone;
-  }
-
+  // A missing link: the crossings do not fit the contour, and the face is given up.
   static int MissingLink() { return ReportNull(MekTessContour::kBrokenCrossing); }
 
-  bool LiesOnEdge(const Stop& stop) const {
-    const bool kept = stop.Kind() == PointIsoInBarOnNode || _Cut._Mode > MekTessIsoCut::kFictitiousCrossings;
-    return kept && InUnversionedRun() && !stop.ContourBar(0)->IsDegenerate();
-  }
-
-  int PlaceCrossings() {
-    for (std::size_t index = 0; index < _Stops.size(); ++index) {
-      Stop& stop = _Stops[index];
-      if (!stop.IsInsideBar() || stop._Dropped) continue;
-      if (!stop.ContourBar(0)) return MissingLink();
-      if (_Cut._Mode == MekTessIsoCut::kParametersOnly && stop.Kind() != PointIsoInBarOnNode) {
-        stop._Place = InterpolateCrossing(*stop._Record);
-        continue;
-      }
-      const double before = Along(stop);
-      stop._Place = ProjectCrossing(_Face, *stop._Record, LiesOnEdge(stop), stop._Record->TightProjectionDone());
-      const bool failed = stop._Place._Result == MekTessPointIso::kProjectionFailed;
-      if (failed && InUnversionedRun()) return MissingLink();
-      if ((failed || stop._Place.IsAtBarEnd()) && !SplitsBarsAtTheirEnds()) return TakeBarEnd(stop);
-      if (Along(stop) != before && ReordersMovedCrossings() && Reorder(index, before))
-        return MekTessContour::kCrossingsReordered;
-    }
-    return MekTessContour::kIsoCutDone;
-  }
-
-  int TakeBarEnd(Stop& stop) {
-    const bool kept = TypeOfCrossing(stop) == PointCrossing;
-    MekTessPoint* end = MoveCrossingToBarEnd(*stop._Record, stop._Place._Result == MekTessPointIso::kAtBarStart);
-    if (kept && IsFictitious(end->GetType())) end->SetType(PointCrossing);
-    return MekTessContour::kBarEndMovedOntoLine;
-  }
-
-  // A crossing put on its edge has moved along the line. Grid points that it has passed are now outside the domain; a
-  // crossing that it has passed changes places with it, unless a closer look puts them right. True after an exchange.
-  bool Reorder(std::size_t index, double from) {
-    Stop& moved = _Stops[index];
-    const int step = Along(moved) > from ? 1 : -1;
-    const auto isPassed = [&](const Stop& other) {
-      return (Along(other) - from) * (Along(other) - Along(moved)) < -_Tolerances.GetSquareMinDeltaUV();
-    };
-    std::size_t next = index + step;
-    for (; next < _Stops.size() && _Stops[next].IsGridPoint() && isPassed(_Stops[next]); next += step)
-      _Stops[next]._Dropped = true;
-    if (next != index + step || next >= _Stops.size()) return false;
-
-    Stop& other = _Stops[next];
-    if (moved.Kind() != PointIsoInBar || other.Kind() != PointIsoInBar || !isPassed(other)) return false;
-    for (Stop* stop : {&moved, &other}) stop->_Place = ProjectCrossing(_Face, *stop->_Record, LiesOnEdge(*stop), true);
-    constexpr double kIndistinct = 7;
-    if (!isPassed(other) || std::abs(Along(other) - Along(moved)) < kIndistinct * _Tolerances.GetMinDeltaUV())
-      return false;
-
-    const int position = static_cast<int>(std::min(index, next)) + 1;
-    _Solver.PermutePointIso(MekTessPointIso::kPrevious, MekTessPointIso::kNext, _Stops[position - 1]._Record, position,
-                            _Stops[position]._Record, position + 1);
-    return true;
-  }
-
-  // The line enters the domain where the contour passes from below it to above it.
-  bool Enters(const Stop& stop) const {
-    const MekTessBarre *above = stop.ContourBar(kAbove), *below = stop.ContourBar(kBelow);
-    if (stop.IsInsideBar()) return above->GetPoint1()->GetUv()[_Axis] < above->GetPoint2()->GetUv()[_Axis];
-    if (above && !(below && above->JoinsPointToItself())) return above->GetPoint1() == stop._Point;
-    return below->GetPoint2() == stop._Point;
-  }
-
-  // The line must enter and leave in turn. Two crossings at one place may have come in either order.
-  int OrientCrossings() {
-    for (Stop& stop : _Stops) {
-      if (!stop.IsCrossing()) continue;
-      if (!stop.ContourBar(kAbove) && !stop.ContourBar(kBelow)) return MekTessContour::kContactWithoutBar;
-      stop._Enters = Enters(stop);
-    }
-    bool inside = false;
-    for (auto stop = _Stops.begin(); stop != _Stops.end(); ++stop) {
-      if (!stop->IsCrossing()) continue;
-      const auto next = stop + 1;
-      if (stop->_Enters == inside) {
-        const bool coincides = next != _Stops.end() && next->IsCrossing() &&
-                               std::abs(Along(*next) - Along(*stop)) < _Tolerances.GetMinDeltaUV();
-        if (!coincides || next->_Enters == inside) return OutOfTurn(*stop);
-        std::iter_swap(stop, next);
-      }
-      inside = stop->_Enters;
-    }
-    return inside ? MekTessContour::kBrokenCrossing : MekTessContour::kIsoCutDone;
-  }
-
-  static int OutOfTurn(const Stop& stop) {
-    if (stop.IsInsideBar()) return MekTessContour::kCrossingOutOfTurn;
-    return stop.Kind() == PointIsoContact ? MekTessContour::kContactOutOfTurn : MekTessContour::kPassageOutOfTurn;
+  // The records from the solver's last to its first.
+  std::vector<MekTessPointIso*> Records() const {
+    std::vector<MekTessPointIso*> records;
+    MekTessPointIso* record = _Ends[1];
+    for (int left = _Count; left > 0 && record; --left, record = record->GetPointIsoNP(MekTessPointIso::kPrevious))
+      records.push_back(record);
+    return records;
   }
 
   // --- Points ---
 
-  TypePoint TypeOfCrossing(const Stop& stop) const {
-    const bool onNode = stop.Kind() == PointIsoInBarOnNode;
-    const bool fictitious = _Cut._Mode <= MekTessIsoCut::kFictitiousCrossings;
-    if (stop.ContourBar(0)->IsDegenerate()) {
-      if (_Cut._Slivers && (onNode || !fictitious)) return PointCrossingDegenerate;
-      if (fictitious) return PointOnDegenerateBar;
-    }
-    // A crossing at the end of its bar is not copied to the edge's other use, so its type must not say that it was.
-    const bool splitsAtEnd = stop._Place.IsAtBarEnd() && SplitsBarsAtTheirEnds();
-    if (onNode) return splitsAtEnd ? PointCrossingDegenerate : PointCrossingOnGrid;
-    if (fictitious) return PointFictitious;
-    if (!splitsAtEnd) return PointCrossing;
-    return _Cut._Mode == MekTessIsoCut::kAuxiliaryLineToEnds ? PointFictitiousAtEnd : PointCrossingDegenerate;
+  TypePoint TypeOfCrossing(const MekTessPointIso& record) const {
+    const bool degenerate = record.GetBarreCont(0)->IsDegenerate();
+    TypePoint type;
+    if (record.GetType() == PointIsoInBarOnNode)
+      type = PointCrossingOnGrid;
+    else if (_Cut._Mode <= MekTessIsoCut::kFictitiousCrossings)
+      type = degenerate ? PointOnDegenerateBar : PointFictitious;
+    else
+      type = PointCrossing;
+    if (degenerate && _Cut._Slivers && IsOneOf(type, PointCrossing, PointCrossingOnGrid))
+      type = PointCrossingDegenerate;
+    return type;
   }
 
-  void MakePoints() {
-    const Stop* previous = nullptr;
-    for (Stop& stop : _Stops) {
-      if (stop._Dropped) continue;
-      stop._SharesPoint = previous && !previous->_SharesPoint && !MekTessInfo::IsBreakFullEdgeMode() &&
-                          AreOnSameInnerBar(*previous->_Record, *stop._Record);
-      if (stop._SharesPoint)
-        stop._Point = previous->_Point;
-      else if (stop.IsInsideBar())
-        MakeCrossingPoint(stop);
-      else if (stop.IsGridPoint())
-        stop._Point = _Face.CreatePoint(stop._Record->GetPointOnSurf(), 0, 0,
-                                        stop.Kind() == PointIsoGridNode ? PointGridNode : PointInner);
-      previous = &stop;
-    }
-  }
-
-  void MakeCrossingPoint(Stop& stop) {
-    const TypePoint type = WithMarker(TypeOfCrossing(stop), MarkerNew);
-    stop._Point = CreateCrossingPoint(_Face, *stop._Record, stop._Place, type, stop._Place._OnEdge);
-    stop._Record->SetPoint(stop._Point);
-  }
-
-  // Grid points that would make a degenerate bar, or a sliver of a triangle along the boundary, are left out.
-  void DropGridPoints() {
-    std::erase_if(_Stops, [](const Stop& stop) { return stop._Dropped; });
-    for (std::size_t index = 0; index < _Stops.size(); ++index) {
-      const Stop& stop = _Stops[index];
-      if (stop._Dropped) continue;
-      DropWhile(index, 1, [&](const Stop& other) { return Coincide(stop, other); });
-      if (stop.IsGridPoint()) continue;
-      DropWhile(index, -1, [&](const Stop& other) { return Coincide(stop, other); });
-      if (IsOneOf(stop.Kind(), PointIsoInBar, PointIsoInBarOnNode) && stop._Record->GetDistXyz2() >= 0 &&
-          DropsGridPointsNearBoundary())
-        DropWhile(index, stop._Enters ? 1 : -1,
-                  [&](const Stop& other) { return other.Kind() == PointIsoSample && IsTooClose(stop, other); });
-    }
-    std::erase_if(_Stops, [](const Stop& stop) { return stop._Dropped; });
-  }
-
-  template <class Test>
-  void DropWhile(std::size_t index, int step, Test test) {
-    for (index += step; index < _Stops.size(); index += step) {
-      Stop& stop = _Stops[index];
-      if (stop._Dropped) continue;
-      if (!stop.IsGridPoint() || !test(stop)) return;
-      stop._Dropped = true;
-      _Face.SuppElem(stop._Point);
-    }
-  }
-
-  bool Coincide(const Stop& first, const Stop& second) const {
-    return first._Point->SquareDistPtXyz(second._Point) < _SquareConfusion;
-  }
-
-  bool IsTooClose(const Stop& crossing, const Stop& grid) const {
-    const double inwards = (Along(grid) - Along(crossing)) * (crossing._Enters ? 1 : -1);
-    if (crossing._Place._OnEdge && inwards <= 0 && MeasuresAlongTheLine()) return true;
-
-    const double sag = crossing._Record->GetDistXyz2();
-    const double limit = InUnversionedRun() ? MekTessInfo::Get_HautMin1()
-                                            : 4 * (MeasuresAlongTheLine() ? std::max(_SquareConfusion, sag) : sag);
-    bool inside = true;
-    return SquareDistanceToBoundary(crossing, *grid._Point, inside) <= limit || !inside;
-  }
-
-  // In space, the chord of a curved edge may pass on the inner side of a grid point that is inside in (u, v).
-  double SquareDistanceToBoundary(const Stop& crossing, const MekTessPoint& point, bool& inside) const {
-    const MekTessBarre& bar = *crossing.ContourBar(0);
-    if (!InUnversionedRun() || bar.GetType() <= BarreDegenerateFictitious)
-      return point.SquareDistPtXyz(crossing._Point);
-
-    double first = 0, second = 0;
-    if (!MeasuresAlongTheLine()) {
-      point.DistPtLineXyz(bar.GetPoint1(), bar.GetPoint2(), first, inside);
-      return first;
-    }
-    bool insideFirst = true, insideSecond = true;
-    point.DistPtLineXyzIso(bar.GetPoint1(), crossing._Point, first, insideFirst, AtEnd, _Axis, false);
-    point.DistPtLineXyzIso(crossing._Point, bar.GetPoint2(), second, insideSecond, AtStart, _Axis, false);
-    inside = insideFirst || insideSecond || IsLeftOfBar(crossing, point);
-    return std::min(first < 0 ? second : first, second < 0 ? first : second);
-  }
-
-  // Seen from the normal at the crossing, not from that at the point.
-  static bool IsLeftOfBar(const Stop& crossing, const MekTessPoint& point) {
-    const MekMathPoint start(crossing.ContourBar(0)->GetPoint1()->GetXyz());
-    const MekMathPoint end(crossing.ContourBar(0)->GetPoint2()->GetXyz());
-    return Dot(Cross(end - start, MekMathPoint(point.GetXyz()) - start), crossing._Point->GetNor()) >= 0;
-  }
-
-  // --- Stretches without length ---
-
-  // Comes before the bars are split, since a split copies the crossing's position to the face beyond the edge.
-  void FindDegenerateStretches() {
-    bool inside = false;
-    for (std::size_t index = 0; index < _Stops.size(); ++index) {
-      Stop& stop = _Stops[index];
-      if (inside && !stop.IsGridPoint() && !_Stops[index - 1].IsGridPoint()) TestStretch(_Stops[index - 1], stop);
-      if (stop.IsCrossing()) inside = stop._Enters;
-    }
-  }
-
-  // The points that were there before the cut are marked meanwhile, which makes them outrank the new ones.
-  void TestStretch(const Stop& from, Stop& to) {
-    const TypePoint fromType = from._Point->GetType(), toType = to._Point->GetType();
-    if (!from.IsInsideBar()) from._Point->SetType(WithMarker(fromType, MarkerOnSegment));
-    if (!to.IsInsideBar()) to._Point->SetType(WithMarker(toType, MarkerOnSegment));
-
-    MekTessBarre* bar = _Face.CreateBarre(BarreInner, from._Point, to._Point, _Cut._Work[kBelow]);
-    to._EndsDegenerateBar = bar->TestDegen(_SquareConfusion, false) != MekTessBarre::kNotDegenerate;
-    _Face.Discard(bar);
-    if (to._EndsDegenerateBar) BringTogether(from, to);
-
-    from._Point->SetType(fromType);
-    to._Point->SetType(toType);
-  }
-
-  // A point that another face shares already must stay where it is.
-  static void BringTogether(const Stop& from, const Stop& to) {
-    MekTessPoint *kept = from._Point, *moved = to._Point;
-    if (ChoosesSurvivorByType())
-      from._Point->ChoixPointDeprecated(to._Point, kept, moved);
-    else if (!to.IsInsideBar())
-      std::swap(kept, moved);
-    if (!moved) return;
-    const bool isNew = !ExceedsMarker(moved->GetType(), MarkerOnSegment);
-    if (isNew || IsFictitiousCrossing(moved)) moved->SetXyz(kept->GetXyz());
-  }
-
-  // --- The crossed bars ---
-
-  int SplitCrossedBars() {
-    for (std::size_t index = 0; index < _Stops.size(); ++index) {
-      Stop& stop = _Stops[index];
-      if (!stop.IsInsideBar()) continue;
-      if (!stop._SharesPoint) {
-        if (IsTakenBySeamCopy(*stop._Record, _Tolerances)) return GiveWay(stop, MekTessContour::kFirstHalfDegenerate);
-        const bool secondSide = index > 0 && stop.Kind() == PointIsoInInnerEdge && stop._Enters &&
-                                _Stops[index - 1].Kind() == PointIsoInInnerEdge;
-        if (const int refusal = Split(stop, !secondSide)) return GiveWay(stop, refusal);
+  // A crossing inside a bar gets a new point at the line. Answers a result of the cut when it must stop there.
+  int MakeCrossingPoint(Step& step, bool isStart) {
+    MekTessPointIso& record = *step._Record;
+    if (!record.GetBarreCont(0)) return MissingLink();
+    TypePoint type = TypeOfCrossing(record);
+    CrossingPlace place;
+    if (_Cut._Mode == MekTessIsoCut::kParametersOnly && record.GetType() != PointIsoInBarOnNode) {
+      place = InterpolateCrossing(record);
+    } else {
+      const bool kept = record.GetType() == PointIsoInBarOnNode || _Cut._Mode >= MekTessIsoCut::kAuxiliaryLine;
+      const bool ontoEdge = kept && InUnversionedRun() && type != PointCrossingDegenerate;
+      const double before = Along(record.GetUv());
+      place = ProjectCrossing(_Face, record, ontoEdge, record.TightProjectionDone());
+      const bool failed = place._Result == MekTessPointIso::kProjectionFailed;
+      // Mended: a failed projection gives the face up, so that no caller meets the same cut again for ever.
+      if (failed && InUnversionedRun()) return MissingLink();
+      if (place.IsAtBarEnd() && SplitsBarsAtTheirEnds()) {
+        if (type == PointCrossing)
+          type = _Cut._Mode == MekTessIsoCut::kAuxiliaryLineToEnds ? PointFictitiousAtEnd : PointCrossingDegenerate;
+        // Mended (kept from before): a crossing at the end of its bar is not copied to the edge's other use, so a
+        // crossing on a grid node must not say that it was either, as type 19 would.
+        if (type == PointCrossingOnGrid) type = PointCrossingDegenerate;
+      } else if ((failed || place.IsAtBarEnd()) && isStart) {
+        return TakeBarEnd(record, place);
       }
-      MekTessBarre* leaving = stop.ContourBar(0);
-      if (leaving->GetPoint1() != stop._Point || !leaving->GetBarrePrec()) return MissingLink();
-      stop._Point->SetBarre(leaving);
-      stop._Record->SetBarreCont(stop._Enters ? kAbove : kBelow, leaving);
-      stop._Record->SetBarreCont(stop._Enters ? kBelow : kAbove, leaving->GetBarrePrec());
+      if (Along(record.GetUv()) != before && ReordersMovedCrossings() && Reorder(step, before)) _Reordered = true;
     }
+    MekTessPoint* point = CreateCrossingPoint(_Face, record, place, WithMarker(type, MarkerNew), place._OnEdge);
+    record.SetPoint(point);
+    step._Made = true;
     return MekTessContour::kIsoCutDone;
   }
 
-  int Split(Stop& stop, bool onEdge) {
-    MekTessBarre* bar = TowardsLine(stop);
-    stop._Record->SetBarreCont(0, bar);
-    MekTessContour& contour = *bar->GetContour();
-    const bool withTwinSegments = !(MekTessInfo::IsBreakFullEdgeMode() && stop.Kind() == PointIsoInInnerEdge);
-    contour.Check("--> MekTessContour::Isopare - Check contour AVANT BreakBarreByPoint ");
-    const int result = contour.BreakBarreByPoint(_Face, _Tolerances, stop._Point, bar, SplitModeFor(stop._Place),
-                                                 onEdge, withTwinSegments);
-    contour.Check("--> MekTessContour::Isopare - Check contour APRES BreakBarreByPoint ");
-    return result;
-  }
-
-  // The split of another crossing may have shortened the bar, so that it is now its neighbour that crosses the line.
-  MekTessBarre* TowardsLine(const Stop& stop) const {
-    MekTessBarre* bar = stop.ContourBar(0);
-    const double level = stop._Record->GetUv()[_Axis];
-    const double start = bar->GetPoint1()->GetUv()[_Axis] - level, end = bar->GetPoint2()->GetUv()[_Axis] - level;
-    if (start * end <= 0) return bar;
-    MekTessBarre* neighbour = std::abs(start) < std::abs(end) ? bar->GetBarrePrec() : bar->GetBarreSuiv();
-    return neighbour ? neighbour : bar;
-  }
-
-  // The end of the bar takes the crossing's place, and the cut must start again.
-  int GiveWay(Stop& stop, int refusal) {
-    MoveCrossingToBarEnd(*stop._Record, refusal == MekTessContour::kFirstHalfDegenerate);
-    for (const Stop& other : _Stops)
-      if (!other._Point->GetBarre()) _Face.SuppElem(other._Point);
-    return MekTessContour::kCrossingOnBarEnd;
-  }
-
-  // The inner contours that the line meets cease to exist; their bars will be part of the cells.
-  void AbsorbInnerContours() {
-    for (const Stop& stop : _Stops) {
-      MekTessContour* contour = stop._Record->GetContour();
-      if (!contour || !IsInnerContour(contour->GetType())) continue;
-      if (stop.Kind() == PointIsoIsolated) _Face.Discard(contour->GetBarre());
-      _Contour.RemoveContourInt(contour);
-      _Face.SuppElem(contour);
+  // The end of the crossed bar takes the crossing, and is moved onto the line; the crossings must be found again.
+  int TakeBarEnd(MekTessPointIso& record, const CrossingPlace& place) {
+    if (place.IsAtBarEnd()) {
+      _Face.SuppElem(_Cut._First[kBelow]);
+      _Cut._First[kBelow] = nullptr;
     }
+    const bool kept = TypeOfCrossing(record) == PointCrossing;
+    MekTessPoint* end = MoveCrossingToBarEnd(record, place._Result == MekTessPointIso::kAtBarStart);
+    if (kept && IsFictitious(end->GetType())) end->SetType(PointCrossing);
+    return MekTessContour::kBarEndMovedOntoLine;
+  }
+
+  int StartPoint() {
+    _Steps.push_back(Step{_Ends[1]});
+    Step& start = _Steps.back();
+    if (start._Record->GetPoint() && !IsInsideBar(start._Record->GetType())) return MekTessContour::kIsoCutDone;
+    if (start._Record->GetType() == PointIsoInInnerEdge) _PairedInnerEdges = 1;
+    return MakeCrossingPoint(start, true);
+  }
+
+  // A crossing put on its edge has moved along the line. Grid points that it has passed are now outside the domain; a
+  // crossing that it has passed changes places with it, unless a closer look puts them right. True after an exchange.
+  bool Reorder(Step& moved, double from) {
+    const std::size_t index = static_cast<std::size_t>(&moved - _Steps.data());
+    const double to = Along(moved._Record->GetUv());
+    const auto isPassed = [&](const MekTessPointIso& other) {
+      const double along = Along(other.GetUv());
+      return (along - from) * (along - to) < -_Tolerances.GetSquareMinDeltaUV();
+    };
+    // Positions grow along the walk, and so does the coordinate along the line for direction U, against it for V.
+    const bool forward = (to > from) == (_Axis == 0);
+    const auto at = [&](std::size_t position) -> MekTessPointIso* {
+      return position < _Steps.size() ? _Steps[position]._Record : nullptr;
+    };
+    std::size_t next = forward ? index + 1 : index - 1;
+    bool dropped = false;
+    for (; next < _Steps.size() && IsGridKind(at(next)->GetType()) && isPassed(*at(next)) && _Count > 2;
+         next = forward ? next + 1 : next - 1) {
+      at(next)->RemoveOfListe(_Ends);
+      --_Count;
+      _Steps[next]._Dropped = true;
+      dropped = true;
+    }
+    if (dropped || next >= _Steps.size()) return false;
+
+    MekTessPointIso& self = *moved._Record;
+    MekTessPointIso& other = *at(next);
+    if (self.GetType() != PointIsoInBar || other.GetType() != PointIsoInBar || !isPassed(other)) return false;
+    for (MekTessPointIso* record : {&self, &other}) ProjectCrossing(_Face, *record, true, true);
+    constexpr double kIndistinct = 7;
+    const double apart = std::abs(Along(other.GetUv()) - Along(self.GetUv()));
+    if (!isPassed(other) || apart < kIndistinct * _Tolerances.GetMinDeltaUV()) return false;
+
+    const int position = static_cast<int>(std::min(index, next)) + 1;
+    _Solver.PermutePointIso(MekTessPointIso::kPrevious, MekTessPointIso::kNext, _Steps[position - 1]._Record, position,
+                            _Steps[position]._Record, position + 1);
+    return true;
   }
 
   // --- The bars on the line ---
 
-  // The chain below runs with the stops and the chain above against them.
-  static void Link(int side, MekTessBarre* earlier, MekTessBarre* later) {
-    side == kBelow ? LinkBars(earlier, later) : LinkBars(later, earlier);
+  // The points of the records after the first, then the bars between them.
+  int MakeBars() {
+    MekTessPointIso* record = _Ends[1]->GetPointIsoNP(MekTessPointIso::kPrevious);
+    for (int left = _Count - 1; left > 0; --left, record = record->GetPointIsoNP(MekTessPointIso::kPrevious)) {
+      if (!record) return MissingLink();
+      _Steps.push_back(Step{record});
+    }
+    for (std::size_t index = 1; index < _Steps.size(); ++index) {
+      if (_Steps[index]._Dropped) continue;
+      if (const int outcome = MakePoint(index)) return outcome;
+      if (_Reordered) return StopEarly(MekTessContour::kCrossingsReordered);
+    }
+    for (const Step& step : _Steps)
+      if (step._Dropped && step._Record->GetPoint()) {
+        _Face.SuppElem(step._Record->GetPoint());
+        step._Record->SetPoint(nullptr);
+      }
+    std::erase_if(_Steps, [](const Step& step) { return step._Dropped; });
+    MekTessBarre* good[2] = {};  // the last pair kept
+    for (std::size_t index = 1; index < _Steps.size();) index = AddPair(index, good);
+    for (MekTessPoint* point : _OnSegment) point->SetType(WithoutMarker(point->GetType(), MarkerOnSegment));
+    _OnSegment.clear();
+    return MekTessContour::kIsoCutDone;
   }
 
-  int LinkStretches() {
-    for (MekTessContour* work : _Cut._Work) work->SetType(ContourCollapsedCell);
-    MekTessBarre* open[2] = {};  // On each side, the bar to which the next one on the line is linked.
-    bool inside = false;
-    for (std::size_t index = 0; index < _Stops.size(); ++index) {
-      const Stop& stop = _Stops[index];
-      if (inside) AddBars(_Stops[index - 1], stop, open);
-      if (!stop.IsCrossing()) continue;
-      inside = stop._Enters;
+  int MakePoint(std::size_t index) {
+    Step& step = _Steps[index];
+    MekTessPointIso& record = *step._Record;
+    const TypePointIso kind = record.GetType();
+    if (IsOneOf(kind, PointIsoAtPoint, PointIsoContact, PointIsoDouble, PointIsoIsolated)) {
+      MekTessPoint* point = record.GetPoint();
+      if (!point) return MissingLink();
+      if (!ExceedsMarker(point->GetType(), MarkerOnSegment)) {
+        point->SetType(WithMarker(point->GetType(), MarkerOnSegment));
+        _OnSegment.push_back(point);
+      }
+      return MekTessContour::kIsoCutDone;
+    }
+    if (!IsInsideBar(kind)) {
+      const TypePoint type = kind == PointIsoGridNode ? PointGridNode : PointInner;
+      record.SetPoint(_Face.CreatePoint(record.GetPointOnSurf(), 0, 0, WithMarker(type, MarkerNew)));
+      step._Made = true;
+      return MekTessContour::kIsoCutDone;
+    }
+    if (kind == PointIsoInInnerEdge && ++_PairedInnerEdges % 2 == 0) {
+      step._SecondOfPair = true;
+      if (!MekTessInfo::IsBreakFullEdgeMode()) {
+        record.SetPoint(_LastInnerEdgePoint);
+        return MekTessContour::kIsoCutDone;
+      }
+    }
+    const int outcome = MakeCrossingPoint(step, false);
+    if (kind == PointIsoInInnerEdge) _LastInnerEdgePoint = record.GetPoint();
+    return outcome;
+  }
+
+  // The twin bars between the point of the record before and that of this one: above the line the bar runs back to
+  // the record before, below it on to this one. Each record keeps the pair that reaches it, the first the first pair.
+  std::size_t AddPair(std::size_t index, MekTessBarre* good[2]) {
+    MekTessPointIso& previous = *_Steps[index - 1]._Record;
+    MekTessPointIso& record = *_Steps[index]._Record;
+    MekTessPoint *from = previous.GetPoint(), *to = record.GetPoint();
+    const bool betweenCrossings = IsCrossingKind(previous.GetType()) && IsCrossingKind(record.GetType());
+    const TypeBarre type = betweenCrossings ? WithMarker(_IsoType, MarkerNew) : _IsoType;
+    MekTessBarre* above = _Face.CreateBarre(type, to, from, _Cut._Work[kAbove]);
+    MekTessBarre* below = _Face.CreateBarre(type, from, to, _Cut._Work[kBelow]);
+    MakeTwins(above, below);
+    _Bars.push_back(above);
+    _Bars.push_back(below);
+    MekTessBarre* const kept[2] = {previous.GetBarreIso(kAbove), previous.GetBarreIso(kBelow)};
+    for (MekTessPointIso* end : {&previous, &record})
+      if (end == &record || !end->GetBarreIso(kAbove)) {
+        end->SetBarreIso(kAbove, above);
+        end->SetBarreIso(kBelow, below);
+      }
+
+    // The pair is taken back by hand below, rather than collapsed into a work contour that is still being built.
+    if (above->TestDegen(_SquareConfusion, false) != MekTessBarre::kNotDegenerate) {
+      if (IsNewGridPoint(from) || IsNewGridPoint(to)) return TakeBack(index, previous, above, below, kept, good);
+      MarkDegenerate(above, previous, record);
+    }
+    // The pair is kept.
+    LinkBars(above, good[kAbove]);
+    LinkBars(good[kBelow], below);
+    if (!good[kAbove]) {
+      _Cut._Work[kAbove]->SetBarre(above);
+      _Cut._Work[kBelow]->SetBarre(below);
+    }
+    good[kAbove] = above;
+    good[kBelow] = below;
+    for (MekTessBarre* bar : {above, below}) bar->SetType(WithoutMarker(bar->GetType(), MarkerNew));
+    return index + 1;
+  }
+
+  // A pair without length beside a grid point: the point goes, and the walk goes on from the last pair kept.
+  std::size_t TakeBack(std::size_t index, MekTessPointIso& previous, MekTessBarre* above, MekTessBarre* below,
+                       MekTessBarre* const kept[2], MekTessBarre* good[2]) {
+    MekTessPointIso& record = *_Steps[index]._Record;
+    _Face.Discard(above);
+    _Face.Discard(below);
+    _Bars.resize(_Bars.size() - 2);
+    MekTessPointIso& grid = IsNewGridPoint(record.GetPoint()) ? record : previous;
+    previous.SetBarreIso(kAbove, kept[kAbove]);
+    previous.SetBarreIso(kBelow, kept[kBelow]);
+    if (&grid == &previous) {
+      // The grid point was the one before: the last pair kept now ends at this record's point instead.
+      if (good[kAbove]) {
+        good[kAbove]->SetPoint1(record.GetPoint());
+        good[kBelow]->SetPoint2(record.GetPoint());
+      }
+      record.SetBarreIso(kAbove, good[kAbove]);
+      record.SetBarreIso(kBelow, good[kBelow]);
+    }
+    if (!good[kAbove])
+      for (MekTessContour* work : _Cut._Work) work->SetType(ContourCollapsedCell);
+    _Face.SuppElem(grid.GetPoint());
+    grid.SetPoint(nullptr);
+    grid.RemoveOfListe(_Ends);
+    --_Count;
+    const std::size_t gone = &grid == &record ? index : index - 1;
+    _Steps.erase(_Steps.begin() + static_cast<std::ptrdiff_t>(gone));
+    return gone == index ? index : index;
+  }
+
+  // A pair between two crossings that has no length: it is removed after the cut, and its ends meet in space.
+  void MarkDegenerate(MekTessBarre* above, const MekTessPointIso& previous, const MekTessPointIso& record) {
+    MekTessPoint *from = previous.GetPoint(), *to = record.GetPoint();
+    const bool fictitious = PassesEveryGeneration() && IsFictitiousCrossing(from) && IsFictitiousCrossing(to);
+    above->SetType(WithMarker(fictitious ? BarreDegenerateFictitious : BarreDegenerate, MarkerNew));
+    above->GetBarreJum()->SetType(above->GetType());
+    ++_DegeneratePairs;
+
+    MekTessPoint *kept = from, *moved = to;
+    if (ChoosesSurvivorByType())
+      from->ChoixPointDeprecated(to, kept, moved);
+    else if (IsInsideBar(previous.GetType()) && !IsInsideBar(record.GetType()))
+      // The point not yet on the boundary takes the position of the other.
+      std::swap(kept, moved);
+    if (kept && moved) moved->SetXyz(kept->GetXyz());
+  }
+
+  // --- Stopping early ---
+
+  int StopEarly(int result) {
+    // A point on the contour whose first bar is on the line takes one of its contour bars instead; the others lose
+    // theirs with the bars.
+    for (MekTessBarre* bar : _Bars)
+      for (MekTessPoint* end : {bar->GetPoint1(), bar->GetPoint2()}) {
+        if (end->GetBarre() != bar) continue;
+        end->SetBarre(nullptr);
+        for (const Step& step : _Steps)
+          for (const int side : {kAbove, kBelow})
+            if (MekTessBarre* contourBar = step._Record->GetBarreCont(side);
+                contourBar && !end->GetBarre() && contourBar->EndAt(end) != NeitherEnd)
+              end->SetBarre(contourBar);
+      }
+    for (MekTessBarre* bar : _Bars) _Face.SuppElem(bar);
+    _Bars.clear();
+    for (MekTessContour* work : _Cut._Work) work->SetBarre(nullptr);
+    for (const Step& step : _Steps) {
+      MekTessPoint* point = step._Record->GetPoint();
+      if (point && !point->IsRemoved() && step._Made && !point->GetBarre()) {
+        _Face.SuppElem(point);
+        step._Record->SetPoint(nullptr);
+      }
+    }
+    for (MekTessPoint* point : _OnSegment) point->SetType(WithoutMarker(point->GetType(), MarkerOnSegment));
+    _OnSegment.clear();
+    _Ends[1]->MajTypePoint(_Count);
+    return result;
+  }
+
+  // --- Grid points too close to the boundary ---
+
+  int DropGridPoints() {
+    int crossings = 0;
+    for (MekTessPointIso* record : Records()) {
+      if (IsCrossingKind(record->GetType()) || record->GetType() == PointIsoIsolated) ++crossings;
+      if (!IsOneOf(record->GetType(), PointIsoInBar, PointIsoInBarOnNode)) continue;
+      const double sag = record->GetDistXyz2();
+      if (sag == MekTessPointIso::kNotMeasured || sag == MekTessPointIso::kOffChord) continue;
+      while (MekTessBarre* bar = record->GetBarreIso(kAbove)) {
+        if (WithoutMarker(bar->GetType(), MarkerNew) == BarreDegenerate) break;
+        MekTessPoint* grid = bar->GetPoint1() == record->GetPoint() ? bar->GetPoint2() : bar->GetPoint1();
+        if (!IsTooClose(*record, *grid, crossings % 2 == 1)) break;
+        if (!IsNewGridPoint(grid)) break;
+        if (const int failure = DropGridPoint(*record, *bar, *grid)) return failure;
+      }
+    }
+    return MekTessContour::kIsoCutDone;
+  }
+
+  bool IsTooClose(const MekTessPointIso& record, const MekTessPoint& grid, bool odd) const {
+    const MekTessPoint& point = *record.GetPoint();
+    const int status = record.GetYN();
+    if (MeasuresAlongTheLine() && (status == 3 || status == 4)) {
+      const double q = Along(grid.GetUv()), p = Along(point.GetUv());
+      if ((status == 4 && odd && q >= p) || (status == 4 && !odd && p >= q) || (status == 3 && odd && p >= q) ||
+          (status == 3 && !odd && q >= p))
+        return true;
+    }
+    bool inside = true;
+    const double distance = SquareDistanceToBoundary(record, grid, inside);
+    const double limit = PassesEveryGeneration()  ? MekTessInfo::Get_HautMin1()
+                         : MeasuresAlongTheLine() ? 4 * std::max(_SquareConfusion, record.GetDistXyz2())
+                                                  : 4 * record.GetDistXyz2();
+    return !(distance > limit && inside);
+  }
+
+  double SquareDistanceToBoundary(const MekTessPointIso& record, const MekTessPoint& grid, bool& inside) const {
+    const MekTessBarre& crossed = *record.GetBarreCont(0);
+    const MekTessPoint& point = *record.GetPoint();
+    if (!InUnversionedRun() || crossed.GetType() <= BarreDegenerateFictitious) {
+      double squareLength = 0;
+      record.GetBarreIso(kAbove)->TestDegenXyz(_SquareConfusion, squareLength);
+      return squareLength;
+    }
+    double first = 0, second = 0;
+    if (!MeasuresAlongTheLine()) {
+      grid.DistPtLineXyz(crossed.GetPoint1(), crossed.GetPoint2(), first, inside);
+      return first;
+    }
+    const MekTessPoint *start = crossed.GetPoint1(), *end = crossed.GetPoint2();
+    bool insideFirst = false, insideSecond = false;
+    grid.DistPtLineXyzIso(start, &point, first, insideFirst, AtEnd, _Axis, false);
+    grid.DistPtLineXyzIso(&point, end, second, insideSecond, AtStart, _Axis, false);
+    inside = insideFirst || insideSecond || IsLeftOfBar(crossed, point, grid);
+    return std::min(first < 0 ? second : first, second < 0 ? first : second);
+  }
+
+  // Seen from the normal at the crossing.
+  static bool IsLeftOfBar(const MekTessBarre& crossed, const MekTessPoint& crossing, const MekTessPoint& grid) {
+    const MekMathPoint start(crossed.GetPoint1()->GetXyz()), end(crossed.GetPoint2()->GetXyz());
+    return Dot(Cross(end - start, MekMathPoint(grid.GetXyz()) - start), crossing.GetNor()) >= 0;
+  }
+
+  int DropGridPoint(MekTessPointIso& record, MekTessBarre& bar, MekTessPoint& grid) {
+    MekTessPointIso* gridRecord = nullptr;
+    for (MekTessPointIso* other : Records())
+      if (other->GetPoint() == &grid) gridRecord = other;
+    if (!gridRecord) return MissingLink();
+    grid.SetType(PointTakenOut);
+    // The bar beyond the grid point will reach the crossing.
+    MekTessBarre* beyond = bar.GetPoint1() == record.GetPoint() ? bar.GetBarreSuiv() : bar.GetBarrePrec();
+    gridRecord->RemoveOfListe(_Ends);
+    --_Count;
+    // The bar and its twin are taken out of the work contours by hand: the bar beyond now reaches the crossing, where
+    // a collapse would also have merged the point that goes into the crossing's.
+    if (!beyond || !TwinOf(&bar) || !TwinOf(beyond)) return MissingLink();
+    MekTessPoint* point = record.GetPoint();
+    for (MekTessBarre* taken : {&bar, TwinOf(&bar)}) {
+      MekTessContour* work = taken->GetContour();
+      if (work->GetBarre() == taken)
+        work->SetBarre(taken->GetBarreSuiv() ? taken->GetBarreSuiv() : taken->GetBarrePrec());
+      LinkBars(taken->GetBarrePrec(), taken->GetBarreSuiv());
+    }
+    for (MekTessBarre* kept : {beyond, TwinOf(beyond)})
+      kept->GetPoint1() == &grid ? kept->SetPoint1(point) : kept->SetPoint2(point);
+    if (point->GetBarre() == &bar || point->GetBarre() == TwinOf(&bar)) point->SetBarre(beyond);
+    MekTessBarre* twin = TwinOf(&bar);
+    std::erase_if(_Bars, [&](const MekTessBarre* made) { return made == &bar || made == twin; });
+    _Face.Discard(&bar);
+    _Face.Discard(twin);
+    grid.SetBarre(nullptr);
+    _Face.SuppElem(&grid);
+    for (MekTessPointIso* other : Records())
+      for (const int side : {kAbove, kBelow})
+        if (other->GetBarreIso(side) && other->GetBarreIso(side)->IsRemoved())
+          other->SetBarreIso(side, side == kAbove ? beyond : TwinOf(beyond));
+    return MekTessContour::kIsoCutDone;
+  }
+
+  // --- Sides ---
+
+  int SetSides() {
+    const std::vector<MekTessPointIso*> records = Records();
+    for (std::size_t index = 0; index < records.size(); ++index) {
+      MekTessPointIso& record = *records[index];
+      record.SetFlagCal(kAbove, kUnset);
+      record.SetFlagCal(kBelow, kUnset);
+      const MekTessBarre* iso = record.GetBarreIso(kAbove);
+      const bool isLast = !record.GetPointIsoNP(MekTessPointIso::kNext);
+      if (index >= 2 && (!iso || (isLast && IsDegenerateIso(WithoutMarker(iso->GetType(), MarkerNew)))))
+        return MissingLink();
+      MekTessPoint* point = record.GetPoint();
+      const TypePointIso kind = record.GetType();
+      if (IsCrossingKind(kind)) {
+        if (!point) return MissingLink();
+        if (!ExceedsMarker(point->GetType(), MarkerCrossing))
+          point->SetType(WithMarker(point->GetType(), MarkerCrossing));
+      }
+      int outcome = MekTessContour::kIsoCutDone;
+      switch (kind) {
+        case PointIsoAtPoint: outcome = SidesAtPoint(record); break;
+        case PointIsoContact: outcome = SidesAtContact(record); break;
+        case PointIsoDouble: outcome = SidesAtDouble(record); break;
+        case PointIsoInBar:
+        case PointIsoInBarOnNode:
+        case PointIsoInInnerEdge: outcome = SidesInBar(_Steps.empty() ? nullptr : FindStep(record), record); break;
+        default:
+          if (!iso) outcome = MissingLink();
+      }
+      if (outcome) return outcome;
+    }
+    return MekTessContour::kIsoCutDone;
+  }
+
+  Step* FindStep(const MekTessPointIso& record) {
+    for (Step& step : _Steps)
+      if (step._Record == &record) return &step;
+    return nullptr;
+  }
+
+  void SetSide(MekTessPointIso& record, int above, int below) const {
+    record.SetFlagCal(kAbove, above);
+    record.SetFlagCal(kBelow, below);
+  }
+
+  // The crossing passes through an end of its contour bar.
+  int SidesAtPoint(MekTessPointIso& record) {
+    MekTessPoint* point = record.GetPoint();
+    MekTessBarre *crossed = record.GetBarreCont(kAbove), *iso = record.GetBarreIso(kAbove);
+    if (!crossed || !iso) return MissingLink();
+    const bool leaves = crossed->GetPoint1() == point;
+    const MekTessContour::IsoCutResult failure =
+        leaves ? MekTessContour::kPassageOutOfTurn : MekTessContour::kArrivalOutOfTurn;
+    // Above, the cell leaves a point that the contour leaves along the contour, and arrives along the line.
+    const bool keepsAtItsEnd = leaves ? iso->GetPoint2() == point : iso->GetPoint1() == point;
+    const bool movesBack = leaves ? iso->GetPoint1() == point : iso->GetPoint2() == point;
+    if (keepsAtItsEnd) {
+      record.SetBarreIso(kBelow, TwinOf(iso));
+    } else if (movesBack) {
+      MekTessBarre* before = iso->GetBarrePrec();
+      if (!before) return failure;
+      record.SetBarreIso(kAbove, before);
+      record.SetBarreIso(kBelow, TwinOf(before));
+    } else {
+      return failure;
+    }
+    leaves ? SetSide(record, kFromContour, kFromLine) : SetSide(record, kFromLine, kFromContour);
+    return MekTessContour::kIsoCutDone;
+  }
+
+  // The contour touches the line and turns back: one record for each of its two bars there.
+  int SidesAtContact(MekTessPointIso& record) {
+    MekTessPoint* point = record.GetPoint();
+    MekTessBarre* aboveBar = record.GetBarreCont(kAbove);
+    if (!aboveBar) {
+      MekTessBarre *belowBar = record.GetBarreCont(kBelow), *iso = record.GetBarreIso(kBelow);
+      if (!belowBar || !iso) return MekTessContour::kContactWithoutBar;
+      if (belowBar->GetPoint1() == point) {
+        SetSide(record, kNoSide, kFromContour);
+        return MekTessContour::kIsoCutDone;
+      }
+      MekTessBarre* next = iso->GetBarreSuiv();
+      if (!next) return MekTessContour::kContactWithoutNext;
+      record.SetBarreIso(kBelow, next);
+      record.SetBarreIso(kAbove, TwinOf(next));
+      SetSide(record, kNoSide, kFromLine);
+      return MekTessContour::kIsoCutDone;
+    }
+    if (aboveBar->GetPoint1() == point) {
+      MekTessBarre* iso = record.GetBarreIso(kAbove);
+      MekTessBarre* before = iso ? iso->GetBarrePrec() : nullptr;
+      if (!before) return MekTessContour::kContactOutOfTurn;
+      record.SetBarreIso(kAbove, before);
+      record.SetBarreIso(kBelow, TwinOf(before));
+      SetSide(record, kFromContour, kNoSide);
+    } else {
+      SetSide(record, kFromLine, kNoSide);
+    }
+    return MekTessContour::kIsoCutDone;
+  }
+
+  // One of two passages through the same point.
+  int SidesAtDouble(MekTessPointIso& record) {
+    MekTessPoint* point = record.GetPoint();
+    MekTessBarre* crossed = record.GetBarreCont(kAbove);
+    if (!crossed) return MissingLink();
+    if (crossed->GetPoint1() != point) {
+      SetSide(record, kFromLine, kFromContour);
+      return MekTessContour::kIsoCutDone;
+    }
+    MekTessBarre* iso = record.GetBarreIso(kAbove);
+    if (iso && iso->JoinsPointToItself()) {
+      MekTessBarre* before = iso->GetBarrePrec();
+      record.SetBarreIso(kAbove, before);
+      record.SetBarreIso(kBelow, TwinOf(before));
+    }
+    SetSide(record, kFromContour, kFromLine);
+    return MekTessContour::kIsoCutDone;
+  }
+
+  // A crossing inside a bar: the bar is split at its point, which then joins the contour.
+  int SidesInBar(const Step* step, MekTessPointIso& record) {
+    MekTessPoint* point = record.GetPoint();
+    MekTessBarre* crossed = TowardsLine(record);
+    if (!crossed) return MissingLink();
+    record.SetBarreCont(kAbove, crossed);
+    const bool second = step && step->_SecondOfPair;
+    // Mended (kept from before): a line that crosses a seam does so twice, and the split of the first side has put a
+    // copy of its point at the start of the second side's bar. That copy is the second crossing: the crossings are
+    // found again rather than splitting the bar a second time.
+    if (!second)
+      for (const BarEnd end : {AtStart, AtEnd}) {
+        const MekTessPoint& copy = *crossed->PointAt(end);
+        if (IsOneOf(copy.GetBaseType(), PointEdgeCopy, PointEdgeCopyConfused) &&
+            std::abs(copy.GetUv()[_Axis] - Level(record)) <= _Tolerances.GetMinDeltaUV())
+          return GiveWay(record, end == AtStart);
+      }
+    if (!second || MekTessInfo::IsBreakFullEdgeMode()) {
+      const int mode = record.GetIerPxyn() == MekTessPointIso::kAtBarStart ? MekTessContour::kFirstHalfClosing
+                       : record.GetIerPxyn() == MekTessPointIso::kAtBarEnd ? MekTessContour::kSecondHalfClosing
+                                                                           : MekTessContour::kPlainSplit;
+      const bool withTwinSegments = !(MekTessInfo::IsBreakFullEdgeMode() && record.GetType() == PointIsoInInnerEdge);
+      MekTessContour& contour = *crossed->GetContour();
+      contour.Check("--> MekTessContour::Isopare - Check contour AVANT BreakBarreByPoint ");
+      const int refusal =
+          contour.BreakBarreByPoint(_Face, _Tolerances, point, crossed, mode, !second, withTwinSegments);
+      contour.Check("--> MekTessContour::Isopare - Check contour APRES BreakBarreByPoint ");
+      if (refusal) return GiveWay(record, refusal == MekTessContour::kFirstHalfDegenerate);
+      crossed = record.GetBarreCont(kAbove);
+    } else if (crossed->GetPoint1() != point && crossed->GetPoint2() == point && crossed->GetBarreSuiv()) {
+      // The second side of a bar of an inner edge: the split of the first side has put the point into it.
+      crossed = crossed->GetBarreSuiv();
+    }
+    if (crossed->GetPoint1() != point) return MissingLink();
+    point->SetBarre(crossed);
+    MekTessBarre* before = crossed->GetBarrePrec();
+    if (!before) return MissingLink();
+    const MekTessPoint* far = before->GetPoint1();
+    if (!HasRecadrage() && IsShortInSpace(*before) &&
+        std::abs(far->GetUv()[_Axis] - Level(record)) <= _Tolerances.GetMinDeltaUV() && before->GetBarrePrec())
+      far = before->GetBarrePrec()->GetPoint1();
+
+    if (far->GetUv()[_Axis] <= Level(record)) {
+      record.SetBarreCont(kBelow, before);
+      record.SetBarreCont(kAbove, crossed);
+      if (!LinkAcross(record, kBelow)) return MekTessContour::kCrossingWithoutNextBelow;
+      SetSide(record, kFromContour, kFromLine);
+    } else {
+      record.SetBarreCont(kAbove, before);
+      record.SetBarreCont(kBelow, crossed);
+      if (!LinkAcross(record, kAbove)) return MekTessContour::kCrossingOutOfTurn;
+      SetSide(record, kFromLine, kFromContour);
+    }
+    return MekTessContour::kIsoCutDone;
+  }
+
+  // The iso bar of `side` must leave the crossing; the other side takes its twin.
+  bool LinkAcross(MekTessPointIso& record, int side) const {
+    MekTessBarre* iso = record.GetBarreIso(side);
+    if (!iso) return false;
+    if (iso->GetPoint2() == record.GetPoint() && iso->GetPoint1() != record.GetPoint()) {
+      iso = iso->GetBarreSuiv();
+      if (!iso) return false;
+      record.SetBarreIso(side, iso);
+    }
+    record.SetBarreIso(1 - side, TwinOf(iso));
+    return true;
+  }
+
+  bool IsShortInSpace(const MekTessBarre& bar) const {
+    const double tolerance = MekTessInfo::GetTolXyz();
+    for (const int index : {0, 1, 2})
+      if (std::abs(bar.GetPoint1()->GetXyz()[index] - bar.GetPoint2()->GetXyz()[index]) >= tolerance) return false;
+    return true;
+  }
+
+  // The split of another crossing may have shortened the bar, so that it is now its neighbour that crosses the line.
+  MekTessBarre* TowardsLine(const MekTessPointIso& record) const {
+    MekTessBarre* bar = record.GetBarreCont(kAbove);
+    if (!bar) return nullptr;
+    const double level = Level(record);
+    const double start = bar->GetPoint1()->GetUv()[_Axis] - level, end = bar->GetPoint2()->GetUv()[_Axis] - level;
+    if (start * end <= 0) return bar;
+    MekTessBarre* neighbour = start > 0 ? (start < end ? bar->GetBarrePrec() : bar->GetBarreSuiv())
+                                        : (start > end ? bar->GetBarrePrec() : bar->GetBarreSuiv());
+    return neighbour ? neighbour : bar;
+  }
+
+  // The split left a half without length: the end of the bar takes the crossing, and the crossings must be found
+  // again.
+  int GiveWay(MekTessPointIso& record, bool atStart) {
+    MekTessPoint* made = record.GetPoint();
+    MekTessPoint* end = MoveCrossingToBarEnd(record, atStart);
+    if (InUnversionedRun()) made->SetType(PointTakenOut);
+    end->SetType(WithMarker(WithoutMarker(end->GetType(), MarkerCrossing), MarkerCrossing));
+    if (made->GetBarre()) made->RempPoint(end, true);
+    _Face.SuppElem(made);
+    record.SetPoint(end);
+    return StopEarly(MekTessContour::kCrossingOnBarEnd);
+  }
+
+  // --- The side bars, once more ---
+
+  int CheckSideBars() {
+    for (MekTessPointIso* record : Records()) {
+      if (!IsCrossingKind(record->GetType())) continue;
+      const MekTessPoint* point = record->GetPoint();
       for (const int side : {kAbove, kBelow}) {
-        // Where the contour only touches the line, the chain on the other side runs straight on.
-        if (!stop.ContourBar(side)) {
-          if (!open[side]) return MekTessContour::kContactWithoutBar;
-        } else if (inside) {
-          open[side] = stop.ContourBar(side);
-        } else {
-          Link(side, std::exchange(open[side], nullptr), stop.ContourBar(side));
+        const int flag = record->GetFlagCal(side);
+        if (!IsPending(flag)) continue;
+        // With 3 the contour bar leaves the point and the iso bar arrives; with 2 the reverse.
+        const bool contourLeaves = flag == kFromContour;
+        MekTessBarre* bars[2] = {record->GetBarreCont(side), record->GetBarreIso(side)};
+        for (const int which : {0, 1}) {
+          const bool leaves = which == 0 ? contourLeaves : !contourLeaves;
+          MekTessBarre* bar = bars[which];
+          if (!bar) return MissingLink();
+          if ((leaves ? bar->GetPoint1() : bar->GetPoint2()) == point) continue;
+          MekTessBarre* neighbour = leaves ? bar->GetBarreSuiv() : bar->GetBarrePrec();
+          if (!neighbour || (leaves ? neighbour->GetPoint1() : neighbour->GetPoint2()) != point) return MissingLink();
+          which == 0 ? record->SetBarreCont(side, neighbour) : record->SetBarreIso(side, neighbour);
         }
       }
     }
-    return open[kAbove] || open[kBelow] ? MekTessContour::kContactWithoutBar : MekTessContour::kIsoCutDone;
+    return MekTessContour::kIsoCutDone;
   }
 
-  void AddBars(const Stop& from, const Stop& to, MekTessBarre* open[2]) {
-    const bool auxiliary = IsOneOf(_Cut._Mode, MekTessIsoCut::kAuxiliaryLine, MekTessIsoCut::kAuxiliaryLineToEnds);
-    const TypeBarre type = auxiliary ? BarreIsoCut : _Axis == 0 ? BarreIsoU : BarreIsoV;
-    MekTessBarre* lower = _Face.CreateBarre(type, from._Point, to._Point, _Cut._Work[kBelow]);
-    MekTessBarre* upper = _Face.CreateBarre(type, to._Point, from._Point, _Cut._Work[kAbove]);
-    MakeTwins(lower, upper);
-    Link(kBelow, std::exchange(open[kBelow], lower), lower);
-    Link(kAbove, std::exchange(open[kAbove], upper), upper);
-    from._Record->SetBarreIso(kBelow, lower);
-    to._Record->SetBarreIso(kAbove, upper);
+  // --- The cells ---
 
-    if (to._EndsDegenerateBar)
-      MarkDegenerate(*lower);
-    else
-      for (MekTessContour* work : _Cut._Work) work->SetType(ContourCell);
+  // The records in the order of a walk: from the solver's first along the next links above the line, from its last
+  // along the previous links below it.
+  std::vector<MekTessPointIso*> WalkOrder(int side) const {
+    std::vector<MekTessPointIso*> records = Records();
+    if (side == kAbove) std::reverse(records.begin(), records.end());
+    return records;
   }
 
-  void MarkDegenerate(MekTessBarre& bar) {
-    const bool fictitious =
-        InUnversionedRun() && IsFictitiousCrossing(bar.GetPoint1()) && IsFictitiousCrossing(bar.GetPoint2());
-    bar.SetType(fictitious ? BarreDegenerateFictitious : BarreDegenerate);
-    bar.GetBarreJum()->SetType(bar.GetType());
-    _HasDegenerateBars = true;
-  }
-
-  // --- Cells ---
-
-  // Each cycle is found at the first of its bars on the line; until then those still belong to the work contour.
-  void CollectCells(int side) {
-    MekTessContour* const first = _Cut._First[side];
-    first->SetBarre(nullptr);
-    _Cells[side] = {first};
-    const auto visit = [&](const Stop& stop) {
-      MekTessBarre* bar = stop._Record->GetBarreIso(side);
-      if (bar && bar->GetContour() == _Cut._Work[side]) BreakByIsopare(bar, side);
+  // A crossing still to be cut is cut, and then each later one of the same contour in turn.
+  int Walk(int side) {
+    const std::vector<MekTessPointIso*> records = WalkOrder(side);
+    bool first = true;
+    const auto isPending = [side](const MekTessPointIso& record) {
+      return IsCrossingKind(record.GetType()) && record.GetFlagCal(side) != kNoSide &&
+             record.GetFlagCal(side) != kUnset;
     };
-    if (side == kBelow)
-      std::for_each(_Stops.begin(), _Stops.end(), visit);
-    else
-      std::for_each(_Stops.rbegin(), _Stops.rend(), visit);
-  }
-
-  MekTessContour& NextCell(int side) {
-    MekTessContour* last = _Cells[side].back();
-    if (!last->GetBarre()) return *last;
-    MekTessContour* cell = _Face.CreateContour(ContourPiece, last->GetAssCont());
-    last->GetAssCont()->AddContour(last, cell);
-    return *_Cells[side].emplace_back(cell);
-  }
-
-  // Makes a cell of the cycle that starts with `first`.
-  void BreakByIsopare(MekTessBarre* first, int side) {
-    MekTessContour& cell = NextCell(side);
-    _Contour.Check("--> MekTessContour::Isopare - Check contour AVANT BreakByIsopare ");
-    const bool separates = SeparatesPinchedCells();
-    MekTessBarre *bar = first, *lobe = nullptr;
-    for (;; bar = bar->GetBarreSuiv()) {
-      bar->SetContour(&cell);
-      if (!bar->GetBarreSuiv() || bar->GetBarreSuiv()->GetBarrePrec() != bar) ThrowInternalError();
-      if (separates && bar->GetPoint2() == first->GetPoint1()) lobe = SeparateLobe(first, bar);
-      if (bar->GetBarreSuiv() == first) break;
+    for (std::size_t start = 0; start < records.size(); ++start) {
+      MekTessPointIso& opening = *records[start];
+      if (!isPending(opening)) continue;
+      if (const int failure = CutAt(side, opening, first)) return failure;
+      first = false;
+      MekTessContour* const contour = opening.GetContour();
+      for (std::size_t index = start + 1; index < records.size(); ++index) {
+        MekTessPointIso& record = *records[index];
+        if (side == kBelow && record.GetType() == PointIsoIsolated) AbsorbIsolatedPoint(record);
+        if (record.GetContour() != contour || !isPending(record)) continue;
+        if (const int failure = CutAt(side, record, false)) return failure;
+      }
     }
-    cell.SetBarre(bar);
-    cell.SetConvexite(CvxUnknown);
-    cell.Check("--> MekTessContour::BreakByIsopare - Check FIN BOUCLE SUR LES BARRES ");
-    _Contour.Check("--> MekTessContour::Isopare - Check contour APRES BreakByIsopare ");
-    if (lobe) BreakByIsopare(lobe, side);
+    return MekTessContour::kIsoCutDone;
   }
 
-  // The cycle is back at its first point after `arriving`. If the rest of it encloses a region of its own, and is not
-  // a hole or a slit that touches there, it is closed on itself; the answer is then one of its bars.
-  MekTessBarre* SeparateLobe(MekTessBarre* first, MekTessBarre* arriving) const {
-    MekTessBarre *rest = arriving->GetBarreSuiv(), *last = first->GetBarrePrec();
-    if (rest == first || arriving == first || last->TwinContourType() == ContourEdgeSegment) return nullptr;
-    // The area of a slit is rounding noise, of either sign.
-    const double noArea = _Tolerances.GetSquareMinDeltaUV();
-    if (DoubleAreaOfRun(rest, first) <= noArea || DoubleAreaOfRun(first, rest) <= noArea) return nullptr;
-    LinkBars(arriving, first);
-    LinkBars(last, rest);
-    return rest;
+  // An isolated point on the line is now a point of the bars along it.
+  void AbsorbIsolatedPoint(MekTessPointIso& record) {
+    MekTessContour* isolated = record.GetContour();
+    if (!isolated || isolated->IsRemoved() || !IsInnerContour(isolated->GetType())) return;
+    _Contour.RemoveContourInt(isolated);
+    // Mended: the point's first bar must be one of the mesh, not the bar of the contour that goes.
+    _Face.Discard(isolated->GetBarre());
+    _Face.SuppElem(isolated);
+    if (MekTessBarre* iso = record.GetBarreIso(kBelow)) record.GetPoint()->SetBarre(iso);
+  }
+
+  int CutAt(int side, MekTessPointIso& record, bool isFirst) {
+    const int flag = record.GetFlagCal(side);
+    if (!IsPending(flag)) return MekTessContour::kBrokenCrossing;
+    MekTessBarre *contourBar = record.GetBarreCont(side), *isoBar = record.GetBarreIso(side);
+    if (!contourBar || !isoBar) return MissingLink();
+    MekTessBarre* first = flag == kFromLine ? isoBar : contourBar;
+    MekTessBarre* last = flag == kFromLine ? contourBar : isoBar;
+
+    MekTessContour* target;
+    if (isFirst) {
+      target = _Cut._First[side];
+      _Cut._Last[side] = target;
+    } else if (flag == kFromLine) {
+      MekTessAssCont* group = _Cut._First[side]->GetAssCont();
+      target = _Face.CreateContour(ContourPiece, group);
+      group->AddContour(_Cut._Last[side], target);
+      _Cut._Last[side] = target;
+    } else {
+      target = last->GetContour();
+    }
+    if (!target) return MissingLink();
+
+    MekTessContour* const contour = record.GetContour();
+    if (contour != &_Contour) _Contour.RemoveContourInt(contour);
+    if (record.GetType() == PointIsoContact)
+      first = last;
+    else
+      record.SetFlagCal(side, kNoSide);
+
+    _Contour.Check("--> MekTessContour::Isopare - Check contour AVANT BreakByIsopare ");
+    contour->BreakByIsopare(_Ends, _Count, side, first, last, target);
+    _Contour.Check("--> MekTessContour::Isopare - Check contour APRES BreakByIsopare ");
+    target->SetConvexite(CvxUnknown);
+    return MekTessContour::kIsoCutDone;
   }
 
   // --- After the cut ---
 
-  void Tidy() {
-    // The inner contours must outlive the contour, should its bars all be degenerate.
-    MekTessContour* const inner = _Contour.GetContourIntSuiv();
-    _Contour.SetContourIntSuiv(nullptr);
-    if (_HasDegenerateBars) {
-      RemoveDegenerateBars(BarreDegenerate);
-      if (InUnversionedRun()) RemoveDegenerateBars(BarreDegenerateFictitious);
+  int Finish(int result) {
+    _Ends[1]->MajTypePoint(_Count);
+    if (result) return result;
+    // Bars on the line that no cell took lie outside the face, as across a hole, or pinched off a contact. Their
+    // twins may be in a cell: they go, so that no bar of the mesh has its twin outside it.
+    std::vector<MekTessBarre*> inCells;
+    for (const int side : {kAbove, kBelow})
+      for (const MekTessContour* cell : Range(side))
+        for (MekTessBarre* bar : cell->Bars()) inCells.push_back(bar);
+    std::vector<MekTessBarre*> sorted = inCells;
+    std::sort(sorted.begin(), sorted.end());
+    for (MekTessBarre* bar : _Bars) {
+      if (bar->IsRemoved() || std::binary_search(sorted.begin(), sorted.end(), bar)) continue;
+      for (MekTessPoint* end : {bar->GetPoint1(), bar->GetPoint2()}) {
+        if (end->GetBarre() != bar) continue;
+        end->SetBarre(nullptr);
+        for (MekTessBarre* other : inCells)
+          if (other->GetPoint1() == end) {
+            end->SetBarre(other);
+            break;
+          }
+      }
+      _Face.SuppElem(bar);
     }
-    for (const int side : {kAbove, kBelow}) ReportCells(side);
-
-    _Cut._HasInner = inner && ShareOut(inner);
-    if (_Cut._Slivers)
-      for (MekTessContour* cell : _Cells[kAbove])
+    for (MekTessContour* work : _Cut._Work) work->SetBarre(nullptr);
+    MekTessContour* const inner = _Contour.GetContourIntSuiv();
+    if (_DegeneratePairs > 0) {
+      // The inner contours must outlive the contour, should its bars all be degenerate.
+      _Contour.SetContourIntSuiv(nullptr);
+      RemoveDegenerateBars(BarreDegenerate);
+      if (PassesEveryGeneration()) RemoveDegenerateBars(BarreDegenerateFictitious);
+      MekTessContour* holder = !_Contour.IsRemoved() ? &_Contour
+                               : _Cut._First[kAbove] ? _Cut._First[kAbove]
+                                                     : _Cut._First[kBelow];
+      if (holder) holder->SetContourIntSuiv(inner);
+    }
+    if (_Cut._HasInner) ShareOut();
+    if (_Cut._Slivers && _Cut._First[kAbove])
+      for (MekTessContour* cell = _Cut._First[kAbove]; cell; cell = cell->GetContourSuiv()) {
         if (!cell->IsRemoved()) cell->CreContIso(_Face, *_Cut._Slivers);
+        if (cell == _Cut._Last[kAbove]) break;
+      }
+    return MekTessContour::kIsoCutDone;
   }
 
   void RemoveDegenerateBars(TypeBarre type) {
-    for (const std::vector<MekTessContour*>& cells : _Cells)
-      for (MekTessContour* cell : cells) {
+    for (const int side : {kAbove, kBelow}) {
+      std::vector<MekTessContour*> range = Range(side);
+      for (MekTessContour* cell : range) {
         bool removed = false;
         if (cell->GetBarre()) cell->RemoveBarreDegenType(type, removed);
       }
+      std::erase_if(range, [](const MekTessContour* cell) { return cell->IsRemoved(); });
+      _Cut._First[side] = range.empty() ? nullptr : range.front();
+      _Cut._Last[side] = range.empty() ? nullptr : range.back();
+    }
   }
 
-  void ReportCells(int side) {
-    std::vector<MekTessContour*>& cells = _Cells[side];
-    if (!cells.front()->GetBarre()) _Face.SuppElem(cells.front());
-    std::erase_if(cells, [](const MekTessContour* cell) { return cell->IsRemoved(); });
-    _Cut._First[side] = cells.empty() ? nullptr : cells.front();
-    _Cut._Last[side] = cells.empty() ? nullptr : cells.back();
+  std::vector<MekTessContour*> Range(int side) const {
+    std::vector<MekTessContour*> range;
+    for (MekTessContour* cell = _Cut._First[side]; cell; cell = cell->GetContourSuiv()) {
+      range.push_back(cell);
+      if (cell == _Cut._Last[side] || !_Cut._Last[side]) break;
+    }
+    return range;
   }
 
-  bool ShareOut(MekTessContour* inner) {
-    const int side = _Cut._First[kAbove] ? kAbove : kBelow;
-    MekTessContour* const starts[2] = {_Cut._First[side], side == kAbove ? _Cut._First[kBelow] : nullptr};
-    MekTessContour* const ends[2] = {_Cut._Last[side], side == kAbove ? _Cut._Last[kBelow] : nullptr};
-    MekTessContour* holder = starts[0];
-    if (!holder) return false;
-
-    holder->SetContourIntSuiv(inner);
-    if (holder != &_Contour) ++_Cut._InnerMoved;
+  void ShareOut() {
+    MekTessContour* holder = _Contour.IsRemoved() ? nullptr : &_Contour;
+    if (!holder) {
+      for (MekTessContour* start : _Cut._First)
+        if (start && start->GetContourIntSuiv()) holder = start;
+      if (!holder) return;
+    }
     holder->Check("--> MekTessContour::Isopare - Check contour AVANT MajContourInt ");
-    const bool someAbove =
-        holder->MajContourInt(*_Face.GetContainer(), _Tolerances, _Axis, starts, ends, _Cut._InnerMoved);
+    _Cut._HasInner =
+        holder->MajContourInt(*_Face.GetContainer(), _Tolerances, _Axis, _Cut._First, _Cut._Last, _Cut._InnerMoved);
     holder->Check("--> MekTessContour::Isopare - Check contour APRES MajContourInt ");
-    return someAbove;
   }
 
   MekTessContour& _Contour;
   MekTessFace& _Face;
   const MekTessToleranceSet& _Tolerances;
   MekTessPointIsoSolver& _Solver;
+  MekTessPointIso** const _Ends;
   MekTessIsoCut& _Cut;
-  const int _Axis;  // The coordinate that the line holds constant.
+  const int _Axis;  // The coordinate that the line holds.
+  int _Count;
   const double _SquareConfusion;
+  TypeBarre _IsoType = BarreIsoU;
 
-  std::vector<Stop> _Stops;
-  std::vector<MekTessContour*> _Cells[2];
-  bool _HasDegenerateBars = false;
+  std::vector<Step> _Steps;               // In the order of the first walk, from the solver's last record.
+  std::vector<MekTessPoint*> _OnSegment;  // Existing points marked while the bars are made.
+  std::vector<MekTessBarre*> _Bars;       // Made on the line.
+  MekTessPoint* _LastInnerEdgePoint = nullptr;
+  int _PairedInnerEdges = 0;
+  int _DegeneratePairs = 0;
+  bool _Reordered = false;
 };
 
 }  // namespace
@@ -600,7 +956,106 @@ int MekTessContour::Isopare(MekTessFace& face, const MekTessToleranceSet& tolera
   MekTessPointIso* const* ends = solver.GetPointIsoDF();
   const bool complete = face.GetSurface() && cut._Work[0] && cut._Work[1] && cut._First[0] && cut._First[1] &&
                         solver.GetNumberResult() > 0 && ends[0] && ends[1];
+  // Mended: a missing link gives the face up rather than passing for a finished cut.
   if (!complete) return ReportNull(kBrokenCrossing);
-  if (ends[0]->GetContour() != ends[1]->GetContour()) return kEndsOnDifferentContours;
   return IsoCutter(*this, face, tolerances, solver, cut).Run();
+}
+
+namespace {
+
+// Mended: where a hole touches the cell at the point to which the walk comes back, the loop so far is the hole, and
+// closing it would make a cell that runs clockwise. Both parts must enclose a region of their own.
+bool EnclosesTwoRegions(MekTessBarre* first, MekTessBarre* rest) {
+  const MekTessToleranceSet& tolerances = first->GetFace()->GetTolerances();
+  const double noArea = tolerances.GetSquareMinDeltaUV();
+  return DoubleAreaOfRun(first, rest) > noArea && DoubleAreaOfRun(rest, first) > noArea;
+}
+
+}  // namespace
+
+// Walks the bars of one cell from `first` to `last`, moving them to `target`. At each crossing still to be cut on
+// this side, the walk turns from the contour onto the line, or from the line onto the contour.
+void MekTessContour::BreakByIsopare(MekTessPointIso* const ends[2], int count, int side, MekTessBarre* first,
+                                    MekTessBarre* last, MekTessContour* target) {
+  const bool single = first == last;
+  // Where the chain was cut out of its contour.
+  MekTessBarre *cutBefore = nullptr, *cutAfter = nullptr;
+  if (!single) {
+    target->SetBarre(last);
+    cutBefore = first->GetBarrePrec();
+    cutAfter = last->GetBarreSuiv();
+    LinkBars(cutBefore, cutAfter);
+    LinkBars(last, first);
+    MekTessPoint* start = first->GetPoint1();
+    if (start->GetBarre() == cutBefore || start->GetBarre() == cutAfter) start->SetBarre(first);
+  }
+
+  const auto findRecord = [&](const MekTessPoint* point, const MekTessBarre* bar) -> MekTessPointIso* {
+    MekTessPointIso* record = ends[side == 0 ? 0 : 1];
+    const int link = side == 0 ? MekTessPointIso::kNext : MekTessPointIso::kPrevious;
+    int left = count;
+    for (; record && left > 0 && record->GetPoint() != point; --left) record = record->GetPointIsoNP(link);
+    if (!record || left == 0) return nullptr;
+    // Of several records at one point, the one whose side is still to be cut with this bar.
+    for (MekTessPointIso* found = record; found && left > 0; found = found->GetPointIsoNP(link), --left) {
+      if (found->GetPoint() != point) continue;
+      const TypePointIso kind = found->GetType();
+      const bool yields = IsOneOf(kind, PointIsoContact, PointIsoInInnerEdge) ||
+                          (kind == PointIsoDouble && found->GetContour() == this);
+      const bool fits =
+          IsPending(found->GetFlagCal(side)) && (found->GetBarreCont(side) == bar || found->GetBarreIso(side) == bar);
+      if (!yields || fits) return found;
+    }
+    return record;
+  };
+
+  const bool closesLoops = HasRecadrage();
+  MekTessBarre* bar = first;
+  for (int steps = 0;; ++steps) {
+    if (steps > kMaxWalkSteps) ThrowInternalError();
+    bar->SetContour(target);
+    if (!single && bar == last) break;
+    MekTessPoint* end = bar->GetPoint2();
+    if (ExceedsMarker(end->GetType(), MarkerCrossing)) {
+      MekTessPointIso* record = findRecord(end, bar);
+      const int flag = record ? record->GetFlagCal(side) : kNoSide;
+      // Mended: a point that the contour passes twice may have one record for both passages. The walk turns there
+      // only when it arrives by the record's own bar of this side; otherwise it follows the contour, and no bars are
+      // cut out of the mesh.
+      const bool arrivesByItsBar = record && (record->GetBarreCont(side) == bar || record->GetBarreIso(side) == bar);
+      if (record && IsPending(flag)) {
+        if (record->GetContour() == this && arrivesByItsBar) {
+          MekTessBarre* next = flag == kFromContour ? record->GetBarreCont(side) : record->GetBarreIso(side);
+          if (!next) ThrowInternalError();
+          LinkBars(next->GetBarrePrec(), bar->GetBarreSuiv());
+          LinkBars(bar, next);
+          record->SetFlagCal(side, kNoSide);
+          end->SetBarre(bar);
+        }
+      } else if (!bar->GetBarreSuiv() || bar->GetBarreSuiv()->GetBarrePrec() != bar) {
+        ThrowInternalError();
+      }
+    }
+    MekTessBarre* next = bar->GetBarreSuiv();
+    if (!next) ThrowInternalError();
+    if (single && next == first) break;
+    // A cell that comes back to its first point before its last bar is pinched there: the walk closes this loop, and
+    // the rest of the chain goes back where it was.
+    if (closesLoops && !single && bar->GetPoint2() == first->GetPoint1() && next != first &&
+        !IsOneOf(first->TwinContourType(), ContourEdgeSegment, ContourInnerLine) &&
+        !IsOneOf(last->TwinContourType(), ContourEdgeSegment, ContourInnerLine) && EnclosesTwoRegions(first, next)) {
+      LinkBars(bar, first);
+      LinkBars(cutBefore, next);
+      LinkBars(last, cutAfter);
+      target->SetBarre(bar);
+      break;
+    }
+    target->Check("--> MekTessContour::BreakByIsopare - Check FIN BOUCLE SUR LES BARRES ");
+    bar = next;
+  }
+  Check("--> MekTessContour::BreakByIsopare - Check FIN BOUCLE SUR LES BARRES ");
+  if (single) {
+    LinkBars(bar, first);
+    target->SetBarre(bar);
+  }
 }
