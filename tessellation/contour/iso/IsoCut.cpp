@@ -93,7 +93,7 @@ class IsoCutter {
         _Solver(solver),
         _Ends(solver.GetPointIsoDF()),
         _Cut(cut),
-        _Axis(FixedAxis(_Ends[0]->GetIsoparDir())),
+        _Axis(static_cast<Axis>(FixedAxis(_Ends[0]->GetIsoparDir()))),
         _Count(solver.GetNumberResult()),
         _SquareConfusion(MekTessInfo::GetTolXyz() * MekTessInfo::GetTolXyz()) {}
 
@@ -111,7 +111,7 @@ class IsoCutter {
     if (const int outcome = MakeBars()) return outcome;
     if (DropsGridPointsNearBoundary() && _Count >= 3)
       if (const int failure = DropGridPoints()) return failure;
-    if (const int outcome = SetSides()) return outcome < 0 ? outcome : Finish(outcome);
+    if (const int outcome = SetSides()) return MekTessContour::AsksForAnotherLook(outcome) ? outcome : Finish(outcome);
     if (ChecksSideBars())
       if (const int failure = CheckSideBars()) return Finish(failure);
     for (const int side : {kAbove, kBelow})
@@ -122,7 +122,7 @@ class IsoCutter {
  private:
   // The coordinate that the line holds, and the one along it.
   double Level(const MekTessPointIso& record) const { return record.GetUv()[_Axis]; }
-  double Along(const double* uv) const { return uv[1 - _Axis]; }
+  double Along(const double* uv) const { return uv[Other(_Axis)]; }
 
   // A missing link: the crossings do not fit the contour, and the face is given up.
   static int MissingLink() { return ReportNull(MekTessContour::kBrokenCrossing); }
@@ -215,7 +215,7 @@ class IsoCutter {
       return (along - from) * (along - to) < -_Tolerances.GetSquareMinDeltaUV();
     };
     // Positions grow along the walk, and so does the coordinate along the line for direction U, against it for V.
-    const bool forward = (to > from) == (_Axis == 0);
+    const bool forward = (to > from) == (_Axis == AxisU);
     const auto at = [&](std::size_t position) -> MekTessPointIso* {
       return position < _Steps.size() ? _Steps[position]._Record : nullptr;
     };
@@ -935,7 +935,7 @@ class IsoCutter {
   MekTessPointIsoSolver& _Solver;
   MekTessPointIso** const _Ends;
   MekTessIsoCut& _Cut;
-  const int _Axis;  // The coordinate that the line holds.
+  const Axis _Axis;  // The coordinate that the line holds.
   int _Count;
   const double _SquareConfusion;
   TypeBarre _IsoType = BarreIsoU;
