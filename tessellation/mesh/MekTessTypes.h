@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Every type code of the mesh, and the sets of codes that the algorithms test. The values are fixed: rules order them
 // and markers are added to them. Sources say `using namespace MekTessTypes;`.
 namespace MekTessTypes {
@@ -288,5 +290,24 @@ enum TypePointOnSurface : int {
   PointOnSurfaceSpecific = 3,  // at an imposed parameter
   PointOnSurfaceFree = 4,      // placed by the criterion alone
 };
+
+// --- Names ---
+
+// A code's name as it is spelled here, such as "BarreIsoU", for messages and traces. The markers on a point, bar or
+// group code follow a plus ("PointFictitious+MarkerNew"); a value without a name shows its type and number
+// ("TypeBarre(42)").
+std::string NameOf(Axis code);
+std::string NameOf(TypePoint code);
+std::string NameOf(Marker code);
+std::string NameOf(TypeBarre code);
+std::string NameOf(BarEnd code);
+std::string NameOf(BarSense code);
+std::string NameOf(TypeContour code);
+std::string NameOf(CvxContour code);
+std::string NameOf(TypeAssCont code);
+std::string NameOf(ListEnd code);
+std::string NameOf(TypePointIso code);
+std::string NameOf(TypeIsoLine code);
+std::string NameOf(TypePointOnSurface code);
 
 }  // namespace MekTessTypes

@@ -15,20 +15,19 @@ std::string Describe(const MekTessPoint* point) {
   if (!point) return "nothing";
   std::ostringstream text;
   text.precision(10);
-  text << "(" << point->GetUv()[0] << ", " << point->GetUv()[1] << ") [type " << point->GetType() << "]";
+  text << "(" << point->GetUv()[0] << ", " << point->GetUv()[1] << ") [" << NameOf(point->GetType()) << "]";
   return text.str();
 }
 
-std::string Describe(const MekTessAssCont* group) { return "group of type " + std::to_string(group->GetType()); }
+std::string Describe(const MekTessAssCont* group) { return "group " + NameOf(group->GetType()); }
 
 std::string Describe(const MekTessContour* contour) {
-  return "contour " + std::to_string(contour->GetNumero()) + " of type " + std::to_string(contour->GetType());
+  return "contour " + std::to_string(contour->GetNumero()) + " " + NameOf(contour->GetType());
 }
 
 std::string Describe(const MekTessBarre* bar) {
-  return "bar " + std::to_string(bar->GetNumero()) + " of type " + std::to_string(bar->GetType()) + ", " +
-         Describe(bar->GetPoint1()) + " -> " + Describe(bar->GetPoint2()) +
-         (bar->GetContour() ? ", in " + Describe(bar->GetContour()) : "");
+  return "bar " + std::to_string(bar->GetNumero()) + " " + NameOf(bar->GetType()) + ", " + Describe(bar->GetPoint1()) +
+         " -> " + Describe(bar->GetPoint2()) + (bar->GetContour() ? ", in " + Describe(bar->GetContour()) : "");
 }
 
 struct Fault {

@@ -10,8 +10,8 @@
 class MekTessContour;
 class MekTessFace;
 
-// The first broken invariant and where it is broken, such as "twins are not mutual: bar 12 (0, 1) -> (2, 1) of contour
-// 3, type 7". Empty for a sound mesh.
+// The first broken invariant and where it is broken, by the names of the codes: "twins are not mutual: bar 4
+// BarreInner, (0, 0) [PointEdge] -> (1, 1) [PointEdge], in contour 2 ContourTriangle". Empty for a sound mesh.
 std::string FindMeshFault(const MekTessFace& face);
 
 // EXPECT_TRUE(IsSound(face)): no broken invariant, and nothing reported through the platform's hooks.
