@@ -95,10 +95,13 @@ TEST_P(TriangulationTest, TilesEachShapeFromEveryEntryBar) {
     if (name == "gentle slope" && GetParam() == Regime::kConfigured) continue;  // There the slope is levelled.
     for (std::size_t turn = 0; turn < polygon.size(); ++turn) {
       std::rotate(polygon.begin(), polygon.begin() + 1, polygon.end());
-      for (const MekIsoParameter direction : kDirections)
-        for (const bool marksAxes : {false, true})
-          EXPECT_TRUE(Triangulates(polygon, direction, marksAxes, name == "needles" || name == "gentle slope"))
-              << name << ", direction " << direction;
+      for (const MekTessOutputMode mode : kOutputModes) {
+        MekTessInfo::_TessOutputMode = mode;
+        for (const MekIsoParameter direction : kDirections)
+          for (const bool marksAxes : {false, true})
+            EXPECT_TRUE(Triangulates(polygon, direction, marksAxes, name == "needles" || name == "gentle slope"))
+                << name << ", direction " << direction << ", output mode " << mode;
+      }
     }
   }
 }
@@ -112,7 +115,9 @@ TEST_P(TriangulationTest, TilesRandomPolygons) {
     if (seed % 5 == 0) polygon = Subdivided(polygon, random);
     MekTessInfo::_TessOutputMode = kOutputModes[seed % 3];
     const MekIsoParameter direction = kDirections[random() % 2];
-    ASSERT_TRUE(Triangulates(polygon, direction, random() % 2)) << "seed " << seed << ": " << ToString(polygon);
+    // The table runs a pasted row in every direction and output mode, from every entry bar.
+    ASSERT_TRUE(Triangulates(polygon, direction, random() % 2)) << "into kPolygons:\n"
+                                                                << TableRow("seed " + std::to_string(seed), polygon);
   }
 }
 

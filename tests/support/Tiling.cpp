@@ -1,6 +1,8 @@
 #include "tests/support/Tiling.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -70,10 +72,18 @@ double AreaOf(const UvPolygon& polygon) {
 }
 
 std::string ToString(const UvPolygon& polygon) {
-  std::ostringstream text;
-  text.precision(12);
-  for (const MekMathPoint2D& corner : polygon) text << "{" << corner[0] << ", " << corner[1] << "}, ";
-  return text.str();
+  const auto exact = [](double value) {
+    std::array<char, 32> digits;
+    return std::string(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
+  };
+  std::string text = "{";
+  for (const MekMathPoint2D& corner : polygon)
+    text += (text.size() > 1 ? ", {" : "{") + exact(corner[0]) + ", " + exact(corner[1]) + "}";
+  return text + "}";
+}
+
+std::string TableRow(const std::string& name, const UvPolygon& polygon) {
+  return "{\"" + name + "\", " + ToString(polygon) + "},";
 }
 
 void MarkBarsAlongAxes(MekTessContour& contour) {

@@ -15,7 +15,10 @@
 UvPolygon RandomPolygon(std::mt19937& random, int corners, int size);
 
 double AreaOf(const UvPolygon& polygon);
+// The polygon as a test writes it, `{{0, 0}, {4, -1}}`, each coordinate in the shortest digits that read back exactly.
 std::string ToString(const UvPolygon& polygon);
+// A row of a table of named polygons, `{"name", {{0, 0}, {4, -1}}},`, to paste a failing case back into its test.
+std::string TableRow(const std::string& name, const UvPolygon& polygon);
 
 // Types the boundary bars that run along an axis as such, like the builder of a real boundary.
 void MarkBarsAlongAxes(MekTessContour& contour);
