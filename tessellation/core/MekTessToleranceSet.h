@@ -2,7 +2,8 @@
 
 class MekRIXOutput;
 
-// The tolerances of one run.
+// The tolerances of one run. The confusion distance and the step along curves hold for the whole run; each face keeps
+// a copy whose step in (u, v) is that of its own surface (MekTessFace::InitTolUv).
 class MekTessToleranceSet {
  public:
   explicit MekTessToleranceSet(double length) : _ConfusionSpace(length), _MinDeltaW(length), _MinDeltaUV(length) {}

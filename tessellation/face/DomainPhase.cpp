@@ -133,6 +133,7 @@ void MekTessFace::FitSurfaceToDomain() {
   const double tolerance = _Tolerances.GetMinDeltaUV();
   if (ReachesOutToSurfaceLimits()) box = ReachOut(box, _Surface->GetLimits(), tolerance);
 
+  // Under ten steps in (u, v) across, no iso line would lie far enough from both sides for the cuts to tell it apart.
   const MekMathVector2D extent = box.GetHigh() - box.GetLow();
   if (10 * tolerance > extent[0]) _Fine = kThinInU;
   if (10 * tolerance > extent[1]) _Fine = kThinInV;
@@ -180,6 +181,7 @@ void MekTessFace::AnalyseExternalContourAndChangeOrientation() {
 
   const std::vector<const MekTessPoint*> corners = CornersOf(*this);
   if (corners.size() < kFewestCorners) return;
+  // Corners within ten steps in (u, v) of one level form a run, as a staircase drawn to the model's accuracy would.
   const double tolerance = 10 * _Tolerances.GetMinDeltaUV();
   const int runInV = LongestLevelRun(corners, 1, tolerance);
   if (runInV >= kShortestRun && runInV > LongestLevelRun(corners, 0, tolerance))

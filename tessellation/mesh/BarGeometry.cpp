@@ -59,12 +59,17 @@ bool LiesOnCylinder(const MekTessBarre& bar) {
   return surface && surface->GetUnderlyingSurface()->IsATypeOf(MekCylinderType);
 }
 
+// On the scale of the bar angles, 4 for a full turn, bars may lie over each other within a quarter turn of folding
+// back (1 and 3). On a cylinder only much sharper turns count; 0.15 and 3.75 are old values that meshes depend on.
 bool IsSharpTurn(const MekTessBarre& bar, double turn) {
   const double margin = UsesTolerantTests() ? MekTessInfo::GetMekTolerance().GetDirectionEpsilon() : 0;
   const auto isOutside = [&](double low, double high) { return turn <= low + margin || turn >= high - margin; };
   return isOutside(1, 3) && (isOutside(0.15, 3.75) || !LiesOnCylinder(bar));
 }
 
+// Two bars longer than ten tolerances may stray further from each other's line and still fold (1.1 in the first
+// generation, 2.8 since); a bar shorter than two tolerances would pass as confused with almost anything, so newer runs
+// tighten its test to 0.12.
 double ConfusionTolerance(double squareTolerance, double shorterSquareLength) {
   if (shorterSquareLength > 100 * squareTolerance) return squareTolerance * (HasFirstGeneration() ? 1.1 : 2.8);
   return shorterSquareLength < 4 * squareTolerance && TightensOnShortBars() ? squareTolerance * 0.12 : squareTolerance;

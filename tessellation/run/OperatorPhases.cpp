@@ -148,6 +148,8 @@ class FaceByFaceMesher {
   }
 
  private:
+  // Not MeshFace: this run opens no transaction, never fits the grid to the face, and samples the grid outside the
+  // face's own frame, so that a failure there is caught by the caller's frame, which also detaches the face's edges.
   void Mesh(MekTessFace& face) {
     if (!face.GetTessSurface()) return MekRIXnull();
     const MekGeometryLock lock(face.GetSurface());

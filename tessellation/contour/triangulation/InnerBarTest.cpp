@@ -18,6 +18,7 @@ namespace {
 constexpr double kPreciseFactor = 1e-5;
 // Of a neighbour's squared length: a short bar is only confused with what lies much nearer than its own length.
 constexpr double kShortNeighbourShare = 0.1;
+// Of the squared tolerance: bars count as one line as loosely as two long bars count as confused (ConfusionTolerance).
 constexpr double kAlignmentFactor = 2.8;
 
 bool TakesPrecisionFromModel() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_SplitNonMonotonic); }

@@ -231,6 +231,8 @@ int MekTessContour::TrianDecTri(MekTessFace& face, const MekTessToleranceSet& to
   WalkKeeper walk(*this, next);
   if (RemoveIfFewerThanThreeBars(*this)) return kNothingLeft;
 
+  // The other axis than TrianDec's for the same direction: TrianDec sweeps along the iso lines so that a cell between
+  // two of them becomes a strip, while these small polygons make no strips and have always been swept across them.
   const Axis axis = isoDirection == MekIsoParamV ? AxisV : AxisU;
   if (!HasThreeBars(*this)) {
     MekTessBarre *lowest, *highest;

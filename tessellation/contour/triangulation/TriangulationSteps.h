@@ -50,7 +50,8 @@ inline double CornerAngle(const MekTessBarre* arriving, const MekTessBarre* leav
 }
 
 // Settles most corners at a glance: the corner is blunt, or each bar leaves the line of the other by more than any of
-// the tolerances that TestBarConf derives from the given one.
+// the tolerances that TestBarConf derives from the given one. On the scale of the bar angles, 4 for a full turn,
+// TestBarConf looks only at corners up to 1 or from 3; 1.01 and 2.99 keep well clear of those bounds.
 inline bool ArePlainlyApart(const MekTessBarre* first, const MekTessBarre* second, double angle,
                             double squareTolerance) {
   if (angle > 1.01 && angle < 2.99) return true;
