@@ -68,6 +68,8 @@ void MekTessFace::InitTolUv() {
   if (_TessSurface) _Tolerances.SetMinDeltaUV(_TessSurface->GetMinimumDistanceUV());
 }
 
+// Gives each boundary of the modeller face a domain: an inner vertex its mesh object, a loop or a set of inner edges
+// the uses of those edges. False for a boundary that the mesher cannot read.
 bool MekTessFace::ReadDomains(const MekFace& face) {
   const std::span<const MekBoundary> boundaries = face.GetBoundaries();
   if (!std::all_of(boundaries.begin(), boundaries.end(), IsSupported)) return false;

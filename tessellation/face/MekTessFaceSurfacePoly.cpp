@@ -108,6 +108,9 @@ void MekTessFaceSurfacePoly::InitClass() {
   _FaceOK = true;
 }
 
+// The first polygon of the input is the outer loop, the others are inner loops, or inner lines when open. An inner
+// polygon that makes no bar is an isolated point when open and is dropped when closed; without an outer loop the face
+// fails.
 int MekTessFaceSurfacePoly::CreBDDomaine(double) {
   if (!_FaceOK) return kDomainBuilt;
   _CalContourEdge = false;

@@ -43,6 +43,8 @@ class MeshReader {
   }
 
  private:
+  // Reads the vertices in the mesh's order, numbered from 1, and maps any index that differs from its number. Positions
+  // and normals are kept in single precision.
   bool ReadVertices() {
     MekRef<MekIPolySurfaceVertexIterator> vertices;
     MekRef<MekIPolySurfaceVertexNormalConstLayer> normals;

@@ -214,6 +214,8 @@ class ChainJoiner : Joiner {
     for (MekTessBarre* bar : inner.Bars()) _Last = bar;
   }
 
+  // Bridges the contour to the chain's first point and from its last, and cuts it open along the two, so that the
+  // chain becomes part of its boundary. A search that changes the contour starts both over.
   int Run() {
     if (_IsPoint) _Contour.RemoveContourInt(&_Inner);
     Bridge in, out;

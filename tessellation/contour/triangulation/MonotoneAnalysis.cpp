@@ -193,6 +193,8 @@ TurnSearch::Finding TurnSearch::WalkFallingChain(MekTessBarre* lowest, MekTessBa
   return kNothing;
 }
 
+// The corner at the end of `arriving`. A fold is repaired, unless it is the tip of an inner edge or a crack, which
+// counts as a full turn; a reflex corner is the turning point unless it is to be passed over; any other corner passes.
 TurnSearch::Finding TurnSearch::ExamineTurn(MekTessBarre* arriving, bool isPeak, bool mayBeCrack, bool passOver) {
   MekTessBarre* leaving = arriving->GetBarreSuiv();
   if (!HasDirection(arriving, _Tolerances.GetMinDeltaUV()) || !HasDirection(leaving, _Tolerances.GetMinDeltaUV()))

@@ -280,6 +280,8 @@ int Slicer::TriangulateCell(MekTessContour* cell) {
   return status;
 }
 
+// Cuts the cell at the levels of its grid points when the face has iso lines, and slices what stays below; the pieces
+// cut off above go to `cutOff`. A cell that asks to be analysed again goes round once more.
 int Slicer::SliceCell(MekTessContour* cell, std::vector<MekTessContour*>& cutOff) {
   while (StillIn(&_Group, cell)) {
     UpgradeIfConvex(*cell, _Tolerances);

@@ -58,8 +58,12 @@ class TurningPointSplit {
   int _Searches = 0;
 };
 
+// The searches in the order given above, each only while the ones before found neither a bridge nor a changed contour.
+// Of the bars faced along both axes, the nearer is kept.
 Attempt TurningPointSplit::FindBridge(const MekTessBridgeSearch& search) {
-  const auto isFinal = [](const Attempt& attempt) { return attempt._Result < 0 || attempt._Bridge._Bar; };
+  const auto isFinal = [](const Attempt& attempt) {
+    return MekTessContour::AsksForAnotherLook(attempt._Result) || attempt._Bridge._Bar;
+  };
   Attempt attempt = TryBothSides(search);
   if (attempt.FoundNothing()) attempt = TryHarder(attempt._Search);
   if (isFinal(attempt)) return attempt;
@@ -131,6 +135,8 @@ bool TurningPointSplit::RetracesEntry(const Attempt& attempt) const {
          bridge->GetPoint2() == entry->GetPoint1();
 }
 
+// Splits the faced bar where the level of the turning point meets it, when the bar runs along an edge, so that the
+// next search finds a point there. False when the level misses the bar or the split is refused.
 bool TurningPointSplit::SplitFacingBar(const Attempt& attempt) {
   MekTessBarre* bar = attempt._Bridge._Target;
   if (!bar->GetBarreJum() || bar->GetBarreJum()->GetType() != BarreEdge) return false;

@@ -138,6 +138,9 @@ class Corner {
     return fits ? point : nullptr;
   }
 
+  // Moves the start of the far side to a new point, halfway between the corner's neighbours or else amid the four
+  // points around the corner, and links it to _Before; the piece and the one across the far side become triangles.
+  // Nothing changes when neither place fits.
   void ReworkAgainstQuadrangle() const {
     MekTessBarre& side = FarSide();
     MekTessBarre& shared = *side.GetBarreJum();

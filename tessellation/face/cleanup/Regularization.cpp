@@ -274,6 +274,8 @@ class AngleFlips final : public FlipQueue {
     return flip ? Wish::kFlip : Wish::kKeep;
   }
 
+  // Whether the pair may have the wish: a flip is refused when the flipped pair would be worse (folded, steep where it
+  // was not, or tilted further), and a kept pair is flipped when that cures a steep triangle.
   Wish CheckFlippedPair(const Pair& pair, Wish wish) const {
     const Quadrangle& quad = pair._Quad;
     MekTessQuadMeasures flipped;

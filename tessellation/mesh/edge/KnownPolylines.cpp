@@ -69,6 +69,9 @@ class PolylineMatcher {
            std::find(found.points.begin(), found.points.end(), &point) == found.points.end();
   }
 
+  // Follows the face's points and the known ones side by side: each point matches the next known point or is one that
+  // the face added since, and each run of added points becomes a chain between two known ones. Nothing when they do
+  // not fit.
   std::optional<ExtraPoints> Walk(bool backwards) const {
     const int lastRank = _KnownCount - 1;
     if (!Matches(*_Points.front(), 0, backwards) || !Matches(*_Points.back(), lastRank, backwards)) return std::nullopt;

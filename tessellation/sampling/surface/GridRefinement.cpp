@@ -59,6 +59,8 @@ MekTessIsoLine* MekTessSurface::InsertIsopar(double parameter, MekTessIsoLine* p
 
 // --- The initial lines ---
 
+// The first grid: the end lines, even lines across the direction (as many as the zone asks for, or the default count
+// that the smallest step allows), then the lines of the specific parameters, which keep only the lines that they need.
 void MekTessSurface::InitializeIsopars() {
   const MekTessSurfaceZone* const zone = MakesGridsRegular() ? nullptr : FixedZoneOf(_Criterion);
   const bool followsZone = zone && (SetsLimit(zone->u) || SetsLimit(zone->v));

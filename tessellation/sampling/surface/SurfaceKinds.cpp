@@ -100,6 +100,8 @@ double MekTessSurfaceRIX::LookThroughTransformation() {
   return transformation && transformation->IsSimilitude(ratio) ? std::abs(ratio) : 1.0;
 }
 
+// The criterion and the direction of the iso lines for the kind of surface: an analytic one by its radii, its lines
+// set by its straight or circular iso lines or fixed; a free form by its own analysis.
 MekTessSurfaceRIX::Specificity MekTessSurfaceRIX::ChooseSpecificity(const MekSurLimits& limits, double radiusFactor) {
   MekTessMemoryManager& arena = *GetMemoryManager();
   const MekTessSamplerData& data = *GetSamplingData();

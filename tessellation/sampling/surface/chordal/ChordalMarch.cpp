@@ -209,6 +209,9 @@ ChordalCode ChordalGridBuilder::MarchInV() {
   return MekTessSurface::kChordalDone;
 }
 
+// Tests the cells between the last v and the proposed one over every interval in u. A cell may shorten the move, or
+// have its interval split in two or three and be tested again; after enough splits the move is halved too. The move
+// never shrinks below kShortestMoveInV of its length.
 void ChordalGridBuilder::ShortenForCellsInV(Move& move) {
   const double start = _Directions[kV].Last();
   const double shortest = start + kShortestMoveInV * (move.next - start);
