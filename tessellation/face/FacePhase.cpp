@@ -164,8 +164,8 @@ void MekTessFace::CleanUp() {
     if (_CalTrian) RemoveFictitiousPoints(false);
     if (_FaceOK && MergesNonManifoldVertices()) MergePointIfGoodManifoldDetected();
   };
-  // One removal, in two places: the older one triangulates each hole again, and the degenerate bars that this makes
-  // are removed next; the collapse makes no bars, and is left to find the degenerate ones gone.
+  // One removal, in two places: the older one triangulates each hole again, and what it makes goes through the
+  // removal of degenerate bars next; the collapse makes no bars, and finds the degenerate ones already gone.
   if (!CollapsesFictitiousPoints()) removeFictitiousPoints();
   if (_NbLBarDegen != 0 && _CalTrian) RemoveBarreDegen();
   if (CollapsesFictitiousPoints()) removeFictitiousPoints();

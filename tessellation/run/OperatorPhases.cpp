@@ -149,7 +149,7 @@ class FaceByFaceMesher {
 
  private:
   // Not MeshFace: this run opens no transaction, never fits the grid to the face, and samples the grid outside the
-  // face's own frame, so that a failure there is caught by the caller's frame, which also detaches the face's edges.
+  // face's own frame, so that a failure there is caught by the caller's frame around the whole face.
   void Mesh(MekTessFace& face) {
     if (!face.GetTessSurface()) return MekRIXnull();
     const MekGeometryLock lock(face.GetSurface());
