@@ -492,25 +492,12 @@ class IsoCutter {
     MekTessBarre* beyond = bar.GetPoint1() == record.GetPoint() ? bar.GetBarreSuiv() : bar.GetBarrePrec();
     gridRecord->RemoveOfListe(_Ends);
     --_Count;
-    // The bar and its twin are taken out of the work contours by hand: the bar beyond now reaches the crossing, where
-    // a collapse would also have merged the point that goes into the crossing's.
-    if (!beyond || !TwinOf(&bar) || !TwinOf(beyond)) return MissingLink();
-    MekTessPoint* point = record.GetPoint();
-    for (MekTessBarre* taken : {&bar, TwinOf(&bar)}) {
-      MekTessContour* work = taken->GetContour();
-      if (work->GetBarre() == taken)
-        work->SetBarre(taken->GetBarreSuiv() ? taken->GetBarreSuiv() : taken->GetBarrePrec());
-      LinkBars(taken->GetBarrePrec(), taken->GetBarreSuiv());
-    }
-    for (MekTessBarre* kept : {beyond, TwinOf(beyond)})
-      kept->GetPoint1() == &grid ? kept->SetPoint1(point) : kept->SetPoint2(point);
-    if (point->GetBarre() == &bar || point->GetBarre() == TwinOf(&bar)) point->SetBarre(beyond);
+    if (!beyond) return MissingLink();
     MekTessBarre* twin = TwinOf(&bar);
     std::erase_if(_Bars, [&](const MekTessBarre* made) { return made == &bar || made == twin; });
-    _Face.Discard(&bar);
-    _Face.Discard(twin);
-    grid.SetBarre(nullptr);
-    _Face.SuppElem(&grid);
+    bool removed = false;
+    bar.RemoveOfContour(removed);
+    if (removed || beyond->IsRemoved()) return MissingLink();
     for (MekTessPointIso* other : Records())
       for (const int side : {kAbove, kBelow})
         if (other->GetBarreIso(side) && other->GetBarreIso(side)->IsRemoved())
