@@ -14,6 +14,7 @@
 #include "tessellation/codec/MekRIXUVBitStream.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
+#include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/codec/MekRIXUVCompressedEdgeMesh.h"
 #include "tessellation/codec/MekRIXUVMemoryStreamReader.h"
 #include "tessellation/codec/MekRIXUVMemoryStreamWriter.h"
@@ -254,29 +255,54 @@ TEST_F(EdgeMeshes, CompareFindsAMovedPointAFewPointsAndATurnedTangent) {
   shifted.params[1] += 1e-6;
   EXPECT_FALSE(CompareEdgeMeshes(mesh, shifted));
 
-  // B has only its two ends: no count is compared, and nothing may be read past them.
+  // B has only its two ends: no count is compared, and nothing may be read past them. The second B counts two points
+  // but would answer A's four if asked beyond its count.
   EdgeMeshFixture ends(arc, {0, 1}, false);
-  EXPECT_FALSE(CompareEdgeMeshes(mesh, ends));
+  EdgeMeshFixture counted = mesh;
+  counted.count = 2;
+  for (const EdgeMeshFixture* fewer : {&ends, &counted}) EXPECT_FALSE(CompareEdgeMeshes(mesh, *fewer));
 }
 
-// Decoding never trusts the stored count: too few points, or more than the bytes left can hold.
-TEST_F(EdgeMeshes, DecodeRefusesCountsTheBytesCannotHold) {
-  for (const std::uint32_t count : {1u, 1000000u}) {
+// Decoding never trusts a stored size: too few points, or a part that the bytes left cannot fill (the doubles, the
+// subdivision, the floats, the tangents), fails before anything is booked.
+TEST_F(EdgeMeshes, DecodeRefusesSizesTheBytesCannotHold) {
+  struct Case {
+    bool doubles;
+    std::uint32_t count;
+    bool subdivided;
+    std::vector<bool> presence;
+    std::uint32_t subdivisionSize;
+  };
+  const Case cases[] = {
+      {true, 1, false, {false, false}, 0},       {true, 1000000, false, {false, false}, 0},
+      {false, 5, true, {false, false}, 1000000}, {false, 1000000, false, {true, true, true}, 0},
+      {false, 1000000, false, {false, true}, 0},
+  };
+  for (const Case& test : cases) {
     MekRIXUVMemoryStreamWriter writer;
     MekRIXUVBitStream header(writer);
-    header.WriteBit(true);   // P
-    header.WriteBit(false);  // not small
-    header.WriteBits(0x7FFFFFFF, 31, count);
-    header.WriteBit(false);
-    header.WriteBit(false);
-    header.WriteBit(false);  // no S, no points
+    header.WriteBit(test.doubles);
+    const bool small = test.count >= 2 && test.count <= 9;
+    header.WriteBit(small);
+    if (small)
+      header.WriteBits(7, 3, test.count - 2);
+    else
+      header.WriteBits(0x7FFFFFFF, 31, test.count);
+    if (test.count >= 3) header.WriteBit(test.subdivided);
+    for (const bool bit : test.presence) header.WriteBit(bit);
+    if (test.subdivided) WriteCompactCount(header, test.subdivisionSize);
     header.Finish();
     const double some[4] = {};
     writer.WriteDoubles(some, 4);
     MekRIXUVCompressedEdgeMesh record;
-    EXPECT_EQ(Unpack(Bytes(writer.GetData(), writer.GetData() + writer.GetLength()), kLatest, record), E_FAIL);
+    EXPECT_EQ(Unpack(Bytes(writer.GetData(), writer.GetData() + writer.GetLength()), kLatest, record), E_FAIL)
+        << test.count;
     EXPECT_EQ(record.GetNbPoints(), 0u);
-    EXPECT_EQ(record.GetParams().GetCapacity(), 0u);
+    EXPECT_EQ(record.GetParams().GetCapacity() + record.GetSubdivision().GetCapacity() +
+                  record.GetFloatPoints().GetCapacity() + record.GetQuantBytes().GetCapacity() +
+                  record.GetTangents().GetCapacity(),
+              0u)
+        << test.count << " " << test.subdivisionSize;
   }
   MekClearReports();
 }
