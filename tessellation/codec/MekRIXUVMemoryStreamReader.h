@@ -38,6 +38,8 @@ class MekRIXUVMemoryStreamReader final : public MekRIXUVStreamReader {
 
  private:
   const unsigned char* Take(std::uint64_t count);
+  // A read into no destination: reported, and the reader stays failed.
+  void Refuse();
 
   MekRIXUVMemoryReadBuffer _Buffer;
 };

@@ -42,6 +42,8 @@ class MekRIXUVMemoryStreamWriter final : public MekRIXUVStreamWriter {
 
  private:
   unsigned char* Reserve(std::uint64_t count);
+  // A write from no values: reported, and the writer stays failed.
+  void Refuse();
 
   MekRIXUVGrowableWriteBuffer _Buffer;
 };

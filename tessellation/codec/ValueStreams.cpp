@@ -55,6 +55,11 @@ unsigned char* MekRIXUVGrowableWriteBuffer::Reserve(std::uint32_t count) {
 
 // --- Memory writer ---
 
+void MekRIXUVMemoryStreamWriter::Refuse() {
+  if (!_Failed) MekRIXnull();
+  _Failed = true;
+}
+
 unsigned char* MekRIXUVMemoryStreamWriter::Reserve(std::uint64_t count) {
   unsigned char* bytes = count <= UINT32_MAX ? _Buffer.Reserve(static_cast<std::uint32_t>(count)) : nullptr;
   if (!bytes) {
@@ -66,21 +71,21 @@ unsigned char* MekRIXUVMemoryStreamWriter::Reserve(std::uint64_t count) {
 
 void MekRIXUVMemoryStreamWriter::WriteDoubles(const double* values, unsigned count) {
   if (count == 0) return;
-  if (!values) return MekRIXnull();
+  if (!values) return Refuse();
   if (unsigned char* bytes = Reserve(std::uint64_t{8} * count))
     for (unsigned i = 0; i < count; ++i) PutWordLE(std::bit_cast<std::uint64_t>(values[i]), bytes + 8 * i);
 }
 
 void MekRIXUVMemoryStreamWriter::WriteFloats(const float* values, unsigned count) {
   if (count == 0) return;
-  if (!values) return MekRIXnull();
+  if (!values) return Refuse();
   if (unsigned char* bytes = Reserve(std::uint64_t{4} * count))
     for (unsigned i = 0; i < count; ++i) PutWordLE(std::bit_cast<std::uint32_t>(values[i]), bytes + 4 * i);
 }
 
 void MekRIXUVMemoryStreamWriter::WriteBytes(const unsigned char* values, unsigned count) {
   if (count == 0) return;
-  if (!values) return MekRIXnull();
+  if (!values) return Refuse();
   if (unsigned char* bytes = Reserve(count)) std::memcpy(bytes, values, count);
 }
 
@@ -116,6 +121,12 @@ void MekRIXUVMemoryStreamReader::Reset(const unsigned char* data, std::uint32_t 
   _BytesLeft = _Buffer.GetBytesLeft();
 }
 
+void MekRIXUVMemoryStreamReader::Refuse() {
+  if (!_Failed) MekRIXnull();
+  _Failed = true;
+  _BytesLeft = 0;
+}
+
 const unsigned char* MekRIXUVMemoryStreamReader::Take(std::uint64_t count) {
   const unsigned char* bytes = _Failed ? nullptr : _Buffer.Take(count);
   if (!bytes) {
@@ -128,21 +139,21 @@ const unsigned char* MekRIXUVMemoryStreamReader::Take(std::uint64_t count) {
 
 void MekRIXUVMemoryStreamReader::ReadDoubles(double* values, unsigned count) {
   if (count == 0) return;
-  if (!values) return MekRIXnull();
+  if (!values) return Refuse();
   if (const unsigned char* bytes = Take(std::uint64_t{8} * count))
     for (unsigned i = 0; i < count; ++i) values[i] = std::bit_cast<double>(GetWordLE<std::uint64_t>(bytes + 8 * i));
 }
 
 void MekRIXUVMemoryStreamReader::ReadFloats(float* values, unsigned count) {
   if (count == 0) return;
-  if (!values) return MekRIXnull();
+  if (!values) return Refuse();
   if (const unsigned char* bytes = Take(std::uint64_t{4} * count))
     for (unsigned i = 0; i < count; ++i) values[i] = std::bit_cast<float>(GetWordLE<std::uint32_t>(bytes + 4 * i));
 }
 
 void MekRIXUVMemoryStreamReader::ReadBytes(unsigned char* values, unsigned count) {
   if (count == 0) return;
-  if (!values) return MekRIXnull();
+  if (!values) return Refuse();
   if (const unsigned char* bytes = Take(count)) std::memcpy(values, bytes, count);
 }
 

@@ -14,6 +14,7 @@
 #include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/codec/MekRIXUVCompressedMeshBase.h"
 #include "tessellation/codec/MekRIXUVMathStreamReader.h"
+#include "tessellation/codec/MekRIXUVMathStreamWriter.h"
 #include "tessellation/codec/MekRIXUVMemoryStreamReader.h"
 #include "tessellation/codec/MekRIXUVMemoryStreamWriter.h"
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
@@ -173,6 +174,43 @@ TEST(ValueStreams, BothReadersRefuseAnOverrunForGood) {
   }
   memory.Reset(bytes, sizeof bytes);
   EXPECT_FALSE(memory.HasFailed());
+  MekClearReports();
+}
+
+// A write from no values, or a read into no destination, is refused as an overrun is: both forms stay failed, so that
+// the envelope and the decoders see it.
+TEST(ValueStreams, BothFormsRefuseMissingArraysForGood) {
+  const std::vector<void (*)(MekRIXUVStreamWriter&)> writes = {
+      [](MekRIXUVStreamWriter& writer) { writer.WriteDoubles(nullptr, 2); },
+      [](MekRIXUVStreamWriter& writer) { writer.WriteFloats(nullptr, 2); },
+      [](MekRIXUVStreamWriter& writer) { writer.WriteBytes(nullptr, 2); }};
+  for (const auto write : writes) {
+    MekRIXUVMemoryStreamWriter memory;
+    MekRIXUVMathStreamWriter math;
+    for (MekRIXUVStreamWriter* writer :
+         {static_cast<MekRIXUVStreamWriter*>(&memory), static_cast<MekRIXUVStreamWriter*>(&math)}) {
+      write(*writer);
+      EXPECT_TRUE(writer->HasFailed());
+      writer->WriteByte(1);
+      EXPECT_TRUE(writer->HasFailed());
+    }
+  }
+  const std::vector<void (*)(MekRIXUVStreamReader&)> reads = {
+      [](MekRIXUVStreamReader& reader) { reader.ReadDoubles(nullptr, 1); },
+      [](MekRIXUVStreamReader& reader) { reader.ReadFloats(nullptr, 1); },
+      [](MekRIXUVStreamReader& reader) { reader.ReadBytes(nullptr, 1); }};
+  const unsigned char bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  for (const auto read : reads) {
+    MekRIXUVMemoryStreamReader memory;
+    memory.Reset(bytes, sizeof bytes);
+    MekRIXUVMathStreamReader math(bytes, sizeof bytes);
+    for (MekRIXUVStreamReader* reader :
+         {static_cast<MekRIXUVStreamReader*>(&memory), static_cast<MekRIXUVStreamReader*>(&math)}) {
+      read(*reader);
+      EXPECT_TRUE(reader->HasFailed());
+      EXPECT_EQ(reader->GetBytesLeft(), 0u);
+    }
+  }
   MekClearReports();
 }
 
