@@ -241,7 +241,10 @@ MekStatus MekRIXUVEdgeBreakerData::ReadFromBitStream(MekRIXUVBitStream& stream, 
     n = in.Bits(4) + 1;
   else
     n = in.Bit() ? in.Bits(10) + 1 : in.Bits(31);
-  if (!in.Ok() || edges < 2 || n < 1 || n - 1 > in.BitsLeft() || edges > in.BitsLeft() + 2) return E_FAIL;
+  if (!in.Ok() || edges < 2 || n < 1 || n - 1 > in.BitsLeft()) return E_FAIL;
+  // Only a loop description sizes words by the edge count here; its references must then fit the bits. Without one
+  // the block may end its stream with fewer bits than edges, and the face record bounds its per-edge records itself.
+  if (withLoops && edges > in.BitsLeft() + 2) return E_FAIL;
 
   std::uint64_t nbLoops = 0;
   if (withLoops) nbLoops = edges / 2 > 1 ? std::uint64_t{in.Bits(NbBits(edges / 2 - 1))} + 1 : 1;

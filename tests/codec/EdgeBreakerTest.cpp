@@ -142,6 +142,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, SplitWidthTest,
                            return std::string(info.param._Name);
                          });
 
+// A block read back from exactly the bytes written. Nothing need follow it: a polygon of 17 two-point edges fills
+// its 32 bits, with fewer bits after its op count than it has edges.
+TEST(EdgeBreakerBlockTest, ReadsBackABlockThatEndsItsStream) {
+  MekRIXUVEdgeBreakerData written;
+  ASSERT_EQ(written.FillFromEncoder(Result(std::string(14, 'R') + "E"), 0, 17, 17, 0, false), S_OK);
+  MekRIXUVMemoryStreamWriter writer;
+  {
+    MekRIXUVBitStream bits(writer);
+    ASSERT_EQ(written.WriteToBitStream(bits), S_OK);
+    ASSERT_EQ(bits.Finish(), S_OK);
+  }
+  ASSERT_EQ(writer.GetLength(), 4u);
+  MekRIXUVMemoryStreamReader reader;
+  reader.Reset(writer.GetData(), static_cast<std::uint32_t>(writer.GetLength()));
+  MekRIXUVBitStream stream(reader);
+  MekRIXUVEdgeBreakerData read;
+  ASSERT_EQ(read.ReadFromBitStream(stream, kVersion), S_OK);
+  EXPECT_EQ(read.GetNbEdges(), 17u);
+  EXPECT_EQ(read.GetNbVertices(), 17u);
+  EXPECT_EQ(read.GetNbOps(), 15u);
+  for (std::uint32_t i = 0; i < 15; ++i) EXPECT_EQ(read.GetOp(i), written.GetOp(i)) << i;
+}
+
 // Decodes a crafted block on the face of a case, whose edges all have two points.
 MekStatus DecodeCrafted(ConnectivityCase which, const MekRIXUVEdgeBreakerResult& result, std::uint32_t vertices,
                         std::uint32_t inner) {
