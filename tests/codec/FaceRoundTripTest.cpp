@@ -8,8 +8,10 @@
 #include <string>
 
 #include "platform/system/MekDevelopmentStage.h"
+#include "platform/system/MekError.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/topology/MekFace.h"
+#include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVEdgeBreakerData.h"
 #include "tessellation/codec/MekRIXUVFaceMeshDecompressor2.h"
 #include "tests/support/codec/EdgeBreakerFaces.h"
@@ -277,6 +279,48 @@ TEST(FaceRoundTripTest, ComparisonTellsAMovedInnerPointAndABrokenAdjacency) {
   decoded.SetOpposite(0, 0, 0, 0);
   EXPECT_FALSE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, decoded));
 }
+
+struct ToleranceRow {
+  const char* _Name;
+  int _Factor;
+  double _Moved;  // in resolutions
+  bool _Same, _Warned;
+};
+
+class ComparisonToleranceTest : public testing::TestWithParam<ToleranceRow> {};
+
+// The debug factor widens the length within which inner points correspond; a point beyond it but within ten times it
+// is named in a warning.
+TEST_P(ComparisonToleranceTest, MatchesInnerPointsWithinTheFactorOfTheResolution) {
+  const ToleranceRow& row = GetParam();
+  auto face = MakeGridFace(GridPlan(5, 4, {{2, 1, 3, 2}}));
+  const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, MekRIXUVTessCodeVersion::L17QX4_1());
+  ASSERT_TRUE(trip->Succeeded());
+  const unsigned inner = face->_InnerPoints[0];
+  face->_Mesh._Coords[inner][0] += row._Moved * kResolution;
+  MekRIXUVCacheDbg::MekRIXUVCacheCheckFaceMesh3DTolFactor = row._Factor;
+  const Trace trace;
+  const bool same = MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, trip->_Decoded->_Mesh);
+  MekRIXUVCacheDbg::MekRIXUVCacheCheckFaceMesh3DTolFactor = 0;
+  EXPECT_EQ(same, row._Same);
+  const std::string warning = "] Distance between vertices (i:" + std::to_string(inner) + ",j:";
+  EXPECT_EQ(trace.Text().find(warning) != std::string::npos, row._Warned) << trace.Text();
+  if (row._Warned) {
+    const double length = (row._Factor >= 1 ? row._Factor : 1) * kResolution;
+    const std::string limit = " < 10*LenTol()=" + MekBuildFromNum(10 * length) + "\n";
+    EXPECT_NE(trace.Text().find(limit), std::string::npos) << trace.Text();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ComparisonToleranceTest,
+                         testing::Values(ToleranceRow{"FactorUnsetIsOne", 0, 2, false, true},
+                                         ToleranceRow{"FactorOne", 1, 2, false, true},
+                                         ToleranceRow{"FactorThreeTakesTheMovedPoint", 3, 2, true, false},
+                                         ToleranceRow{"FactorThreeWarnsBeyondIt", 3, 4, false, true},
+                                         ToleranceRow{"TenTimesTheLengthIsSilent", 1, 10.5, false, false}),
+                         [](const testing::TestParamInfo<ToleranceRow>& info) {
+                           return std::string(info.param._Name);
+                         });
 
 }  // namespace
 
