@@ -14,11 +14,12 @@ class MekRIXUVParamSubdivision1D {
   MekRIXUVParamSubdivision1D() = default;
   MekRIXUVParamSubdivision1D(const MekRIXUVParamSubdivision1D&) = delete;
   MekRIXUVParamSubdivision1D& operator=(const MekRIXUVParamSubdivision1D&) = delete;
-  virtual ~MekRIXUVParamSubdivision1D();
 
-  // As Allocate, then copies the bytes in.
+  // As Allocate, then copies the bytes in. The table of virtual operations holds the two copies, then the destructor,
+  // in that order.
   virtual MekStatus CopyFrom(std::uint32_t size, const unsigned char* bytes);
   virtual MekStatus CopyFrom(const MekRIXUVParamSubdivision1D& other);
+  virtual ~MekRIXUVParamSubdivision1D();
 
   // Frees the block and books one of the size, with undefined content; a size of 0 leaves the object empty. Without
   // memory: E_OUTOFMEMORY and an empty object.
