@@ -65,6 +65,21 @@ TEST(FaceRecordTest, AFaceWithoutInnerPointsStoresNoPointsAndNoSurfaceParameters
   EXPECT_EQ(record._GridBlockSize, 0u);
 }
 
+// From version 3 a face whose edges have subdivisions and doubles by turns stores both, each record saying which.
+TEST(FaceRecordTest, EdgesWithAndWithoutSubdivisionsMixTheirForms) {
+  auto face = MakeGridFace(GridPlan(3, 3, {}, [](GridFacePlan& plan) { plan._Subdivisions = true; }));
+  bool drop = false;
+  for (auto& [edge, data] : face->_Mesh._Edges) {
+    if (drop) data._Subdivision.clear();
+    drop = !drop;
+  }
+  const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, CodeVersionAt(7000));
+  ASSERT_TRUE(trip->Succeeded());
+  EXPECT_FALSE(trip->_Read._EdgeSubdivisions.IsEmpty());
+  EXPECT_FALSE(trip->_Read._EdgeParams.IsEmpty());
+  EXPECT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, trip->_Decoded->_Mesh));
+}
+
 TEST(FaceRecordTest, InnerPointsOffTheGridAreStoredExplicitly) {
   const auto face = MakeGridFace(GridPlan(1, 1, {}, [](GridFacePlan& plan) {
     plan._CentreShare = 0;
