@@ -19,6 +19,7 @@
 #include "tessellation/contour/bridges/MekTessBridge.h"
 #include "tessellation/contour/iso/IsoCrossings.h"
 #include "tessellation/core/RunRules.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/contour/bridges/InnerLines.h"
+#include "tessellation/face/MekTessFace.h"
 
 using namespace MekTessTypes;
 

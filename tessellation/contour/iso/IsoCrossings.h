@@ -2,8 +2,10 @@
 
 // What the two operations that put the crossings of an iso line into a contour have in common.
 
-#include "tessellation/face/MekTessFace.h"
+#include "tessellation/contour/MekTessContour.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
+
+class MekTessFace;
 
 // Where a crossing inside a bar lies in space.
 struct CrossingPlace {

@@ -16,6 +16,7 @@
 #include "tessellation/contour/iso/MekTessIsoCut.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/RunRules.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
 
 using namespace MekTessTypes;

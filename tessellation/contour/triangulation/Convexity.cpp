@@ -3,6 +3,7 @@
 // back onto each other, and points that are not where their (u, v) says. After each such repair it starts again.
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 
 using namespace MekTessTypes;
 

@@ -6,6 +6,7 @@
 // fold is the likely reason; when none can be repaired either, the rest is left as a piece for the later passes.
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;

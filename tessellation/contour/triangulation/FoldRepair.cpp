@@ -11,6 +11,7 @@
 
 #include "platform/system/MekRIXOutput.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;

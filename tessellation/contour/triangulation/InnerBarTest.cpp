@@ -9,6 +9,7 @@
 #include "tessellation/contour/MekTessContourChangeObserver.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/crossing/MekTessIntersComputer.h"
 
 using namespace MekTessTypes;

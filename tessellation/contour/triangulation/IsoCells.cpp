@@ -4,6 +4,7 @@
 // above follows it in its group, and is cut in its turn.
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 
 using namespace MekTessTypes;
 

@@ -18,6 +18,7 @@
 
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;

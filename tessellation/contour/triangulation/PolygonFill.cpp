@@ -11,6 +11,7 @@
 #include "platform/math/MekMathBox2D.h"
 #include "platform/math/MekMathPoint2D.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 
 using namespace MekTessTypes;
 

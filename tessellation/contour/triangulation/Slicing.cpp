@@ -16,6 +16,7 @@
 
 #include "platform/system/MekScopeExit.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessContainer.h"
 
 using namespace MekTessTypes;

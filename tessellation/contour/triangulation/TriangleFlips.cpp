@@ -1,6 +1,7 @@
 // The two edits of a pair of finished triangles. Pieces of strips and fans are first made plain triangles again.
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 
 using namespace MekTessTypes;
 

@@ -6,6 +6,7 @@
 // the other one would stray from the surface, the pair starts a strip of its own and keeps its diagonal.
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/Facing.h"
 
 using namespace MekTessTypes;

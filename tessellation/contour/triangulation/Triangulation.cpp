@@ -6,6 +6,7 @@
 
 #include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 
 using namespace MekTessTypes;
 

@@ -1,4 +1,5 @@
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 
 #include <algorithm>
 

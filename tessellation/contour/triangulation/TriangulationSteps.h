@@ -9,9 +9,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tessellation/contour/MekTessContour.h"
 #include "tessellation/core/MekTessInError.h"
+#include "tessellation/core/MekTessInfo.h"
+#include "tessellation/core/MekTessToleranceSet.h"
 #include "tessellation/core/RunRules.h"
-#include "tessellation/face/MekTessFace.h"
+#include "tessellation/mesh/MekTessAssCont.h"
+#include "tessellation/mesh/MekTessBarre.h"
+#include "tessellation/mesh/MekTessPoint.h"
+
+class MekTessFace;
 
 // --- Measures ---
 

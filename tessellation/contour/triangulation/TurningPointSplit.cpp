@@ -8,6 +8,7 @@
 #include "platform/system/MekInstrumentation.h"
 #include "tessellation/contour/bridges/MekTessBridge.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/crossing/MekTessPointIso.h"
 
 using namespace MekTessTypes;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
