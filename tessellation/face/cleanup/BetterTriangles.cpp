@@ -51,7 +51,9 @@ class TriangleChecker {
 
   // Looks again after each change, until a change involves the same neighbour as the one before.
   void CheckTriangle(MekTessContour& triangle) {
-    // Flips with different neighbours in turn could go on for ever.
+    // Flips with different neighbours in turn could go on for ever, so a triangle is looked at a hundred times at
+    // most. That only bounds the loop: no face of the test models, at its sag or a tenth of it, nor of the tests,
+    // comes near it, so no mesh depends on it.
     const int maxAttempts = _Flips ? 100 : 2;
     const MekTessContour* previous = nullptr;
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
