@@ -3,8 +3,23 @@
 #include <utility>
 
 MekRIXAttribute* MekIRIXObject::PutAttribute(std::unique_ptr<MekRIXAttribute> attribute) {
-  if (!attribute || !_AcceptsAttributes) return nullptr;
-  return _Attributes.emplace_back(std::move(attribute)).get();
+  std::unique_ptr<MekRIXAttribute, LetGo> held(attribute.release());
+  if (!held || !_AcceptsAttributes) return nullptr;
+  return _Attributes.emplace_back(std::move(held)).get();
+}
+
+MekStatus MekIRIXObject::AttachAttribute(MekRIXAttribute& attribute) {
+  if (!_AcceptsAttributes) return E_FAIL;
+  for (const auto& held : _Attributes)
+    if (held.get() == &attribute) return E_FAIL;
+  std::unique_ptr<MekRIXAttribute, LetGo> share(attribute.TakeReference());
+  if (!share) return E_FAIL;
+  _Attributes.push_back(std::move(share));
+  return S_OK;
+}
+
+void MekIRIXObject::InvalidateExtendedCachesOnTopology(const MekGeometry* geometry) const {
+  for (const auto& attribute : _Attributes) attribute->InvalidateExtendedCachesOnTopology(geometry);
 }
 
 MekRIXAttribute* MekIRIXObject::GetAttribute(const MekRIXAttrId& id) const {

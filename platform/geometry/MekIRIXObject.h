@@ -6,6 +6,7 @@
 
 #include "platform/geometry/MekGeometricType.h"
 #include "platform/geometry/MekRIXAttribute.h"
+#include "platform/system/MekStatus.h"
 
 class MekGeoFactory;
 
@@ -25,16 +26,24 @@ class MekIRIXObject {
   int GetPersistentTag() const { return _Tag; }
   MekGeoFactory* GetFactory() const { return _Factory; }
 
-  // The object takes the attribute over and returns it, or refuses, deletes it and returns null.
+  // The object takes the attribute over and returns it, or refuses, lets go of it and returns null. A counted
+  // attribute handed over so gives its caller's reference to the object.
   MekRIXAttribute* PutAttribute(std::unique_ptr<MekRIXAttribute> attribute);
+  // Attaches a counted attribute, on which the object takes a reference of its own: S_OK, or E_FAIL when the object
+  // refuses attributes, already holds this one, or the attribute is not counted.
+  MekStatus AttachAttribute(MekRIXAttribute& attribute);
   void SetAcceptsAttributes(bool accepts) { _AcceptsAttributes = accepts; }
 
   // The oldest attribute of that class or of one derived from it, or null; and all of them, oldest first.
   MekRIXAttribute* GetAttribute(const MekRIXAttrId& id) const;
   std::vector<MekRIXAttribute*> GetAttributes(const MekRIXAttrId& id) const;
 
-  // Deletes the attribute if this object holds it.
+  // Lets go of the attribute if this object holds it: a plain one is deleted, a counted one loses the object's
+  // reference.
   void RemoveAttribute(const MekRIXAttribute* attribute);
+
+  // Tells every attribute that the object's topology changed.
+  void InvalidateExtendedCachesOnTopology(const MekGeometry* geometry) const;
 
  private:
   friend class MekGeoFactory;
@@ -42,7 +51,10 @@ class MekIRIXObject {
   MekGeoFactory* _Factory = nullptr;
   int _Tag = 0;
   bool _AcceptsAttributes = true;
-  std::vector<std::unique_ptr<MekRIXAttribute>> _Attributes;
+  struct LetGo {
+    void operator()(MekRIXAttribute* attribute) const { attribute->LetGo(); }
+  };
+  std::vector<std::unique_ptr<MekRIXAttribute, LetGo>> _Attributes;
 };
 
 // A class derives from MekKindOf<Base, its type code> in place of Base, and so answers to that code too.

@@ -1,17 +1,12 @@
 #pragma once
 
-// Identifies a class of attributes, by its address. A class declares its own as a constant, which needs no
-// registration at load:
-//   static constexpr MekRIXAttrId _UAID{"MyAttr", "MyDomain", &MekRIXAttribute::_UAID};
-struct MekRIXAttrId {
-  const char* _Name;
-  const char* _Domain;
-  const MekRIXAttrId* _Parent;
+#include "platform/attribute/MekRIXAttrId.h"
 
-  bool IsAKindOf(const MekRIXAttrId& other) const { return this == &other || (_Parent && _Parent->IsAKindOf(other)); }
-};
+class MekGeometry;
 
-// Data that a client hangs on a modeller object (MekIRIXObject::PutAttribute).
+// Data that a client hangs on a modeller object. A plain attribute belongs to the object that holds it
+// (MekIRIXObject::PutAttribute); a counted one is shared, and each object it is attached to holds one reference
+// (MekIRIXObject::AttachAttribute).
 class MekRIXAttribute {
  public:
   static constexpr MekRIXAttrId _UAID{"MekRIXAttribute", "InternalRIXAttr", nullptr};
@@ -22,6 +17,16 @@ class MekRIXAttribute {
   virtual ~MekRIXAttribute() = default;
 
   virtual const MekRIXAttrId& GetAttrId() const = 0;
+
+  // The holding object's topology changed (MekIRIXObject::InvalidateExtendedCachesOnTopology): an attribute that
+  // keeps data derived from it drops them. Nothing by default.
+  virtual void InvalidateExtendedCachesOnTopology(const MekGeometry* /*geometry*/) {}
+
+  // For holders. A new holder's share of the attribute: a counted attribute takes a reference and answers itself, a
+  // plain one cannot be shared and answers null.
+  virtual MekRIXAttribute* TakeReference() { return nullptr; }
+  // A holder lets go of its share: a plain attribute is deleted, a counted one loses the holder's reference.
+  virtual void LetGo() { delete this; }
 };
 
 // The modeller's mark on a cell whose geometry it found suspect.

@@ -73,12 +73,14 @@ void MekMathStream::WriteFloat(const float* values, std::size_t count) { WriteVa
 void MekMathStream::WriteUChar(const unsigned char* values, std::size_t count) { WriteValues(values, count); }
 void MekMathStream::WriteULong(const std::uint32_t* values, std::size_t count) { WriteValues(values, count); }
 void MekMathStream::WriteUShort(const std::uint16_t* values, std::size_t count) { WriteValues(values, count); }
+void MekMathStream::WriteLong(const std::int32_t* values, std::size_t count) { WriteValues(values, count); }
 
 bool MekMathStream::ReadDouble(double* values, std::size_t count) { return ReadValues(values, count); }
 bool MekMathStream::ReadFloat(float* values, std::size_t count) { return ReadValues(values, count); }
 bool MekMathStream::ReadUChar(unsigned char* values, std::size_t count) { return ReadValues(values, count); }
 bool MekMathStream::ReadULong(std::uint32_t* values, std::size_t count) { return ReadValues(values, count); }
 bool MekMathStream::ReadUShort(std::uint16_t* values, std::size_t count) { return ReadValues(values, count); }
+bool MekMathStream::ReadLong(std::int32_t* values, std::size_t count) { return ReadValues(values, count); }
 
 MekStatus MekMathStream::GetMemoryCopy(std::size_t size, void* destination, std::size_t& copied) const {
   copied = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/system/MekStatus.h"
+#include "platform/system/MekVersionLevels.h"
 
 // A typed byte stream of the model. It owns its bytes: either it starts empty and is written, or it starts with a copy
 // of a caller's block and is read. Values are stored little-endian and back to back, with no header, tag or padding,
@@ -28,6 +29,9 @@ class MekMathStream {
   void WriteULong(const std::uint32_t* values, std::size_t count);
   void WriteUShort(std::uint16_t value) { WriteUShort(&value, 1); }
   void WriteUShort(const std::uint16_t* values, std::size_t count);
+  // A signed 32-bit word in 4 bytes, two's complement.
+  void WriteLong(std::int32_t value) { WriteLong(&value, 1); }
+  void WriteLong(const std::int32_t* values, std::size_t count);
 
   // Each answers false, leaving the destination as it was, when the bytes are not there or the stream has failed.
   bool ReadDouble(double& value) { return ReadDouble(&value, 1); }
@@ -40,6 +44,8 @@ class MekMathStream {
   bool ReadULong(std::uint32_t* values, std::size_t count);
   bool ReadUShort(std::uint16_t& value) { return ReadUShort(&value, 1); }
   bool ReadUShort(std::uint16_t* values, std::size_t count);
+  bool ReadLong(std::int32_t& value) { return ReadLong(&value, 1); }
+  bool ReadLong(std::int32_t* values, std::size_t count);
 
   // The number of bytes the stream holds.
   std::size_t GetLength() const { return _Bytes.size(); }
@@ -47,7 +53,14 @@ class MekMathStream {
   MekStatus GetMemoryCopy(std::size_t size, void* destination, std::size_t& copied) const;
   const unsigned char* GetData() const { return _Bytes.data(); }
 
+  // The modeller level that the bytes are written at or were written at: records of the model decide by it what to
+  // write and read. The running level unless set.
+  MekRIXLevel GetLevel() const { return _Level; }
+  void SetLevel(MekRIXLevel level) { _Level = level; }
+
   bool HasFailed() const { return _Failed; }
+  // Puts the stream in its failed state, as a reader does that finds the bytes wrong.
+  void SetFailed() { _Failed = true; }
   // The bytes not yet read; 0 once the stream has failed.
   std::size_t GetBytesLeft() const { return _Failed ? 0 : _Bytes.size() - _Position; }
 
@@ -60,4 +73,5 @@ class MekMathStream {
   std::vector<unsigned char> _Bytes;
   std::size_t _Position = 0;
   bool _Failed = false;
+  MekRIXLevel _Level = GetKvdRIXLevel();
 };

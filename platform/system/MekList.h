@@ -54,6 +54,17 @@ class MekList {
 
   bool operator==(const MekList&) const = default;
 
+  // Item by item, then by size: exactly -1, 0 or +1. Items that are neither less nor greater count as equal.
+  int Compare(const MekList& other) const {
+    const std::size_t common = std::min(_Items.size(), other._Items.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      if (_Items[i] < other._Items[i]) return -1;
+      if (other._Items[i] < _Items[i]) return 1;
+    }
+    if (_Items.size() == other._Items.size()) return 0;
+    return _Items.size() < other._Items.size() ? -1 : 1;
+  }
+
  private:
   static int Offset(int index, int last) {
     if (index < 1 || index > last) MekThrowIndexOutOfRange(index, 1, last);

@@ -16,6 +16,19 @@ class MekMap {
     _Positions.emplace(key, _Entries.size() - 1);
     return true;
   }
+  // The same insertion answering as the modeller's maps do: 0 when stored, 1 when refused because the key is present.
+  long Put(const Key& key, Value value) { return Insert(key, std::move(value)) ? 0 : 1; }
+
+  // Removes the key's entry, keeping the order of the others. False when the key is absent.
+  bool Remove(const Key& key) {
+    const auto found = _Positions.find(key);
+    if (found == _Positions.end()) return false;
+    const std::size_t position = found->second;
+    _Positions.erase(found);
+    _Entries.erase(_Entries.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t i = position; i < _Entries.size(); ++i) _Positions[_Entries[i].first] = i;
+    return true;
+  }
 
   // The key's value, valid until the next insertion, or null.
   const Value* Locate(const Key& key) const {
@@ -43,3 +56,8 @@ class MekMap {
 using MekMapOfIntToInt = MekMap<int, int>;
 using MekHTable_K_D = MekMap<int, int>;
 using MekHTableOfPtrToInt = MekMap<const void*, int>;
+
+// The modeller's pointer maps. A value may be null: Locate tells a null value from a missing key.
+using MekMapOfPtrToPtr = MekMap<const void*, void*>;
+using MekMapOfPtrToInt = MekMap<const void*, int>;
+using MekMapOfIntToPtr = MekMap<int, void*>;

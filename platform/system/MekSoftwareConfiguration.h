@@ -24,3 +24,8 @@ inline MekRIXLevel GetRIXLevel(const MekSoftwareConfiguration* configuration, co
 
 // A new configuration of the given kind, with one reference for the caller. Every kind has the running level.
 inline MekSoftwareConfiguration* MekCreateSoftwareConfiguration(int /*kind*/) { return new MekSoftwareConfiguration; }
+
+// A new configuration at that modeller level, with one reference for the caller, who releases it.
+inline MekSoftwareConfiguration* GetRIXSoftwareConfiguration(MekRIXLevel level) {
+  return new MekSoftwareConfiguration(level);
+}

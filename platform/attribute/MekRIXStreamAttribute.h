@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/geometry/MekRIXAttribute.h"
+
+class MekRIXStream;
+
+// An attribute that travels with the model. Counted: it starts with one reference, for its maker, and each object it
+// is attached to holds one more (MekIRIXObject::AttachAttribute). The save of a body writes the record of every
+// attribute that is persistent and streamable at the stream's level (MekIRIXObjectsSave); the load makes the
+// attribute again through the creator of its secured id and reads the record back.
+class MekRIXStreamAttribute : public MekRIXAttribute {
+ public:
+  // The id of every stream attribute, which the ids of their classes derive from. Secured on first need.
+  static MekRIXAttrId _UAID;
+  static const MekRIXAttrId& MekRIXAttrIdSecureInit();
+
+  const MekRIXAttrId& GetAttrId() const override { return _UAID; }
+  // Filled when the class's id is secured; null for a class that never secured one.
+  virtual const MekRIXAttrDefinition* GetAttrDefinition() const { return nullptr; }
+
+  // Both answer the new count; the last Release deletes the attribute.
+  int AddRef() const { return ++_References; }
+  int Release() const;
+  int GetReferenceCount() const { return _References; }
+
+  // Whether the attribute has something to write.
+  virtual int IsPersistent() const { return 1; }
+  // Whether the attribute writes a record at that stream level; out gets the same answer.
+  virtual unsigned char IsStreamable(int /*level*/, unsigned char& out) const { return out = 1; }
+  // Write and read the attribute's record. A reader that finds the bytes wrong puts the stream in its failed state.
+  virtual void Stream(MekRIXStream& stream) = 0;
+  virtual void UnStream(MekRIXStream& stream) = 0;
+
+  MekRIXAttribute* TakeReference() override {
+    AddRef();
+    return this;
+  }
+  void LetGo() override { Release(); }
+
+ protected:
+  MekRIXStreamAttribute() = default;
+  ~MekRIXStreamAttribute() override = default;
+
+ private:
+  mutable int _References = 1;
+};
