@@ -164,12 +164,17 @@ class Witness final : public MekRIXStreamAttribute {
 MekRIXAttrId Witness::_UAID{"", "", nullptr};
 MekRIXAttrDefinition Witness::_Definition;
 
+void SecureWitness() {
+  MekRIXAttrId::SecureInit(Witness::_UAID, "Witness", "WitnessId", &MekRIXStreamAttribute::MekRIXAttrIdSecureInit(), 1,
+                           &Witness::Create, 0, Witness::_Definition);
+}
+
 TEST(StreamAttributes, SecuredIdsAreFoundByNameWithTheirCreator) {
   const MekRIXAttrId& base = MekRIXStreamAttribute::MekRIXAttrIdSecureInit();
   EXPECT_EQ(MekRIXAttrId::Find("MekRIXStreamAttributeId"), &base);
   EXPECT_TRUE(base.IsAKindOf(MekRIXAttribute::_UAID));
 
-  MekRIXAttrId::SecureInit(Witness::_UAID, "Witness", "WitnessId", &base, 1, &Witness::Create, 0, Witness::_Definition);
+  SecureWitness();
   EXPECT_EQ(MekRIXAttrId::Find("WitnessId"), &Witness::_UAID);
   EXPECT_EQ(Witness::_Definition._Id, &Witness::_UAID);
   EXPECT_STREQ(Witness::_Definition._ClassName, "Witness");
@@ -196,6 +201,7 @@ TEST(StreamAttributes, SecuredIdsAreFoundByNameWithTheirCreator) {
 }
 
 TEST(StreamAttributes, EachCellHoldsOneReference) {
+  SecureWitness();
   bool isGone = false;
   auto* witness = new Witness(&isGone);
   {
