@@ -3,20 +3,27 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/geometry/MekIRIXObject.h"
 #include "platform/math/MekTolerance.h"
 
 class MekMathAxis;
 class MekPlane;
+class MekRIXEventRemoveComponent;
 
 // Makes, tags and owns geometry and topology. The objects live until they are removed or the factory ends.
+//
+// Its end is told first to every factory-life listener (MekRIXEventImplicitFactoryLife::Closing), while the objects are
+// still there; a removal is told to the factory's removal listeners of the object's type, while the object can still
+// be read (MekRIXEventRemoveComponent::ComponentLife).
 class MekGeoFactory {
  public:
   MekGeoFactory();
   explicit MekGeoFactory(const MekTolerance& tolerance);
   MekGeoFactory(const MekGeoFactory&) = delete;
   MekGeoFactory& operator=(const MekGeoFactory&) = delete;
+  ~MekGeoFactory();
 
   template <class Object, class... Arguments>
   Object* Create(Arguments&&... arguments) {
@@ -30,15 +37,23 @@ class MekGeoFactory {
   // Null when no live object has the tag.
   MekIRIXObject* FindObjectFromTag(int tag) const;
 
+  // For tests: gives an object of this factory a new tag, as the modeller does when it makes an object again in
+  // place, and answers it; 0 for an object of another factory.
+  int RenewTag(MekIRIXObject& object);
+
   const MekTolerance& GetTolerance() const { return _Tolerance; }
 
   // The coordinate beyond which a point counts as lying at infinity.
   double GetInfinity() const;
 
  private:
+  friend class MekRIXEventRemoveComponent;
+
   MekIRIXObject* Adopt(std::unique_ptr<MekIRIXObject> object);
+  void TellRemoval(MekIRIXObject& object);
 
   MekTolerance _Tolerance;
   int _LastTag = 0;
   std::map<int, std::unique_ptr<MekIRIXObject>> _Objects;
+  std::vector<MekRIXEventRemoveComponent*> _RemoveListeners;
 };

@@ -25,6 +25,8 @@ class MekIRIXObject {
   // Unique in the factory, positive and stable. An object made outside a factory has tag 0 and no factory.
   int GetPersistentTag() const { return _Tag; }
   MekGeoFactory* GetFactory() const { return _Factory; }
+  // The modeller's container query: the factory for kind 1, whatever the mode (7, the active one, and 8 act alike).
+  MekGeoFactory* GetContainer(int kind, int /*mode*/) const { return kind == 1 ? _Factory : nullptr; }
 
   // The object takes the attribute over and returns it, or refuses, lets go of it and returns null. A counted
   // attribute handed over so gives its caller's reference to the object.

@@ -4,24 +4,48 @@
 #include <span>
 #include <vector>
 
+#include "platform/model/MekMathPolyBuffers.h"
 #include "platform/system/MekBaseUnknown.h"
 
 class MekEdge;
+class MekMathStream;
+class MekRIXStream;
 
 // A mesh that the modeller keeps with a cell. Counted.
-class MekTessDataCache : public MekBaseUnknown {};
+//
+// The stamp is an int that a holder sets, for instance to the cell's tag when it files the cache, and compares later.
+// Each kind of cache has a stream record. Reading one checks every count against the bytes left before sizing and
+// every index against the points; a wrong record puts the stream in its failed state and leaves the cache empty.
+class MekTessDataCache : public MekBaseUnknown {
+ public:
+  int GetStamp() const { return _Stamp; }
+  void SetStamp(int stamp) const { _Stamp = stamp; }
+
+  virtual void Stream(MekRIXStream& /*stream*/) const {}
+  virtual void UnStream(MekRIXStream& /*stream*/) {}
+
+ private:
+  mutable int _Stamp = 0;
+};
 
 // Lists of point indexes, stored one after the other: the strips of a face, or its fans.
 class MekTessIndexRuns {
  public:
   int GetNumberOfRuns() const { return static_cast<int>(_Ends.size()); }
+  int GetNumberOfIndexes() const { return static_cast<int>(_Indexes.size()); }
   std::span<const int> GetRun(int run) const {
     const std::size_t start = run == 0 ? 0 : _Ends.at(run - 1);
     return std::span(_Indexes).subspan(start, _Ends.at(run) - start);
   }
+  // All the indexes, run after run.
+  std::span<const int> GetIndexes() const { return _Indexes; }
   void AddRun(std::span<const int> indexes) {
     _Indexes.insert(_Indexes.end(), indexes.begin(), indexes.end());
     _Ends.push_back(_Indexes.size());
+  }
+  void RemoveAll() {
+    _Indexes.clear();
+    _Ends.clear();
   }
 
  private:
@@ -29,23 +53,37 @@ class MekTessIndexRuns {
   std::vector<std::size_t> _Ends;
 };
 
-// The points of a face's mesh along one of its edges.
+// The points of a face's mesh along one of its edges. A line read from a stream knows its edge by tag, and by pointer
+// when the stream's container holds the edge.
 struct MekTessVertexIndexCache {
   struct Point {
-    int _Index;  // in the face's mesh
-    double _W;   // on the edge's curve
+    int _Index;          // in the face's mesh
+    double _W;           // on the edge's curve
+    short _Quality = 0;  // 0 when the point has no usable parameter, else the kind of parameter it has
   };
 
   const MekEdge* _Edge;
   bool _SameSense;  // whether the points come in the edge's own direction
   std::vector<Point> _Points;
+  int _EdgeTag = 0;                           // the edge's tag; 0 means that of _Edge
+  std::vector<unsigned char> _Subdivision{};  // the compact parameter subdivision of the edge, or nothing
+
+  int GetEdgeTag() const;
 };
 
 // The cached mesh of a face. Point indexes count from 0, and any of the lists may be empty.
+//
+// Points come as floats, as doubles or both (then as many of each). Normals are floats, one for each point or, with
+// the constant-normal flag or a count of 1, one for the whole face. The triangle-strip-fan part holds plain point
+// numbers, with a planar byte and an orientation. A cache may instead, or as well, hold its mesh in combined poly
+// buffers, whose indices are coordinate offsets (point × 3).
 class MekTessFaceDataCache final : public MekTessDataCache {
  public:
   // A bit of the normal flags: the first normal holds for the whole face.
   static constexpr unsigned kConstantNormal = 8;
+
+  // A new empty cache with room for the lines of that many edges, with one reference for the caller.
+  static MekTessFaceDataCache* New(int edgeCount);
 
   // Null for an edge without a line.
   const MekTessVertexIndexCache* GetVertexIndexCache(const MekEdge* edge) const {
@@ -53,16 +91,36 @@ class MekTessFaceDataCache final : public MekTessDataCache {
       if (line._Edge == edge) return &line;
     return nullptr;
   }
+  const MekTessVertexIndexCache* GetVertexIndexCacheByTag(int edgeTag) const;
 
-  std::vector<float> _Positions;  // x, y, z of each point
-  std::vector<double> _Uvs;       // u, v of each point
-  std::vector<float> _Normals;    // x, y, z of each normal
+  int GetNbFloatPoints() const { return static_cast<int>(_Positions.size() / 3); }
+  int GetNbDoublePoints() const { return static_cast<int>(_DoublePositions.size() / 3); }
+  // The double points' count when there are any, else the float points'.
+  int GetNbPoints() const { return _DoublePositions.empty() ? GetNbFloatPoints() : GetNbDoublePoints(); }
+  // The normal record's own count; 1 means one normal for all points.
+  int GetNbNormals() const { return static_cast<int>(_Normals.size() / 3); }
+  bool HasSingleNormal() const { return (_NormalFlags & kConstantNormal) != 0 || GetNbNormals() == 1; }
+  bool HoldsCombinedBuffers() const { return static_cast<bool>(_PolyBuffers); }
+
+  void Stream(MekRIXStream& stream) const override;
+  void UnStream(MekRIXStream& stream) override;
+
+  std::vector<float> _Positions;         // x, y, z of each point
+  std::vector<double> _DoublePositions;  // the same in double precision, or nothing
+  std::vector<double> _Uvs;              // u, v of each point
+  std::vector<float> _Normals;           // x, y, z of each normal
   unsigned _NormalFlags = 0;
+  // The triangle-strip-fan part.
   std::vector<int> _Triangles;  // three point indexes each
   MekTessIndexRuns _Strips;
   MekTessIndexRuns _Fans;
+  unsigned char _Planar = 0;
+  short _Orientation = 1;
   std::vector<MekTessVertexIndexCache> _EdgeLines;
+  MekRef<MekMathPolyBuffers> _PolyBuffers;  // the combined form, or nothing
 
  private:
   ~MekTessFaceDataCache() override = default;
+  bool ReadRecord(MekRIXStream& stream);
+  void Empty();
 };

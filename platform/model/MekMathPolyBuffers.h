@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/system/MekBaseUnknown.h"
+
+class MekMathStream;
+
+// A mesh or a polyline in flat buffers, counted. Coordinates are single or double precision; vectors (normals of a
+// mesh, tangents of a polyline) single precision, one for every vertex or, with the single-vector flag, one for all.
+// Every index in these buffers, triangles, strips, fans, vertex lines and edge vertex lines, is a coordinate offset:
+// a vertex number times 3.
+class MekMathPolyBuffers : public MekBaseUnknown {
+ public:
+  // A line of vertices along an edge of a face, under the edge's tag: offsets and the edge parameter of each.
+  struct EdgeVertexLine {
+    int _EdgeTag = 0;
+    std::vector<int> _Indices;
+    std::vector<double> _Params;
+  };
+
+  MekMathPolyBuffers(int vertexCount, bool doublePrecision, bool singleVector);
+
+  int GetNbVertices() const { return _VertexCount; }
+  bool IsDoublePrecision() const { return _DoublePrecision; }
+  bool HasSingleVector() const { return _SingleVector; }
+
+  // Each sized for the vertex count when first asked for.
+  float* GetVertexCoordinatesBuffer_ForUpdate();
+  double* GetVertexDoubleCoordinatesBuffer_ForUpdate();
+  float* GetVertexVectorBuffer_ForUpdate();
+  double* GetVertexUVBuffer_ForUpdate();
+  double* GetVertexWBuffer_ForUpdate();
+
+  const std::vector<float>& GetVertexCoordinates() const { return _Coordinates; }
+  const std::vector<double>& GetVertexDoubleCoordinates() const { return _DoubleCoordinates; }
+  const std::vector<float>& GetVertexVectors() const { return _Vectors; }
+  const std::vector<double>& GetVertexUVs() const { return _Uvs; }
+  const std::vector<double>& GetVertexWs() const { return _Ws; }
+
+  // Sizes the isolated triangles and the counts of the strips, fans and vertex lines; the indices of the strips, fans
+  // and lines are sized by their totals.
+  void InitializeTriangles(int triangles, int strips, int stripIndices, int fans, int fanIndices);
+  void InitializeVertexLines(int lines, int indices);
+  EdgeVertexLine& InitializeEdgeVertexLines(int edgeTag, int count);
+
+  int* GetIsolatedTriangleBuffer_ForUpdate() { return _Triangles.data(); }
+  int* GetStripCountsBuffer_ForUpdate() { return _StripCounts.data(); }
+  int* GetStripIndicesBuffer_ForUpdate() { return _StripIndices.data(); }
+  int* GetFanCountsBuffer_ForUpdate() { return _FanCounts.data(); }
+  int* GetFanIndicesBuffer_ForUpdate() { return _FanIndices.data(); }
+  int* GetVertexLineCountsBuffer_ForUpdate() { return _LineCounts.data(); }
+  int* GetVertexLineIndicesBuffer_ForUpdate() { return _LineIndices.data(); }
+
+  int GetNbIsolatedTriangles() const { return static_cast<int>(_Triangles.size() / 3); }
+  const std::vector<int>& GetIsolatedTriangles() const { return _Triangles; }
+  const std::vector<int>& GetStripCounts() const { return _StripCounts; }
+  const std::vector<int>& GetStripIndices() const { return _StripIndices; }
+  const std::vector<int>& GetFanCounts() const { return _FanCounts; }
+  const std::vector<int>& GetFanIndices() const { return _FanIndices; }
+  const std::vector<int>& GetVertexLineCounts() const { return _LineCounts; }
+  const std::vector<int>& GetVertexLineIndices() const { return _LineIndices; }
+  const std::vector<EdgeVertexLine>& GetEdgeVertexLines() const { return _EdgeLines; }
+
+  // The line of that edge tag, or null.
+  const EdgeVertexLine* GetEdgeVertexLine(int edgeTag) const;
+  // Its parameters and their count, or null and 0.
+  const double* GetEdgeVertexLineParamsBuffer(int edgeTag, int& count) const;
+  int* GetEdgeVertexLineIndicesBuffer_ForUpdate(int edgeTag);
+  double* GetEdgeVertexLineParamsBuffer_ForUpdate(int edgeTag);
+
+  // The triangles that the fans and the strips stand for: k - 2 for each of k > 2 indices.
+  int ComputeNbFanTriangles() const;
+  int ComputeNbStripTriangles() const;
+
+  // The record of the buffers. Reading checks every count against the bytes left before sizing, and every index
+  // against the vertices; a wrong record puts the stream in its failed state and answers null.
+  void Stream(MekMathStream& stream) const;
+  static MekMathPolyBuffers* UnStream(MekMathStream& stream);
+
+ private:
+  ~MekMathPolyBuffers() override = default;
+  bool ReadBuffers(MekMathStream& stream);
+
+  int _VertexCount;
+  bool _DoublePrecision;
+  bool _SingleVector;
+  std::vector<float> _Coordinates;
+  std::vector<double> _DoubleCoordinates;
+  std::vector<float> _Vectors;
+  std::vector<double> _Uvs;
+  std::vector<double> _Ws;
+  std::vector<int> _Triangles;
+  std::vector<int> _StripCounts, _StripIndices;
+  std::vector<int> _FanCounts, _FanIndices;
+  std::vector<int> _LineCounts, _LineIndices;
+  std::vector<EdgeVertexLine> _EdgeLines;
+};

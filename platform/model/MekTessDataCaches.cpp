@@ -1,0 +1,242 @@
+// The stream records of the face and edge data caches.
+//
+// Face record: version (UShort 1), float points, double points, normals, normal flags (ULong), UVs, triangles, then
+// the strips and the fans (a run count, then each run as an index array), the planar byte, the orientation (UShort),
+// the edge lines (a count, then per line the tag, the sense byte, the points as index, W and quality, and the
+// subdivision bytes), and a Boolean for the combined poly buffers, followed by their record. Edge record: version,
+// float points, double points, tangents, Ws, subdivision bytes, the Boolean and the poly buffers.
+//
+// Every array is a 32-bit count and its values. A reader checks each count against the bytes left before sizing, the
+// float and double point counts against each other, and every point index against the points.
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+#include "platform/geometry/MekGeoFactory.h"
+#include "platform/model/MekTessEdgeDataCache.h"
+#include "platform/model/MekTessFaceDataCache.h"
+#include "platform/stream/MekRIXStream.h"
+#include "platform/stream/MekStreamRecords.h"
+#include "platform/topology/MekEdge.h"
+
+namespace {
+
+using MekStreamRecords::Read;
+using MekStreamRecords::Write;
+
+constexpr std::uint16_t kRecordVersion = 1;
+
+void WriteBytes(MekMathStream& stream, const std::vector<unsigned char>& bytes) {
+  stream.WriteULong(static_cast<std::uint32_t>(bytes.size()));
+  stream.WriteUChar(bytes.data(), bytes.size());
+}
+
+bool ReadBytes(MekMathStream& stream, std::vector<unsigned char>& bytes) {
+  std::uint32_t size = 0;
+  if (!MekStreamRecords::ReadCount(stream, 1, size)) return false;
+  if (size == 0) return true;
+  bytes.resize(size);
+  return stream.ReadUChar(bytes.data(), size);
+}
+
+void WriteRuns(MekMathStream& stream, const MekTessIndexRuns& runs) {
+  stream.WriteULong(static_cast<std::uint32_t>(runs.GetNumberOfRuns()));
+  for (int run = 0; run < runs.GetNumberOfRuns(); ++run) {
+    const std::span<const int> indexes = runs.GetRun(run);
+    stream.WriteULong(static_cast<std::uint32_t>(indexes.size()));
+    for (const int index : indexes) stream.WriteLong(index);
+  }
+}
+
+bool ReadRuns(MekMathStream& stream, MekTessIndexRuns& runs, long long pointCount) {
+  std::uint32_t count = 0;
+  if (!MekStreamRecords::ReadCount(stream, 4, count)) return false;
+  std::vector<int> indexes;
+  for (std::uint32_t run = 0; run < count; ++run) {
+    if (!Read(stream, indexes) || !MekStreamRecords::AllBelow(indexes, pointCount)) return false;
+    runs.AddRun(indexes);
+  }
+  return true;
+}
+
+void WriteBuffers(MekMathStream& stream, const MekRef<MekMathPolyBuffers>& buffers) {
+  stream.WriteUChar(buffers ? 1 : 0);
+  if (buffers) buffers->Stream(stream);
+}
+
+bool ReadBuffers(MekMathStream& stream, MekRef<MekMathPolyBuffers>& buffers) {
+  unsigned char present = 0;
+  if (!stream.ReadUChar(present)) return false;
+  if (present == 0) return true;
+  buffers = MekRef<MekMathPolyBuffers>::Adopt(MekMathPolyBuffers::UnStream(stream));
+  return static_cast<bool>(buffers);
+}
+
+bool ReadVersion(MekMathStream& stream) {
+  std::uint16_t version = 0;
+  return stream.ReadUShort(version) && version == kRecordVersion;
+}
+
+// Float and double points: as many of each when both are there, whole points each.
+bool PointsAgree(const std::vector<float>& floats, const std::vector<double>& doubles) {
+  return floats.size() % 3 == 0 && doubles.size() % 3 == 0 &&
+         (floats.empty() || doubles.empty() || floats.size() == doubles.size());
+}
+
+// Each line point takes an index, a W and a quality.
+constexpr std::size_t kLinePointBytes = 4 + 8 + 2;
+
+}  // namespace
+
+int MekTessVertexIndexCache::GetEdgeTag() const {
+  return _EdgeTag != 0 || !_Edge ? _EdgeTag : _Edge->GetPersistentTag();
+}
+
+MekTessFaceDataCache* MekTessFaceDataCache::New(int edgeCount) {
+  auto* cache = new (std::nothrow) MekTessFaceDataCache;
+  if (cache && edgeCount > 0) cache->_EdgeLines.reserve(edgeCount);
+  return cache;
+}
+
+const MekTessVertexIndexCache* MekTessFaceDataCache::GetVertexIndexCacheByTag(int edgeTag) const {
+  for (const MekTessVertexIndexCache& line : _EdgeLines)
+    if (line.GetEdgeTag() == edgeTag) return &line;
+  return nullptr;
+}
+
+void MekTessFaceDataCache::Stream(MekRIXStream& rixStream) const {
+  MekMathStream& stream = *rixStream.GetImpl();
+  stream.WriteUShort(kRecordVersion);
+  Write(stream, _Positions);
+  Write(stream, _DoublePositions);
+  Write(stream, _Normals);
+  stream.WriteULong(_NormalFlags);
+  Write(stream, _Uvs);
+  Write(stream, _Triangles);
+  WriteRuns(stream, _Strips);
+  WriteRuns(stream, _Fans);
+  stream.WriteUChar(_Planar);
+  stream.WriteUShort(static_cast<std::uint16_t>(_Orientation));
+  stream.WriteULong(static_cast<std::uint32_t>(_EdgeLines.size()));
+  for (const MekTessVertexIndexCache& line : _EdgeLines) {
+    stream.WriteLong(line.GetEdgeTag());
+    stream.WriteUChar(line._SameSense ? 1 : 0);
+    stream.WriteULong(static_cast<std::uint32_t>(line._Points.size()));
+    for (const MekTessVertexIndexCache::Point& point : line._Points) {
+      stream.WriteLong(point._Index);
+      stream.WriteDouble(point._W);
+      stream.WriteUShort(static_cast<std::uint16_t>(point._Quality));
+    }
+    WriteBytes(stream, line._Subdivision);
+  }
+  WriteBuffers(stream, _PolyBuffers);
+}
+
+void MekTessFaceDataCache::UnStream(MekRIXStream& stream) {
+  Empty();
+  if (ReadRecord(stream)) return;
+  Empty();
+  stream.SetFailed();
+}
+
+bool MekTessFaceDataCache::ReadRecord(MekRIXStream& rixStream) {
+  MekMathStream& stream = *rixStream.GetImpl();
+  std::uint32_t flags = 0;
+  if (!ReadVersion(stream) || !Read(stream, _Positions) || !Read(stream, _DoublePositions) || !Read(stream, _Normals) ||
+      !stream.ReadULong(flags) || !Read(stream, _Uvs) || !Read(stream, _Triangles))
+    return false;
+  _NormalFlags = flags;
+  const long long points = GetNbPoints();
+  if (!PointsAgree(_Positions, _DoublePositions) || _Normals.size() % 3 != 0 || _Uvs.size() % 2 != 0 ||
+      _Triangles.size() % 3 != 0 || !MekStreamRecords::AllBelow(_Triangles, points))
+    return false;
+  std::uint16_t orientation = 0;
+  if (!ReadRuns(stream, _Strips, points) || !ReadRuns(stream, _Fans, points) || !stream.ReadUChar(_Planar) ||
+      !stream.ReadUShort(orientation))
+    return false;
+  _Orientation = static_cast<short>(orientation);
+
+  std::uint32_t lines = 0;
+  // Each line takes at least a tag, a sense, a point count and a subdivision size.
+  if (!MekStreamRecords::ReadCount(stream, 13, lines)) return false;
+  const MekGeoFactory* container = rixStream.GetAssociatedContainer();
+  _EdgeLines.reserve(lines);
+  for (std::uint32_t rank = 0; rank < lines; ++rank) {
+    std::int32_t tag = 0;
+    unsigned char sense = 0;
+    std::uint32_t count = 0;
+    if (!stream.ReadLong(tag) || !stream.ReadUChar(sense) ||
+        !MekStreamRecords::ReadCount(stream, kLinePointBytes, count))
+      return false;
+    MekTessVertexIndexCache& line = _EdgeLines.emplace_back(MekTessVertexIndexCache{nullptr, sense != 0, {}, tag, {}});
+    if (container) line._Edge = MekCast<MekEdge>(container->FindObjectFromTag(tag));
+    line._Points.resize(count);
+    for (MekTessVertexIndexCache::Point& point : line._Points) {
+      std::int32_t index = 0;
+      std::uint16_t quality = 0;
+      if (!stream.ReadLong(index) || !stream.ReadDouble(point._W) || !stream.ReadUShort(quality)) return false;
+      if (index < 0 || index >= points) return false;
+      point._Index = index;
+      point._Quality = static_cast<short>(quality);
+    }
+    if (!ReadBytes(stream, line._Subdivision)) return false;
+  }
+  return ReadBuffers(stream, _PolyBuffers);
+}
+
+void MekTessFaceDataCache::Empty() {
+  _Positions.clear();
+  _DoublePositions.clear();
+  _Uvs.clear();
+  _Normals.clear();
+  _NormalFlags = 0;
+  _Triangles.clear();
+  _Strips.RemoveAll();
+  _Fans.RemoveAll();
+  _Planar = 0;
+  _Orientation = 1;
+  _EdgeLines.clear();
+  _PolyBuffers = {};
+}
+
+MekTessEdgeDataCache* MekTessEdgeDataCache::New() { return new (std::nothrow) MekTessEdgeDataCache; }
+
+void MekTessEdgeDataCache::Stream(MekRIXStream& rixStream) const {
+  MekMathStream& stream = *rixStream.GetImpl();
+  stream.WriteUShort(kRecordVersion);
+  Write(stream, _Positions);
+  Write(stream, _DoublePositions);
+  Write(stream, _Tangents);
+  Write(stream, _Ws);
+  WriteBytes(stream, _Subdivision);
+  WriteBuffers(stream, _PolyBuffers);
+}
+
+void MekTessEdgeDataCache::UnStream(MekRIXStream& stream) {
+  Empty();
+  if (ReadRecord(stream)) return;
+  Empty();
+  stream.SetFailed();
+}
+
+bool MekTessEdgeDataCache::ReadRecord(MekRIXStream& rixStream) {
+  MekMathStream& stream = *rixStream.GetImpl();
+  if (!ReadVersion(stream) || !Read(stream, _Positions) || !Read(stream, _DoublePositions) ||
+      !Read(stream, _Tangents) || !Read(stream, _Ws) || !ReadBytes(stream, _Subdivision))
+    return false;
+  const std::size_t points = static_cast<std::size_t>(GetNbPoints());
+  const bool tangentsFit = _Tangents.empty() || _Tangents.size() == 3 || _Tangents.size() == 3 * points;
+  if (!PointsAgree(_Positions, _DoublePositions) || !tangentsFit || (!_Ws.empty() && _Ws.size() != points))
+    return false;
+  return ReadBuffers(stream, _PolyBuffers);
+}
+
+void MekTessEdgeDataCache::Empty() {
+  _Positions.clear();
+  _DoublePositions.clear();
+  _Tangents.clear();
+  _Ws.clear();
+  _Subdivision.clear();
+  _PolyBuffers = {};
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/model/MekTessFaceDataCache.h"
+
+// The cached polyline of an edge: float positions, and optionally the same in double precision, float tangents (one
+// for each point, or one for all), and the W of each point on the edge's curve. It may hold a compact parameter
+// subdivision, and its polyline in combined poly buffers.
+class MekTessEdgeDataCache final : public MekTessDataCache {
+ public:
+  // A new empty cache with one reference for the caller.
+  static MekTessEdgeDataCache* New();
+
+  int GetNbPoints() const {
+    return static_cast<int>((_DoublePositions.empty() ? _Positions.size() : _DoublePositions.size()) / 3);
+  }
+
+  void Stream(MekRIXStream& stream) const override;
+  void UnStream(MekRIXStream& stream) override;
+
+  std::vector<float> _Positions;
+  std::vector<double> _DoublePositions;
+  std::vector<float> _Tangents;
+  std::vector<double> _Ws;
+  std::vector<unsigned char> _Subdivision;
+  MekRef<MekMathPolyBuffers> _PolyBuffers;
+
+ private:
+  ~MekTessEdgeDataCache() override = default;
+  bool ReadRecord(MekRIXStream& stream);
+  void Empty();
+};

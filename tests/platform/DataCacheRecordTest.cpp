@@ -1,0 +1,291 @@
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/geometry/MekGeoFactory.h"
+#include "platform/model/MekMathPolyBuffers.h"
+#include "platform/model/MekTessEdgeDataCache.h"
+#include "platform/model/MekTessFaceDataCache.h"
+#include "platform/stream/MekDoubleCompactor.h"
+#include "platform/stream/MekRIXStream.h"
+#include "platform/topology/MekEdge.h"
+#include "samples/BuiltInBodies.h"
+
+namespace {
+
+using ::testing::Each;
+using ::testing::ElementsAre;
+
+MekRef<MekMathPolyBuffers> SquareBuffers() {
+  auto buffers = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(4, false, true));
+  float* xyz = buffers->GetVertexCoordinatesBuffer_ForUpdate();
+  for (int i = 0; i < 12; ++i) xyz[i] = static_cast<float>(i % 3 == 2 ? 0 : (i / 3) & (i % 3 == 0 ? 1 : 2));
+  buffers->GetVertexVectorBuffer_ForUpdate()[2] = 1.0f;
+  buffers->InitializeTriangles(1, 0, 0, 1, 4);
+  const int triangle[] = {0, 3, 6}, fan[] = {0, 3, 6, 9};
+  std::copy(std::begin(triangle), std::end(triangle), buffers->GetIsolatedTriangleBuffer_ForUpdate());
+  std::copy(std::begin(fan), std::end(fan), buffers->GetFanIndicesBuffer_ForUpdate());
+  buffers->GetFanCountsBuffer_ForUpdate()[0] = 4;
+  buffers->InitializeEdgeVertexLines(17, 2);
+  buffers->GetEdgeVertexLineIndicesBuffer_ForUpdate(17)[1] = 3;
+  buffers->GetEdgeVertexLineParamsBuffer_ForUpdate(17)[1] = 0.5;
+  return buffers;
+}
+
+TEST(PolyBuffers, CountFanAndStripTrianglesAndFindEdgeLinesByTag) {
+  const MekRef<MekMathPolyBuffers> buffers = SquareBuffers();
+  EXPECT_EQ(buffers->ComputeNbFanTriangles(), 2);
+  EXPECT_EQ(buffers->ComputeNbStripTriangles(), 0);
+  EXPECT_EQ(buffers->GetVertexVectors().size(), 3u);
+  int count = 0;
+  const double* params = buffers->GetEdgeVertexLineParamsBuffer(17, count);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(params[1], 0.5);
+  EXPECT_EQ(buffers->GetEdgeVertexLineParamsBuffer(18, count), nullptr);
+  EXPECT_EQ(count, 0);
+}
+
+// A face cache with every part filled, on the first face of a box whose edges its lines name.
+MekRef<MekTessFaceDataCache> FilledFaceCache(const MekEdge& edge) {
+  auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(1));
+  cache->_Positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  cache->_DoublePositions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0.25};
+  cache->_Uvs = {0, 0, 1, 0, 1, 1, 0, 1};
+  cache->_Normals = {0, 0, 1};
+  cache->_NormalFlags = MekTessFaceDataCache::kConstantNormal;
+  cache->_Triangles = {0, 1, 2};
+  const int strip[] = {0, 2, 3}, fan[] = {3, 0, 1, 2};
+  cache->_Strips.AddRun(strip);
+  cache->_Fans.AddRun(fan);
+  cache->_Planar = 1;
+  cache->_Orientation = -1;
+  cache->_EdgeLines.push_back({&edge, false, {{0, 0.0, 1}, {1, 2.5, 2}}, 0, {7, 8}});
+  cache->_PolyBuffers = SquareBuffers();
+  return cache;
+}
+
+std::vector<unsigned char> RecordOf(const MekTessDataCache& cache) {
+  MekRIXStream stream;
+  cache.Stream(stream);
+  return {stream.GetData(), stream.GetData() + stream.GetLength()};
+}
+
+TEST(DataCacheRecords, AFaceCacheReadsBackWholeAndFindsItsEdgesThroughTheContainer) {
+  SampleBody box = MakeBuiltInBody("box");
+  const MekEdge& edge = *box._Body->GetEdges()[0];
+  const MekRef<MekTessFaceDataCache> cache = FilledFaceCache(edge);
+  cache->SetStamp(44);
+  const std::vector<unsigned char> bytes = RecordOf(*cache);
+
+  MekRIXStream stream(bytes.data(), bytes.size());
+  stream.SetAssociatedContainer(box._Factory.get());
+  auto back = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(0));
+  back->UnStream(stream);
+  ASSERT_FALSE(stream.HasFailed());
+  EXPECT_EQ(stream.GetBytesLeft(), 0u);
+  EXPECT_EQ(back->GetStamp(), 0);
+  EXPECT_EQ(back->_Positions, cache->_Positions);
+  EXPECT_EQ(back->_DoublePositions, cache->_DoublePositions);
+  EXPECT_EQ(back->_Uvs, cache->_Uvs);
+  EXPECT_TRUE(back->HasSingleNormal());
+  EXPECT_EQ(back->_Triangles, cache->_Triangles);
+  EXPECT_THAT(back->_Fans.GetRun(0), ElementsAre(3, 0, 1, 2));
+  EXPECT_THAT(back->_Strips.GetRun(0), ElementsAre(0, 2, 3));
+  EXPECT_EQ(back->_Planar, 1);
+  EXPECT_EQ(back->_Orientation, -1);
+  const MekTessVertexIndexCache* line = back->GetVertexIndexCache(&edge);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(back->GetVertexIndexCacheByTag(edge.GetPersistentTag()), line);
+  EXPECT_EQ(line->_Points[1]._W, 2.5);
+  EXPECT_EQ(line->_Points[1]._Quality, 2);
+  EXPECT_THAT(line->_Subdivision, ElementsAre(7, 8));
+  ASSERT_TRUE(back->HoldsCombinedBuffers());
+  EXPECT_EQ(back->_PolyBuffers->GetFanIndices(), cache->_PolyBuffers->GetFanIndices());
+  EXPECT_EQ(RecordOf(*back), bytes);
+
+  // Without a container the lines keep their tags.
+  MekRIXStream alone(bytes.data(), bytes.size());
+  auto lone = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(0));
+  lone->UnStream(alone);
+  EXPECT_EQ(lone->_EdgeLines.at(0)._Edge, nullptr);
+  EXPECT_NE(lone->GetVertexIndexCacheByTag(edge.GetPersistentTag()), nullptr);
+}
+
+TEST(DataCacheRecords, AnEdgeCacheReadsBackWhole) {
+  auto cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
+  cache->_Positions = {0, 0, 0, 1, 0, 0};
+  cache->_DoublePositions = {0, 0, 0, 1, 0, 1e-9};
+  cache->_Tangents = {1, 0, 0};
+  cache->_Ws = {0.0, 1.0};
+  cache->_Subdivision = {3, 1, 4};
+  const std::vector<unsigned char> bytes = RecordOf(*cache);
+  MekRIXStream stream(bytes.data(), bytes.size());
+  auto back = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
+  back->UnStream(stream);
+  ASSERT_FALSE(stream.HasFailed());
+  EXPECT_EQ(back->GetNbPoints(), 2);
+  EXPECT_EQ(back->_DoublePositions, cache->_DoublePositions);
+  EXPECT_EQ(RecordOf(*back), bytes);
+}
+
+template <class Cache>
+MekRef<Cache> ReadCache(const std::vector<unsigned char>& bytes, bool& failed) {
+  MekRIXStream stream(bytes.data(), bytes.size());
+  MekRef<Cache> cache;
+  if constexpr (std::is_same_v<Cache, MekTessFaceDataCache>)
+    cache = MekRef<Cache>::Adopt(Cache::New(0));
+  else
+    cache = MekRef<Cache>::Adopt(Cache::New());
+  cache->UnStream(stream);
+  failed = stream.HasFailed();
+  return cache;
+}
+
+// Every index that a read cache holds lies below its points.
+bool InRange(const MekTessFaceDataCache& cache) {
+  const int points = cache.GetNbPoints();
+  const auto below = [&](std::span<const int> indexes) {
+    return std::ranges::all_of(indexes, [&](int index) { return index >= 0 && index < points; });
+  };
+  bool lines = true;
+  for (const auto& line : cache._EdgeLines)
+    for (const auto& point : line._Points) lines = lines && point._Index >= 0 && point._Index < points;
+  return below(cache._Triangles) && below(cache._Strips.GetIndexes()) && below(cache._Fans.GetIndexes()) && lines;
+}
+
+TEST(DataCacheRecords, DamagedRecordsFailAndLeaveTheCacheEmptyOrInRange) {
+  SampleBody box = MakeBuiltInBody("box");
+  const std::vector<unsigned char> face = RecordOf(*FilledFaceCache(*box._Body->GetEdges()[0]));
+  for (std::size_t size = 0; size < face.size(); ++size) {
+    bool failed = false;
+    const auto cache = ReadCache<MekTessFaceDataCache>({face.begin(), face.begin() + size}, failed);
+    ASSERT_TRUE(failed) << size;
+    ASSERT_TRUE(cache->_Positions.empty() && cache->_EdgeLines.empty() && !cache->HoldsCombinedBuffers());
+  }
+  for (std::size_t at = 0; at < face.size(); ++at)
+    for (const unsigned char flip : {0x01, 0x80, 0xFF}) {
+      std::vector<unsigned char> damaged = face;
+      damaged[at] ^= flip;
+      bool failed = false;
+      const auto cache = ReadCache<MekTessFaceDataCache>(damaged, failed);
+      ASSERT_TRUE(failed || InRange(*cache)) << at;
+    }
+
+  auto edgeCache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
+  edgeCache->_Positions = {0, 0, 0, 1, 0, 0};
+  edgeCache->_PolyBuffers = SquareBuffers();
+  const std::vector<unsigned char> edge = RecordOf(*edgeCache);
+  for (std::size_t size = 0; size < edge.size(); ++size) {
+    bool failed = false;
+    ReadCache<MekTessEdgeDataCache>({edge.begin(), edge.begin() + size}, failed);
+    ASSERT_TRUE(failed) << size;
+  }
+}
+
+TEST(DataCacheRecords, WrongCountsAndIndicesAreRefusedBeforeSizing) {
+  struct Case {
+    const char* what;
+    void (*damage)(MekTessFaceDataCache&);
+  };
+  const Case cases[] = {
+      {"triangle index at the point count",
+       [](MekTessFaceDataCache& c) {
+         c._Triangles = {0, 1, 4};
+       }},
+      {"negative index",
+       [](MekTessFaceDataCache& c) {
+         c._Triangles = {0, -1, 2};
+       }},
+      {"fan index beyond",
+       [](MekTessFaceDataCache& c) {
+         c._Fans.AddRun(std::vector{0, 1, 9});
+       }},
+      {"float and double points differ", [](MekTessFaceDataCache& c) { c._DoublePositions.resize(9); }},
+      {"line point beyond", [](MekTessFaceDataCache& c) { c._EdgeLines[0]._Points[0]._Index = 4; }},
+  };
+  SampleBody box = MakeBuiltInBody("box");
+  for (const Case& test : cases) {
+    const MekRef<MekTessFaceDataCache> cache = FilledFaceCache(*box._Body->GetEdges()[0]);
+    test.damage(*cache);
+    bool failed = false;
+    const auto back = ReadCache<MekTessFaceDataCache>(RecordOf(*cache), failed);
+    EXPECT_TRUE(failed && back->_Positions.empty()) << test.what;
+  }
+
+  // A count of 2^32 - 1 floats after the version: refused at once.
+  const std::vector<unsigned char> huge = {1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+  bool failed = false;
+  ReadCache<MekTessFaceDataCache>(huge, failed);
+  EXPECT_TRUE(failed);
+}
+
+TEST(FixedPoint, SumsAndDifferencesOfDoubles) {
+  using MekFixedPoint64::Add;
+  using MekFixedPoint64::Number;
+  struct Case {
+    double a, b;
+  };
+  const Case cases[] = {{1, 2}, {2, 1}, {-1, 0.5}, {0, 3}, {3, 0}, {1e10, 1e-10}, {-2.5, -2.5}, {0.5, 0.25}};
+  for (const Case& test : cases) {
+    const Number a = Number::FromDouble(test.a), b = Number::FromDouble(test.b);
+    EXPECT_EQ(Add(a, b, 0).ToDouble(), test.a + test.b) << test.a << " " << test.b;
+    EXPECT_EQ(Add(a, b, 1).ToDouble(), test.a - test.b) << test.a << " " << test.b;
+  }
+  const Number one = Number::FromDouble(1.0);
+  EXPECT_EQ(one.significand, std::uint64_t{1} << 63);
+  EXPECT_EQ(one.exponent, 0);
+  EXPECT_EQ(Number::FromDouble(-0.75).sign, 1);
+  EXPECT_EQ(Number::FromDouble(0.0).significand, 0u);
+  Number copy;
+  MekFixedPoint64::Copy(one, copy);
+  EXPECT_EQ(copy.ToDouble(), 1.0);
+}
+
+TEST(DoubleCompactor, StoresTheDifferenceFromItsReferenceLosslessly) {
+  using MekFixedPoint64::Number;
+  MekDoubleCompactor::ClearRecordedCalls();
+  MekMathStream stream;
+  MekDoubleCompactor writer(stream, MekDoubleCompactor::kWrite);
+  const Number step = MekFixedPoint64::Add(Number::FromDouble(2), Number::FromDouble(1), 1);
+  Number reference = Number::FromDouble(2);
+  for (const double value : {3.0, 4.0, 5.0}) {
+    reference = MekFixedPoint64::Add(reference, step, 0);
+    writer.WriteDoubleWithRef(value, reference, 1, -10, 0);
+  }
+  writer.EndWrite();
+  ASSERT_EQ(stream.GetLength(), 24u);
+  EXPECT_THAT(std::vector(stream.GetData(), stream.GetData() + 24), Each(0));
+  std::vector<double> references;
+  for (const auto& call : MekDoubleCompactor::GetRecordedCalls()) {
+    references.push_back(call.reference);
+    EXPECT_TRUE(call.mode == 1 && call.precision == -10 && call.last == 0);
+  }
+  EXPECT_THAT(references, ElementsAre(3.0, 4.0, 5.0));
+
+  // Any value against any reference comes back bit for bit.
+  std::mt19937_64 random(5);
+  MekMathStream values;
+  MekDoubleCompactor coder(values, MekDoubleCompactor::kWrite);
+  std::vector<double> written, references2;
+  for (int i = 0; i < 200; ++i) {
+    written.push_back(std::bit_cast<double>(random() & 0xFFEFFFFFFFFFFFFFull));
+    references2.push_back(std::bit_cast<double>(random() & 0xFFEFFFFFFFFFFFFFull));
+    coder.WriteDoubleWithRef(written.back(), Number::FromDouble(references2.back()), 1, -7, 0);
+  }
+  MekMathStream input(values.GetData(), values.GetLength());
+  MekDoubleCompactor decoder(input, MekDoubleCompactor::kRead);
+  for (int i = 0; i < 200; ++i) {
+    double value = 0;
+    ASSERT_TRUE(decoder.ReadDoubleWithRef(Number::FromDouble(references2[i]), 1, -7, value));
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(written[i]));
+  }
+  double untouched = 9;
+  EXPECT_FALSE(decoder.ReadDoubleWithRef(Number::FromDouble(1), 1, -7, untouched));
+  EXPECT_EQ(untouched, 9);
+}
+
+}  // namespace
