@@ -1,5 +1,7 @@
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
 
+#include <new>
+
 #include "platform/stream/MekMathStream.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "tessellation/codec/MekRIXUVStreamVersion.h"
@@ -29,6 +31,31 @@ MekStatus MekRIXUVTessCodeVersion::SyncWithGivenRIXLevel(short rixLevel) {
 
 MekStatus MekRIXUVTessCodeVersion::SyncWithGivenRIXLevel(const MekSoftwareConfiguration& configuration) {
   return SyncWithGivenRIXLevel(::GetRIXLevel(&configuration, "MekRIXUVTessCodeVersion::SyncWithGivenRIXLevel"));
+}
+
+namespace {
+
+// The modeller level from which the code level of a configuration is in effect, 0 when it has none.
+MekRIXLevel SynchronizedLevel(const MekSoftwareConfiguration& configuration) {
+  const unsigned short codeLevel = MekRIXUVTessCodeLevels::GetTessCodeLevel(
+      GetRIXLevel(&configuration, "MekRIXUVTessCodeVersion::SyncWithGivenRIXLevel"));
+  if (codeLevel < 1 || codeLevel > MekRIXUVTessCodeLevels::GetLatestTessCodeLevel()) return 0;
+  return MekRIXUVTessCodeLevels::GetRIXLevel(codeLevel);
+}
+
+}  // namespace
+
+MekSoftwareConfiguration* MekRIXUVTessCodeVersion::GetLatestRegisteredSoftConfig() {
+  MekSoftwareConfiguration* running = new (std::nothrow) MekSoftwareConfiguration;
+  if (!running) return nullptr;
+  const MekRIXLevel level = SynchronizedLevel(*running);
+  running->Release();
+  return GetRIXSoftwareConfiguration(level);
+}
+
+MekSoftwareConfiguration* MekRIXUVTessCodeVersion::GetSynchronizedSoftConfig(
+    const MekSoftwareConfiguration& configuration) {
+  return GetRIXSoftwareConfiguration(SynchronizedLevel(configuration));
 }
 
 void MekRIXUVTessCodeVersion::Stream(MekMathStream& stream, const MekRIXUVStreamVersion& streamVersion) const {

@@ -31,6 +31,13 @@ class MekRIXUVTessCodeVersion {
   MekStatus SyncWithGivenRIXLevel(short rixLevel);
   MekStatus SyncWithGivenRIXLevel(const MekSoftwareConfiguration& configuration);
 
+  // A new configuration, which the caller releases, at the modeller level from which the code level of the running
+  // software is in effect; null when no configuration can be made.
+  static MekSoftwareConfiguration* GetLatestRegisteredSoftConfig();
+  // A new configuration, which the caller releases, at the modeller level from which the configuration's code level
+  // is in effect, or at level 0 when it has none.
+  static MekSoftwareConfiguration* GetSynchronizedSoftConfig(const MekSoftwareConfiguration& configuration);
+
   // One byte below stream version 1, else two.
   void Stream(MekMathStream& stream, const MekRIXUVStreamVersion& streamVersion) const;
   // False, keeping the value, when the stream does not hold it.
