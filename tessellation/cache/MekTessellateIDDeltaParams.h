@@ -4,11 +4,12 @@
 
 #include "platform/model/MekRIXTessellateID.h"
 #include "platform/system/MekList.h"
+#include "tessellation/cache/CachePooled.h"
 
 // The identifier of a delta tessellation: the object it belongs to (not owned), an orientation (+1 or -1; 0 matches
 // either) and the delta parameters, an owned list or null. Because orientation 0 matches both signs, neither == nor <
 // is an equivalence or a strict order: containers search identifiers with ==, never sort them.
-class MekTessellateIDDeltaParams : public MekRIXTessellateID {
+class MekTessellateIDDeltaParams : public MekRIXTessellateID, public MekCachePooled {
  public:
   // Takes the list over, null included.
   MekTessellateIDDeltaParams(const void* cachePtr, int orientation, MekRawColldouble* deltas);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/MekMathRefCounted.h"
+#include "tessellation/cache/CachePooled.h"
 
 class MekRIXStream;
 class MekRIXUVStreamVersion;
@@ -9,7 +10,7 @@ class MekTessSettings;
 // The key of the classic and delta caches: the parameters a cached tessellation was made with. Keys compare
 // tolerantly (IsMatching): lengths within the caller's resolution, the angle within the default tolerance's angular
 // tolerance, both plus a relative term; the four small options exactly. Counted; copies are new objects.
-class MekTessellateParamCache : public MekMathRefCounted {
+class MekTessellateParamCache : public MekMathRefCounted, public MekCachePooled {
  public:
   MekTessellateParamCache() = default;
   MekTessellateParamCache(const MekTessellateParamCache& other) = default;
