@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system/MekError.h"
+#include "tessellation/codec/LatchedBitFields.h"
 #include "tessellation/codec/MekRIXUVBitStream.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/codec/MekRIXUVCodecTools.h"
@@ -23,8 +24,6 @@
 namespace {
 
 bool HasMemoryStreams(const MekRIXUVTessCodeVersion& version) { return version >= MekRIXUVTessCodeVersion::L17QX4_1(); }
-
-std::uint32_t MaskOf(unsigned nbBits) { return nbBits >= 32 ? 0xFFFFFFFFu : (1u << nbBits) - 1; }
 
 template <class Array>
 void SizeOrThrow(Array& array, std::uint64_t count) {
@@ -84,64 +83,6 @@ MekStatus DecideParameterForm(const MekRIXUVGrowableArray<MekRIXUVFaceEdgeRecord
     if (form._Dbl && !form._Sub && record.HasSubdivision()) form._Sub = true;
   }
   return S_OK;
-}
-
-// The writes of the header bits; the first refusal is kept.
-class HeaderWriter {
- public:
-  explicit HeaderWriter(MekRIXUVBitStream& stream) : _Stream(stream) {}
-
-  void Bit(bool bit) {
-    if (MekSucceeded(_Status)) _Stream.WriteBit(bit);
-  }
-  void Bits(std::uint64_t maxValue, unsigned nbBits, std::uint64_t value) {
-    if (MekFailed(_Status)) return;
-    if (nbBits == 0 || nbBits > 31 || value > maxValue || maxValue > MaskOf(nbBits)) {
-      _Status = E_FAIL;
-      return;
-    }
-    _Status = _Stream.WriteBits(static_cast<std::uint32_t>(maxValue), nbBits, static_cast<std::uint32_t>(value));
-  }
-  void CompactCount(std::uint32_t count) {
-    if (MekSucceeded(_Status)) _Status = WriteCompactCount(_Stream, count);
-  }
-  void Fail() { _Status = E_FAIL; }
-  MekStatus Status() const { return _Status; }
-
- private:
-  MekRIXUVBitStream& _Stream;
-  MekStatus _Status = S_OK;
-};
-
-class HeaderReader {
- public:
-  explicit HeaderReader(MekRIXUVBitStream& stream) : _Stream(stream) {}
-
-  bool Bit() {
-    bool bit = false;
-    if (MekSucceeded(_Status)) _Status = _Stream.ReadBit(bit);
-    return MekSucceeded(_Status) && bit;
-  }
-  std::uint32_t Bits(unsigned nbBits) {
-    std::uint32_t value = 0;
-    if (MekSucceeded(_Status)) _Status = _Stream.ReadBits(nbBits, value);
-    return MekSucceeded(_Status) ? value : 0;
-  }
-  std::uint32_t CompactCount() {
-    std::uint32_t count = 0;
-    if (MekSucceeded(_Status)) _Status = ReadCompactCount(_Stream, count);
-    return MekSucceeded(_Status) ? count : 0;
-  }
-  bool Ok() const { return MekSucceeded(_Status); }
-  std::uint64_t BitsLeft() const { return _Stream.GetBitsLeft(); }
-
- private:
-  MekRIXUVBitStream& _Stream;
-  MekStatus _Status = S_OK;
-};
-
-unsigned NbBits(std::uint64_t value) {
-  return value > 0xFFFFFFFFu ? 33 : MekRIXUVBitStream::GetNbBits(static_cast<std::uint32_t>(value));
 }
 
 }  // namespace
@@ -212,7 +153,7 @@ MekStatus MekRIXUVCompressedFaceMesh::Encode(MekRIXUVStreamWriter& writer, const
   const bool quantised = !_QBytes.IsEmpty();
   const bool grid = _GridBlockSize > 0;
   MekRIXUVBitStream bits(writer);
-  HeaderWriter out(bits);
+  LatchedBitWriter out(bits);
   for (const bool bit : {_F1 != 0, quantised, grid || !_InnerParams.IsEmpty(), !_Normals.IsEmpty(), form._Sub,
                          form._Dbl, !grid, true, true, _F2 != 0})
     out.Bit(bit);
@@ -557,7 +498,7 @@ class FaceRecordReader {
   const MekRIXUVTessCodeVersion& _Version;
   MekRIXUVCacheMemPool* _Pool;
   MekRIXUVBitStream _Bits;
-  HeaderReader _In;
+  LatchedBitReader _In;
   bool _HasPrelude = false;
   std::uint32_t _NbTags = 0;
   std::uint32_t* _Tags = nullptr;

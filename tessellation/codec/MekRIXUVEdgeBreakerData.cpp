@@ -12,65 +12,10 @@
 #include <cstdlib>
 
 #include "platform/system/MekError.h"
+#include "tessellation/codec/LatchedBitFields.h"
 #include "tessellation/codec/MekRIXUVBitStream.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVEdgeBreakerEncoder.h"
-
-namespace {
-
-std::uint32_t MaskOf(unsigned nbBits) { return nbBits >= 32 ? 0xFFFFFFFFu : (1u << nbBits) - 1; }
-
-// The writes of one block; the first refusal is kept.
-class BlockWriter {
- public:
-  explicit BlockWriter(MekRIXUVBitStream& stream) : _Stream(stream) {}
-
-  void Bit(bool bit) {
-    if (MekSucceeded(_Status)) _Stream.WriteBit(bit);
-  }
-  void Bits(unsigned nbBits, std::uint64_t value) {
-    if (MekFailed(_Status)) return;
-    if (nbBits == 0 || nbBits > 31 || value > MaskOf(nbBits))
-      _Status = E_FAIL;
-    else
-      _Status = _Stream.WriteBits(MaskOf(nbBits), nbBits, static_cast<std::uint32_t>(value));
-  }
-  MekStatus Status() const { return MekSucceeded(_Status) && _Stream.HasFailed() ? E_FAIL : _Status; }
-
- private:
-  MekRIXUVBitStream& _Stream;
-  MekStatus _Status = S_OK;
-};
-
-// The reads of one block; the first failure is kept and every later read gives 0.
-class BlockReader {
- public:
-  explicit BlockReader(MekRIXUVBitStream& stream) : _Stream(stream) {}
-
-  bool Bit() {
-    bool bit = false;
-    if (MekSucceeded(_Status)) _Status = _Stream.ReadBit(bit);
-    return MekSucceeded(_Status) && bit;
-  }
-  std::uint32_t Bits(unsigned nbBits) {
-    std::uint32_t value = 0;
-    if (MekSucceeded(_Status)) _Status = _Stream.ReadBits(nbBits, value);
-    return MekSucceeded(_Status) ? value : 0;
-  }
-  void Fail() { _Status = E_FAIL; }
-  bool Ok() const { return MekSucceeded(_Status); }
-  std::uint64_t BitsLeft() const { return _Stream.GetBitsLeft(); }
-
- private:
-  MekRIXUVBitStream& _Stream;
-  MekStatus _Status = S_OK;
-};
-
-unsigned NbBits(std::uint64_t value) {
-  return value > 0xFFFFFFFFu ? 33 : MekRIXUVBitStream::GetNbBits(static_cast<std::uint32_t>(value));
-}
-
-}  // namespace
 
 std::uint32_t MekRIXUVEdgeBreakerData::Word(std::uint64_t i) const {
   if (4 * i + 4 > _Bytes->GetCount()) return 0;
@@ -135,7 +80,7 @@ MekStatus MekRIXUVEdgeBreakerData::WriteToBitStream(MekRIXUVBitStream& stream) c
   const std::uint64_t v = GetNbVertices(), edges = GetNbEdges(), n = GetNbOps();
   const bool withLoops = GetNbLoopWords() != 0;
   if (v < 3 || edges < 2 || n < 1 || GetOp(n - 1) != kEdgeBreakerE) return E_FAIL;
-  BlockWriter out(stream);
+  LatchedBitWriter out(stream);
   out.Bit(GetW0() != 0);
   out.Bit(GetW1() != 0);
   out.Bit(withLoops);
@@ -227,7 +172,7 @@ MekStatus MekRIXUVEdgeBreakerData::WriteToBitStream(MekRIXUVBitStream& stream) c
 }
 
 MekStatus MekRIXUVEdgeBreakerData::ReadFromBitStream(MekRIXUVBitStream& stream, const MekRIXUVTessCodeVersion&) {
-  BlockReader in(stream);
+  LatchedBitReader in(stream);
   const std::uint32_t w0 = in.Bit(), w1 = in.Bit();
   const bool withLoops = in.Bit();
   std::uint64_t v = 0, edges = 0, n = 0;
