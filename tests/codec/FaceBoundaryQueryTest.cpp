@@ -12,24 +12,12 @@
 #include "platform/topology/MekFace.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/codec/MekRIXFaceBoundaryQuery.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/codec/CellTopology.h"
 #include "tests/support/codec/EdgeBreakerFaces.h"
 #include "tests/support/codec/GridFaces.h"
 
 namespace {
-
-// Captures the trace stream for a scope.
-class Trace {
- public:
-  Trace() : _Sink(_Text), _Earlier(MekRIXOutput::SetOut(&_Sink)) {}
-  ~Trace() { MekRIXOutput::SetOut(_Earlier); }
-  const std::string& Text() const { return _Text; }
-
- private:
-  std::string _Text;
-  MekRIXOutput _Sink;
-  MekRIXOutput* _Earlier;
-};
 
 // A topology that answers loops from a script. Handles point into its own cells.
 class ScriptedTopology final : public CellTopology {
@@ -85,7 +73,7 @@ TEST_P(ComputeFaceBoundaryTest, GivesTheLayout) {
   MekRawCollMekUVEdgeHandle edges;
   MekRawCollint layout;
   std::unique_ptr<MekRawCollMekUVVertexHandle> fullVertices;
-  const Trace trace;
+  const TraceCapture trace;
   int face = 0;
   EXPECT_EQ(MekRIXFaceBoundaryQuery::ComputeFaceBoundary(scratch, topology, &face, row._Unique, edges, &layout,
                                                          &fullVertices),
@@ -146,7 +134,7 @@ TEST(ComputeFaceBoundaryTest, HandsTheFullVerticesToTheCaller) {
   MekRIXFaceBoundaryScratch scratch;
   MekRawCollMekUVEdgeHandle edges;
   std::unique_ptr<MekRawCollMekUVVertexHandle> fullVertices;
-  const Trace trace;
+  const TraceCapture trace;
   int face = 0;
   ASSERT_EQ(MekRIXFaceBoundaryQuery::ComputeFaceBoundary(scratch, topology, &face, true, edges, nullptr, &fullVertices),
             S_OK);

@@ -14,6 +14,7 @@
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVEdgeBreakerData.h"
 #include "tessellation/codec/MekRIXUVFaceMeshDecompressor2.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/codec/EdgeBreakerFaces.h"
 #include "tests/support/codec/FaceRoundTrip.h"
 #include "tests/support/codec/GridFaces.h"
@@ -26,18 +27,6 @@ constexpr double kRelative = 1e-14;
 
 // Levels on both sides of the first code version (4628) and of the latest (7000).
 const short kLevels[] = {4627, 4628, 6999, 7000};
-
-class Trace {
- public:
-  Trace() : _Sink(_Text), _Earlier(MekRIXOutput::SetOut(&_Sink)) {}
-  ~Trace() { MekRIXOutput::SetOut(_Earlier); }
-  const std::string& Text() const { return _Text; }
-
- private:
-  std::string _Text;
-  MekRIXOutput _Sink;
-  MekRIXOutput* _Earlier;
-};
 
 double Angle(const std::array<double, 3>& a, const std::array<double, 3>& b) {
   const double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -256,7 +245,7 @@ TEST(FaceRoundTripTest, APointOutsideTheFaceBoxKeepsTheFloats) {
       RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, MekRIXUVTessCodeVersion::L17QX4_1());
   EXPECT_FALSE(quantised->_Record._QBytes.IsEmpty());
   face->_Mesh._Coords[face->_InnerPoints[0]][2] = 0.5;
-  const Trace trace;
+  const TraceCapture trace;
   const auto trip = RunFaceRoundTrip(face->_Mesh, face->_Fetcher, face->_Topology, MekRIXUVTessCodeVersion::L17QX4_1());
   ASSERT_TRUE(trip->Succeeded());
   EXPECT_TRUE(trip->_Record._QBytes.IsEmpty());
@@ -299,7 +288,7 @@ TEST_P(ComparisonToleranceTest, MatchesInnerPointsWithinTheFactorOfTheResolution
   const unsigned inner = face->_InnerPoints[0];
   face->_Mesh._Coords[inner][0] += row._Moved * kResolution;
   MekRIXUVCacheDbg::MekRIXUVCacheCheckFaceMesh3DTolFactor = row._Factor;
-  const Trace trace;
+  const TraceCapture trace;
   const bool same = MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, trip->_Decoded->_Mesh);
   MekRIXUVCacheDbg::MekRIXUVCacheCheckFaceMesh3DTolFactor = 0;
   EXPECT_EQ(same, row._Same);
@@ -330,7 +319,7 @@ TEST(FaceRoundTripTest, ARefusedFaceIsReportedOnlyAtADevelopmentStage) {
   const auto torus = MakeTorusWithHole();
   for (const bool development : {false, true}) {
     const bool earlier = MekDevelopmentStage::SetActive(development);
-    const Trace trace;
+    const TraceCapture trace;
     const auto trip = RunFaceRoundTrip(torus->_Mesh, torus->_Fetcher, torus->_Topology, CodeVersionAt(7000));
     MekDevelopmentStage::SetActive(earlier);
     EXPECT_EQ(trip->_Compressed, E_FAIL);

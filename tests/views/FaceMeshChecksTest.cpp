@@ -6,22 +6,11 @@
 #include <string>
 
 #include "platform/system/MekRIXOutput.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/codec/EdgeBreakerFaces.h"
 #include "tests/support/codec/GridFaces.h"
 
 namespace {
-
-class Trace {
- public:
-  Trace() : _Sink(_Text), _Earlier(MekRIXOutput::SetOut(&_Sink)) {}
-  ~Trace() { MekRIXOutput::SetOut(_Earlier); }
-  const std::string& Text() const { return _Text; }
-
- private:
-  std::string _Text;
-  MekRIXOutput _Sink;
-  MekRIXOutput* _Earlier;
-};
 
 ConnectivityFace Square() { return ConnectivityFace(ConnectivityCase::kSquare, {{0, 1, 2}, {0, 2, 3}}); }
 
@@ -90,7 +79,7 @@ TEST_P(SurfaceGridCheckTest, NamesTheFirstPointOffItsGrid) {
   TestFaceMesh& mesh = face->_Mesh;
   EXPECT_EQ(mesh.CheckSurfParamSubdivision(), S_OK);
   mesh._Grid[1] = GetParam()._Position;
-  const Trace trace;
+  const TraceCapture trace;
   EXPECT_EQ(mesh.CheckSurfParamSubdivision(), GetParam()._Status);
   EXPECT_EQ(trace.Text(), GetParam()._Message);
 }
