@@ -133,17 +133,25 @@ MekTessellateParamCacheContainerFactory* MekTessellateParamCacheContainer::FindO
   return part;
 }
 
+bool MekTessellateParamCacheContainer::PartAndKeyFor(const MekTessellateParamCache& key, double resolution,
+                                                     MekCell* cell, MekTessellateParamCacheContainerFactory*& part,
+                                                     const MekTessellateParamCache*& interned) {
+  if (!cell) return false;
+  MekGeoFactory* factory = FactoryForLookup(*cell);
+  if (!factory) return false;
+  part = FindOrMakePart(factory);
+  if (!part) return false;
+  interned = AddTessellateParamCache(key, resolution);
+  return interned != nullptr;
+}
+
 MekStatus MekTessellateParamCacheContainer::RegisterDataCache(const MekTessellateParamCache& key,
                                                               MekSoftwareConfiguration& configuration,
                                                               double resolution, MekCell* cell,
                                                               const MekTessDataCache* cache) {
-  if (!cell) return E_FAIL;
-  MekGeoFactory* factory = FactoryForLookup(*cell);
-  if (!factory) return E_FAIL;
-  MekTessellateParamCacheContainerFactory* part = FindOrMakePart(factory);
-  if (!part) return E_FAIL;
-  const MekTessellateParamCache* interned = AddTessellateParamCache(key, resolution);
-  if (!interned) return E_FAIL;
+  MekTessellateParamCacheContainerFactory* part = nullptr;
+  const MekTessellateParamCache* interned = nullptr;
+  if (!PartAndKeyFor(key, resolution, cell, part, interned)) return E_FAIL;
   return part->RegisterDataCache(*interned, configuration, cell, cache);
 }
 
@@ -151,13 +159,9 @@ MekStatus MekTessellateParamCacheContainer::RegisterDeltaCache(const MekTessella
                                                                MekSoftwareConfiguration& configuration,
                                                                double resolution, MekCell* cell,
                                                                const MekTessDataCache* cache) {
-  if (!cell) return E_FAIL;
-  MekGeoFactory* factory = FactoryForLookup(*cell);
-  if (!factory) return E_FAIL;
-  MekTessellateParamCacheContainerFactory* part = FindOrMakePart(factory);
-  if (!part) return E_FAIL;
-  const MekTessellateParamCache* interned = AddTessellateParamCache(key, resolution);
-  if (!interned) return E_FAIL;
+  MekTessellateParamCacheContainerFactory* part = nullptr;
+  const MekTessellateParamCache* interned = nullptr;
+  if (!PartAndKeyFor(key, resolution, cell, part, interned)) return E_FAIL;
   return part->RegisterDeltaCache(*interned, configuration, cell, cache);
 }
 

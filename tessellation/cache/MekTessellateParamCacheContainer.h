@@ -115,6 +115,10 @@ class MekTessellateParamCacheContainer : public MekRIXEventImplicitFactoryLife {
   // The current factory, else the cell's own in the query mode of the switch.
   MekGeoFactory* FactoryForLookup(const MekCell& cell) const;
   MekTessellateParamCacheContainerFactory* FindOrMakePart(MekGeoFactory* factory);
+  // The part of the cell's factory, made if need be, and the interned key; false when the cell, its factory, the part
+  // or the key cannot be had.
+  bool PartAndKeyFor(const MekTessellateParamCache& key, double resolution, MekCell* cell,
+                     MekTessellateParamCacheContainerFactory*& part, const MekTessellateParamCache*& interned);
 
   MekRef<MekRIXTessBody> _TessBody;
   MekIRIXSession* _Session;
