@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -46,6 +47,13 @@ class MekTessIndexRuns {
   void RemoveAll() {
     _Indexes.clear();
     _Ends.clear();
+  }
+  // The triangles that the runs stand for, as strips or as fans: L - 2 for each run of L > 2 indexes.
+  int ComputeNbTriangles() const {
+    int triangles = 0;
+    for (int run = 0; run < GetNumberOfRuns(); ++run)
+      triangles += std::max(static_cast<int>(GetRun(run).size()) - 2, 0);
+    return triangles;
   }
 
  private:

@@ -58,6 +58,15 @@ std::vector<MekCell*> MekCell::GetCellsAround(const MekBody* body) const {
   return around;
 }
 
+std::vector<MekCell*> MekCell::GetNeighbours(const MekBody* body) const {
+  std::vector<MekCell*> neighbours;
+  for (const MekBoundary& boundary : _Boundaries)
+    for (const MekOrientedCell& bounding : boundary._Domain->GetCells())
+      for (MekCell* cell : bounding._Cell->GetCellsAround(body))
+        if (cell != this && cell->GetDimension() == GetDimension()) AppendOnce(neighbours, cell);
+  return neighbours;
+}
+
 MekPointOnEdgeCurve* MekVertex::GetPointOnEdge(const MekEdge& edge, short sense) const {
   if (sense > 0) return edge.GetStartVertex() == this ? edge.GetStartPoint() : nullptr;
   return edge.GetEndVertex() == this ? edge.GetEndPoint() : nullptr;

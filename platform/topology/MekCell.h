@@ -41,6 +41,10 @@ class MekCell : public MekKindOf<MekGeometry, MekCellType> {
   // A null body stands for every body.
   std::vector<MekCell*> GetCellsAround(const MekBody* body) const;
 
+  // The neighbours of a face or an edge: the other cells of its dimension in the body that share one of its bounding
+  // cells, each once, in the order of its boundaries. A null body stands for every body.
+  std::vector<MekCell*> GetNeighbours(const MekBody* body) const;
+
  protected:
   void BoundBy(MekCell& boundingCell);
 

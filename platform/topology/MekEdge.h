@@ -25,6 +25,13 @@ class MekEdge final : public MekKindOf<MekCell, MekEdgeType> {
 
   // All three are null on a polyhedral edge.
   MekEdgeCurve* GetCurve() const { return _StartPoint ? _StartPoint->GetCurve() : nullptr; }
+  // The modeller's form of the curve query: when a curve comes and the orientation is asked for, writes there how the
+  // curve runs with respect to the edge (+1 or -1, as GetOrientation); otherwise leaves it as the caller preset it.
+  MekEdgeCurve* GetCurveWithOrientation(short* orientation) const {
+    MekEdgeCurve* const curve = GetCurve();
+    if (curve && orientation) *orientation = _Orientation;
+    return curve;
+  }
   MekPointOnEdgeCurve* GetStartPoint() const { return _StartPoint; }
   MekPointOnEdgeCurve* GetEndPoint() const { return _EndPoint; }
 

@@ -15,6 +15,11 @@ class MekFace final : public MekKindOf<MekCell, MekFaceType> {
 
   // Both are null on a polyhedral face.
   MekSurface* GetSurface() const { return _Surface; }
+  // The modeller's form of the surface query: also writes the face's orientation on it when asked for.
+  MekSurface* GetSurfaceWithOrientation(short* orientation) const {
+    if (_Surface && orientation) *orientation = _Orientation;
+    return _Surface;
+  }
   const MekSurLimits* GetLimits() const { return _Surface ? &_Limits : nullptr; }
 
   // The face's own orientation, on its surface. In (u, v) its outer loop is counter-clockwise for +1, clockwise for -1.

@@ -9,6 +9,11 @@ class MekCone final : public MekKindOf<MekCanonicalSurface, MekConeType> {
 
   double GetConeAngle() const { return _Angle; }
   double GetRadiusAt(double v) const;
+  double GetRadius() const { return _Radius; }
+  // Where the rulings meet: O - r cot a Z.
+  MekMathPoint GetApex() const {
+    return GetAxis().GetOrigin() - (_Radius * _Cosine / _Sine) * GetAxis().GetThirdDirection();
+  }
 
   // The v per unit of length along a ruling.
   double GetVScale() const { return 1; }
