@@ -27,10 +27,11 @@ class MekTessFaceInsideDeltaCache final : public MekTessDataCache {
   // The number of edges recorded.
   int EdgeCount() const { return _DeltaOnEdge ? _DeltaOnEdge->Size() : 0; }
 
-  // The record: version, edge count, and for each edge its tag, its value count and its values. Each call also writes
-  // a size line to the trace stream, and each edge its lines under the switch InsideDeltaCacheTrace.
+  // The record: version, edge count, and for each edge its tag, its value count and its values, as doubles or, under
+  // the switch UseMekDoubleCompactor, the first two as doubles and the others through the double compactor. Each call
+  // also writes a size line to the trace stream, and each edge its lines under the switch InsideDeltaCacheTrace.
   void Stream(MekRIXStream& stream) const override;
-  // Reads the record into an empty cache. Counts that the bytes left
+  // Reads the record into an empty cache, in the form that UseMekDoubleCompactor selects. Counts that the bytes left
   // cannot hold put the stream in its failed state before anything is allocated, and reading stops at the first
   // failed read, keeping what was read before it. A tag read twice keeps its first list.
   void UnStream(MekRIXStream& stream) override;

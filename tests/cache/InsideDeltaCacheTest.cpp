@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/stream/MekDoubleCompactor.h"
+#include "platform/stream/MekFixedPoint64.h"
 #include "platform/stream/MekRIXStream.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/topology/MekBody.h"
@@ -122,6 +125,68 @@ TEST(InsideDeltaCache, StreamsPlainValuesAndTracesEachEdgeUnderTheSwitch) {
     EXPECT_EQ(Occurrences(switches._Text, valueLine), trace ? 2 : 0);
     EXPECT_THAT(switches._Text, HasSubstr("::Stream - _DeltaOnEdge->Size() : 1\n"));
     EXPECT_THAT(switches._Text, HasSubstr("::UnStream - _DeltaOnEdge->Size() : 1\n"));
+  }
+}
+
+// Under UseMekDoubleCompactor a list writes its first two values as doubles and each further one through the
+// compactor, relative to the prediction by the step between the first two; an exact prediction codes as zeros. An
+// empty list writes no value.
+TEST(InsideDeltaCache, CompactsTheValuesAfterTheSecondUnderTheSwitch) {
+  DeltaSwitches switches(true, false);
+  const Edges edges;
+  const auto tag = static_cast<std::uint32_t>(edges[0].GetPersistentTag());
+  const std::vector<unsigned char> eightZeros(8, 0);
+  // The prediction of the third value of (0.1, 0.25, ...): the second plus the step, in fixed point.
+  const auto fixed = MekFixedPoint64::Number::FromDouble;
+  const double predicted =
+      MekFixedPoint64::Add(fixed(0.25), MekFixedPoint64::Add(fixed(0.25), fixed(0.1), 1), 0).ToDouble();
+  struct Case {
+    const char* name;
+    MekRawColldouble values;
+    std::vector<unsigned char> valueBytes;  // after the tag and the count
+    std::vector<double> references;         // of the compactor's calls, with precision exponent
+    int precision;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, {}, {}, 0},
+      {"one", {0.5}, Bytes(0.5), {}, 0},
+      {"two", {0.25, 0.5}, Concat({Bytes(0.25), Bytes(0.5)}), {}, 0},
+      {"five on a line",
+       {1, 2, 3, 4, 5},
+       Concat({Bytes(1.0), Bytes(2.0), eightZeros, eightZeros, eightZeros}),
+       {3, 4, 5},
+       -10},
+      {"three off the line",
+       {0.1, 0.25, 0.3},
+       Concat({Bytes(0.1), Bytes(0.25),
+               Bytes(std::bit_cast<std::uint64_t>(0.3) ^ std::bit_cast<std::uint64_t>(predicted))}),
+       {predicted},
+       -9},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto cache = NewCache();
+    cache->SetDeltaOnEdge(edges[0], test.values);
+    MekDoubleCompactor::ClearRecordedCalls();
+    const auto bytes = Written(*cache);
+    EXPECT_EQ(bytes, Concat({Bytes(std::uint16_t{1}), Bytes(std::int32_t{1}), Bytes(tag),
+                             Bytes(static_cast<std::uint32_t>(test.values.Size())), test.valueBytes}));
+    const auto written = MekDoubleCompactor::GetRecordedCalls();
+    MekDoubleCompactor::ClearRecordedCalls();
+    bool failed = true;
+    const auto back = ReadBack(bytes, &failed);
+    EXPECT_FALSE(failed);
+    ASSERT_NE(back->GetDeltaOnEdge(edges[0]), nullptr);
+    EXPECT_EQ(*back->GetDeltaOnEdge(edges[0]), test.values);
+    for (const auto& calls : {written, MekDoubleCompactor::GetRecordedCalls()}) {
+      ASSERT_EQ(calls.size(), test.references.size());
+      for (std::size_t call = 0; call < calls.size(); ++call) {
+        EXPECT_EQ(calls[call].reference, test.references[call]) << call;
+        EXPECT_EQ(calls[call].mode, 1);
+        EXPECT_EQ(calls[call].precision, test.precision);
+        EXPECT_EQ(calls[call].last, 0);
+      }
+    }
   }
 }
 
