@@ -70,7 +70,9 @@ void EvaluateFunctions(const double* coefficient, int degree, double x, double s
 }  // namespace
 
 MekBSplineBasis::MekBSplineBasis(int degree, const std::vector<double>& knots)
-    : _Breaks(degree, DistinctKnotsInUse(degree, knots)), _NumberOfPoles(static_cast<int>(knots.size()) - degree - 1) {
+    : _Breaks(degree, DistinctKnotsInUse(degree, knots)),
+      _KnotsAsGiven(knots),
+      _NumberOfPoles(static_cast<int>(knots.size()) - degree - 1) {
   for (int span = degree; span < _NumberOfPoles; ++span) {
     if (knots[span] == knots[span + 1]) continue;
     const double halfLength = (knots[span + 1] - knots[span]) / 2;

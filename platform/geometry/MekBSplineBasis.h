@@ -23,6 +23,8 @@ class MekBSplineBasis {
   int GetDegree() const { return _Breaks.GetDegree(); }
   int GetNumberOfPoles() const { return _NumberOfPoles; }
   const MekKnotVector& GetKnotVector() const { return _Breaks; }
+  // The knots as the basis was made from, repeated by multiplicity.
+  const std::vector<double>& GetKnotsWithMultiplicity() const { return _KnotsAsGiven; }
 
   // The values and derivatives up to the order, at most 3. The end arcs extend beyond the knots.
   void Evaluate(double t, int order, Values& values) const;
@@ -35,6 +37,7 @@ class MekBSplineBasis {
   };
 
   MekKnotVector _Breaks;
+  std::vector<double> _KnotsAsGiven;
   int _NumberOfPoles;
   std::vector<Arc> _Arcs;
   std::vector<double> _Coefficients;  // by arc, then by function, then by descending power

@@ -50,6 +50,13 @@ MekIRIXObject* MekGeoFactory::FindObjectFromTag(int tag) const {
   return found == _Objects.end() ? nullptr : found->second.get();
 }
 
+MekIRIXObject* MekGeoFactory::AdoptWithTag(std::unique_ptr<MekIRIXObject> object, int tag) {
+  object->_Factory = this;
+  object->_Tag = tag;
+  _LastTag = std::max(_LastTag, tag);
+  return _Objects.emplace(tag, std::move(object)).first->second.get();
+}
+
 double MekGeoFactory::GetInfinity() const { return _Tolerance.GetModelSize(); }
 
 MekIRIXObject* MekGeoFactory::Adopt(std::unique_ptr<MekIRIXObject> object) {

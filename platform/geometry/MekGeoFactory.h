@@ -31,6 +31,14 @@ class MekGeoFactory {
   }
   MekPlane* CreatePlane(const MekMathAxis& axis);
 
+  // For a load: makes an object under the tag that it had when it was saved. Null, making nothing, when the tag is not
+  // positive or a live object has it. Later objects get tags above every tag given so.
+  template <class Object, class... Arguments>
+  Object* CreateWithTag(int tag, Arguments&&... arguments) {
+    if (tag <= 0 || _Objects.contains(tag)) return nullptr;
+    return static_cast<Object*>(AdoptWithTag(std::make_unique<Object>(std::forward<Arguments>(arguments)...), tag));
+  }
+
   // Destroys an object of this factory, which nothing may refer to any more. Null is ignored.
   void Remove(const MekIRIXObject* object);
 
@@ -50,6 +58,7 @@ class MekGeoFactory {
   friend class MekRIXEventRemoveComponent;
 
   MekIRIXObject* Adopt(std::unique_ptr<MekIRIXObject> object);
+  MekIRIXObject* AdoptWithTag(std::unique_ptr<MekIRIXObject> object, int tag);
   void TellRemoval(MekIRIXObject& object);
 
   MekTolerance _Tolerance;

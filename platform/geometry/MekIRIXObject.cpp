@@ -35,6 +35,13 @@ std::vector<MekRIXAttribute*> MekIRIXObject::GetAttributes(const MekRIXAttrId& i
   return found;
 }
 
+std::vector<MekRIXAttribute*> MekIRIXObject::GetAttributes() const {
+  std::vector<MekRIXAttribute*> all;
+  all.reserve(_Attributes.size());
+  for (const auto& attribute : _Attributes) all.push_back(attribute.get());
+  return all;
+}
+
 void MekIRIXObject::RemoveAttribute(const MekRIXAttribute* attribute) {
   std::erase_if(_Attributes, [&](const auto& held) { return held.get() == attribute; });
 }

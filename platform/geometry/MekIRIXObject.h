@@ -39,6 +39,8 @@ class MekIRIXObject {
   // The oldest attribute of that class or of one derived from it, or null; and all of them, oldest first.
   MekRIXAttribute* GetAttribute(const MekRIXAttrId& id) const;
   std::vector<MekRIXAttribute*> GetAttributes(const MekRIXAttrId& id) const;
+  // Every attribute, oldest first.
+  std::vector<MekRIXAttribute*> GetAttributes() const;
 
   // Lets go of the attribute if this object holds it: a plain one is deleted, a counted one loses the object's
   // reference.

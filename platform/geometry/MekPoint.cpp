@@ -24,5 +24,11 @@ MekPointOnSurface* MekPoint::GetPointOnSurface(const MekSurface& surface) const 
 MekPointOnEdgeCurve::MekPointOnEdgeCurve(MekEdgeCurve& curve, double t)
     : MekKindOf(curve.EvalPoint(curve.CreateParam(t))), _Curve(&curve), _Param(curve.CreateParam(t)) {}
 
+MekPointOnEdgeCurve::MekPointOnEdgeCurve(MekEdgeCurve& curve, double t, const MekMathPoint& position)
+    : MekKindOf(position), _Curve(&curve), _Param(curve.CreateParam(t)) {}
+
+MekPointOnSurface::MekPointOnSurface(MekSurface& surface, double u, double v, const MekMathPoint& position)
+    : MekKindOf(position), _Surface(&surface), _Param(surface.CreateParam(u, v)) {}
+
 MekPointOnSurface::MekPointOnSurface(MekSurface& surface, double u, double v)
     : MekKindOf(surface.EvalPoint(surface.CreateParam(u, v))), _Surface(&surface), _Param(surface.CreateParam(u, v)) {}

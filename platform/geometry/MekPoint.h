@@ -53,6 +53,8 @@ class MekGatheredPoint final : public MekKindOf<MekPoint, MekGatheredPointType> 
 class MekPointOnEdgeCurve final : public MekKindOf<MekPoint, MekPointOnCurveType> {
  public:
   MekPointOnEdgeCurve(MekEdgeCurve& curve, double t);
+  // At the position that a save found, as a load makes it again.
+  MekPointOnEdgeCurve(MekEdgeCurve& curve, double t, const MekMathPoint& position);
 
   MekEdgeCurve* GetCurve() const { return _Curve; }
   const MekCrvParam& GetParam() const { return _Param; }
@@ -67,6 +69,8 @@ class MekPointOnEdgeCurve final : public MekKindOf<MekPoint, MekPointOnCurveType
 class MekPointOnSurface final : public MekKindOf<MekPoint, MekPointOnSurfaceType> {
  public:
   MekPointOnSurface(MekSurface& surface, double u, double v);
+  // At the position that a save found, as a load makes it again.
+  MekPointOnSurface(MekSurface& surface, double u, double v, const MekMathPoint& position);
 
   MekSurface* GetSurface() const { return _Surface; }
   const MekSurParam& GetParam() const { return _Param; }

@@ -90,6 +90,12 @@ void DeriveSurface(const Patch& patch, MekSurDerivatives& s) {
   s._Svvv = solve(ofAvvv._Value, [&] { return 3 * (wv * s._Svv + wvv * s._Sv); });
 }
 
+void CheckWeightedPoles(const std::vector<MekWeightedPoint>& poles, std::size_t expectedCount) {
+  if (poles.size() != expectedCount) MekError::Throw(MekRIXInputError("PolesDoNotSuitKnots", "MekGeometry"));
+  for (const MekWeightedPoint& pole : poles)
+    if (!(pole._Weight > 0)) MekError::Throw(MekRIXInputError("WeightIsNotPositive", "MekGeometry"));
+}
+
 }  // namespace
 
 std::vector<MekWeightedPoint> MekWeighPoles(const std::vector<MekMathPoint>& poles, const std::vector<double>& weights,
@@ -116,6 +122,14 @@ MekNurbsCurve::MekNurbsCurve(MekBSplineBasis basis, const std::vector<MekMathPoi
   SetLimits(knots.GetKnots().front(), knots.GetKnots().back());
 }
 
+MekNurbsCurve::MekNurbsCurve(MekBSplineBasis basis, std::vector<MekWeightedPoint> weightedPoles, bool isRational)
+    : _Basis(std::move(basis)), _Poles(std::move(weightedPoles)), _IsRational(isRational) {
+  CheckWeightedPoles(_Poles, static_cast<std::size_t>(_Basis.GetNumberOfPoles()));
+  const MekKnotVector& knots = _Basis.GetKnotVector();
+  SetKnotVector(&knots);
+  SetLimits(knots.GetKnots().front(), knots.GetKnots().back());
+}
+
 void MekNurbsCurve::Derive(double t, int order, MekCrvDerivatives& derivatives) const {
   MekBSplineBasis::Values basis;
   _Basis.Evaluate(t, order, basis);
@@ -136,6 +150,18 @@ MekNurbsSurface::MekNurbsSurface(MekBSplineBasis basisU, MekBSplineBasis basisV,
       _Poles(MekWeighPoles(poles, weights,
                            static_cast<std::size_t>(_BasisU.GetNumberOfPoles()) * _BasisV.GetNumberOfPoles())),
       _IsRational(!weights.empty()) {
+  SetKnotVectors(&_BasisU.GetKnotVector(), &_BasisV.GetKnotVector());
+  const auto knotsU = GetKnotVectorU()->GetKnots(), knotsV = GetKnotVectorV()->GetKnots();
+  SetLimits({knotsU.front(), knotsV.front(), knotsU.back(), knotsV.back()});
+}
+
+MekNurbsSurface::MekNurbsSurface(MekBSplineBasis basisU, MekBSplineBasis basisV,
+                                 std::vector<MekWeightedPoint> weightedPoles, bool isRational)
+    : _BasisU(std::move(basisU)),
+      _BasisV(std::move(basisV)),
+      _Poles(std::move(weightedPoles)),
+      _IsRational(isRational) {
+  CheckWeightedPoles(_Poles, static_cast<std::size_t>(_BasisU.GetNumberOfPoles()) * _BasisV.GetNumberOfPoles());
   SetKnotVectors(&_BasisU.GetKnotVector(), &_BasisV.GetKnotVector());
   const auto knotsU = GetKnotVectorU()->GetKnots(), knotsV = GetKnotVectorV()->GetKnots();
   SetLimits({knotsU.front(), knotsV.front(), knotsU.back(), knotsV.back()});

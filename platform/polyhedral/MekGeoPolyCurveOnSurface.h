@@ -13,6 +13,7 @@ class MekGeoPolyCurveOnSurface final : public MekKindOf<MekGeometry, MekGeoPolyC
   MekGeoPolyCurveOnSurface(const MekGeoPolySurface& surface, std::vector<int> vertices)
       : _Surface(surface), _Vertices(std::move(vertices)) {}
 
+  const MekGeoPolySurface& GetSurface() const { return _Surface; }
   std::span<const int> GetMeshVertices() const { return _Vertices; }
 
   // The index and position of the mesh vertex at the start, or at the end. Fails without a mesh or without vertices.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/geometry/MekPoint.h"
@@ -41,6 +42,15 @@ class MekEdge final : public MekKindOf<MekCell, MekEdgeType> {
   // The derivative of the curve, turned to point from the start vertex towards the end vertex.
   MekMathVector EvalTangent(const MekCrvParam& param) const;
 
+  struct Use {
+    const MekFace* _Face;
+    short _Side;
+    MekGeometry* _Geometry;
+  };
+
+  // Every use, in the order they were recorded.
+  std::span<const Use> GetUses() const { return _Uses; }
+
   // Records the geometry of one use: a MekPCurve or a MekGeoPolyCurveOnSurface. The side is the edge's sense in the
   // loop.
   void AddUse(const MekFace& face, short side, MekGeometry& geometry);
@@ -63,12 +73,6 @@ class MekEdge final : public MekKindOf<MekCell, MekEdgeType> {
   MekMathBox GetBoundingBox() const override;
 
  private:
-  struct Use {
-    const MekFace* _Face;
-    short _Side;
-    MekGeometry* _Geometry;
-  };
-
   MekVertex* _StartVertex;
   MekVertex* _EndVertex;
   MekPointOnEdgeCurve* _StartPoint = nullptr;

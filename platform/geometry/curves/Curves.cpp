@@ -76,6 +76,12 @@ MekEllipse::MekEllipse(const MekMathAxis& axis, double firstRadius, double secon
   SetLimits(0, Mek2PI * paramPerRadian);
 }
 
+MekEllipse::MekEllipse(const MekMathPoint& center, const MekMathVector& first, const MekMathVector& second,
+                       double paramPerRadian)
+    : _Center(center), _First(first), _Second(second), _ParamPerRadian(paramPerRadian) {
+  SetLimits(0, Mek2PI * paramPerRadian);
+}
+
 void MekEllipse::Derive(double t, int order, MekCrvDerivatives& derivatives) const {
   DeriveEllipse(_Center, _First, _Second, _ParamPerRadian, t, order, derivatives);
 }

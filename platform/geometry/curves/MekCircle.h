@@ -8,6 +8,9 @@ class MekCircle final : public MekKindOf<MekCurve, MekCircleType> {
  public:
   MekCircle(const MekMathAxis& axis, double radius);
 
+  const MekMathAxis& GetAxis() const { return _Axis; }
+  double GetRadius() const { return _Radius; }
+
   const char* GetClassName() const override { return "MekCircle"; }
   void Derive(double t, int order, MekCrvDerivatives& derivatives) const override;
   bool HasMathCurve() const override { return true; }

@@ -7,6 +7,9 @@ class MekLine final : public MekKindOf<MekCurve, MekLineType> {
  public:
   MekLine(const MekMathPoint& origin, const MekMathVector& direction);
 
+  const MekMathPoint& GetOrigin() const { return _Origin; }
+  const MekMathVector& GetDirection() const { return _Direction; }
+
   const char* GetClassName() const override { return "MekLine"; }
   void Derive(double t, int order, MekCrvDerivatives& derivatives) const override;
   bool HasMathCurve() const override { return true; }

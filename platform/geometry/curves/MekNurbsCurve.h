@@ -10,6 +10,13 @@
 class MekNurbsCurve final : public MekKindOf<MekCurve, MekNurbsCurveType> {
  public:
   MekNurbsCurve(MekBSplineBasis basis, const std::vector<MekMathPoint>& poles, const std::vector<double>& weights = {});
+  // From the poles as the curve keeps them, multiplied by their weights, as a load makes it again. Throws
+  // MekRIXInputError for a wrong count or a weight that is not positive.
+  MekNurbsCurve(MekBSplineBasis basis, std::vector<MekWeightedPoint> weightedPoles, bool isRational);
+
+  const MekBSplineBasis& GetBasis() const { return _Basis; }
+  const std::vector<MekWeightedPoint>& GetWeightedPoles() const { return _Poles; }
+  bool IsRational() const { return _IsRational; }
 
   const char* GetClassName() const override { return "MekNurbsCurve"; }
   void Derive(double t, int order, MekCrvDerivatives& derivatives) const override;

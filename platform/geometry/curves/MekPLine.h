@@ -10,6 +10,9 @@ class MekPLine final : public MekKindOf<MekPCurve, MekPLineType> {
   // The MekIsoParameter that stays constant along the line, or 0 for a slanted one.
   int GetIsoFlags() const;
 
+  MekMathPoint2D GetOrigin() const { return {_Origin.GetX(), _Origin.GetY()}; }
+  const MekMathVector2D& GetDirection() const { return _Direction; }
+
   const char* GetClassName() const override { return "MekPLine"; }
   void DeriveOnSurface(double t, int order, MekPCurveDerivatives& derivatives) const override;
 

@@ -129,6 +129,13 @@ MekPNurbs::MekPNurbs(MekSurface& surface, MekBSplineBasis basis, const std::vect
   SetLimits(_Flat.GetLimits().GetLow().GetParam(), _Flat.GetLimits().GetHigh().GetParam());
 }
 
+MekPNurbs::MekPNurbs(MekSurface& surface, MekBSplineBasis basis, std::vector<MekWeightedPoint> weightedPoles,
+                     bool isRational)
+    : MekKindOf(surface), _Flat(std::move(basis), std::move(weightedPoles), isRational) {
+  SetKnotVector(_Flat.GetKnotVector());
+  SetLimits(_Flat.GetLimits().GetLow().GetParam(), _Flat.GetLimits().GetHigh().GetParam());
+}
+
 void MekPNurbs::DeriveOnSurface(double t, int order, MekPCurveDerivatives& derivatives) const {
   MekCrvDerivatives flat;
   _Flat.Derive(OnArcInUse(t, GetLimits().GetHigh().GetParam(), GetKnotVector()), order, flat);

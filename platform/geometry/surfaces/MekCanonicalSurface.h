@@ -17,6 +17,11 @@ class MekCanonicalSurface : public MekKindOf<MekSurface, MekCanonicalSurfaceType
   double GetEndAngle() const { return _EndAngle; }
 
   void SetLimits(const MekSurLimits& limits) override;
+  // Sets the angular range as a save found it, as a load does after restoring the limits.
+  void RestoreAngularRange(double startAngle, double endAngle) {
+    _StartAngle = startAngle;
+    _EndAngle = endAngle;
+  }
 
  private:
   MekMathAxis _Axis;

@@ -12,6 +12,15 @@ class MekNurbsSurface final : public MekKindOf<MekSurface, MekNurbsSurfaceType> 
  public:
   MekNurbsSurface(MekBSplineBasis basisU, MekBSplineBasis basisV, const std::vector<MekMathPoint>& poles,
                   const std::vector<double>& weights = {});
+  // From the poles as the surface keeps them, multiplied by their weights, as a load makes it again. Throws
+  // MekRIXInputError for a wrong count or a weight that is not positive.
+  MekNurbsSurface(MekBSplineBasis basisU, MekBSplineBasis basisV, std::vector<MekWeightedPoint> weightedPoles,
+                  bool isRational);
+
+  const MekBSplineBasis& GetBasisU() const { return _BasisU; }
+  const MekBSplineBasis& GetBasisV() const { return _BasisV; }
+  const std::vector<MekWeightedPoint>& GetWeightedPoles() const { return _Poles; }
+  bool IsRational() const { return _IsRational; }
 
   const char* GetClassName() const override { return "MekNurbsSurface"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;

@@ -9,6 +9,10 @@ class MekRevolutionSurface final : public MekKindOf<MekSurface, MekRevolutionSur
  public:
   MekRevolutionSurface(MekCurve& profile, const MekMathPoint& origin, const MekMathVector& direction,
                        double vPerRadian);
+  // About an axis as the surface keeps it, as a load makes it again.
+  MekRevolutionSurface(MekCurve& profile, const MekMathAxis& axis, double vPerRadian);
+
+  double GetVPerRadian() const { return _VPerRadian; }
 
   MekCurve* GetProfile() const { return _Profile; }
 

@@ -73,6 +73,15 @@ void MekSurface::SetLimits(const MekSurLimits& limits) {
   if (limits.IsInfinite()) _Limits.SetExtent(MekSurLimits::Extent::Infinite);
 }
 
+void MekSurface::RestoreLimits(const MekSurLimits& limits) {
+  double uLow, vLow, uHigh, vHigh;
+  limits.GetExtremities(uLow, vLow, uHigh, vHigh);
+  _Limits = MekSurLimits(uLow, vLow, uHigh, vHigh, &_Reference);
+  _Limits.SetExtent(limits.IsEmpty()      ? MekSurLimits::Extent::Empty
+                    : limits.IsInfinite() ? MekSurLimits::Extent::Infinite
+                                          : MekSurLimits::Extent::Finite);
+}
+
 MekSurLimits MekSurface::GetMaxLimits() const {
   const auto widen = [](const MekKnotVector* knots, double& low, double& high) {
     if (!knots) return;

@@ -49,6 +49,8 @@ class MekSurface : public MekKindOf<MekGeometry, MekSurfaceType> {
   // The surface's own parameter domain. Under a face it is finite and close to the face's box.
   const MekSurLimits& GetLimits() const { return _Limits; }
   virtual void SetLimits(const MekSurLimits& limits);
+  // Sets the limits as a save found them, corner for corner and with their extent, as a load does.
+  void RestoreLimits(const MekSurLimits& limits);
 
   // The limits, widened to the whole of the knot vectors.
   MekSurLimits GetMaxLimits() const;

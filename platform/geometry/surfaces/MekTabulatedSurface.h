@@ -9,6 +9,7 @@ class MekTabulatedSurface final : public MekKindOf<MekSurface, MekTabulatedSurfa
   MekTabulatedSurface(MekCurve& profile, const MekMathVector& direction);
 
   MekCurve* GetProfile() const { return _Profile; }
+  const MekMathVector& GetDirection() const { return _Direction; }
 
   const char* GetClassName() const override { return "MekTabulatedSurface"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;

@@ -34,6 +34,12 @@ MekRevolutionSurface::MekRevolutionSurface(MekCurve& profile, const MekMathPoint
 }
 
 // A derivative in u is the profile's, turned. One in v is the cross product with the angular velocity.
+MekRevolutionSurface::MekRevolutionSurface(MekCurve& profile, const MekMathAxis& axis, double vPerRadian)
+    : _Profile(&profile), _Axis(axis), _VPerRadian(vPerRadian) {
+  SetKnotVectors(profile.GetKnotVector(), nullptr);
+  SetLimits(LimitsAlong(profile, 0, Mek2PI * vPerRadian));
+}
+
 void MekRevolutionSurface::Derive(double u, double v, int order, MekSurDerivatives& s) const {
   MekCrvDerivatives profile;
   _Profile->Derive(OnPatchInUseU(u), order, profile);
