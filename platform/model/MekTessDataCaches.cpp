@@ -84,6 +84,10 @@ bool PointsAgree(const std::vector<float>& floats, const std::vector<double>& do
          (floats.empty() || doubles.empty() || floats.size() == doubles.size());
 }
 
+// The sense byte of a line: whether it follows its edge, and whether its points lack their W.
+constexpr unsigned char kSameSense = 1;
+constexpr unsigned char kNoParams = 2;
+
 // Each line point takes an index, a W and a quality.
 constexpr std::size_t kLinePointBytes = 4 + 8 + 2;
 
@@ -94,15 +98,77 @@ int MekTessVertexIndexCache::GetEdgeTag() const {
 }
 
 MekTessFaceDataCache* MekTessFaceDataCache::New(int edgeCount) {
-  auto* cache = new (std::nothrow) MekTessFaceDataCache;
-  if (cache && edgeCount > 0) cache->_EdgeLines.reserve(edgeCount);
-  return cache;
+  static_cast<void>(edgeCount);  // the lines do not move as they come, so no room is set aside
+  return new (std::nothrow) MekTessFaceDataCache;
+}
+
+void MekTessVertexIndexCache::CopyIndices(unsigned* numbers) const {
+  for (const Point& point : _Points) *numbers++ = static_cast<unsigned>(point._Index);
+}
+
+void MekTessVertexIndexCache::CopyParams(double* params) const {
+  for (const Point& point : _Points) *params++ = point._W;
+}
+
+void MekTessFaceDataCache::IndexLines() const {
+  _LineOfEdge.clear();
+  _LineOfTag.clear();
+  for (std::size_t rank = 0; rank < _EdgeLines.size(); ++rank) {
+    const MekTessVertexIndexCache& line = _EdgeLines[rank];
+    if (line._Edge) _LineOfEdge.emplace(line._Edge, rank);
+    _LineOfTag.emplace(line.GetEdgeTag(), rank);
+  }
+  _IndexedLines = _EdgeLines.size();
+}
+
+namespace {
+
+// The line that the index gives, when it still belongs to what was asked for; a miss or a line that no longer fits
+// builds the index again once and asks again.
+template <class Key, class Fits>
+const MekTessVertexIndexCache* FindLine(const std::deque<MekTessVertexIndexCache>& lines,
+                                        const std::unordered_map<Key, std::size_t>& index, const Key& key,
+                                        bool indexIsFresh, Fits fits, const auto& reindex) {
+  for (bool fresh = indexIsFresh;; fresh = true) {
+    if (!fresh) reindex();
+    const auto found = index.find(key);
+    if (found != index.end() && found->second < lines.size() && fits(lines[found->second]))
+      return &lines[found->second];
+    if (fresh) return nullptr;
+  }
+}
+
+}  // namespace
+
+const MekTessVertexIndexCache* MekTessFaceDataCache::GetVertexIndexCache(const MekEdge* edge) const {
+  if (!edge) return nullptr;
+  const bool fresh = _IndexedLines != _EdgeLines.size();
+  if (fresh) IndexLines();
+  return FindLine(
+      _EdgeLines, _LineOfEdge, edge, fresh, [edge](const MekTessVertexIndexCache& line) { return line._Edge == edge; },
+      [this] { IndexLines(); });
 }
 
 const MekTessVertexIndexCache* MekTessFaceDataCache::GetVertexIndexCacheByTag(int edgeTag) const {
-  for (const MekTessVertexIndexCache& line : _EdgeLines)
-    if (line.GetEdgeTag() == edgeTag) return &line;
-  return nullptr;
+  const bool fresh = _IndexedLines != _EdgeLines.size();
+  if (fresh) IndexLines();
+  return FindLine(
+      _EdgeLines, _LineOfTag, edgeTag, fresh,
+      [edgeTag](const MekTessVertexIndexCache& line) { return line.GetEdgeTag() == edgeTag; },
+      [this] { IndexLines(); });
+}
+
+MekTessVertexIndexCache* MekTessFaceDataCache::NewVertexIndexCache(const MekEdge* edge, int n, bool sameSense) {
+  if (!edge || n < 0) return nullptr;
+  return &_EdgeLines.emplace_back(
+      MekTessVertexIndexCache{edge, sameSense, std::vector<MekTessVertexIndexCache::Point>(n, {0, 0.0, 0}), 0, {}});
+}
+
+MekTessVertexIndexCache* MekTessFaceDataCache::NewVertexIndexCache(MekTessFaceDataCache& cache, const MekEdge* edge,
+                                                                   int n, bool withParameters) {
+  MekTessVertexIndexCache* line = cache.NewVertexIndexCache(edge, n, true);
+  if (line) line->_WithParams = withParameters;
+  return line;
 }
 
 void MekTessFaceDataCache::Stream(MekRIXStream& rixStream) const {
@@ -121,7 +187,8 @@ void MekTessFaceDataCache::Stream(MekRIXStream& rixStream) const {
   stream.WriteULong(static_cast<std::uint32_t>(_EdgeLines.size()));
   for (const MekTessVertexIndexCache& line : _EdgeLines) {
     stream.WriteLong(line.GetEdgeTag());
-    stream.WriteUChar(line._SameSense ? 1 : 0);
+    stream.WriteUChar(
+        static_cast<unsigned char>((line._SameSense ? kSameSense : 0) | (line._WithParams ? 0 : kNoParams)));
     stream.WriteULong(static_cast<std::uint32_t>(line._Points.size()));
     for (const MekTessVertexIndexCache::Point& point : line._Points) {
       stream.WriteLong(point._Index);
@@ -161,7 +228,6 @@ bool MekTessFaceDataCache::ReadRecord(MekRIXStream& rixStream) {
   // Each line takes at least a tag, a sense, a point count and a subdivision size.
   if (!MekStreamRecords::ReadCount(stream, 13, lines)) return false;
   const MekGeoFactory* container = rixStream.GetAssociatedContainer();
-  _EdgeLines.reserve(lines);
   for (std::uint32_t rank = 0; rank < lines; ++rank) {
     std::int32_t tag = 0;
     unsigned char sense = 0;
@@ -169,7 +235,9 @@ bool MekTessFaceDataCache::ReadRecord(MekRIXStream& rixStream) {
     if (!stream.ReadLong(tag) || !stream.ReadUChar(sense) ||
         !MekStreamRecords::ReadCount(stream, kLinePointBytes, count))
       return false;
-    MekTessVertexIndexCache& line = _EdgeLines.emplace_back(MekTessVertexIndexCache{nullptr, sense != 0, {}, tag, {}});
+    if ((sense & ~(kSameSense | kNoParams)) != 0) return false;
+    MekTessVertexIndexCache& line = _EdgeLines.emplace_back(
+        MekTessVertexIndexCache{nullptr, (sense & kSameSense) != 0, {}, tag, {}, (sense & kNoParams) == 0});
     if (container) line._Edge = MekCast<MekEdge>(container->FindObjectFromTag(tag));
     line._Points.resize(count);
     for (MekTessVertexIndexCache::Point& point : line._Points) {
@@ -197,6 +265,7 @@ void MekTessFaceDataCache::Empty() {
   _Planar = 0;
   _Orientation = 1;
   _EdgeLines.clear();
+  _IndexedLines = static_cast<std::size_t>(-1);
   _PolyBuffers = {};
 }
 

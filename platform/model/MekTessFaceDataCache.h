@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/model/MekMathPolyBuffers.h"
+#include "platform/model/MekTessVertexIndexCache.h"
 #include "platform/system/MekBaseUnknown.h"
 
 class MekEdge;
@@ -61,24 +64,6 @@ class MekTessIndexRuns {
   std::vector<std::size_t> _Ends;
 };
 
-// The points of a face's mesh along one of its edges. A line read from a stream knows its edge by tag, and by pointer
-// when the stream's container holds the edge.
-struct MekTessVertexIndexCache {
-  struct Point {
-    int _Index;          // in the face's mesh
-    double _W;           // on the edge's curve
-    short _Quality = 0;  // 0 when the point has no usable parameter, else the kind of parameter it has
-  };
-
-  const MekEdge* _Edge;
-  bool _SameSense;  // whether the points come in the edge's own direction
-  std::vector<Point> _Points;
-  int _EdgeTag = 0;                           // the edge's tag; 0 means that of _Edge
-  std::vector<unsigned char> _Subdivision{};  // the compact parameter subdivision of the edge, or nothing
-
-  int GetEdgeTag() const;
-};
-
 // The cached mesh of a face. Point indexes count from 0, and any of the lists may be empty.
 //
 // Points come as floats, as doubles or both (then as many of each). Normals are floats, one for each point or, with
@@ -93,13 +78,17 @@ class MekTessFaceDataCache final : public MekTessDataCache {
   // A new empty cache with room for the lines of that many edges, with one reference for the caller.
   static MekTessFaceDataCache* New(int edgeCount);
 
-  // Null for an edge without a line.
-  const MekTessVertexIndexCache* GetVertexIndexCache(const MekEdge* edge) const {
-    for (const MekTessVertexIndexCache& line : _EdgeLines)
-      if (line._Edge == edge) return &line;
-    return nullptr;
-  }
+  // Null for an edge without a line. Both lookups take constant time: an index of the lines is kept, and built again
+  // when the lines have changed in number or the line found no longer belongs to the edge.
+  const MekTessVertexIndexCache* GetVertexIndexCache(const MekEdge* edge) const;
   const MekTessVertexIndexCache* GetVertexIndexCacheByTag(int edgeTag) const;
+
+  // A new line of n points for the edge, appended; null for a null edge or a negative count. The points are numbered
+  // 0 and their W are 0 until filled. This form keeps parameters and takes the sense given.
+  MekTessVertexIndexCache* NewVertexIndexCache(const MekEdge* edge, int n, bool sameSense);
+  // The form of the conversions: with or without parameters, in the edge's direction.
+  static MekTessVertexIndexCache* NewVertexIndexCache(MekTessFaceDataCache& cache, const MekEdge* edge, int n,
+                                                      bool withParameters);
 
   int GetNbFloatPoints() const { return static_cast<int>(_Positions.size() / 3); }
   int GetNbDoublePoints() const { return static_cast<int>(_DoublePositions.size() / 3); }
@@ -109,6 +98,11 @@ class MekTessFaceDataCache final : public MekTessDataCache {
   int GetNbNormals() const { return static_cast<int>(_Normals.size() / 3); }
   bool HasSingleNormal() const { return (_NormalFlags & kConstantNormal) != 0 || GetNbNormals() == 1; }
   bool HoldsCombinedBuffers() const { return static_cast<bool>(_PolyBuffers); }
+  // The combined buffers with one more reference, taken atomically, for the caller to release; null without them.
+  const MekMathPolyBuffers* GetPolyBuffers() const {
+    if (_PolyBuffers) _PolyBuffers->AddRefAtomically();
+    return _PolyBuffers.Get();
+  }
 
   void Stream(MekRIXStream& stream) const override;
   void UnStream(MekRIXStream& stream) override;
@@ -124,11 +118,18 @@ class MekTessFaceDataCache final : public MekTessDataCache {
   MekTessIndexRuns _Fans;
   unsigned char _Planar = 0;
   short _Orientation = 1;
-  std::vector<MekTessVertexIndexCache> _EdgeLines;
+  // A deque, so that a line handed out stays where it is when more are added.
+  std::deque<MekTessVertexIndexCache> _EdgeLines;
   MekRef<MekMathPolyBuffers> _PolyBuffers;  // the combined form, or nothing
 
  private:
   ~MekTessFaceDataCache() override = default;
   bool ReadRecord(MekRIXStream& stream);
   void Empty();
+  void IndexLines() const;
+
+  // The lookup index of the lines, by edge and by tag, and the number of lines it was built for.
+  mutable std::unordered_map<const MekEdge*, std::size_t> _LineOfEdge;
+  mutable std::unordered_map<int, std::size_t> _LineOfTag;
+  mutable std::size_t _IndexedLines = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <utility>
 
 // The base of reference-counted objects. A new object has one reference, which belongs to its maker.
@@ -10,6 +11,8 @@ class MekBaseUnknown {
 
   // Both answer the new count. The last release deletes the object.
   int AddRef() const { return ++_References; }
+  // The same as one step that a thread reading the object at the same time cannot split.
+  int AddRefAtomically() const { return std::atomic_ref<int>(_References).fetch_add(1) + 1; }
   int Release() const;
 
  protected:

@@ -289,3 +289,58 @@ TEST(DoubleCompactor, StoresTheDifferenceFromItsReferenceLosslessly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VertexIndexCaches, BothFormsAreFoundByEdgeAndTagAndTheParameterFlagTravels) {
+  SampleBody box = MakeBuiltInBody("box");
+  auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(3));
+  cache->_Positions.assign(3 * 4, 0.0f);
+  const auto edges = box._Body->GetEdges();
+  MekTessVertexIndexCache* against = cache->NewVertexIndexCache(edges[0], 2, false);
+  MekTessVertexIndexCache* bare = MekTessFaceDataCache::NewVertexIndexCache(*cache, edges[1], 3, false);
+  MekTessVertexIndexCache* withParams = MekTessFaceDataCache::NewVertexIndexCache(*cache, edges[2], 1, true);
+  ASSERT_TRUE(against && bare && withParams);
+  EXPECT_EQ(cache->NewVertexIndexCache(nullptr, 2, true), nullptr);
+  EXPECT_EQ(cache->NewVertexIndexCache(edges[3], -1, true), nullptr);
+  EXPECT_FALSE(against->_SameSense);
+  EXPECT_TRUE(against->HasParams());
+  EXPECT_TRUE(bare->_SameSense);  // the conversions' form always follows the edge
+  EXPECT_FALSE(bare->HasParams());
+  EXPECT_TRUE(withParams->HasParams());
+  EXPECT_EQ(bare->GetNbPoints(), 3);
+  // Lines handed out stay where they are as more come.
+  for (int more = 3; more < 12; ++more) cache->NewVertexIndexCache(edges[more], 1, true);
+  EXPECT_EQ(cache->GetVertexIndexCache(edges[1]), bare);
+  EXPECT_EQ(cache->GetVertexIndexCacheByTag(edges[2]->GetPersistentTag()), withParams);
+  EXPECT_EQ(cache->GetVertexIndexCacheByTag(-5), nullptr);
+  // A line changed in place is still found: the index is built again.
+  cache->_EdgeLines[0]._Edge = edges[1];
+  EXPECT_EQ(cache->GetVertexIndexCache(edges[1]), &cache->_EdgeLines[0]);
+  EXPECT_EQ(cache->GetVertexIndexCache(edges[0]), nullptr);
+  cache->_EdgeLines[0]._Edge = edges[0];
+
+  const std::vector<unsigned char> bytes = RecordOf(*cache);
+  MekRIXStream stream(bytes.data(), bytes.size());
+  stream.SetAssociatedContainer(box._Factory.get());
+  auto back = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(0));
+  back->UnStream(stream);
+  ASSERT_FALSE(stream.HasFailed());
+  ASSERT_NE(back->GetVertexIndexCache(edges[1]), nullptr);
+  EXPECT_FALSE(back->GetVertexIndexCache(edges[1])->HasParams());
+  EXPECT_TRUE(back->GetVertexIndexCache(edges[2])->HasParams());
+  EXPECT_FALSE(back->GetVertexIndexCache(edges[0])->_SameSense);
+}
+
+TEST(VertexIndexCaches, PolyBuffersHandedOutCarryOneMoreReference) {
+  auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(0));
+  EXPECT_EQ(cache->GetPolyBuffers(), nullptr);
+  cache->_PolyBuffers = SquareBuffers();
+  const MekMathPolyBuffers* buffers = cache->GetPolyBuffers();
+  ASSERT_EQ(buffers, cache->_PolyBuffers.Get());
+  EXPECT_EQ(buffers->AddRef(), 3);
+  buffers->Release();
+  buffers->Release();
+}
+
+}  // namespace
