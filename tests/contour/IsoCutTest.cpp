@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/geometry/surfaces/MekPlane.h"
+#include "platform/math/MekMathSetOfPointsND.h"
 #include "samples/BodyBuilder.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/contour/bridges/MekTessBridge.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/face/WorkContours.h"
 #include "tessellation/mesh/crossing/MekTessPointIsoSolver.h"
+#include "tessellation/sampling/surface/MekTessIsoLine.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
@@ -32,10 +34,11 @@ UvPolygon Turned(UvPolygon polygon) {
 class IsoCutTest : public RegimeTest {
  protected:
   static MekTessIsoCut Cut(MekTessFace& face, MekTessContour* contour, MekIsoParameter direction,
-                           MekTessIsoCut cut = {}, int expected = MekTessContour::kIsoCutDone) {
+                           MekTessIsoCut cut = {}, int expected = MekTessContour::kIsoCutDone,
+                           MekTessIsoLine* line = nullptr) {
     MekTessPointIsoSolver& solver = face.GetContainer()->GetPointIsoSolver();
     int error = 0;
-    EXPECT_EQ(solver.Compute(contour, nullptr, true, face.GetTolerances(), error, direction, 5, true), 0);
+    EXPECT_EQ(solver.Compute(contour, line, true, face.GetTolerances(), error, direction, 5, true), 0);
     MekTessAssCont* cells = face.CreateAssCont(AssContCells);
     cells->AddContour(AtHead, face.CreateContour(ContourPiece, cells));
     WorkContours work(face);
@@ -357,6 +360,155 @@ TEST_P(IsoCutTest, EndsOnTwoContoursAreRefusedUntouched) {
   EXPECT_TRUE(IsSound(face));
 }
 
+// The line u = 5 with samples at these values of v, those at even values on the grid.
+class SampledLine {
+ public:
+  SampledLine(PlaneFace& face, std::initializer_list<double> samples)
+      : _Line(MekIsoParamU, 5, nullptr, nullptr, -2, 12, *face.GetTessSurface(), nullptr) {
+    MekMathSetOfPointsND values(1);
+    for (const double value : {-2.}) values.AddPoint(&value);
+    for (const double value : samples) values.AddPoint(&value);
+    for (const double value : {12.}) values.AddPoint(&value);
+    _Line.SetDiscretizedPoints(values, false);
+    for (MekTessPointOnSurface* sample = _Line.GetFirstPoint(); sample; sample = sample->GetNext()) {
+      const double along = _Line.Along(*sample);
+      sample->SetType(along == std::floor(along) && std::fmod(along, 2) == 0 ? PointOnSurfaceGrid : PointOnSurfaceFree);
+    }
+  }
+  MekTessIsoLine* operator&() { return &_Line; }
+
+ private:
+  MekTessIsoLine _Line;
+};
+
+// The samples inside the face become new points of the line: on a node of the grid or not. The marks of the cut are
+// gone from every point once it returns.
+TEST_P(IsoCutTest, TheSamplesOfTheLineBecomeItsInnerPoints) {
+  PlaneFace face;
+  MekTessContour* domain = face.AddDomain(kSquare);
+  face.AddEdgeContours();
+  SampledLine line(face, {4, 7});
+  Cut(face, domain, MekIsoParamU, {}, MekTessContour::kIsoCutDone, &line);
+  ASSERT_TRUE(IsSound(face));
+  EXPECT_EQ(face.FindPoint({5, 4})->GetType(), PointGridNode);
+  EXPECT_EQ(face.FindPoint({5, 7})->GetType(), PointInner);
+  EXPECT_EQ(face.FindBar({5, 4}, {5, 7})->GetType(), BarreIsoU);
+  for (const MekTessPoint* point : face.Points()) EXPECT_LT(point->GetType(), MarkerNew);
+}
+
+// The first step from the starting crossing has no length in space: its sample goes, and both work contours say that
+// their segment collapsed, even though the rest of the line is cut. The bottom side is lifted to v = 1 in space.
+TEST_P(IsoCutTest, AFirstStepWithoutLengthCollapsesTheWorkContours) {
+  for (const double sample : {1.0, 3.0}) {
+    SCOPED_TRACE(sample);
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain(kSquare);
+    face.AddEdgeContours();
+    for (const MekMathPoint2D& corner : {MekMathPoint2D{0, 0}, MekMathPoint2D{10, 0}}) {
+      const double lifted[3] = {corner[0], 1, 0};
+      face.FindPoint(corner)->SetXyz(lifted);
+    }
+    SampledLine line(face, {sample, 5});
+    MekTessPointIsoSolver& solver = face.GetContainer()->GetPointIsoSolver();
+    int error = 0;
+    ASSERT_EQ(solver.Compute(domain, &line, true, face.GetTolerances(), error, MekIsoParamU, 5, true), 0);
+    MekTessAssCont* cells = face.CreateAssCont(AssContCells);
+    cells->AddContour(AtHead, face.CreateContour(ContourPiece, cells));
+    MekTessIsoCut cut;
+    WorkContours work(face);
+    work.Prepare(cut, domain, cells->GetContourDeb());
+    ASSERT_EQ(domain->Isopare(face, face.GetTolerances(), solver, cut), MekTessContour::kIsoCutDone);
+    ASSERT_TRUE(IsSound(face));
+    const bool collapsed = sample == 1;
+    for (const MekTessContour* contour : cut._Work)
+      EXPECT_EQ(contour->GetType(), collapsed ? ContourCollapsedCell : ContourCell);
+    if (collapsed) {
+      EXPECT_EQ(face.FindPoint({5, sample}), nullptr);
+    }
+    EXPECT_NE(face.FindPoint({5, 5}), nullptr);
+  }
+}
+
+// The crossings of a line across the face go into its boundary without cutting. With a group, every crossing ends on
+// the kept line, and every other passage, from the first on, gets a marker contour; a point inside a bar takes the
+// type of the mode otherwise.
+TEST_P(IsoCutTest, TheCrossingsOfALineGoIntoTheBoundary) {
+  const struct {
+    MekTessIsoCut::Mode mode;
+    bool group;
+    bool hole;
+    TypePoint type;
+    int markers;
+  } cases[] = {
+      {MekTessIsoCut::kKeptCrossings, true, false, PointCrossingOnGrid, 1},
+      {MekTessIsoCut::kKeptCrossings, true, true, PointCrossingOnGrid, 2},
+      {MekTessIsoCut::kKeptCrossings, false, false, PointCrossing, 0},
+      {MekTessIsoCut::kFictitiousCrossings, false, false, PointFictitious, 0},
+      {MekTessIsoCut::kFictitiousCrossings, true, false, PointCrossingOnGrid, 1},
+      {MekTessIsoCut::kParametersOnly, false, true, PointFictitious, 0},
+  };
+  for (const auto& [mode, withGroup, withHole, type, markers] : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode << (withGroup ? ", group" : "") << (withHole ? ", hole" : ""));
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain(kSquare);
+    if (withHole) face.AddHole(domain, {{3, 3}, {3, 7}, {7, 7}, {7, 3}});
+    face.AddEdgeContours();
+    MekTessPointIsoSolver& solver = face.GetContainer()->GetPointIsoSolver();
+    int error = 0;
+    ASSERT_EQ(solver.Compute(domain, nullptr, true, face.GetTolerances(), error, MekIsoParamU, 5, true), 0);
+    MekTessAssCont* group = withGroup ? face.CreateAssCont(AssContIsoV) : nullptr;
+    EXPECT_EQ(domain->AddPointIso(face, face.GetTolerances(), solver, mode, group), 0);
+    ASSERT_TRUE(IsSound(face));
+    const std::vector<MekMathPoint2D> crossings = withHole
+                                                      ? std::vector<MekMathPoint2D>{{5, 0}, {5, 3}, {5, 7}, {5, 10}}
+                                                      : std::vector<MekMathPoint2D>{{5, 0}, {5, 10}};
+    for (const MekMathPoint2D& uv : crossings) {
+      ASSERT_NE(face.FindPoint(uv), nullptr) << uv[1];
+      EXPECT_EQ(face.FindPoint(uv)->GetType(), type) << uv[1];
+    }
+    EXPECT_EQ(group ? group->NbContour() : 0, markers);
+    // Counted from the solver's last record: the passages at v = 0 and, with the hole, v = 7.
+    for (const MekTessContour* marker : group ? group->Contours() : MekTessContour::Chain(nullptr)) {
+      EXPECT_EQ(marker->GetType(), ContourSliverU);
+      ASSERT_EQ(marker->NbBarre(), 1);
+      const MekTessBarre& bar = *marker->GetBarre();
+      EXPECT_EQ(bar.GetType(), BarreIsoMarker);
+      EXPECT_EQ(bar.GetPoint1(), bar.GetPoint2());
+      EXPECT_EQ(bar.GetBarreSuiv(), &bar);
+      EXPECT_TRUE(bar.GetPoint1() == face.FindPoint({5, 0}) || bar.GetPoint1() == face.FindPoint({5, 7}))
+          << bar.GetPoint1()->GetUv()[1];
+    }
+  }
+}
+
+// Below the second generation, a crossing whose projection falls on an end of its bar takes that end, moved onto the
+// line, and a marker only where that end was not on a kept line yet.
+TEST_P(IsoCutTest, AnOlderCrossingOnTheEndOfItsBarTakesThatEnd) {
+  for (const int level : {MekRIXVersionLevel_Tess_0002_LVL1 - 1, int{MekRIXVersionLevel_Tess_0002_LVL1}})
+    for (const TypePoint end : {PointEdge, PointEdgeOnGrid}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << ", end " << NameOf(end));
+      PlaneFace face;
+      UseLevel(static_cast<MekRIXLevel>(level));
+      MekTessContour* domain = face.AddDomain(kSquare);
+      face.AddEdgeContours();
+      MekTessPoint* corner = face.FindPoint({10, 0});
+      const double position[3] = {5, 0, 0};
+      corner->SetXyz(position);
+      corner->SetType(end);
+      MekTessPointIsoSolver& solver = face.GetContainer()->GetPointIsoSolver();
+      int error = 0;
+      ASSERT_EQ(solver.Compute(domain, nullptr, true, face.GetTolerances(), error, MekIsoParamU, 5, true), 0);
+      MekTessAssCont* group = face.CreateAssCont(AssContIsoV);
+      domain->AddPointIso(face, face.GetTolerances(), solver, MekTessIsoCut::kKeptCrossings, group);
+      ASSERT_TRUE(IsSound(face));
+      const bool older = level < MekRIXVersionLevel_Tess_0002_LVL1;
+      EXPECT_EQ(face.FindPoint({10, 0}) == nullptr, older);
+      ASSERT_NE(face.FindPoint({5, 0}), nullptr);
+      EXPECT_EQ(face.FindPoint({5, 0})->GetType(), older ? PointEdgeOnGrid : PointCrossingDegenerate);
+      EXPECT_EQ(group->NbContour(), older && end == PointEdgeOnGrid ? 0 : 1);
+    }
+}
+
 // Each bar of the group's direction that has a length gets a pair of slivers between it and its twin.
 TEST_P(IsoCutTest, SliversGoAlongEachIsoBarOfTheirDirection) {
   const struct {
@@ -386,6 +538,65 @@ TEST_P(IsoCutTest, OnlyASliverContourRebuildsItsSlivers) {
   EXPECT_THROW(cell->GenContourIso(face), MekTessInError);
   MekTessContour* marker = face.CreateContour(ContourSliverU, face.CreateAssCont(AssContIsoU));
   EXPECT_EQ(marker->GenContourIso(face), 0);
+}
+
+// After the cut, a marker at a point of the line follows its bars and slips a pair of slivers along each, the first
+// in the marker's own contour. The group then reads as the line, a pair at a time, from its far end back to the
+// marker. A marker with nothing to follow goes.
+TEST_P(IsoCutTest, AMarkerRebuildsTheSliversOfItsLine) {
+  const struct {
+    const char* name;
+    MekMathPoint2D at;
+    bool onItsOwn;  // a point without bars
+    std::initializer_list<double> samples;
+    int pairs;
+  } cases[] = {
+      {"one bar", {5, 0}, false, {}, 1},       {"one bar, from its end", {5, 10}, false, {}, 1},
+      {"two bars", {5, 0}, false, {4}, 2},     {"three bars", {5, 10}, false, {3, 6}, 3},
+      {"no line there", {0, 0}, false, {}, 0}, {"no bar at all", {5, 5}, true, {}, 0},
+  };
+  for (const auto& [name, at, onItsOwn, samples, pairs] : cases) {
+    SCOPED_TRACE(name);
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain(kSquare);
+    face.AddEdgeContours();
+    SampledLine line(face, samples);
+    Cut(face, domain, MekIsoParamU, {._Mode = MekTessIsoCut::kKeptCrossings}, MekTessContour::kIsoCutDone, &line);
+    MekTessAssCont* group = face.CreateAssCont(AssContIsoU);
+    MekTessContour* marker = face.CreateContour(ContourSliverU, group);
+    group->AddContour(AtHead, marker);
+    MekTessPoint* point = onItsOwn ? face.NewPoint(at, PointInner) : face.FindPoint(at);
+    marker->SetBarre(face.CreateBarre(BarreIsoMarker, point, point, marker));
+    LinkBars(marker->GetBarre(), marker->GetBarre());
+
+    EXPECT_EQ(marker->GenContourIso(face), 0);
+    EXPECT_EQ(marker->IsRemoved(), pairs == 0);
+    if (pairs == 0) continue;
+    ASSERT_TRUE(IsSound(face));
+    ASSERT_EQ(group->NbContour(), 2 * pairs);
+    std::vector<const MekTessBarre*> slivers;
+    for (const MekTessContour* sliver : group->Contours()) {
+      EXPECT_EQ(sliver->GetType(), ContourSliverU);
+      ASSERT_EQ(sliver->NbBarre(), 1);
+      slivers.push_back(sliver->GetBarre());
+    }
+    EXPECT_EQ(slivers.back(), marker->GetBarre());
+    const MekTessPoint* tip = slivers[0]->GetPoint1();
+    EXPECT_EQ(tip->GetUv()[1], 10 - at[1]);
+    for (std::size_t pair = 0; pair < slivers.size(); pair += 2) {
+      const MekTessBarre &back = *slivers[pair], &onward = *slivers[pair + 1];
+      EXPECT_EQ(back.GetType(), BarreSliverU);
+      EXPECT_EQ(back.GetPoint1(), tip);
+      EXPECT_EQ(onward.GetPoint1(), back.GetPoint2());
+      EXPECT_EQ(onward.GetPoint2(), back.GetPoint1());
+      for (const MekTessBarre* sliver : {&back, &onward}) {
+        ASSERT_NE(sliver->GetBarreJum(), nullptr);
+        EXPECT_EQ(sliver->GetBarreJum()->GetType(), BarreIsoU);
+      }
+      tip = back.GetPoint2();
+    }
+    EXPECT_EQ(tip, point);
+  }
 }
 
 // The line meets an inner line that it crosses, or that runs along it for a while and then turns away.

@@ -49,7 +49,7 @@ MekTessContour::SplitMode SplitModeFor(const CrossingPlace& place) {
   return place._Result == MekTessPointIso::kAtBarEnd ? MekTessContour::kSecondHalfClosing : MekTessContour::kPlainSplit;
 }
 
-MekTessPoint* MoveCrossingToBarEnd(MekTessPointIso& crossing, bool atStart) {
+MekTessPoint* MoveCrossingToBarEnd(MekTessPointIso& crossing, bool atStart, bool ontoLine) {
   MekTessBarre* crossed = crossing.GetBarreCont(0);
   MekTessBarre* arriving = atStart ? crossed->GetBarrePrec() : crossed;
   MekTessBarre* leaving = atStart ? crossed : crossed->GetBarreSuiv();
@@ -61,18 +61,6 @@ MekTessPoint* MoveCrossingToBarEnd(MekTessPointIso& crossing, bool atStart) {
   crossing.SetPoint(point);
   crossing.SetBarreCont(0, fromAbove ? arriving : leaving);
   crossing.SetBarreCont(1, fromAbove ? leaving : arriving);
-  point->SetUv(crossing.GetUv());
+  if (ontoLine) point->SetUv(crossing.GetUv());
   return point;
-}
-
-bool IsTakenBySeamCopy(const MekTessPointIso& crossing, const MekTessToleranceSet& tolerances) {
-  const MekTessPoint& start = *crossing.GetBarreCont(0)->GetPoint1();
-  const int axis = FixedAxis(crossing.GetIsoparDir());
-  return IsOneOf(start.GetType(), PointEdgeCopy, PointEdgeCopyConfused) &&
-         std::abs(start.GetUv()[axis] - crossing.GetUv()[axis]) <= tolerances.GetMinDeltaUV();
-}
-
-bool AreOnSameInnerBar(const MekTessPointIso& first, const MekTessPointIso& second) {
-  return IsInsideBar(first.GetType()) && IsInsideBar(second.GetType()) &&
-         ReverseOf(first.GetBarreCont(0)) == second.GetBarreCont(0);
 }

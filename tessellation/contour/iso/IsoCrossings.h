@@ -31,12 +31,5 @@ MekTessPoint* CreateCrossingPoint(MekTessFace& face, const MekTessPointIso& cros
 // Splits the bar so that a half which has no length in space is marked as closing.
 MekTessContour::SplitMode SplitModeFor(const CrossingPlace& place);
 
-// Makes the crossing a passage through one end of its bar, and moves that end onto the line.
-MekTessPoint* MoveCrossingToBarEnd(MekTessPointIso& crossing, bool atStart);
-
-// Whether two consecutive crossings lie on the two sides of one bar of an inner edge.
-bool AreOnSameInnerBar(const MekTessPointIso& first, const MekTessPointIso& second);
-
-// A line that crosses a seam does so twice. Splitting the first side copies the new point to the second, where it now
-// starts the crossed bar: that copy is the second crossing, and the bar must not be split again.
-bool IsTakenBySeamCopy(const MekTessPointIso& crossing, const MekTessToleranceSet& tolerances);
+// Makes the crossing a passage through one end of its bar and, with `ontoLine`, moves that end onto the line.
+MekTessPoint* MoveCrossingToBarEnd(MekTessPointIso& crossing, bool atStart, bool ontoLine);

@@ -193,7 +193,7 @@ class IsoCutter {
       _Cut._First[kBelow] = nullptr;
     }
     const bool kept = TypeOfCrossing(record) == PointCrossing;
-    MekTessPoint* end = MoveCrossingToBarEnd(record, place._Result == MekTessPointIso::kAtBarStart);
+    MekTessPoint* end = MoveCrossingToBarEnd(record, place._Result == MekTessPointIso::kAtBarStart, true);
     if (kept && IsFictitious(end->GetType())) end->SetType(PointCrossing);
     return MekTessContour::kBarEndMovedOntoLine;
   }
@@ -719,7 +719,7 @@ class IsoCutter {
   // again.
   int GiveWay(MekTessPointIso& record, bool atStart) {
     MekTessPoint* made = record.GetPoint();
-    MekTessPoint* end = MoveCrossingToBarEnd(record, atStart);
+    MekTessPoint* end = MoveCrossingToBarEnd(record, atStart, true);
     if (InUnversionedRun()) made->SetType(PointTakenOut);
     end->SetType(WithMarker(WithoutMarker(end->GetType(), MarkerCrossing), MarkerCrossing));
     if (made->GetBarre()) made->RempPoint(end, true);

@@ -42,70 +42,71 @@ MekTessBarre* AddOneBarContour(MekTessFace& face, MekTessAssCont& group, TypeCon
   return contour->GetBarre();
 }
 
-void AddSlivers(MekTessFace& face, MekTessAssCont& group, const SliverKind& kind, MekTessBarre* bar) {
-  MekTessBarre* along = AddOneBarContour(face, group, kind._Contour, kind._Sliver, bar->GetPoint1(), bar->GetPoint2());
-  MekTessBarre* back = AddOneBarContour(face, group, kind._Contour, kind._Sliver, bar->GetPoint2(), bar->GetPoint1());
+// Slips the two sliver bars between `bar` and its twin: `along` runs as `bar` does and takes over its twin, `back`
+// runs the other way and becomes its twin.
+void SlipSlivers(MekTessBarre* bar, MekTessBarre* along, MekTessBarre* back) {
   LinkBars(along, back);
   LinkBars(back, along);
   MakeTwins(along, bar->GetBarreJum());
   MakeTwins(back, bar);
+  // The cached directions are shared with the twin, which has changed.
   bar->ResetAngle();
   along->ResetAngle();
 }
 
-bool LacksSlivers(const MekTessBarre& bar, const SliverKind& kind) {
-  return bar.GetType() == kind._Iso && !IsSliver(bar.TwinContourType());
+void AddSlivers(MekTessFace& face, MekTessAssCont& group, const SliverKind& kind, MekTessBarre* bar) {
+  MekTessBarre* along = AddOneBarContour(face, group, kind._Contour, kind._Sliver, bar->GetPoint1(), bar->GetPoint2());
+  MekTessBarre* back = AddOneBarContour(face, group, kind._Contour, kind._Sliver, bar->GetPoint2(), bar->GetPoint1());
+  SlipSlivers(bar, along, back);
 }
 
-MekTessBarre* NextIsoBar(const MekTessPoint& point, const SliverKind& kind) {
-  for (const auto [bar, end] : point.BarsAround())
-    if (end == AtStart && LacksSlivers(*bar, kind)) return bar;
-  return nullptr;
-}
-
-// Puts the crossings of one line into the boundary.
+// Puts the crossings of one line into the boundary, from the solver's last record back to its first.
 class CrossingInserter {
  public:
   CrossingInserter(MekTessFace& face, const MekTessToleranceSet& tolerances, int mode, MekTessAssCont* markers)
       : _Face(face), _Tolerances(tolerances), _Mode(mode), _Markers(markers) {}
 
   void Add(MekTessPointIso& crossing) {
-    _WasOnGrid = false;
-    if (IsInsideBar(crossing.GetType()) && IsTakenBySeamCopy(crossing, _Tolerances))
-      MoveCrossingToBarEnd(crossing, true);
-    const bool insideBar = IsInsideBar(crossing.GetType());
-    if (insideBar && _OtherSide == crossing.GetBarreCont(0) && !MekTessInfo::IsBreakFullEdgeMode())
-      crossing.SetPoint(_Point);
-    else if (insideBar)
+    _ReusedMarkedEnd = false;
+    if (IsInsideBar(crossing.GetType()))
       Insert(crossing);
-    else if (crossing.GetPoint())
+    else if (IsAtContourPoint(crossing.GetType()) && crossing.GetPoint())
       MarkExisting(*crossing.GetPoint(), crossing.GetType());
 
-    _Point = crossing.GetPoint();
-    if (!_Markers || !_Point) return;
-    if (!IsInsideBar(crossing.GetType())) _Point->SetType(FinalTypeOfExisting(_Point->GetType()));
-    if (IsCrossing(crossing.GetType()) && crossing.GetType() != PointIsoContact && ++_Passages % 2 == 1 && !_WasOnGrid)
-      AddMarker(crossing.GetIsoparDir());
+    MekTessPoint* point = crossing.GetPoint();
+    if (!_Markers || !point) return;
+    SetFinalType(crossing, *point);
+    // A contact turns back, so it leaves the count of passages alone.
+    const bool counted = IsCrossing(crossing.GetType()) && crossing.GetType() != PointIsoContact;
+    if (counted && ++_Passages % 2 == 1 && !_ReusedMarkedEnd) AddMarker(*point, crossing.GetIsoparDir());
   }
 
  private:
+  // An existing point of the contour on the line.
   static void MarkExisting(MekTessPoint& point, TypePointIso kind) {
-    if (!IsAtContourPoint(kind)) return;
     if (IsOneOf(point.GetType(), PointVertex, PointVertexSnapped, PointVertexAtGap))
       point.SetType(kind == PointIsoContact ? PointVertexTouchingGrid : PointVertexOnGrid);
-    else if (IsOnEdge(point.GetType()))
+    else if (IsOneOf(point.GetType(), PointGap, PointEdge, PointEdgeSnapped, PointEdgeCopy, PointEdgeCopyConfused,
+                     PointGridNode))
       point.SetType(PointEdgeOnGrid);
   }
 
-  static bool IsOnEdge(TypePoint type) {
-    return IsOneOf(type, PointGap, PointEdge, PointEdgeSnapped, PointEdgeOnGrid, PointEdgeCopy, PointEdgeCopyConfused,
-                   PointGridNode);
-  }
-
-  static TypePoint FinalTypeOfExisting(TypePoint type) {
-    if (IsOnEdge(type)) return PointEdgeOnGrid;
-    if (type == PointVertexTouchingGrid) return type;
-    return IsAtVertex(type) ? PointVertexOnGrid : PointGridNode;
+  // With a group, every crossing ends on the kept line.
+  static void SetFinalType(const MekTessPointIso& crossing, MekTessPoint& point) {
+    const TypePoint type = point.GetType();
+    if (IsInsideBar(crossing.GetType())) {
+      if (crossing.GetBarreCont(0)->IsDegenerate())
+        point.SetType(PointCrossingDegenerate);
+      else if (type != PointCrossingDegenerate)
+        point.SetType(PointCrossingOnGrid);
+    } else if (IsOneOf(type, PointVertex, PointVertexSnapped, PointVertexOnGrid, PointVertexAtGap, PointVertexCopy,
+                       PointVertexCopyConfused)) {
+      point.SetType(PointVertexOnGrid);
+    } else if (type != PointVertexTouchingGrid) {
+      const bool onEdge = IsOneOf(type, PointGap, PointEdge, PointEdgeSnapped, PointEdgeOnGrid, PointEdgeCopy,
+                                  PointEdgeCopyConfused, PointGridNode);
+      point.SetType(onEdge ? PointEdgeOnGrid : PointGridNode);
+    }
   }
 
   TypePoint TypeOfCrossing(const MekTessPointIso& crossing) const {
@@ -117,44 +118,52 @@ class CrossingInserter {
   }
 
   void Insert(MekTessPointIso& crossing) {
-    MekTessBarre* bar = crossing.GetBarreCont(0);
-    const bool degenerate = bar->IsDegenerate(), secondSide = _OtherSide == bar;
+    // The two records of a crossed inner edge follow each other, one for each side of its bar.
+    const bool secondOfPair = crossing.GetType() == PointIsoInInnerEdge && ++_InnerEdgeCrossings % 2 == 0;
     TypePoint type = TypeOfCrossing(crossing);
-    const bool ontoEdge = type == PointCrossingOnGrid && PutsGridCrossingsOnEdges();
-    const CrossingPlace place = _Mode == MekTessIsoCut::kParametersOnly ? InterpolateCrossing(crossing)
-                                                                        : ProjectCrossing(_Face, crossing, ontoEdge);
-    if (place.IsAtBarEnd() && !PutsGridCrossingsOnEdges()) {
-      const MekTessPoint* end = MoveCrossingToBarEnd(crossing, place._Result == MekTessPointIso::kAtBarStart);
-      _WasOnGrid = IsOneOf(end->GetType(), PointVertexOnGrid, PointEdgeOnGrid, PointCrossingOnGrid);
-      return;
+    CrossingPlace place;
+    if (_Mode == MekTessIsoCut::kParametersOnly) {
+      place = InterpolateCrossing(crossing);
+    } else {
+      const bool ontoEdge = type == PointCrossingOnGrid && PutsGridCrossingsOnEdges();
+      place = ProjectCrossing(_Face, crossing, ontoEdge);
+      if (place.IsAtBarEnd() && !PutsGridCrossingsOnEdges()) {
+        // Older: the end of the bar takes the crossing and is moved onto the line, and nothing is split.
+        const TypePoint before = (place._Result == MekTessPointIso::kAtBarStart ? crossing.GetBarreCont(0)->GetPoint1()
+                                                                                : crossing.GetBarreCont(0)->GetPoint2())
+                                     ->GetType();
+        MoveCrossingToBarEnd(crossing, place._Result == MekTessPointIso::kAtBarStart, true);
+        _ReusedMarkedEnd = IsOneOf(before, PointVertexOnGrid, PointEdgeOnGrid, PointCrossingOnGrid);
+        return;
+      }
+      if (place.IsAtBarEnd() && ontoEdge) type = PointCrossingDegenerate;
     }
-    if (place.IsAtBarEnd() && ontoEdge) type = PointCrossingDegenerate;
 
     const int quality = !place._OnEdge ? 0 : HasDoctor(kDoctorQualityMesh) ? 2 : 1;
     MekTessPoint* point = CreateCrossingPoint(_Face, crossing, place, type, quality);
-    _OtherSide = ReverseOf(bar);
-    if (const int refusal = Split(crossing, point, SplitModeFor(place), !secondSide)) {
-      MoveCrossingToBarEnd(crossing, refusal == MekTessContour::kFirstHalfDegenerate);
+    const bool fullEdge = MekTessInfo::IsBreakFullEdgeMode();
+    const bool onEdge = !(secondOfPair && fullEdge);
+    const bool withTwinSegments = fullEdge && crossing.GetType() != PointIsoInInnerEdge;
+    if (const int refusal = Split(crossing, point, SplitModeFor(place), onEdge, withTwinSegments)) {
+      // A half without length: its far end takes the crossing where it stands.
+      MoveCrossingToBarEnd(crossing, refusal == MekTessContour::kFirstHalfDegenerate, false);
       return _Face.SuppElem(point);
     }
     crossing.SetPoint(point);
-    if (_Markers && point->GetType() != PointCrossingDegenerate)
-      point->SetType(degenerate ? PointCrossingDegenerate : PointCrossingOnGrid);
   }
 
-  int Split(const MekTessPointIso& crossing, MekTessPoint* point, int mode, bool onEdge) const {
+  int Split(const MekTessPointIso& crossing, MekTessPoint* point, int mode, bool onEdge, bool withTwinSegments) const {
     MekTessBarre* bar = crossing.GetBarreCont(0);
     MekTessContour& contour = *bar->GetContour();
-    const bool withTwinSegments = MekTessInfo::IsBreakFullEdgeMode() && crossing.GetType() != PointIsoInInnerEdge;
     contour.Check("--> MekTessContour::Isopare - Check contour AVANT BreakBarreByPoint ");
     const int result = contour.BreakBarreByPoint(_Face, _Tolerances, point, bar, mode, onEdge, withTwinSegments);
     contour.Check("--> MekTessContour::Isopare - Check contour APRES BreakBarreByPoint ");
     return result;
   }
 
-  void AddMarker(MekIsoParameter direction) const {
+  void AddMarker(MekTessPoint& point, MekIsoParameter direction) const {
     const SliverKind& kind = direction == MekIsoParamU ? kAlongU : kAlongV;
-    MekTessBarre* marker = AddOneBarContour(_Face, *_Markers, kind._Contour, BarreIsoMarker, _Point, _Point);
+    MekTessBarre* marker = AddOneBarContour(_Face, *_Markers, kind._Contour, BarreIsoMarker, &point, &point);
     LinkBars(marker, marker);
   }
 
@@ -163,10 +172,78 @@ class CrossingInserter {
   const int _Mode;
   MekTessAssCont* const _Markers;
 
-  MekTessPoint* _Point = nullptr;            // Of the last crossing.
-  const MekTessBarre* _OtherSide = nullptr;  // The reverse of the last bar split: an inner edge is crossed twice.
   int _Passages = 0;
-  bool _WasOnGrid = false;  // The crossing took a point that already has its marker.
+  int _InnerEdgeCrossings = 0;
+  bool _ReusedMarkedEnd = false;  // The crossing took a bar end that already stands on a kept line.
+};
+
+// Follows the iso bars of one line after triangulation, from the point of a marker. Each pair of slivers lists its
+// bar against the walk first, and each new pair goes in front of the one before, so that the group reads the line as
+// a run of pairs from its far end back to the marker.
+class LineFollower {
+ public:
+  LineFollower(MekTessFace& face, MekTessContour& marker)
+      : _Face(face),
+        _Marker(marker),
+        _Kind(marker.GetType() == ContourSliverU ? kAlongU : kAlongV),
+        _Group(*marker.GetAssCont()) {}
+
+  void Run() {
+    MekTessPoint* start = _Marker.GetBarre()->GetPoint1();
+    for (MekTessPoint* point = start;;) {
+      MekTessBarre* bar = NextIsoBar(*point);
+      if (!bar) break;
+      MekTessPoint* next = bar->GetPoint1() == point ? bar->GetPoint2() : bar->GetPoint1();
+      _Used[0] = bar;
+      _Used[1] = bar->GetBarreJum();
+      AddPair(bar, point, next);
+      if (next == start) break;
+      point = next;
+    }
+  }
+
+ private:
+  // The first bar of the line's type met in a turn round the point, other than the pair that the walk came by.
+  MekTessBarre* NextIsoBar(const MekTessPoint& point) const {
+    MekTessBarre* first = point.GetBarre();
+    if (!first) return nullptr;
+    if (first->EndAt(&point) == NeitherEnd) ThrowInternalError();
+    for (const auto [bar, end] : point.BarsAround()) {
+      if (bar->EndAt(&point) == NeitherEnd) ThrowInternalError();
+      if (bar->GetType() == _Kind._Iso && bar != _Used[0] && bar != _Used[1]) return bar;
+    }
+    return nullptr;
+  }
+
+  // The marker's own contour and bar make the sliver along the walk of the first pair. It is lifted out of its
+  // group and put back in front, which must not remove the group when it was the only contour there.
+  void AddPair(MekTessBarre* bar, MekTessPoint* from, MekTessPoint* to) {
+    MekTessBarre* onward = nullptr;
+    if (_Marker.GetBarre()->GetType() == BarreIsoMarker) {
+      onward = _Marker.GetBarre();
+      onward->SetType(_Kind._Sliver);
+      onward->SetPoint1(from);
+      onward->SetPoint2(to);
+      const TypeAssCont type = _Group.GetType();
+      _Group.SetType(WithMarker(type, MarkerNew));
+      _Group.RemoveContour(&_Marker);
+      _Group.AddContour(AtHead, &_Marker);
+      _Group.SetType(type);
+    } else {
+      onward = AddOneBarContour(_Face, _Group, _Kind._Contour, _Kind._Sliver, from, to);
+    }
+    MekTessBarre* backward = AddOneBarContour(_Face, _Group, _Kind._Contour, _Kind._Sliver, to, from);
+    if (bar->GetPoint1() == from)
+      SlipSlivers(bar, onward, backward);
+    else
+      SlipSlivers(bar, backward, onward);
+  }
+
+  MekTessFace& _Face;
+  MekTessContour& _Marker;
+  const SliverKind& _Kind;
+  MekTessAssCont& _Group;
+  MekTessBarre* _Used[2] = {};
 };
 
 }  // namespace
@@ -184,20 +261,21 @@ int MekTessContour::AddPointIso(MekTessFace& face, const MekTessToleranceSet& to
 
 void MekTessContour::CreContIso(MekTessFace& face, MekTessAssCont& slivers) {
   const SliverKind& kind = slivers.GetType() == AssContIsoU ? kAlongU : kAlongV;
-  // From a bar off the line, so that the slivers of one stretch follow each other.
-  MekTessBarre* start = _Entry;
+  // From a bar off the line, so that the walk does not start inside a stretch of it.
+  MekTessBarre* start = nullptr;
   for (MekTessBarre* bar : Bars())
     if (bar->GetType() != kind._Iso) {
       start = bar;
       break;
     }
+  if (!start) return;
   std::vector<MekTessBarre*> bars;
-  for (MekTessBarre* bar : BarChain(start, this))
-    if (LacksSlivers(*bar, kind)) bars.push_back(bar);
+  for (MekTessBarre* bar : BarChain(start, this)) bars.push_back(bar);
 
+  // A test for length may collapse a bar out of the contour.
   const double confusion = MekTessInfo::GetTolXyz();
   for (MekTessBarre* bar : bars) {
-    if (bar->GetContour() != this) continue;
+    if (bar->IsRemoved() || bar->GetContour() != this || bar->GetType() != kind._Iso) continue;
     const MekTessBarre::Degeneracy degeneracy = bar->TestDegen(confusion * confusion, true);
     if (degeneracy == MekTessBarre::kContourGone) return;
     if (degeneracy == MekTessBarre::kNotDegenerate) AddSlivers(face, slivers, kind, bar);
@@ -206,16 +284,16 @@ void MekTessContour::CreContIso(MekTessFace& face, MekTessAssCont& slivers) {
 
 int MekTessContour::GenContourIso(MekTessFace& face) {
   if (!IsSliver(_Type)) ThrowInternalError();
-  if (!_Entry || _Entry->GetType() != BarreIsoMarker) return 0;
-
-  const SliverKind& kind = _Type == ContourSliverU ? kAlongU : kAlongV;
-  for (const MekTessPoint* point = _Entry->GetPoint1(); !point->IsRemoved();) {
-    MekTessBarre* bar = NextIsoBar(*point, kind);
-    if (!bar) break;
-    AddSlivers(face, *_Group, kind, bar);
-    point = bar->GetPoint2();
+  const MekTessPoint* start = _Entry ? _Entry->GetPoint1() : nullptr;
+  if (!start || start->IsRemoved() || !start->GetBarre()) {
+    if (_Entry) face.Discard(_Entry);
+    Suppression();
+    return 0;
   }
-  face.Discard(_Entry);
-  Suppression();
+  LineFollower(face, *this).Run();
+  if (_Entry->GetType() == BarreIsoMarker && _Entry->GetPoint1() == _Entry->GetPoint2()) {
+    face.Discard(_Entry);
+    Suppression();
+  }
   return 0;
 }
