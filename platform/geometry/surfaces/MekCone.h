@@ -8,9 +8,8 @@ class MekCone final : public MekKindOf<MekCanonicalSurface, MekConeType> {
   MekCone(const MekMathAxis& axis, double radius, double angle, double uPerRadian);
 
   double GetConeAngle() const { return _Angle; }
-  // The radius at v = 0.
-  double GetRadius() const { return _Radius; }
   double GetRadiusAt(double v) const;
+  // The radius at v = 0.
   double GetRadius() const { return _Radius; }
   // Where the rulings meet: O - r cot a Z.
   MekMathPoint GetApex() const {
