@@ -146,7 +146,7 @@ bool MekTessellateParamCacheContainer::PartAndKeyFor(const MekTessellateParamCac
 }
 
 MekStatus MekTessellateParamCacheContainer::RegisterDataCache(const MekTessellateParamCache& key,
-                                                              MekSoftwareConfiguration& configuration,
+                                                              const MekSoftwareConfiguration* configuration,
                                                               double resolution, MekCell* cell,
                                                               const MekTessDataCache* cache) {
   MekTessellateParamCacheContainerFactory* part = nullptr;
@@ -156,7 +156,7 @@ MekStatus MekTessellateParamCacheContainer::RegisterDataCache(const MekTessellat
 }
 
 MekStatus MekTessellateParamCacheContainer::RegisterDeltaCache(const MekTessellateParamCache& key,
-                                                               MekSoftwareConfiguration& configuration,
+                                                               const MekSoftwareConfiguration* configuration,
                                                                double resolution, MekCell* cell,
                                                                const MekTessDataCache* cache) {
   MekTessellateParamCacheContainerFactory* part = nullptr;
@@ -166,8 +166,9 @@ MekStatus MekTessellateParamCacheContainer::RegisterDeltaCache(const MekTessella
 }
 
 MekStatus MekTessellateParamCacheContainer::GetDataCache(const MekTessellateParamCache& key,
-                                                         MekSoftwareConfiguration& configuration, double resolution,
-                                                         MekCell* cell, const MekTessDataCache*& out) {
+                                                         const MekSoftwareConfiguration* configuration,
+                                                         double resolution, MekCell* cell,
+                                                         const MekTessDataCache*& out) {
   if (!cell) return E_FAIL;
   MekTessellateParamCacheContainerFactory* part = GetFactoryPart(FactoryForLookup(*cell));
   if (!part) return E_FAIL;
@@ -177,8 +178,9 @@ MekStatus MekTessellateParamCacheContainer::GetDataCache(const MekTessellatePara
 }
 
 MekStatus MekTessellateParamCacheContainer::GetDeltaCache(const MekTessellateParamCache& key,
-                                                          MekSoftwareConfiguration& configuration, double resolution,
-                                                          MekCell* cell, const MekTessDataCache*& out) {
+                                                          const MekSoftwareConfiguration* configuration,
+                                                          double resolution, MekCell* cell,
+                                                          const MekTessDataCache*& out) {
   if (!cell) return E_FAIL;
   MekTessellateParamCacheContainerFactory* part = GetFactoryPart(FactoryForLookup(*cell));
   if (!part) return E_FAIL;
@@ -188,7 +190,7 @@ MekStatus MekTessellateParamCacheContainer::GetDeltaCache(const MekTessellatePar
 }
 
 unsigned char MekTessellateParamCacheContainer::LocateDataCache(const MekTessellateParamCache& key,
-                                                                MekSoftwareConfiguration& configuration,
+                                                                const MekSoftwareConfiguration* configuration,
                                                                 double resolution, MekCell* cell,
                                                                 const MekTessDataCache*& out) {
   if (!cell) return 0;
@@ -200,7 +202,7 @@ unsigned char MekTessellateParamCacheContainer::LocateDataCache(const MekTessell
 }
 
 unsigned char MekTessellateParamCacheContainer::LocateDeltaCache(const MekTessellateParamCache& key,
-                                                                 MekSoftwareConfiguration& configuration,
+                                                                 const MekSoftwareConfiguration* configuration,
                                                                  double resolution, MekCell* cell,
                                                                  const MekTessDataCache*& out) {
   if (!cell) return 0;
@@ -212,7 +214,7 @@ unsigned char MekTessellateParamCacheContainer::LocateDeltaCache(const MekTessel
 }
 
 MekStatus MekTessellateParamCacheContainer::UnregisterDataCache(const MekTessellateParamCache& key,
-                                                                MekSoftwareConfiguration& configuration,
+                                                                const MekSoftwareConfiguration* configuration,
                                                                 double /*resolution*/, MekCell* cell) {
   if (!cell) return E_FAIL;
   MekGeoFactory* factory = OwnFactory(*cell);
@@ -222,7 +224,7 @@ MekStatus MekTessellateParamCacheContainer::UnregisterDataCache(const MekTessell
 }
 
 MekStatus MekTessellateParamCacheContainer::UnregisterDeltaCache(const MekTessellateParamCache& key,
-                                                                 MekSoftwareConfiguration& configuration,
+                                                                 const MekSoftwareConfiguration* configuration,
                                                                  double /*resolution*/, MekCell* cell) {
   if (!cell) return E_FAIL;
   MekGeoFactory* factory = OwnFactory(*cell);

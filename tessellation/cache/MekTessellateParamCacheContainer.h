@@ -58,28 +58,28 @@ class MekTessellateParamCacheContainer : public MekRIXEventImplicitFactoryLife {
   int GetNbTessellatePolyID() const { return _PolyIds.Size(); }
   MekTessellatePolyID* GetTessellatePolyID(int index) const { return _PolyIds[index]; }
 
-  // --- Cells' caches, under the interned key; the configuration is not used ---
+  // --- Cells' caches, under the interned key; the configuration, which may be null, is not used ---
 
   // E_FAIL for a null cell, a cell without factory, or when no part or key can be made; else the part's answer.
-  MekStatus RegisterDataCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus RegisterDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                               double resolution, MekCell* cell, const MekTessDataCache* cache);
-  MekStatus RegisterDeltaCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus RegisterDeltaCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                double resolution, MekCell* cell, const MekTessDataCache* cache);
   // E_FAIL without cell, factory or part; else the part's answer, with a reference for the caller.
-  MekStatus GetDataCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration, double resolution,
-                         MekCell* cell, const MekTessDataCache*& out);
-  MekStatus GetDeltaCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus GetDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
+                         double resolution, MekCell* cell, const MekTessDataCache*& out);
+  MekStatus GetDeltaCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                           double resolution, MekCell* cell, const MekTessDataCache*& out);
   // False without cell, factory or part; else the part's answer, without reference.
-  unsigned char LocateDataCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  unsigned char LocateDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                 double resolution, MekCell* cell, const MekTessDataCache*& out);
-  unsigned char LocateDeltaCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  unsigned char LocateDeltaCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                  double resolution, MekCell* cell, const MekTessDataCache*& out);
   // Under the caller's key as given, in the cell's own factory: E_FAIL for a null cell, S_FALSE without factory or
   // part, else the part's answer.
-  MekStatus UnregisterDataCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus UnregisterDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                 double resolution, MekCell* cell);
-  MekStatus UnregisterDeltaCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus UnregisterDeltaCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                  double resolution, MekCell* cell);
 
   // --- Factories ---

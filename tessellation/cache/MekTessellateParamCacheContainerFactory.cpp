@@ -101,50 +101,48 @@ void MekTessellateParamCacheContainerFactory::Family::Empty() {
 }
 
 MekStatus MekTessellateParamCacheContainerFactory::RegisterDataCache(const MekTessellateParamCache& key,
-                                                                     MekSoftwareConfiguration& /*configuration*/,
+                                                                     const MekSoftwareConfiguration* /*configuration*/,
                                                                      MekCell* cell, const MekTessDataCache* cache) {
   return _Data.Register(key, cell, cache);
 }
 
 MekStatus MekTessellateParamCacheContainerFactory::RegisterDeltaCache(const MekTessellateParamCache& key,
-                                                                      MekSoftwareConfiguration& /*configuration*/,
+                                                                      const MekSoftwareConfiguration* /*configuration*/,
                                                                       MekCell* cell, const MekTessDataCache* cache) {
   return _Delta.Register(key, cell, cache);
 }
 
 MekStatus MekTessellateParamCacheContainerFactory::GetDataCache(const MekTessellateParamCache& key,
-                                                                MekSoftwareConfiguration& /*configuration*/,
+                                                                const MekSoftwareConfiguration* /*configuration*/,
                                                                 MekCell* cell, const MekTessDataCache*& out) {
   return _Data.Get(key, cell, out);
 }
 
 MekStatus MekTessellateParamCacheContainerFactory::GetDeltaCache(const MekTessellateParamCache& key,
-                                                                 MekSoftwareConfiguration& /*configuration*/,
+                                                                 const MekSoftwareConfiguration* /*configuration*/,
                                                                  MekCell* cell, const MekTessDataCache*& out) {
   return _Delta.Get(key, cell, out);
 }
 
-unsigned char MekTessellateParamCacheContainerFactory::LocateDataCache(const MekTessellateParamCache& key,
-                                                                       MekSoftwareConfiguration& /*configuration*/,
-                                                                       MekCell* cell, const MekTessDataCache*& out) {
+unsigned char MekTessellateParamCacheContainerFactory::LocateDataCache(
+    const MekTessellateParamCache& key, const MekSoftwareConfiguration* /*configuration*/, MekCell* cell,
+    const MekTessDataCache*& out) {
   return _Data.Locate(key, cell, out);
 }
 
-unsigned char MekTessellateParamCacheContainerFactory::LocateDeltaCache(const MekTessellateParamCache& key,
-                                                                        MekSoftwareConfiguration& /*configuration*/,
-                                                                        MekCell* cell, const MekTessDataCache*& out) {
+unsigned char MekTessellateParamCacheContainerFactory::LocateDeltaCache(
+    const MekTessellateParamCache& key, const MekSoftwareConfiguration* /*configuration*/, MekCell* cell,
+    const MekTessDataCache*& out) {
   return _Delta.Locate(key, cell, out);
 }
 
-MekStatus MekTessellateParamCacheContainerFactory::UnregisterDataCache(const MekTessellateParamCache& key,
-                                                                       MekSoftwareConfiguration& /*configuration*/,
-                                                                       MekCell* cell) {
+MekStatus MekTessellateParamCacheContainerFactory::UnregisterDataCache(
+    const MekTessellateParamCache& key, const MekSoftwareConfiguration* /*configuration*/, MekCell* cell) {
   return _Data.Unregister(key, cell);
 }
 
-MekStatus MekTessellateParamCacheContainerFactory::UnregisterDeltaCache(const MekTessellateParamCache& key,
-                                                                        MekSoftwareConfiguration& /*configuration*/,
-                                                                        MekCell* cell) {
+MekStatus MekTessellateParamCacheContainerFactory::UnregisterDeltaCache(
+    const MekTessellateParamCache& key, const MekSoftwareConfiguration* /*configuration*/, MekCell* cell) {
   return _Delta.Unregister(key, cell);
 }
 

@@ -31,25 +31,25 @@ class MekTessellateParamCacheContainerFactory : public MekRIXEventRemoveComponen
 
   // Replaces the cell's entry for the key (releasing the old cache) by the cache, stamped and referenced. E_FAIL for a
   // null cell or when no map can be made; else S_OK.
-  MekStatus RegisterDataCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus RegisterDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                               MekCell* cell, const MekTessDataCache* cache);
-  MekStatus RegisterDeltaCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus RegisterDeltaCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                MekCell* cell, const MekTessDataCache* cache);
   // The cell's cache with a reference for the caller (null for a null entry): S_OK, or E_FAIL when there is none.
-  MekStatus GetDataCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration, MekCell* cell,
-                         const MekTessDataCache*& out);
-  MekStatus GetDeltaCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration, MekCell* cell,
-                          const MekTessDataCache*& out);
+  MekStatus GetDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
+                         MekCell* cell, const MekTessDataCache*& out);
+  MekStatus GetDeltaCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
+                          MekCell* cell, const MekTessDataCache*& out);
   // Whether the cell has an entry for the key; out gets its cache without a reference. A stale entry is dropped and
   // reported missing.
-  unsigned char LocateDataCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  unsigned char LocateDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                 MekCell* cell, const MekTessDataCache*& out);
-  unsigned char LocateDeltaCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  unsigned char LocateDeltaCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                  MekCell* cell, const MekTessDataCache*& out);
   // Drops the cell's entry: S_OK, also when there is none; E_FAIL for a null cell.
-  MekStatus UnregisterDataCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus UnregisterDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                 MekCell* cell);
-  MekStatus UnregisterDeltaCache(const MekTessellateParamCache& key, MekSoftwareConfiguration& configuration,
+  MekStatus UnregisterDeltaCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                                  MekCell* cell);
 
   // Release every cache of one family and forget its maps.

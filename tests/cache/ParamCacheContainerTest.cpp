@@ -156,24 +156,24 @@ TEST(ParamCacheContainer, DropsACellsCacheWhenItsTagChangesItIsRemovedOrItsFacto
     Held container;
     CellFixture cells;
     auto cache = MekMakeRef<MekTessFaceDataCache>();
-    EXPECT_EQ(container->RegisterDataCache(cells.key, *cells.configuration, r, cells.face, cache.Get()), S_OK);
+    EXPECT_EQ(container->RegisterDataCache(cells.key, cells.configuration.Get(), r, cells.face, cache.Get()), S_OK);
     EXPECT_EQ(CountOf(*cache), 2) << way;
     EXPECT_EQ(cache->GetStamp(), cells.face->GetPersistentTag());
     const MekTessDataCache* found = nullptr;
     // A key within the resolution finds it.
     const MekTessellateParamCache nearKey(0.1 + 0.5 * r, 0.1, 0.5, 10, 0, 0, 0, 0);
-    EXPECT_EQ(container->LocateDataCache(nearKey, *cells.configuration, r, cells.face, found), 1);
+    EXPECT_EQ(container->LocateDataCache(nearKey, cells.configuration.Get(), r, cells.face, found), 1);
     EXPECT_EQ(found, cache.Get());
-    EXPECT_EQ(container->GetDataCache(cells.key, *cells.configuration, r, cells.face, found), S_OK);
+    EXPECT_EQ(container->GetDataCache(cells.key, cells.configuration.Get(), r, cells.face, found), S_OK);
     EXPECT_EQ(CountOf(*cache), 3);
     found->Release();
 
     if (way == std::string("fresh tag")) {
       GiveFreshTag(*cells.box._Factory, *cells.face);
-      EXPECT_EQ(container->LocateDataCache(cells.key, *cells.configuration, r, cells.face, found), 0);
+      EXPECT_EQ(container->LocateDataCache(cells.key, cells.configuration.Get(), r, cells.face, found), 0);
       EXPECT_EQ(found, nullptr);
       EXPECT_EQ(CountOf(*cache), 1);
-      EXPECT_EQ(container->GetDataCache(cells.key, *cells.configuration, r, cells.face, found), E_FAIL);
+      EXPECT_EQ(container->GetDataCache(cells.key, cells.configuration.Get(), r, cells.face, found), E_FAIL);
     } else if (way == std::string("removal")) {
       cells.box._Factory->Remove(cells.face);
       EXPECT_EQ(CountOf(*cache), 1);
@@ -190,7 +190,7 @@ TEST(ParamCacheContainer, KeepsDataAndDeltaCachesApartAndAcceptsNullCaches) {
   Held container;
   CellFixture cells;
   auto data = MekMakeRef<MekTessFaceDataCache>(), delta = MekMakeRef<MekTessFaceDataCache>();
-  auto& configuration = *cells.configuration;
+  const MekSoftwareConfiguration* configuration = cells.configuration.Get();
   EXPECT_EQ(container->RegisterDataCache(cells.key, configuration, r, cells.face, data.Get()), S_OK);
   EXPECT_EQ(container->RegisterDeltaCache(cells.key, configuration, r, cells.face, delta.Get()), S_OK);
   EXPECT_EQ(container->RegisterDataCache(cells.key, configuration, r, cells.edge, nullptr), S_OK);
@@ -225,7 +225,7 @@ TEST(ParamCacheContainer, AnswersMissingCellsFactoriesAndParts) {
   StartNewSession();
   Held container;
   CellFixture cells, elsewhere;
-  auto& configuration = *cells.configuration;
+  const MekSoftwareConfiguration* configuration = cells.configuration.Get();
   const MekTessDataCache* found = nullptr;
   auto cache = MekMakeRef<MekTessFaceDataCache>();
   EXPECT_EQ(container->RegisterDataCache(cells.key, configuration, r, nullptr, cache.Get()), E_FAIL);
@@ -245,7 +245,7 @@ TEST(ParamCacheContainer, EntersNothingWhenAnAllocationFails) {
   StartNewSession();
   Held container;
   CellFixture cells;
-  auto& configuration = *cells.configuration;
+  const MekSoftwareConfiguration* configuration = cells.configuration.Get();
   MekFailAllocation(1);
   EXPECT_EQ(container->AddTessellateParamCache(cells.key, r), nullptr);
   MekFailAllocation(0);
@@ -276,7 +276,7 @@ TEST(ParamCacheContainer, ForgetsACurrentFactoryThatCloses) {
   StartNewSession();
   Held container;
   CellFixture cells;
-  auto& configuration = *cells.configuration;
+  const MekSoftwareConfiguration* configuration = cells.configuration.Get();
   auto current = std::make_unique<MekGeoFactory>();
   container->SetCurrentFactory(current.get());
   auto cache = MekMakeRef<MekTessFaceDataCache>();
@@ -305,7 +305,7 @@ TEST(ParamCacheContainer, FindsTheSameFactoryInBothQueryModes) {
     StartNewSession();
     Held container;
     CellFixture cells;
-    EXPECT_EQ(container->RegisterDeltaCache(cells.key, *cells.configuration, r, cells.edge, nullptr), S_OK);
+    EXPECT_EQ(container->RegisterDeltaCache(cells.key, cells.configuration.Get(), r, cells.edge, nullptr), S_OK);
     EXPECT_NE(container->GetFactoryPart(cells.box._Factory.get()), nullptr) << active;
   }
   MekRIXUVCacheSwitches::UseActiveImplicitEvent = saved;
