@@ -14,6 +14,12 @@ class MekRIXStreamAttribute : public MekRIXAttribute {
   static MekRIXAttrId _UAID;
   static const MekRIXAttrId& MekRIXAttrIdSecureInit();
 
+  // What a load does with an attribute record whose header names this id: the dictionary's domain binder of the name
+  // says that a library serves it, and the creator of the secured id of that name makes an empty attribute, with one
+  // reference for the caller. Null when no binder names the id, no id of that name is secured, its creator makes
+  // nothing, or what it makes is no stream attribute of that id.
+  static MekRIXStreamAttribute* CreateFromIdName(const char* idName);
+
   const MekRIXAttrId& GetAttrId() const override { return _UAID; }
   // Filled when the class's id is secured; null for a class that never secured one.
   virtual const MekRIXAttrDefinition* GetAttrDefinition() const { return nullptr; }
