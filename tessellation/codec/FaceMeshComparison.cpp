@@ -17,7 +17,7 @@
 #include "tessellation/codec/MekRIXFaceBoundaryQuery.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVFaceMeshDecompressor2.h"
-#include "tessellation/views/MekRIXUVFaceMeshRichItf.h"
+#include "tessellation/views/MekRIXUVFaceMeshBasicItf.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ double AngleBetween(const double a[3], const double b[3]) {
 
 class FaceMeshComparison {
  public:
-  FaceMeshComparison(const MekRIXUVFaceMeshRichItf& a, const MekRIXUVFaceMeshRichItf& b) : _A(a), _B(b) {}
+  FaceMeshComparison(const MekRIXUVFaceMeshBasicItf& a, const MekRIXUVFaceMeshBasicItf& b) : _A(a), _B(b) {}
 
   bool Run() {
     if (_A.CheckMeshCorrectness() != S_OK || _B.CheckMeshCorrectness() != S_OK) return false;
@@ -88,7 +88,7 @@ class FaceMeshComparison {
     double _Normal[3] = {};
   };
 
-  static bool Read(const MekRIXUVFaceMeshRichItf& mesh, std::uint32_t i, PointData& data) {
+  static bool Read(const MekRIXUVFaceMeshBasicItf& mesh, std::uint32_t i, PointData& data) {
     if (mesh.AreCoordsAvailable() && MekFailed(mesh.GetCoords(i, data._Xyz[0], data._Xyz[1], data._Xyz[2])))
       return false;
     if (mesh.AreUVsAvailable() && MekFailed(mesh.GetUV(i, data._Uv[0], data._Uv[1]))) return false;
@@ -205,8 +205,8 @@ class FaceMeshComparison {
     return true;
   }
 
-  const MekRIXUVFaceMeshRichItf& _A;
-  const MekRIXUVFaceMeshRichItf& _B;
+  const MekRIXUVFaceMeshBasicItf& _A;
+  const MekRIXUVFaceMeshBasicItf& _B;
   const MekFace* _Face = nullptr;
   MekListPtrMekCell _Edges;
   double _Length = 0, _ParamTolerance = 0, _Relative = 0, _Angle = 0;
@@ -216,7 +216,7 @@ class FaceMeshComparison {
 
 }  // namespace
 
-bool MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(const MekRIXUVFaceMeshRichItf& source,
-                                                      const MekRIXUVFaceMeshRichItf& decoded) {
+bool MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(const MekRIXUVFaceMeshBasicItf& source,
+                                                      const MekRIXUVFaceMeshBasicItf& decoded) {
   return FaceMeshComparison(source, decoded).Run();
 }

@@ -7,7 +7,7 @@
 
 class MekRIXUVCacheMemPool;
 class MekRIXUVCompressedFaceMesh;
-class MekRIXUVFaceMeshRichItf;
+class MekRIXUVFaceMeshBasicItf;
 class MekRIXUVTessCodeVersion;
 
 // Rebuilds what a compressed face record stores of a face's points, and checks a decoding against its source.
@@ -32,5 +32,5 @@ class MekRIXUVFaceMeshDecompressor2 {
                               std::uint32_t e, std::uint32_t& inner, std::uint32_t& boundary, std::uint64_t& deltas);
   // Whether a decoded face mesh stands for its source: same face and counts, corresponding points, triangles and
   // edges, within the face's tolerances.
-  static bool CompareFaceMeshes(const MekRIXUVFaceMeshRichItf& source, const MekRIXUVFaceMeshRichItf& decoded);
+  static bool CompareFaceMeshes(const MekRIXUVFaceMeshBasicItf& source, const MekRIXUVFaceMeshBasicItf& decoded);
 };
