@@ -1,6 +1,6 @@
-// The compress drivers of the UV cache: a fixture edge and face of the codec's tests go through the driver into a
-// blob, and the codec reads them back as the meshes they came from. The code version follows the configuration; a
-// failure is returned and leaves its line on the trace stream.
+// The compress drivers of the UV cache: a fixture edge and face of the codec's tests go through the driver into the
+// blob of a UV item, and the codec reads them back from the item as the meshes they came from. The code version follows
+// the configuration; a failure is returned and leaves its line on the trace stream.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/cache/MekRIXUVCacheAccess2.h"
+#include "tessellation/cache/MekRIXUVCacheItemList.h"
 #include "tessellation/cache/MekRIXUVParam.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/codec/MekRIXUVCompressedEdgeMesh.h"
@@ -48,6 +49,23 @@ struct Blob {
   ~Blob() { FreeBlob(bytes); }
 };
 
+// A blob filed as an item of a UV list, which takes it over, and read back from the item.
+struct FiledBlob {
+  MekRIXUVCacheItemList items;
+  std::uint32_t size = 0;
+  const unsigned char* bytes = nullptr;
+  MekRIXUVTessCodeVersion version;
+
+  FiledBlob(MekCell& cell, Blob& blob, const MekSoftwareConfiguration* configuration) {
+    std::uint32_t size32 = blob.size;
+    EXPECT_EQ(items.AddOrOverwrite(&cell, kKey, configuration, kResolution, blob.version, blob.bytes, size32), S_OK);
+    EXPECT_EQ(blob.bytes, nullptr) << "taken over";
+    EXPECT_EQ(items.GetMeshBuffer(kKey, configuration, kResolution, size, bytes, version), S_OK);
+    EXPECT_EQ(size, blob.size);
+    EXPECT_EQ(version.GetValue(), blob.version.GetValue());
+  }
+};
+
 std::unique_ptr<GridFace> SmallFace() {
   return MakeGridFace(GridPlan(4, 3, {}, [](GridFacePlan& plan) { plan._EdgesPerSide = 2; }));
 }
@@ -55,7 +73,8 @@ std::unique_ptr<GridFace> SmallFace() {
 const TestEdgeMesh& FirstEdgeMesh(const GridFace& face) { return *face._EdgeMeshes.begin()->second; }
 
 // Decodes an edge blob and compares it with its source, within the tolerances of the source's edge.
-void ExpectEdgeComesBack(const TestEdgeMesh& source, const Blob& blob) {
+template <class Filed>
+void ExpectEdgeComesBack(const TestEdgeMesh& source, const Filed& blob) {
   auto* pool = new MekRIXUVEdgeCacheMemPool;
   MekRIXUVCompressedEdgeMesh record;
   ASSERT_EQ(Unbufferize(record, blob.version, blob.bytes, blob.size, pool), S_OK);
@@ -80,17 +99,19 @@ TEST_P(CompressDriversTest, AnEdgeAndAFaceComeBackThroughTheCodec) {
             S_OK);
   EXPECT_EQ(edgeBlob.version.GetValue(), expected.GetValue());
   ASSERT_NE(edgeBlob.bytes, nullptr);
-  ExpectEdgeComesBack(edgeMesh, edgeBlob);
+  const FiledBlob edgeItem(*edgeMesh.GetEdge(), edgeBlob, configuration.Get());
+  ExpectEdgeComesBack(edgeMesh, edgeItem);
 
   Blob faceBlob;
   ASSERT_EQ(MekRIXUVCacheAccess2::CompressFaceMesh(*face->_Planar._Face, kKey, configuration.Get(), face->_Fetcher,
                                                    face->_Mesh, faceBlob.size, faceBlob.bytes, faceBlob.version),
             S_OK);
   EXPECT_EQ(faceBlob.version.GetValue(), expected.GetValue());
+  const FiledBlob faceItem(*face->_Planar._Face, faceBlob, configuration.Get());
   auto* pool = new MekRIXUVFaceCacheMemPool;
   MekRIXUVCompressedFaceMesh read;
-  ASSERT_EQ(Unbufferize(read, faceBlob.version, faceBlob.bytes, faceBlob.size, pool), S_OK);
-  const auto decoded = DecodeFace(read, faceBlob.version, *face->_Planar._Face, face->_Fetcher, face->_Topology, pool);
+  ASSERT_EQ(Unbufferize(read, faceItem.version, faceItem.bytes, faceItem.size, pool), S_OK);
+  const auto decoded = DecodeFace(read, faceItem.version, *face->_Planar._Face, face->_Fetcher, face->_Topology, pool);
   pool->Release();
   ASSERT_EQ(decoded->_Status, S_OK);
   EXPECT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face->_Mesh, decoded->_Mesh));
