@@ -4,9 +4,15 @@
 
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/surfaces/MekPlane.h"
+#include "platform/model/MekTessEdgeDataCache.h"
+#include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/topology/MekBody.h"
+#include "tessellation/cache/MekRIXTessCacheAttribute.h"
+#include "tessellation/cache/MekRIXUVCacheAttribute.h"
+#include "tessellation/codec/MekRIXUVTessCodeVersion.h"
 #include "tessellation/views/MekRIXUVTopoRIXImpl.h"
 #include "tests/support/BodyMesh.h"
+#include "tests/support/CacheItems.h"
 
 namespace {
 
@@ -113,6 +119,113 @@ TEST(TopoRIXImpl, NullHandlesFailButTheCurveOrientationIsLeftAlone) {
   EXPECT_EQ(topology.GetOrientationWrtCurve(nullptr, orientation), S_OK);
   EXPECT_EQ(orientation, 5);
   EXPECT_EQ(topology.GetMekEdge(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kResolution = 1e-3;
+
+struct CachedBox {
+  CachedBox() : sample(LoadNamedBody("box")), face(sample._Body->GetFaces()[0]), edge(sample._Body->GetEdges()[0]) {}
+  template <class Attribute>
+  Attribute& On(MekCell& cell) {
+    Attribute* attribute = nullptr;
+    EXPECT_EQ(Attribute::CreateOnCell(cell, attribute), S_OK);
+    return *attribute;
+  }
+  SampleBody sample;
+  MekFace* face;
+  MekEdge* edge;
+  MekRIXUVTopoRIXImpl topology{kResolution};
+};
+
+TEST(TopoRIXImplCaches, ACellWithoutAttributesHasNothingCached) {
+  CachedBox box;
+  unsigned count = 9;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&count);
+  MekRIXUVTessCodeVersion version;
+  MekTessFaceDataCache* faceCache = nullptr;
+  MekTessEdgeDataCache* edgeCache = nullptr;
+  const auto noBytes = [&] { return count == 0 && bytes == nullptr; };
+  EXPECT_EQ(box.topology.GetFaceMeshBuffer(box.face, CompressedKey(0.1), nullptr, count, bytes, version), S_FALSE);
+  EXPECT_TRUE(noBytes());
+  bytes = reinterpret_cast<const unsigned char*>(&count);
+  EXPECT_EQ(box.topology.GetEdgeMeshBuffer(box.edge, CompressedKey(0.1), nullptr, count, bytes, version), S_FALSE);
+  EXPECT_TRUE(noBytes());
+  EXPECT_EQ(box.topology.GetFaceMeshBuffer(box.face, ClassicKey(0.1), nullptr, count, bytes, version), S_FALSE);
+  EXPECT_EQ(box.topology.GetClassicFaceCache(box.face, ClassicUVKey(0.1), nullptr, faceCache), S_FALSE);
+  EXPECT_EQ(box.topology.GetClassicFaceCache(box.face, ClassicKey(0.1), nullptr, faceCache), S_FALSE);
+  EXPECT_EQ(box.topology.GetClassicEdgeCache(box.edge, ClassicUVKey(0.1), nullptr, edgeCache), S_FALSE);
+  EXPECT_EQ(box.topology.GetFaceMesh(box.face, ClassicUVKey(0.1), nullptr, count, bytes, version, faceCache), S_FALSE);
+  EXPECT_EQ(box.topology.GetEdgeMesh(box.edge, ClassicUVKey(0.1), nullptr, count, bytes, version, edgeCache), S_FALSE);
+  EXPECT_TRUE(noBytes() && !faceCache && !edgeCache);
+  EXPECT_EQ(box.topology.GetFaceMeshBuffer(nullptr, CompressedKey(0.1), nullptr, count, bytes, version), E_FAIL);
+  EXPECT_EQ(box.topology.GetClassicEdgeCache(nullptr, ClassicUVKey(0.1), nullptr, edgeCache), E_FAIL);
+}
+
+TEST(TopoRIXImplCaches, ReadsBlobsAndClassicCachesFromTheCellsAttributes) {
+  CachedBox box;
+  auto& uvFace = box.On<MekRIXUVCacheAttribute>(*box.face);
+  unsigned char* blob = BookedBlob({4, 5, 6});
+  std::uint32_t size = 3;
+  ASSERT_EQ(uvFace.GetItemList().AddOrOverwrite(box.face, CompressedKey(0.1), nullptr, kResolution,
+                                                MekRIXUVTessCodeVersion::Latest(), blob, size),
+            S_OK);
+  const auto faceCache = SmallFaceCache();
+  ASSERT_EQ(uvFace.GetItemList().AddOrOverwrite(ClassicUVKey(0.1), nullptr, kResolution, faceCache.Get(), box.face),
+            S_OK);
+
+  unsigned count = 0;
+  const unsigned char* bytes = nullptr;
+  MekRIXUVTessCodeVersion version;
+  ASSERT_EQ(box.topology.GetFaceMeshBuffer(box.face, CompressedKey(0.1), nullptr, count, bytes, version), S_OK);
+  EXPECT_EQ(std::vector(bytes, bytes + count), (std::vector<unsigned char>{4, 5, 6}));
+  EXPECT_EQ(version, MekRIXUVTessCodeVersion::Latest());
+  MekTessFaceDataCache* readFace = nullptr;
+  ASSERT_EQ(box.topology.GetClassicFaceCache(box.face, ClassicUVKey(0.1), nullptr, readFace), S_OK);
+  EXPECT_EQ(readFace, faceCache.Get());
+  readFace->Release();
+  // The item holding a classic cache comes back as that cache, with the byte count left at 0.
+  ASSERT_EQ(box.topology.GetFaceMesh(box.face, ClassicUVKey(0.1), nullptr, count, bytes, version, readFace), S_OK);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(bytes, nullptr);
+  EXPECT_EQ(readFace, faceCache.Get());
+  readFace->Release();
+  ASSERT_EQ(box.topology.GetFaceMesh(box.face, CompressedKey(0.1), nullptr, count, bytes, version, readFace), S_OK);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(readFace, nullptr);
+  EXPECT_EQ(box.topology.GetClassicFaceCache(box.face, ClassicUVKey(0.2), nullptr, readFace), S_FALSE);
+  EXPECT_EQ(readFace, nullptr);
+
+  // An item of the other kind of cell is refused.
+  auto& uvEdge = box.On<MekRIXUVCacheAttribute>(*box.edge);
+  ASSERT_EQ(uvEdge.GetItemList().AddOrOverwrite(ClassicUVKey(0.1), nullptr, kResolution, faceCache.Get(), box.edge),
+            S_OK);
+  MekTessEdgeDataCache* readEdge = nullptr;
+  EXPECT_EQ(box.topology.GetClassicEdgeCache(box.edge, ClassicUVKey(0.1), nullptr, readEdge), E_FAIL);
+  EXPECT_EQ(readEdge, nullptr);
+  const auto edgeCache = SmallEdgeCache();
+  ASSERT_EQ(uvEdge.GetItemList().AddOrOverwrite(ClassicUVKey(0.1), nullptr, kResolution, edgeCache.Get(), box.edge),
+            S_OK);
+  ASSERT_EQ(box.topology.GetEdgeMesh(box.edge, ClassicUVKey(0.1), nullptr, count, bytes, version, readEdge), S_OK);
+  EXPECT_EQ(readEdge, edgeCache.Get());
+  readEdge->Release();
+
+  // The classic key reads the classic attribute, whatever the level the item was made at.
+  auto& classicFace = box.On<MekRIXTessCacheAttribute>(*box.face);
+  ASSERT_EQ(classicFace.GetItemList().AddOrOverwrite(ClassicKey(0.1), MekMakeRef<MekSoftwareConfiguration>(5000).Get(),
+                                                     kResolution, faceCache.Get(), box.face, 0, 1),
+            S_OK);
+  ASSERT_EQ(box.topology.GetClassicFaceCache(box.face, ClassicKey(0.1), nullptr, readFace), S_OK);
+  EXPECT_EQ(readFace, faceCache.Get());
+  readFace->Release();
+  // Matching uses the topology's own resolution.
+  const MekRIXUVTopoRIXImpl coarse(0.5);
+  ASSERT_EQ(coarse.GetClassicFaceCache(box.face, ClassicKey(0.3), nullptr, readFace), S_OK);
+  readFace->Release();
+  EXPECT_EQ(box.topology.GetClassicFaceCache(box.face, ClassicKey(0.3), nullptr, readFace), S_FALSE);
 }
 
 }  // namespace
