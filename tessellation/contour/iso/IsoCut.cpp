@@ -793,7 +793,7 @@ class IsoCutter {
     MekTessContour* isolated = record.GetContour();
     if (!isolated || isolated->IsRemoved() || !IsInnerContour(isolated->GetType())) return;
     _Contour.RemoveContourInt(isolated);
-    // Mended: the point's first bar must be one of the mesh, not the bar of the contour that goes.
+    // Mended, at every level: the point's first bar must be one of the mesh, not the bar of the contour that goes.
     _Face.Discard(isolated->GetBarre());
     _Face.SuppElem(isolated);
     if (MekTessBarre* iso = record.GetBarreIso(kBelow)) record.GetPoint()->SetBarre(iso);
@@ -840,8 +840,9 @@ class IsoCutter {
   int Finish(int result) {
     _Ends[1]->MajTypePoint(_Count);
     if (result) return result;
-    // Bars on the line that no cell took lie outside the face, as across a hole, or pinched off a contact. Their
-    // twins may be in a cell: they go, so that no bar of the mesh has its twin outside it.
+    // Mended, at every level: bars on the line that no cell took lie outside the face, as across a hole, or pinched
+    // off a contact. Their twins may be in a cell: they go, so that no bar of the mesh has its twin outside it. Older
+    // configurations need this as much, on a plain notch that touches the line.
     std::vector<MekTessBarre*> inCells;
     for (const int side : {kAbove, kBelow})
       for (const MekTessContour* cell : Range(side))
@@ -951,9 +952,11 @@ int MekTessContour::Isopare(MekTessFace& face, const MekTessToleranceSet& tolera
 
 namespace {
 
-// Mended: where a hole touches the cell at the point to which the walk comes back, the loop so far is the hole, and
-// closing it would make a cell that runs clockwise. Both parts must enclose a region of their own.
+// Mended, in the newest behaviour only: where a hole touches the cell at the point to which the walk comes back, the
+// loop so far is the hole, and closing it would make a cell that runs clockwise. Both parts must enclose a region of
+// their own. Older configurations close the loop as they always did.
 bool EnclosesTwoRegions(MekTessBarre* first, MekTessBarre* rest) {
+  if (!PassesEveryGeneration()) return true;
   const MekTessToleranceSet& tolerances = first->GetFace()->GetTolerances();
   const double noArea = tolerances.GetSquareMinDeltaUV();
   return DoubleAreaOfRun(first, rest) > noArea && DoubleAreaOfRun(rest, first) > noArea;
@@ -1007,9 +1010,9 @@ void MekTessContour::BreakByIsopare(MekTessPointIso* const ends[2], int count, i
     if (ExceedsMarker(end->GetType(), MarkerCrossing)) {
       MekTessPointIso* record = findRecord(end, bar);
       const int flag = record ? record->GetFlagCal(side) : kNoSide;
-      // Mended: a point that the contour passes twice may have one record for both passages. The walk turns there
-      // only when it arrives by the record's own bar of this side; otherwise it follows the contour, and no bars are
-      // cut out of the mesh.
+      // Mended, at every level: a point that the contour passes twice may have one record for both passages. The walk
+      // turns there only when it arrives by the record's own bar of this side; otherwise it follows the contour, and
+      // no bars are cut out of the mesh.
       const bool arrivesByItsBar = record && (record->GetBarreCont(side) == bar || record->GetBarreIso(side) == bar);
       if (record && IsPending(flag)) {
         if (record->GetContour() == this && arrivesByItsBar) {
