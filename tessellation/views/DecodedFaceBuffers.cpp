@@ -17,6 +17,9 @@
 #include "tessellation/views/MekRIXUVFaceMeshBuffers2Impl.h"
 #include "tessellation/views/MekRIXUVFaceMeshCurveBuffers2Impl.h"
 #include "tessellation/views/MekRIXUVFaceMeshCurveBuffersIter2Impl.h"
+#include "tessellation/views/MekRIXUVFaceMeshTessellateFaceEdgeIter.h"
+#include "tessellation/views/MekRIXUVFaceMeshTessellatePointIter.h"
+#include "tessellation/views/MekRIXUVFaceMeshTessellateTrianIter.h"
 
 MekStatus MekRIXUVFaceMeshBuffers2Impl::EnsureCounts() const {
   if (_Counted) return S_OK;
@@ -354,5 +357,21 @@ MekStatus MekRIXUVFaceMeshBuffers2Impl::GetTessIterators(MekRIXTessellatePointIt
   points = nullptr;
   triangles = nullptr;
   faceEdges = nullptr;
-  return E_NOTIMPL;
+  if (!_PointIter) _PointIter.reset(new (std::nothrow) MekRIXUVFaceMeshTessellatePointIter(*this));
+  if (!_TrianIter) _TrianIter.reset(new (std::nothrow) MekRIXUVFaceMeshTessellateTrianIter(*this));
+  if (!_FaceEdgeIter) _FaceEdgeIter.reset(new (std::nothrow) MekRIXUVFaceMeshTessellateFaceEdgeIter(_Topology));
+  if (_PointIter) {
+    _PointIter->Reset();
+    points = _PointIter.get();
+  }
+  if (_TrianIter) {
+    _TrianIter->Reset();
+    triangles = _TrianIter.get();
+  }
+  if (!_FaceEdgeIter) return E_FAIL;
+  _FaceEdgeIter->SetCurveBuffersIterator(nullptr);
+  _GivenCurveBuffers.reset(GetCurveBuffersIterator());
+  _FaceEdgeIter->SetCurveBuffersIterator(static_cast<MekRIXUVFaceMeshCurveBuffersIter2Impl*>(_GivenCurveBuffers.get()));
+  faceEdges = _FaceEdgeIter.get();
+  return points && triangles && _GivenCurveBuffers ? S_OK : E_FAIL;
 }

@@ -18,6 +18,10 @@
 #include "tessellation/codec/MekRIXUVEdgeBreakerDecoder.h"
 #include "tessellation/views/MekRIXUVFaceEdgeIndexTable.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffers2Impl.h"
+#include "tessellation/views/MekRIXUVFaceMeshCurveBuffersIter2Impl.h"
+#include "tessellation/views/MekRIXUVFaceMeshTessellateFaceEdgeIter.h"
+#include "tessellation/views/MekRIXUVFaceMeshTessellatePointIter.h"
+#include "tessellation/views/MekRIXUVFaceMeshTessellateTrianIter.h"
 
 namespace {
 

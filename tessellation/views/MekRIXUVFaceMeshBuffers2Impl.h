@@ -11,12 +11,16 @@
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
 #include "tessellation/views/MekRIXUVAbstractTopo.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf2.h"
+#include "tessellation/views/MekRIXUVFaceMeshCurveBuffersIter2.h"
 
 class ActiveBoundary;
 class MekRIXUVEdgeBreakerDecoder;
 class MekRIXUVFaceCacheMemPool;
 class MekRIXUVFaceEdgeIndexTable;
 class MekRIXUVFaceMeshCurveBuffersIter2Impl;
+class MekRIXUVFaceMeshTessellateFaceEdgeIter;
+class MekRIXUVFaceMeshTessellatePointIter;
+class MekRIXUVFaceMeshTessellateTrianIter;
 
 // The face buffers view over one compressed face mesh read from a cache blob. It decodes lazily and only what is
 // asked: the face's boundary and the connectivity on first need, kept until the next Load; normals, surface
@@ -182,4 +186,14 @@ class MekRIXUVFaceMeshBuffers2Impl final : public MekRIXUVFaceMeshBuffersItf2, p
   mutable MekRIXUVGrowableDoubleArray _EdgeUVs;
   mutable MekRIXUVGrowableDoubleArray _AllPoints;
   mutable MekRIXUVGrowableDoubleArray _LocalParams;
+
+  // The cached-mesh iterators, made by the first GetTessIterators and kept for the view's life, and the curve-buffer
+  // iterator last given to the face-edge one.
+  struct ReleaseIterator {
+    void operator()(MekRIXUVFaceMeshCurveBuffersIter2* iterator) const { iterator->Release(); }
+  };
+  std::unique_ptr<MekRIXUVFaceMeshCurveBuffersIter2, ReleaseIterator> _GivenCurveBuffers;
+  std::unique_ptr<MekRIXUVFaceMeshTessellatePointIter> _PointIter;
+  std::unique_ptr<MekRIXUVFaceMeshTessellateTrianIter> _TrianIter;
+  std::unique_ptr<MekRIXUVFaceMeshTessellateFaceEdgeIter> _FaceEdgeIter;
 };
