@@ -248,7 +248,10 @@ Sweep::Stop Sweep::TestEar(MekTessBarre* first, Side side, EarKind kind, double 
 
 // Each triangle is entered at the bar that leaves the newest point, so that a fan is recognised as one. Entering every
 // triangle at its first bar instead changes 123 of the test models' meshes, and leaves three triangles of the
-// propeller sample, meshed at its sag with a configuration, turned against its surface.
+// propeller sample, meshed at its sag with a configuration, turned against its surface. The sweep cuts those three
+// either way: an older configuration tests no normals here, and their corners, right in (u, v), run the other way in
+// space. Entered as here, the regrouping into fans and strips that follows leaves none of them; entered at its first
+// bar, it keeps all three.
 Sweep::Stop Sweep::Cut(MekTessBarre* first, Side side) {
   switch (_Run.Cut(first, side == kRising ? MekTessContour::kEnterAtClosing : MekTessContour::kEnterAtFirst)) {
     case MekTessContour::kCutDone: return {};
