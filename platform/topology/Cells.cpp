@@ -59,11 +59,17 @@ std::vector<MekCell*> MekCell::GetCellsAround(const MekBody* body) const {
 }
 
 std::vector<MekCell*> MekCell::GetNeighbours(const MekBody* body) const {
+  std::vector<MekCell*> bounding;
+  if (const auto* edge = MekCast<MekEdge>(this)) {
+    bounding = {edge->GetStartVertex(), edge->GetEndVertex()};
+  } else {
+    for (const MekBoundary& boundary : _Boundaries)
+      for (const MekOrientedCell& cell : boundary._Domain->GetCells()) bounding.push_back(cell._Cell);
+  }
   std::vector<MekCell*> neighbours;
-  for (const MekBoundary& boundary : _Boundaries)
-    for (const MekOrientedCell& bounding : boundary._Domain->GetCells())
-      for (MekCell* cell : bounding._Cell->GetCellsAround(body))
-        if (cell != this && cell->GetDimension() == GetDimension()) AppendOnce(neighbours, cell);
+  for (const MekCell* boundingCell : bounding)
+    for (MekCell* cell : boundingCell->GetCellsAround(body))
+      if (cell != this && cell->GetDimension() == GetDimension()) AppendOnce(neighbours, cell);
   return neighbours;
 }
 
