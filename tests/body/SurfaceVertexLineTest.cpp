@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "samples/BuiltInBodies.h"
+#include "tessellation/body/MekPolyLookups.h"
 #include "tessellation/body/MekPolyRIXVertexSupport.h"
+#include "tessellation/body/MekTessConstTools.h"
 #include "tessellation/body/MekTessPolyMeshVertex.h"
 #include "tessellation/body/MekTessPolyMeshVertexLine.h"
 #include "tessellation/body/MekTessPolyPoint.h"
@@ -82,10 +84,31 @@ TEST(SurfaceVertex, LiesOnItsOwnSurfaceOnly) {
 TEST(TessPolyPoint, IsTheVertexsOwnPoint) {
   const SampleBody body = MakeBuiltInBody("box");
   MekVertex& vertex = *body._Body->GetVertices()[2];
-  const MekTessPolyPoint point(vertex);
+  const auto point = MekRef<MekTessPolyPoint>::Adopt(new MekTessPolyPoint(vertex));
   MekMathPoint position;
-  EXPECT_EQ(point.GetPosition(position), S_OK);
+  EXPECT_EQ(point->GetPosition(position), S_OK);
   EXPECT_EQ(position, vertex.GetPoint()->GetMathPoint());
+  MekVertex* found = nullptr;
+  EXPECT_EQ(MekPolyGetVertex(*point, found), S_OK);
+  EXPECT_EQ(found, &vertex);
+}
+
+TEST(PointTools, NameTheVertexOfBothCachedPointClasses) {
+  FaceAndEdge fixture;
+  MekVertex& vertex = *fixture._Body._Body->GetVertices()[5];
+  const auto point = MekRef<MekTessPolyPoint>::Adopt(new MekTessPolyPoint(vertex));
+  const auto surfaceVertex =
+      MekRef<MekTessPolyMeshVertex>::Adopt(new MekTessPolyMeshVertex(vertex, *fixture._Surface, 1));
+  for (const MekIPolyPoint* object :
+       {static_cast<const MekIPolyPoint*>(point.Get()), static_cast<const MekIPolyPoint*>(surfaceVertex.Get())}) {
+    const MekIPolyPointConstTools& tools = object->GetConstTools();
+    EXPECT_EQ(&tools, &MekTessPointConstTools::Get());
+    unsigned id = 0;
+    EXPECT_EQ(tools.GetID(*object, id), S_OK);
+    EXPECT_EQ(id, unsigned(vertex.GetPersistentTag()));
+    EXPECT_EQ(tools.Prepare(*object), S_OK);
+  }
+  EXPECT_FALSE(MekTessPointConstTools::Get().IsSame(*point, *surfaceVertex));
 }
 
 }  // namespace
