@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/stream/MekDoubleCompactor.h"
 #include "platform/system/MekError.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
@@ -100,6 +101,7 @@ int ItemCount(const MekRIXStreamAttribute& attribute) {
 struct RecordRow {
   const char* _Name;
   MekRIXLevel _Level;
+  bool _Compactor;  // inside deltas written and read in the compacted form
   // Fills an attribute on the box and answers it; the box holds it.
   std::function<MekRIXStreamAttribute*(Box&)> _Make;
 };
@@ -114,32 +116,42 @@ Family* Create(MekCell& cell) {
 }
 
 const RecordRow kRows[] = {
-    {"classic face", 7000,
+    {"classic face", 7000, false,
      [](Box& box) -> MekRIXStreamAttribute* {
        auto* attribute = Create<MekRIXTessCacheAttribute>(box.face);
        AddClassic(attribute->GetItemList(), 0.1, RichFaceCache().Get(), 0);
        AddClassic(attribute->GetItemList(), 0.2, SmallFaceCache().Get(), 0);
        return attribute;
      }},
-    {"classic edge", 7000,
+    {"classic edge", 7000, false,
      [](Box& box) -> MekRIXStreamAttribute* {
        auto* attribute = Create<MekRIXTessCacheAttribute>(box.edge);
        AddClassic(attribute->GetItemList(), 0.1, SmallEdgeCache().Get(), 0);
        return attribute;
      }},
-    {"delta face", 7000,
+    {"delta face", 7000, false,
      [](Box& box) -> MekRIXStreamAttribute* {
        auto* attribute = Create<MekRIXDeltaCacheAttribute>(box.face);
        const auto deltas = MekMakeRef<MekTessFaceInsideDeltaCache>();
        MekRawColldouble values;
-       values.Append(0.25);
-       values.Append(0.5);
+       for (const double value : {0.25, 0.5, 0.625, 0.75, 0.9}) values.Append(value);
        deltas->SetDeltaOnEdge(*box.box._Body->GetEdges()[0], values);
        deltas->SetDeltaOnEdge(*box.box._Body->GetEdges()[1], values);
        AddClassic(attribute->GetItemList(), 0.1, deltas.Get(), 1);
        return attribute;
      }},
-    {"UV face, version 1", 7000,
+    {"delta face, compacted", 7000, true,
+     [](Box& box) -> MekRIXStreamAttribute* {
+       auto* attribute = Create<MekRIXDeltaCacheAttribute>(box.face);
+       const auto deltas = MekMakeRef<MekTessFaceInsideDeltaCache>();
+       MekRawColldouble values;
+       for (const double value : {0.25, 0.5, 0.625, 0.75, 0.9}) values.Append(value);
+       deltas->SetDeltaOnEdge(*box.box._Body->GetEdges()[0], values);
+       deltas->SetDeltaOnEdge(*box.box._Body->GetEdges()[1], values);
+       AddClassic(attribute->GetItemList(), 0.1, deltas.Get(), 1);
+       return attribute;
+     }},
+    {"UV face, version 1", 7000, false,
      [](Box& box) -> MekRIXStreamAttribute* {
        auto* attribute = Create<MekRIXUVCacheAttribute>(box.face);
        AddUVBlob(attribute->GetItemList(), 0.1);
@@ -147,7 +159,7 @@ const RecordRow kRows[] = {
        attribute->GetItemList().SetPersistent(ClassicUVKey(0.1), nullptr, r, 1);
        return attribute;
      }},
-    {"UV edge, version 0", 1683,
+    {"UV edge, version 0", 1683, false,
      [](Box& box) -> MekRIXStreamAttribute* {
        auto* attribute = Create<MekRIXUVCacheAttribute>(box.edge);
        AddUVBlob(attribute->GetItemList(), 0.1);
@@ -158,14 +170,22 @@ const RecordRow kRows[] = {
 
 class DamagedCacheRecords : public testing::TestWithParam<RecordRow> {
  protected:
-  void SetUp() override { _Switch = std::exchange(MekRIXUVCacheSwitches::TestTessCacheAttribute, true); }
-  void TearDown() override { MekRIXUVCacheSwitches::TestTessCacheAttribute = _Switch; }
+  void SetUp() override {
+    _Switch = std::exchange(MekRIXUVCacheSwitches::TestTessCacheAttribute, true);
+    _Compactor = std::exchange(MekRIXUVCacheSwitches::UseMekDoubleCompactor, GetParam()._Compactor);
+  }
+  void TearDown() override {
+    MekRIXUVCacheSwitches::TestTessCacheAttribute = _Switch;
+    MekRIXUVCacheSwitches::UseMekDoubleCompactor = _Compactor;
+  }
 
   // Reads the bytes into a new attribute of the written one's class, and checks what came back.
   void Read(const MekRIXStreamAttribute& written, const std::vector<unsigned char>& bytes, bool mustFail) {
     MekRIXStreamAttribute* read = MekRIXStreamAttribute::CreateFromIdName(written.GetAttrId()._Name);
     ASSERT_NE(read, nullptr);
     ModelStream in(bytes, GetParam()._Level);
+    // The compactor's record of its calls, kept for tests, grows over the whole program: start it again.
+    MekDoubleCompactor::ClearRecordedCalls();
     {
       const HeapWatch watch;
       read->UnStream(in._Stream);
@@ -183,6 +203,7 @@ class DamagedCacheRecords : public testing::TestWithParam<RecordRow> {
   }
 
   bool _Switch = false;
+  bool _Compactor = false;
 };
 
 TEST_P(DamagedCacheRecords, PrefixesFailAndChangedBytesStayInRange) {
