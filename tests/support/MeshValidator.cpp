@@ -85,6 +85,19 @@ class Validator {
       previous = contour;
     }
     Require(group->GetContourFin() == previous, "a group does not end at its last contour", group);
+    if (IsOneOf(group->GetType(), AssContStripU, AssContStripV)) CheckStrip(group);
+  }
+
+  // A strip is read as a chain of points, in which a quadrangle goes on from the bar opposite the entry of the one
+  // before it.
+  void CheckStrip(const MekTessAssCont* group) {
+    for (const MekTessContour* piece : group->Contours()) {
+      const MekTessContour* next = piece->GetContourSuiv();
+      if (!next || piece->GetType() != ContourQuad || next->GetType() != ContourQuad) continue;
+      const MekTessBarre* opposite = piece->GetBarre()->GetBarreSuiv()->GetBarreSuiv();
+      Require(opposite->GetBarreJum() == next->GetBarre(), "a quadrangle of a strip does not follow the one before",
+              next);
+    }
   }
 
   void CheckContour(const MekTessContour* contour) {
