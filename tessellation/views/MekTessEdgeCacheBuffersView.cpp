@@ -33,14 +33,21 @@ MekTessEdgeCacheBuffersView* MekTessEdgeCacheBuffersView::Create(const MekTessEd
 
 MekTessEdgeCacheBuffersView::MekTessEdgeCacheBuffersView(const MekTessEdgeDataCache& cache,
                                                          MekRIXUVEdgeCacheMemPool* pool)
-    : _Cache(&cache), _Pool(pool) {
+    : _Pool(pool) {
   if (_Pool) _Pool->AddRef();
-  if (const MekMathPolyBuffers* buffers = cache._PolyBuffers.Get())
+  Reset(&cache);
+}
+
+void MekTessEdgeCacheBuffersView::Reset(const MekTessEdgeDataCache* cache) {
+  _Cache = MekRef<const MekTessEdgeDataCache>(cache);
+  _NbPoints = 0;
+  if (!cache) return;
+  if (const MekMathPolyBuffers* buffers = cache->_PolyBuffers.Get())
     _NbPoints = static_cast<unsigned>(buffers->GetNbVertices());
-  else if (!cache._Positions.empty())
-    _NbPoints = static_cast<unsigned>(cache._Positions.size() / 3);
+  else if (!cache->_Positions.empty())
+    _NbPoints = static_cast<unsigned>(cache->_Positions.size() / 3);
   else
-    _NbPoints = static_cast<unsigned>(cache._DoublePositions.size() / 3);
+    _NbPoints = static_cast<unsigned>(cache->_DoublePositions.size() / 3);
 }
 
 MekTessEdgeCacheBuffersView::~MekTessEdgeCacheBuffersView() {
@@ -48,6 +55,7 @@ MekTessEdgeCacheBuffersView::~MekTessEdgeCacheBuffersView() {
 }
 
 MekTessEdgeCacheBuffersView::Positions MekTessEdgeCacheBuffersView::GetPositions() const {
+  if (!_Cache) return {};
   const std::size_t count = 3 * static_cast<std::size_t>(_NbPoints);
   if (const MekMathPolyBuffers* buffers = _Cache->_PolyBuffers.Get()) {
     const std::span<const double> doubles = Cut(buffers->GetVertexDoubleCoordinates(), count);
@@ -60,6 +68,7 @@ MekTessEdgeCacheBuffersView::Positions MekTessEdgeCacheBuffersView::GetPositions
 }
 
 bool MekTessEdgeCacheBuffersView::HasConstantTangent() const {
+  if (!_Cache) return false;
   if (const MekMathPolyBuffers* buffers = _Cache->_PolyBuffers.Get()) return buffers->HasSingleVector();
   return _Cache->_Tangents.size() == 3;
 }
@@ -72,6 +81,7 @@ std::span<const float> MekTessEdgeCacheBuffersView::GetTangents() const {
 }
 
 std::span<const double> MekTessEdgeCacheBuffersView::GetWs() const {
+  if (!_Cache) return {};
   if (const MekMathPolyBuffers* buffers = _Cache->_PolyBuffers.Get()) return Cut(buffers->GetVertexWs(), _NbPoints);
   return Cut(_Cache->_Ws, _NbPoints);
 }
@@ -84,7 +94,7 @@ bool MekTessEdgeCacheBuffersView::AreCoordsAvailable() const {
 bool MekTessEdgeCacheBuffersView::AreTangentsAvailable() const { return !GetTangents().empty(); }
 
 MekStatus MekTessEdgeCacheBuffersView::GetParamSubdivision(const unsigned char*& bytes, unsigned& byteCount) const {
-  if (_Cache->_Subdivision.empty()) return E_FAIL;
+  if (!_Cache || _Cache->_Subdivision.empty()) return E_FAIL;
   bytes = _Cache->_Subdivision.data();
   byteCount = static_cast<unsigned>(_Cache->_Subdivision.size());
   return S_OK;
@@ -97,7 +107,7 @@ MekStatus MekTessEdgeCacheBuffersView::GetBuffers(bool wantCoords, unsigned& coo
   callerOwns = false;
   coordCount = tangentCount = paramCount = 0;
   coords = tangents = params = nullptr;
-  if (!_Pool) return E_FAIL;
+  if (!_Cache || !_Pool) return E_FAIL;
   if (wantCoords) {
     const Positions positions = GetPositions();
     const std::size_t size = positions._Floats.size() + positions._Doubles.size();

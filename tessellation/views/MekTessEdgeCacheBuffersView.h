@@ -16,6 +16,9 @@ class MekTessEdgeCacheBuffersView final : public MekRIXUVEdgeMeshBuffersItf2, pu
   static MekTessEdgeCacheBuffersView* Create(const MekTessEdgeDataCache* cache, MekRIXUVEdgeCacheMemPool* pool);
   ~MekTessEdgeCacheBuffersView() override;
 
+  // Holds the new cache, or none, instead of the old; without a cache the view has no points and GetBuffers fails.
+  void Reset(const MekTessEdgeDataCache* cache);
+
   MekStatus BeginAccess() override { return S_OK; }
   MekStatus EndAccess() override { return S_OK; }
   unsigned GetNbPoints() const override { return _NbPoints; }
