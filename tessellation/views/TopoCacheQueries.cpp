@@ -1,7 +1,8 @@
 // The cache queries of the topology over modeller cells. A lookup goes cell -> cache attribute -> item list, and the
 // list matches its items by key, configuration and this topology's resolution. The UV key reads the cell's UV
 // attribute, the classic key its classic attribute, whose items are matched without the level check, as the classic
-// accesses read them. A cell without the attribute has nothing cached: S_FALSE with null outputs.
+// accesses read them; the classic key's edge caches alone go through a classic cache access of the cell. A cell
+// without the attribute has nothing cached: S_FALSE with null outputs.
 
 #include <type_traits>
 
@@ -11,6 +12,7 @@
 #include "platform/topology/MekFace.h"
 #include "tessellation/cache/MekRIXTessCacheAttribute.h"
 #include "tessellation/cache/MekRIXUVCacheAttribute.h"
+#include "tessellation/cache/MekTessCacheAccess.h"
 #include "tessellation/views/MekRIXUVTopoRIXImpl.h"
 
 namespace {
@@ -151,9 +153,21 @@ MekStatus MekRIXUVTopoRIXImpl::GetEdgeMeshBuffer(MekUVEdgeHandle edge, const Mek
 MekStatus MekRIXUVTopoRIXImpl::GetClassicEdgeCache(MekUVEdgeHandle edge, const MekTessellateParamCache& key,
                                                    const MekSoftwareConfiguration* configuration,
                                                    MekTessEdgeDataCache*& cache) const {
-  // Until the classic cache access comes, the cell's classic attribute is read directly.
-  return ClassicCache<MekTessEdgeDataCache, MekRIXTessCacheAttribute>(EdgeOf(edge), key, configuration, _Resolution,
-                                                                      cache);
+  cache = nullptr;
+  if (!edge) return E_FAIL;
+  // Through an access made for the cell, so that its container mode and its own resolution of the cell hold.
+  MekTessCacheAccess access;
+  access.SetCell(*static_cast<MekEdge*>(edge));
+  const MekTessDataCache* data = nullptr;
+  const MekStatus status = access.GetDataCache(key, configuration, data);
+  if (status != S_OK) {
+    if (data) data->Release();
+    return status;
+  }
+  cache = const_cast<MekTessEdgeDataCache*>(dynamic_cast<const MekTessEdgeDataCache*>(data));
+  if (cache) return S_OK;
+  if (data) data->Release();  // a cache of another kind of cell
+  return E_FAIL;
 }
 
 MekStatus MekRIXUVTopoRIXImpl::GetClassicEdgeCache(MekUVEdgeHandle edge, const MekRIXUVParam& key,

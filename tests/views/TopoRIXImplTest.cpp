@@ -228,4 +228,24 @@ TEST(TopoRIXImplCaches, ReadsBlobsAndClassicCachesFromTheCellsAttributes) {
   EXPECT_EQ(box.topology.GetClassicFaceCache(box.face, ClassicKey(0.3), nullptr, readFace), S_FALSE);
 }
 
+// The classic key's edge caches are read through a classic access of the cell: at the resolution of the cell's
+// factory, not the topology's, and with the level check of the access.
+TEST(TopoRIXImplCaches, TheClassicEdgeCacheComesThroughAnAccessOfTheCell) {
+  CachedBox box;
+  auto& classicEdge = box.On<MekRIXTessCacheAttribute>(*box.edge);
+  const double resolution = box.sample._Factory->GetTolerance().GetResolution();
+  const auto edgeCache = SmallEdgeCache();
+  ASSERT_EQ(
+      classicEdge.GetItemList().AddOrOverwrite(ClassicKey(0.1), nullptr, resolution, edgeCache.Get(), box.edge, 0, 1),
+      S_OK);
+  const MekRIXUVTopoRIXImpl coarse(0.5);
+  MekTessEdgeDataCache* readEdge = nullptr;
+  ASSERT_EQ(coarse.GetClassicEdgeCache(box.edge, ClassicKey(0.1), nullptr, readEdge), S_OK);
+  EXPECT_EQ(readEdge, edgeCache.Get());
+  readEdge->Release();
+  EXPECT_EQ(coarse.GetClassicEdgeCache(box.edge, ClassicKey(0.3), nullptr, readEdge), S_FALSE);
+  EXPECT_EQ(readEdge, nullptr);
+  EXPECT_EQ(coarse.GetClassicEdgeCache(nullptr, ClassicKey(0.1), nullptr, readEdge), E_FAIL);
+}
+
 }  // namespace
