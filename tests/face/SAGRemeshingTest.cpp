@@ -126,10 +126,23 @@ TEST_F(Remeshing, MeasuringAloneChangesNothing) {
   EXPECT_GT(recorder._Farthest, 0.05);
 }
 
+// Older configurations fail the call.
 TEST_F(Remeshing, AFaceWithoutTrianglesIsReportedButDoesNotFail) {
   _Face.SetAssContTri(_Face.CreateAssCont(MekTessTypes::AssContTriangles));
   EXPECT_EQ(Remesh({RemeshingParam::kBreakAlways, 1}), 0);
   EXPECT_EQ(_Text, "SAGRemeshing::Run - Can't get the triangle container !\n");
+  UseLevel(MekRIXVersionLevel_Tess_0004_LVL1);
+  _Counter = 2;
+  EXPECT_EQ(Remesh({RemeshingParam::kBreakAlways, 1}), E_FAIL);
+}
+
+// Older configurations search the edge for the middle of a boundary side from (0, 0), and miss it on the sides of this
+// patch near u = 0 or v = 0, which then stay whole.
+TEST_F(Remeshing, OlderConfigurationsLeaveSomeBoundarySidesWhole) {
+  UseLevel(MekRIXVersionLevel_Tess_0004_LVL1);
+  EXPECT_EQ(Remesh({RemeshingParam::kBreakAlways, 1}), 0);
+  EXPECT_GT(Triangles(), 3 * _Before);
+  EXPECT_LT(Triangles(), 4 * _Before);
 }
 
 TEST_F(Remeshing, AFailureIsReportedAndStillCountsAndFinishes) {

@@ -77,10 +77,11 @@ class SAGBasedRemeshing {
 
   MekStatus Run() {
     for (MekTessContour* triangle : _Face.GetAssContTri()->Contours()) _Made.push_back(triangle);
-    // A face without triangles has nothing to refine: the message is written, but the call does not fail.
+    // Mended, in the newest behaviour: a face without triangles has nothing to refine, so the message is written but
+    // the call does not fail. Older configurations fail it, as they always did.
     if (_Made.empty()) {
       Fail("SAGRemeshing::Run - Can't get the triangle container !");
-      return S_FALSE;
+      return PassesEveryGeneration() ? S_FALSE : E_FAIL;
     }
     for (std::uint32_t pass = 0; pass < _Param._Depth; ++pass) {
       MekRIXOutput::GetOut() << "Current depth : " << pass + 1 << "\n";
@@ -175,12 +176,14 @@ class SAGBasedRemeshing {
     UpdateRemeshingData(data, _Projector.GetDistance(), {foot.GetParamU(), foot.GetParamV()});
   }
 
-  // The search on the edge starts from the middle of the bar in (u, v). From (0, 0) it would take an end of the bar
-  // whenever the portion touches u = 0 or v = 0. A middle that is not found on the edge leaves the side whole.
+  // Mended, in the newest behaviour: the search on the edge starts from the middle of the bar in (u, v). From (0, 0),
+  // where older configurations start it, it takes an end of the bar whenever the portion touches u = 0 or v = 0. A
+  // middle that is not found on the edge leaves the side whole.
   void ComputeDistancePtEdge(SAGRemeshingData& data, const MekTessBarre& bar) {
     const MekMathPoint middle = Midpoint(bar.GetPoint1()->Position(), bar.GetPoint2()->Position());
     MekMathPoint position = middle;
-    MekMathPoint2D uv = Midpoint(bar.GetPoint1()->PositionUv(), bar.GetPoint2()->PositionUv());
+    MekMathPoint2D uv = PassesEveryGeneration() ? Midpoint(bar.GetPoint1()->PositionUv(), bar.GetPoint2()->PositionUv())
+                                                : MekMathPoint2D(0, 0);
     bool onEdge;
     double w;
     const int result =
