@@ -76,6 +76,9 @@ TEST_F(CheckStorages, FilledFromADecodedViewTheyCompareEqualToTheirSource) {
     for (const short level : {4628, 7000}) {
       SCOPED_TRACE(std::string(name) + " at level " + std::to_string(level));
       const auto view = Load(face, CodeVersionAt(level));
+      if (face._Mesh == &kinds->_Mesh) {
+        EXPECT_GT(_Trips.back()->_Read._GridBlockSize, 0u);
+      }
       MekRIXUVFaceMeshCheckStorage storage;
       ASSERT_EQ(storage.FillFromBuffers(face._Face, *view), S_OK);
       EXPECT_TRUE(storage.AreTrianglesOrientedAsFace());

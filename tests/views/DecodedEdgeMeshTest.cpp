@@ -13,6 +13,7 @@
 #include "platform/math/MekMathAxis.h"
 #include "platform/math/MekTolerance.h"
 #include "platform/polyhedral/MekPolyGenericSubdivision.h"
+#include "platform/system/MekReports.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekEdge.h"
 #include "samples/BodyBuilder.h"
@@ -118,6 +119,31 @@ TEST_F(DecodedEdgeMeshes, ParametersFollowTheEdgeAndAreMeasuredAlongTheCurve) {
       }
 }
 
+// An orientation that the topology does not give is reported, and the edge is taken to run with its curve.
+TEST_F(DecodedEdgeMeshes, AnEdgeOfUnknownOrientationRunsWithItsCurve) {
+  struct Unknown final : CellTopology {
+    MekStatus GetOrientationWrtCurve(MekUVEdgeHandle, short&) const override { return E_FAIL; }
+  } unknown;
+  MekEdge& edge = Arc(true);
+  EdgeMeshFixture source;
+  source.edge = &edge;
+  source.count = 2;
+  source.points.assign(2, {1, 2, 3});
+  const Bytes blob = Blob(source, kLatest);
+  unknown._Resolution = edge.GetFactory()->GetTolerance().GetResolution();
+  MekRIXUVEdgeMeshBuffers2Impl view(&edge, &unknown, _Pool);
+  ASSERT_EQ(view.Load(&edge, kLatest, blob.data(), static_cast<unsigned>(blob.size())), S_OK);
+  unsigned nc = 0, nt = 0, np = 0;
+  const double *coords = nullptr, *tangents = nullptr, *params = nullptr;
+  bool owns = false;
+  MekClearReports();
+  ASSERT_EQ(view.GetBuffers(false, nc, coords, false, nt, tangents, true, np, params, owns), S_OK);
+  ASSERT_EQ(np, 2u);
+  EXPECT_EQ((std::array{params[0], params[1]}), (std::array{0.0, 1.0}));
+  EXPECT_EQ(MekGetReports().nullPointers, 1);
+  MekClearReports();
+}
+
 TEST_F(DecodedEdgeMeshes, EveryEdgeOfTheBodiesComesBackThroughTheViews) {
   for (const std::string& name : BuiltInBodyNames()) {
     const SampleBody sample = LoadNamedBody(name);
@@ -179,9 +205,17 @@ class FixedBuffers final : public MekRIXUVEdgeMeshBuffersItf2 {
   std::vector<double> _Coords = {0, 0, 0, 1, 0, 0, 2, 0, 0}, _Tangents = {1, 0, 0}, _Params = {0, 0.5, 1};
   bool _DropCoords = false;
   MekStatus _SubdivisionStatus = E_FAIL;
+  MekStatus _BeginStatus = S_OK;
+  int _Opened = 0;
 
-  MekStatus BeginAccess() override { return S_OK; }
-  MekStatus EndAccess() override { return S_OK; }
+  MekStatus BeginAccess() override {
+    ++_Opened;
+    return _BeginStatus;
+  }
+  MekStatus EndAccess() override {
+    --_Opened;
+    return S_OK;
+  }
   unsigned GetNbPoints() const override { return _NbPoints; }
   bool AreCoordsAvailable() const override { return true; }
   bool AreTangentsAvailable() const override { return true; }
@@ -208,6 +242,7 @@ TEST_F(DecodedEdgeMeshes, ADecodedCopyRepeatsAConstantTangentAndRefusesACountWit
   auto* decoded = new MekRIXUVDecodedEdgeMesh;
   // A classic view without a subdivision answers E_FAIL for it.
   ASSERT_EQ(decoded->Fill(buffers, true), S_OK);
+  EXPECT_EQ(buffers._Opened, 0);
   const MekRIXUVEdgeMeshView view(decoded, nullptr);
   decoded->Release();
   double x = 0, y = 0, z = 0;
@@ -228,7 +263,14 @@ TEST_F(DecodedEdgeMeshes, ADecodedCopyRepeatsAConstantTangentAndRefusesACountWit
   EXPECT_EQ(missing->Fill(buffers, false), E_FAIL);
   missing->Release();
 
+  // The bracket opens and closes the access, and a refused opening fails the fill.
   buffers._DropCoords = false;
+  buffers._BeginStatus = E_OUTOFMEMORY;
+  auto* unopened = new MekRIXUVDecodedEdgeMesh;
+  EXPECT_EQ(unopened->Fill(buffers, true), E_FAIL);
+  EXPECT_EQ(unopened->Fill(buffers, false), S_OK);
+  unopened->Release();
+
   buffers._SubdivisionStatus = E_OUTOFMEMORY;
   auto* failing = new MekRIXUVDecodedEdgeMesh;
   EXPECT_EQ(failing->Fill(buffers, false), E_OUTOFMEMORY);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,12 +96,22 @@ class DecodedFaceViews : public ::testing::Test {
 // from the view compares equal to the source mesh: the compression check of the face access.
 TEST_F(DecodedFaceViews, EveryStoredFaceOfTheBodiesReadsBackAsTheCodecDecodesIt) {
   int faces = 0;
+  // The forms that the faces come in: loop description or layout, explicit or compact edge records, quantised or
+  // float points, grid or explicit UVs.
+  std::map<std::string, int> forms;
   for (const std::string& body : BuiltInBodyNames())
     for (const auto version : {kFirst, kLatest})
       for (const StoredFace& face : Store(body, version)) {
         SCOPED_TRACE(body + ", face of tag " + std::to_string(face._Face->_Face->GetPersistentTag()) + ", version " +
                      std::to_string(version.GetValue()));
         ++faces;
+        const MekRIXUVCompressedFaceMesh& read = face._Trip->_Read;
+        MekRIXUVEdgeBreakerData block(const_cast<MekRIXUVGrowableByteArray&>(read._EdgeBreaker));
+        ++forms[block.GetNbLoopWords() > 0 ? "loop description" : "layout"];
+        for (std::uint32_t e = 0; e < read._Records.GetCount(); ++e)
+          ++forms[read._Records[e]._Explicit ? "explicit record" : "compact record"];
+        ++forms[!read._QBytes.IsEmpty() ? "quantised" : "float"];
+        if (read.GetNbInnerVertices() > 0) ++forms[read._GridBlockSize > 0 ? "grid" : "explicit UVs"];
         const auto view = Load(face);
         const TestFaceMesh& reference = face.Reference();
         unsigned t = 0, b = 0, i = 0;
@@ -144,6 +155,9 @@ TEST_F(DecodedFaceViews, EveryStoredFaceOfTheBodiesReadsBackAsTheCodecDecodesIt)
         EXPECT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(face._Face->_Mesh, storage));
       }
   EXPECT_GT(faces, 50);
+  for (const char* form :
+       {"loop description", "layout", "explicit record", "compact record", "quantised", "float", "explicit UVs"})
+    EXPECT_GT(forms[form], 0) << form;
 }
 
 // Builders keep one view per face on one pool and read a view's data after others have been read.
@@ -341,6 +355,89 @@ TEST_F(DecodedFaceViews, WhatTheRecordDoesNotHoldIsRefused) {
     }
   }
   EXPECT_TRUE(withInner && withoutInner);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid face read back whole through the topology: the points of a face without inner point from the edges' local
+// meshes, the UVs of a face from its record and the edges' evaluation.
+class WholeFaceReads : public ::testing::Test {
+ protected:
+  ~WholeFaceReads() override { _Pool->Release(); }
+
+  std::unique_ptr<MekRIXUVFaceMeshBuffers2Impl> Load(GridFace& face) {
+    _Trip = RunFaceRoundTrip(face._Mesh, face._Fetcher, face._Topology, kLatest);
+    EXPECT_TRUE(_Trip->Succeeded());
+    auto view = std::make_unique<MekRIXUVFaceMeshBuffers2Impl>(&face._Topology, _Pool);
+    EXPECT_EQ(view->Load(face._Planar._Face, kLatest, _Trip->_Blob.data(), static_cast<unsigned>(_Trip->_Blob.size())),
+              S_OK);
+    return view;
+  }
+
+  // The source point of each decoded point, through the points along the edges and the inner points' order.
+  std::vector<unsigned> SourceOf(const GridFace& face) const {
+    const TestFaceMesh& decoded = _Trip->_Decoded->_Mesh;
+    std::vector<unsigned> source(decoded.GetNbPoints(), ~0u);
+    for (const auto& [edge, data] : decoded._Edges)
+      for (std::size_t k = 0; k < data._Points.size(); ++k)
+        source[data._Points[k]] = face._Mesh._Edges.at(edge)._Points[k];
+    return source;
+  }
+
+  MekRIXUVFaceCacheMemPool* _Pool = new MekRIXUVFaceCacheMemPool;
+  std::unique_ptr<FaceRoundTrip> _Trip;
+};
+
+TEST_F(WholeFaceReads, AFaceWithoutInnerPointTakesItsPointsFromTheEdgesLocalMeshes) {
+  // One row of cells: every point lies on the boundary.
+  auto face = MakeGridFace(GridPlan(4, 1, {}, [](GridFacePlan& plan) { plan._CentreShare = plan._RandomShare = 0; }));
+  for (const auto& [edge, mesh] : face->_EdgeMeshes) {
+    CellTopology::LocalEdgeMesh& local = face->_Topology._LocalMeshes[edge];
+    local._Params = mesh->_Params;
+    for (const auto& point : mesh->_Coords) local._Positions.insert(local._Positions.end(), point.begin(), point.end());
+  }
+  const auto view = Load(*face);
+  ASSERT_EQ(_Trip->_Read.GetNbInnerVertices(), 0u);
+  const unsigned n = view->GetNbPoints();
+  std::vector<double> points(3ull * n, -1);
+  ASSERT_EQ(view->GetAllPoints(points.data()), S_OK);
+  std::vector<float> floats(3ull * n);
+  ASSERT_EQ(view->GetAllPointsAsFloats(floats.data()), S_OK);
+  const std::vector<unsigned> source = SourceOf(*face);
+  for (unsigned p = 0; p < n; ++p)
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(points[3 * p + c], face->_Mesh._Coords[source[p]][c]) << p;
+      EXPECT_EQ(floats[3 * p + c], static_cast<float>(points[3 * p + c]));
+    }
+  // The decoded view keeps its normals packed: the iterators get none.
+  EXPECT_TRUE(view->AreNormalsAvailable());
+  EXPECT_EQ(view->GetAllNormals(floats.data()), E_FAIL);
+}
+
+TEST_F(WholeFaceReads, UVsComeFromTheRecordInsideAndFromTheEdgesOnTheBoundary) {
+  auto face = MakeGridFace(GridPlan(5, 4, {{2, 1, 3, 2}}));
+  const auto view = Load(*face);
+  const unsigned n = view->GetNbPoints(), inner = _Trip->_Read.GetNbInnerVertices();
+  ASSERT_GT(inner, 0u);
+  std::vector<double> uvs(2ull * n, -1);
+  ASSERT_EQ(view->GetAllUVs(uvs.data()), S_OK);
+  const std::vector<unsigned> source = SourceOf(*face);
+  const TestFaceMesh& decoded = _Trip->_Decoded->_Mesh;
+  for (unsigned p = 0; p < n; ++p)
+    for (int c = 0; c < 2; ++c) {
+      const double expected = p < n - inner ? face->_Mesh._UVs[source[p]][c] : decoded._UVs[p][c];
+      EXPECT_NEAR(uvs[2 * p + c], expected, 1e-9) << p;
+    }
+  // A topology that cannot place points on edges gives no UVs.
+  struct NoEvaluation final : CellTopology {
+    unsigned char IsEdgeEvalAvailable() const override { return 0; }
+  } blind;
+  MekRIXUVFaceMeshBuffers2Impl other(&blind, _Pool);
+  ASSERT_EQ(other.Load(face->_Planar._Face, kLatest, _Trip->_Blob.data(), static_cast<unsigned>(_Trip->_Blob.size())),
+            S_OK);
+  EXPECT_EQ(other.GetAllUVs(uvs.data()), E_FAIL);
 }
 
 }  // namespace
