@@ -17,6 +17,7 @@
 #include "platform/system/MekError.h"
 #include "platform/system/MekMap.h"
 #include "platform/system/MekRIXOutput.h"
+#include "platform/system/MekScopeExit.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/codec/MekRIXFaceBoundaryQuery.h"
@@ -312,6 +313,8 @@ class FaceCompression {
     if (!(nbBytes + 25 < 12 * nbStored)) return false;
     MekRIXUVStreamWriter* writer = CreateWriter(_Version);
     if (!writer) MekError::Throw(MekRIXNoMoreMemoryError(nbBytes));
+    // Sizing the record's bytes may raise; the writer goes back however the step ends.
+    const MekScopeExit releaseWriter([&] { ReleaseWriter(_Version, writer); });
     bool quantised = true;
     {
       MekRIXUVBitStream bitStream(*writer);
@@ -324,7 +327,6 @@ class FaceCompression {
       std::uint64_t copied = 0;
       quantised = writer->GetMemoryCopy(nbBytes, _Record._QBytes.GetData(), copied) == S_OK && copied == nbBytes;
     }
-    ReleaseWriter(_Version, writer);
     if (!quantised) {
       _Record._QBytes.Reset();
       return false;
