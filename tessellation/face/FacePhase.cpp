@@ -27,12 +27,7 @@ using namespace MekTessTypes;
 namespace {
 
 bool SyncsRuledSurfaces() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_RemFictPtRuledSurface_Lq3a); }
-bool FillsLeftOverPolygons() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Fill_Contour); }
 bool FailedFacesKeepTheirEdges() { return HasGenerationOrDoctor(MekRIXVersionLevel_Tess_0002_LVL1); }
-
-bool MergesNonManifoldVertices() {
-  return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_MergePointSurVertexNonManifold) && !MekTessInfo::GeomVisu();
-}
 
 bool ImprovesEveryFace() {
   return !InUnversionedRun() && MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001);
@@ -158,7 +153,7 @@ void MekTessFace::Run() {
 
 void MekTessFace::CleanUp() {
   if (!_FaceOK) return;
-  if (_CalIso || FitsGridsToFaces()) RemContourIso();
+  if (RebuildsIsoSlivers(_CalIso)) RemContourIso();
 
   const auto removeFictitiousPoints = [this] {
     if (_CalTrian) RemoveFictitiousPoints(false);
@@ -167,9 +162,9 @@ void MekTessFace::CleanUp() {
   // One removal, in two places: the older one triangulates each hole again, and what it makes goes through the
   // removal of degenerate bars next; the collapse makes no bars, and finds the degenerate ones already gone.
   if (!CollapsesFictitiousPoints()) removeFictitiousPoints();
-  if (_NbLBarDegen != 0 && _CalTrian) RemoveBarreDegen();
+  if (RemovesDegenerateBars(_NbLBarDegen, _CalTrian)) RemoveBarreDegen();
   if (CollapsesFictitiousPoints()) removeFictitiousPoints();
-  if (MekTessInfo::GetStepMin() > 0) RemoveBarreStepMin();
+  if (RemovesShortBars()) RemoveBarreStepMin();
 
   if (const BoundarySimplification choice = ChooseBoundarySimplification(); choice == BoundarySimplification::kOlder) {
     BoundariesSimplification();
@@ -200,13 +195,13 @@ void MekTessFace::ImproveTriangles() {
 
 void MekTessFace::Finish() {
   if (!_FaceOK) return;
-  if (_CalTrian && !MekTessInfo::OnlyTriangle()) {
+  if (MakesFansAndStrips(_CalTrian)) {
     CreFan();
     CreStrip();
   }
   if (SplitsTrianglesOnEdges() && !IsPlanar()) SplitTrianglesOnEdge();
   if (_CalTrian) RemoveFictitiousPoints(true);
-  if (MekTessInfo::IncrMarkExtraEdgePoints()) MakeWaterTight(!MekTessInfo::IncrDegenTriangles());
+  if (MakesWaterTight()) MakeWaterTight(!MekTessInfo::IncrDegenTriangles());
   if (FillsLeftOverPolygons()) TriangContourFill();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/mesh/MekTessPoint.h"
+#include "tessellation/sampling/SamplingModes.h"
 
 // Fictitious points are collapsed onto a neighbour, instead of having their surroundings triangulated again.
 inline bool CollapsesFictitiousPoints() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Fix_RemFictifPt); }
@@ -50,6 +51,30 @@ struct TriangleImprovementFacts {
   std::function<bool()> hasFoldedTriangle = [] { return false; };  // Of a curved face only.
 };
 TriangleImprovement ChooseTriangleImprovement(const TriangleImprovementFacts& facts);
+
+// The gates of the other steps after triangulation; the face phase adds what the face itself says.
+
+// The slivers along the kept lines are rebuilt on a face that has iso lines, or on a fitted grid.
+inline bool RebuildsIsoSlivers(bool calIso) { return calIso || FitsGridsToFaces(); }
+
+// Points that stand for one vertex are merged once the face is triangulated, where the loop stays one good loop.
+inline bool MergesNonManifoldVertices() {
+  return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_MergePointSurVertexNonManifold) && !MekTessInfo::GeomVisu();
+}
+
+inline bool RemovesDegenerateBars(int degenerateBars, bool makesTriangles) {
+  return degenerateBars != 0 && makesTriangles;
+}
+
+inline bool RemovesShortBars() { return MekTessInfo::GetStepMin() > 0; }
+
+inline bool MakesFansAndStrips(bool makesTriangles) { return makesTriangles && !MekTessInfo::OnlyTriangle(); }
+
+// An incremental run that marks the points that it adds to edges closes the gaps that they leave.
+inline bool MakesWaterTight() { return MekTessInfo::IncrMarkExtraEdgePoints(); }
+
+// Polygons that the triangulators left are filled at the very end.
+inline bool FillsLeftOverPolygons() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Fill_Contour); }
 
 // Triangles beside the edges of a curved face are split where they meet them with a corner.
 inline bool SplitsTrianglesOnEdges() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Add_SplitTriEdge); }

@@ -180,6 +180,78 @@ TEST_F(FaceTest, TrianglesAreSplitOnEdgesOnlyInLocalRuns) {
   EXPECT_FALSE(SplitsTrianglesOnEdges());
 }
 
+// The other steps after triangulation, each row changing what one gate reads.
+TEST_F(FaceTest, TheStepsAfterTriangulationRunOnlyWhereTheirGatesLetThem) {
+  struct Steps {
+    bool slivers = false, collapses = false, merges = false, degenerate = false, shortBars = false, fans = true,
+         waterTight = false, fills = false;
+    bool operator==(const Steps&) const = default;
+  };
+  const struct {
+    const char* what;
+    Regime regime = Regime::kNoConfiguration;
+    int regularization = kRegularizeOff;
+    bool calIso = false, makesTriangles = true, geomVisu = false;
+    int degenerateBars = 0;
+    double stepMin = 0;
+    MekTessOutputMode output = MekTessOutputAll;
+    MekTessIncrMode incremental = MekTessIncrOff;
+    Steps expected;
+  } cases[] = {
+      {.what = "an ordinary run", .expected = {}},
+      {.what = "iso lines", .calIso = true, .expected = {.slivers = true}},
+      {.what = "a fitted grid", .regularization = kRegularizeFittedGrid, .expected = {.slivers = true}},
+      {.what = "an even grid", .regularization = kRegularizeEvenGrid, .expected = {}},
+      {.what = "degenerate bars", .degenerateBars = 2, .expected = {.degenerate = true}},
+      {.what = "no triangles", .makesTriangles = false, .degenerateBars = 2, .expected = {.fans = false}},
+      {.what = "a minimum step", .stepMin = 0.01, .expected = {.shortBars = true}},
+      {.what = "triangles only", .output = MekTessOutputTriangles, .expected = {.fans = false}},
+      {.what = "marked edge points", .incremental = MekTessIncrMarkExtraEdgePoints, .expected = {.waterTight = true}},
+      {.what = "degenerate triangles", .incremental = MekTessIncrDegenTriangles, .expected = {.waterTight = true}},
+      {.what = "propagated edge points", .incremental = MekTessIncrPropagate, .expected = {}},
+      {.what = "a configuration", .regime = Regime::kConfigured, .expected = {}},
+      {.what = "a local run", .regime = Regime::kLocal, .expected = {.collapses = true, .merges = true, .fills = true}},
+      {.what = "a local run in visualisation",
+       .regime = Regime::kLocal,
+       .geomVisu = true,
+       .expected = {.collapses = true, .fills = true}},
+  };
+  const MekTolerance& tolerance = MekGetDefaultTolerance();
+  for (const auto& row : cases) {
+    ResetRunState();
+    MekTessSettings settings(0.1);
+    if (row.stepMin > 0) settings.SetStepMin(row.stepMin);
+    settings.GetParameters().SetOutputMode(row.output);
+    settings.GetParameters().SetIncrMode(row.incremental);
+    MekTessInfo::Initialize(settings.GetParameters(),
+                            MekTessToleranceSet::ForSag(tolerance.GetResolution(), 0.1, false), tolerance);
+    EnterRegime(row.regime);
+    MekTessInfo::SetTessRegularize(row.regularization, nullptr);
+    MekTessInfo::SetGeomVisu(row.geomVisu);
+    const Steps steps{.slivers = RebuildsIsoSlivers(row.calIso),
+                      .collapses = CollapsesFictitiousPoints(),
+                      .merges = MergesNonManifoldVertices(),
+                      .degenerate = RemovesDegenerateBars(row.degenerateBars, row.makesTriangles),
+                      .shortBars = RemovesShortBars(),
+                      .fans = MakesFansAndStrips(row.makesTriangles),
+                      .waterTight = MakesWaterTight(),
+                      .fills = FillsLeftOverPolygons()};
+    EXPECT_EQ(steps, row.expected) << row.what;
+  }
+  ResetRunState();
+  EnterRegime(Regime::kLocal);
+  for (const int level :
+       {MekRIXVersionLevel_Tess_Fix_RemFictifPt, MekRIXVersionLevel_Tess_MergePointSurVertexNonManifold,
+        MekRIXVersionLevel_Tess_Fill_Contour}) {
+    UseLevel(static_cast<MekRIXLevel>(level - 1));
+    EXPECT_FALSE(level == MekRIXVersionLevel_Tess_Fix_RemFictifPt                  ? CollapsesFictitiousPoints()
+                 : level == MekRIXVersionLevel_Tess_MergePointSurVertexNonManifold ? MergesNonManifoldVertices()
+                                                                                   : FillsLeftOverPolygons())
+        << level;
+  }
+  ResetRunState();
+}
+
 class PipelineTest : public RegimeTest {};
 INSTANTIATE_FOR_ALL_REGIMES(PipelineTest);
 
