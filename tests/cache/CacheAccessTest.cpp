@@ -56,15 +56,18 @@ MekRef<MekSoftwareConfiguration> At(MekRIXLevel level) {
 class ClassicAccess : public MekTessCacheAccess {
  public:
   using MekTessCacheAccess::AddToCellCache;
+  using MekTessCacheAccess::FindOrCreateAttribute;
   using MekTessCacheAccess::Resolution;
 };
 class DeltaAccess : public MekRIXDeltaCacheAccess {
  public:
+  using MekRIXDeltaCacheAccess::FindOrCreateAttribute;
   using MekRIXDeltaCacheAccess::Resolution;
 };
 class UVAccess : public MekRIXUVCacheAccess {
  public:
   using MekRIXUVCacheAccess::AddToCellCache;
+  using MekRIXUVCacheAccess::FindOrCreateAttribute;
   using MekRIXUVCacheAccess::Resolution;
 };
 class TopologyAccess : public MekRIXUVCacheAccess2 {
@@ -439,6 +442,71 @@ TEST(CellCacheAccess, AddingNeedsOneAttributeOfTheFamily) {
   EXPECT_EQ(onEdge.AddToCellCache(kKey, nullptr, cache.Get()), E_FAIL);
   EXPECT_FALSE(onEdge.IsCacheAvailable(kKey, nullptr));
   EXPECT_EQ(CountOf(*cache), 1);
+}
+
+// The attribute lookup finds, makes when asked, and keeps; in container mode it gives no attribute at all.
+template <class Access, class Family>
+void ExpectLookupOf(MekCell& cell, MekCell& otherCell) {
+  Access access;
+  Family* attribute = nullptr;
+  EXPECT_EQ(access.FindOrCreateAttribute(attribute, 1), E_FAIL) << "no cell";
+  access.SetCell(cell);
+  EXPECT_EQ(access.FindOrCreateAttribute(attribute, 0), S_FALSE);
+  EXPECT_EQ(attribute, nullptr);
+  EXPECT_EQ(AttributesOn<Family>(cell), 0);
+  ASSERT_EQ(access.FindOrCreateAttribute(attribute, 1), S_OK);
+  ASSERT_NE(attribute, nullptr);
+  Family* again = nullptr;
+  EXPECT_EQ(access.FindOrCreateAttribute(again, 0), S_OK);
+  EXPECT_EQ(again, attribute);
+  EXPECT_EQ(AttributesOn<Family>(cell), 1);
+  // A second access finds the one the cell has.
+  Access other;
+  other.SetCell(cell);
+  EXPECT_EQ(other.FindOrCreateAttribute(again, 1), S_OK);
+  EXPECT_EQ(again, attribute);
+  EXPECT_EQ(AttributesOn<Family>(cell), 1);
+  // Another cell: the kept attribute is forgotten.
+  access.SetCell(otherCell);
+  EXPECT_EQ(access.FindOrCreateAttribute(again, 0), S_FALSE);
+  EXPECT_EQ(again, nullptr);
+}
+
+TEST(CellCacheAccess, TheAttributeLookupFindsMakesAndKeeps) {
+  Cells cells;
+  MekFace& otherFace = *cells.box._Body->GetFaces()[1];
+  ExpectLookupOf<ClassicAccess, MekRIXTessCacheAttribute>(cells.face, otherFace);
+  ExpectLookupOf<DeltaAccess, MekRIXDeltaCacheAttribute>(cells.face, otherFace);
+  ExpectLookupOf<UVAccess, MekRIXUVCacheAttribute>(cells.edge, otherFace);
+
+  Cells fresh;
+  ClassicAccess classic;
+  DeltaAccess delta;
+  classic.SetGeomVisu(1);
+  delta.SetGeomVisu(1);
+  classic.SetCell(fresh.face);
+  delta.SetCell(fresh.face);
+  MekRIXTessCacheAttribute* classicAttribute = nullptr;
+  MekRIXDeltaCacheAttribute* deltaAttribute = nullptr;
+  EXPECT_EQ(classic.FindOrCreateAttribute(classicAttribute, 1), S_OK);
+  EXPECT_EQ(delta.FindOrCreateAttribute(deltaAttribute, 1), S_OK);
+  EXPECT_EQ(classicAttribute, nullptr);
+  EXPECT_EQ(deltaAttribute, nullptr);
+  EXPECT_EQ(AttributesOn<MekRIXTessCacheAttribute>(fresh.face), 0);
+  EXPECT_EQ(AttributesOn<MekRIXDeltaCacheAttribute>(fresh.face), 0);
+}
+
+TEST(CellCacheAccess, TheClassicAndDeltaAccessesHoldTheContainerForTheirLife) {
+  MekTessellateParamCacheContainer* container = MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
+  const int before = container->GetReferenceCount();
+  {
+    const MekTessCacheAccess classic;
+    const MekRIXDeltaCacheAccess delta;
+    const MekRIXUVCacheAccess uv;
+    EXPECT_EQ(container->GetReferenceCount(), before + 2);
+  }
+  EXPECT_EQ(container->GetReferenceCount(), before);
+  container->Release();
 }
 
 TEST(CellCacheAccess, TheResolutionIsTheCellsFactorysOnceACellIsSet) {
