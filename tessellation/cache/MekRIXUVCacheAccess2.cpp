@@ -98,7 +98,7 @@ MekStatus MekRIXUVCacheAccess2::CompressFaceMesh(MekFace& face, const MekRIXUVPa
                                                  const MekRIXUVEdgeMeshFetcher& fetcher,
                                                  const MekRIXUVFaceMeshRichItf& mesh, unsigned& size,
                                                  unsigned char*& blob, MekRIXUVTessCodeVersion& version) {
-  // The face compressor fills its working arrays itself; the pool is the one a compression of this family holds.
+  // A face compression holds a face pool for its length; the compressor sizes its own arrays and borrows none of it.
   const std::unique_ptr<MekRIXUVCacheMemPool, PoolRelease> pool(new (std::nothrow) MekRIXUVFaceCacheMemPool);
   if (!pool) return E_FAIL;
   if (MekFailed(SyncVersion(configuration, version))) return E_FAIL;
