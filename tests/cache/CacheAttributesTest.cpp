@@ -5,6 +5,7 @@
 
 #include "platform/system/MekReports.h"
 #include "platform/system/MekSoftwareConfiguration.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -284,6 +285,12 @@ TEST(CacheAttributes, AreFoundAndMadeOnEdgesAndFacesOnly) {
   // Two attributes of one family.
   CreateOn<MekRIXUVCacheAttribute>(cells.face);
   EXPECT_EQ(MekRIXUVCacheAttribute::FindOnCell(cells.face, found), E_FAIL);
+
+  // An attribute that cannot be made.
+  MekFailAllocation(1);
+  EXPECT_EQ(MekRIXUVCacheAttribute::CreateOnCell(cells.edge, made), E_OUTOFMEMORY);
+  MekFailAllocation(0);
+  EXPECT_EQ(made, nullptr);
 
   // A cell that refuses attributes attaches nothing.
   cells.box._Body->GetFaces()[1]->SetAcceptsAttributes(false);

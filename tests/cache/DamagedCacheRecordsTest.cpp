@@ -274,6 +274,23 @@ TEST(DamagedCacheRecords, BlobSizesAreCheckedBeforeBooking) {
   EXPECT_EQ(item.GetBlobSize(), 16u);
 }
 
+// An item that cannot be made while a list is read stops the reading with the out-of-memory error; the items read
+// before it stay.
+TEST(DamagedCacheRecords, AnItemThatCannotBeMadeRaisesTheOutOfMemoryError) {
+  MekRIXUVCacheItemList list;
+  AddUVBlob(list, 0.1);
+  AddUVBlob(list, 0.2);
+  ModelStream out;
+  list.Stream(out._Stream, MekRIXUVStreamVersion(1), MekFaceType);
+  ModelStream in(BytesOf(out._Stream));
+  MekRIXUVCacheItemList read;
+  MekFailAllocation(3);  // the first item, its blob, the second item
+  EXPECT_THROW(read.UnStream(in._Stream, MekRIXUVStreamVersion(1), MekFaceType), MekRIXNoMoreMemoryError);
+  MekFailAllocation(0);
+  EXPECT_EQ(read.Count(), 1);
+  EXPECT_TRUE(read.IsAvailable(CompressedKey(0.2), nullptr, r));
+}
+
 // A list whose last-item Boolean never comes ends with the bytes, empty and failed.
 TEST(DamagedCacheRecords, AListThatNeverEndsStopsAtTheEndOfItsBytes) {
   ModelStream out;
