@@ -37,6 +37,7 @@ class MekRIXUVCacheItemList {
                           unsigned char flag);
   bool HasStreamableItem() const;
 
+  // The list record and its reading, as those of MekTessellateCacheItemList.
   void Stream(MekRIXStream& stream, const MekRIXUVStreamVersion& version, unsigned cellType);
   void UnStream(MekRIXStream& stream, const MekRIXUVStreamVersion& version, unsigned cellType);
 

@@ -68,6 +68,7 @@ class MekTessellateCacheItemList {
   void Stream(MekRIXStream& stream, const MekRIXUVStreamVersion& version, unsigned cellType);
   // Reads a list record into the emptied list. Reading stops at the first failed read, which leaves the list empty
   // and the stream failed; a record that promises an item the bytes left cannot hold fails before the item is made.
+  // An item or a blob that cannot be booked raises the out-of-memory error, keeping the items read before it.
   void UnStream(MekRIXStream& stream, const MekRIXUVStreamVersion& version, unsigned cellType);
 
   void RemoveAll() { _Items.Clear(); }
