@@ -20,7 +20,7 @@
 #include "tessellation/cache/MekTessFaceInsideDeltaCache.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVStreamVersion.h"
-#include "tests/cache/HeapWatch.h"
+#include "tests/support/AllocationWatch.h"
 #include "tests/support/CacheItems.h"
 
 namespace {
@@ -187,10 +187,10 @@ class DamagedCacheRecords : public testing::TestWithParam<RecordRow> {
     // The compactor's record of its calls, kept for tests, grows over the whole program: start it again.
     MekDoubleCompactor::ClearRecordedCalls();
     {
-      const HeapWatch watch;
+      const AllocationWatch watch;
       read->UnStream(in._Stream);
       EXPECT_LE(watch.Largest(), std::max(bytes.size(), kLargestFixedObject));
-      EXPECT_LE(watch.Requests(), bytes.size() + 8);
+      EXPECT_LE(watch.Count(), bytes.size() + 8);
     }
     if (mustFail) {
       EXPECT_TRUE(in._Stream.HasFailed());

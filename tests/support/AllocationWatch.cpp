@@ -22,7 +22,8 @@ void Note(std::size_t size) {
 
 }  // namespace
 
-// The same three as a test program that replaces them itself defines, so that such a program never links these.
+// The same five as a test program that replaces them itself defines, so that such a program never links these. The
+// nothrow forms are replaced too: a block from the sanitizer's own nothrow new must not come back through free.
 void* operator new(std::size_t size) {
   Note(size);
   if (void* block = std::malloc(size ? size : 1)) return block;
@@ -30,6 +31,11 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  Note(size);
+  return std::malloc(size ? size : 1);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 AllocationWatch::AllocationWatch() {
   gCount = 0;
