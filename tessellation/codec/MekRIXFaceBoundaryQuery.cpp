@@ -4,6 +4,8 @@
 
 #include "tessellation/codec/MekRIXFaceBoundaryQuery.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "platform/system/MekRIXOutput.h"
@@ -37,7 +39,7 @@ class TopologyLoopWalk {
         MekRIXOutput::GetOut() << "warning, NULL cell encountered in Face, not supported\n";
         return;
       }
-      if (_Unique && !_Seen.insert(edge).second) continue;
+      if (_Unique && !_Scratch._Seen.Insert(edge)) continue;
       _Edges.Append(edge);
       const int orientation = j <= _Scratch._EdgeOrientations.Size() ? _Scratch._EdgeOrientations[j] : 1;
       if (_Layout) _Layout->Append(SignedPosition(_Edges.Size(), orientation));
@@ -63,12 +65,38 @@ class TopologyLoopWalk {
   bool _Unique;
   MekRawCollMekUVEdgeHandle& _Edges;
   MekRawCollint* _Layout;
-  std::set<MekUVEdgeHandle> _Seen;
 };
 
 }  // namespace
 
+void MekRIXFaceBoundarySeen::Clear() {
+  std::fill(_Table.begin(), _Table.end(), nullptr);
+  _Count = 0;
+}
+
+bool MekRIXFaceBoundarySeen::Insert(const void* handle) {
+  if (2 * (_Count + 1) > _Table.size()) Grow();
+  const std::size_t mask = _Table.size() - 1;
+  std::size_t at =
+      static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(handle) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+  for (; _Table[at]; at = (at + 1) & mask)
+    if (_Table[at] == handle) return false;
+  _Table[at] = handle;
+  ++_Count;
+  return true;
+}
+
+// Doubles the table and inserts the handles again.
+void MekRIXFaceBoundarySeen::Grow() {
+  std::vector<const void*> old(std::max<std::size_t>(16, 2 * _Table.size()), nullptr);
+  old.swap(_Table);
+  _Count = 0;
+  for (const void* handle : old)
+    if (handle) Insert(handle);
+}
+
 void MekRIXFaceBoundaryScratch::Clear() {
+  _Seen.Clear();
   _Loops.RemoveAll();
   _LoopOrientations.RemoveAll();
   _Edges.RemoveAll();

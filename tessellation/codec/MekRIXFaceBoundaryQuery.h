@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/system/MekList.h"
 #include "platform/system/MekStatus.h"
@@ -10,6 +12,21 @@
 class MekFace;
 class MekRIXUVFaceMeshRichItf;
 
+// A set of non-null handles by open addressing. Its table keeps its size from face to face, so that a scratch that has
+// met its largest face inserts without allocating.
+class MekRIXFaceBoundarySeen {
+ public:
+  void Clear();
+  // False when the handle is in the set already.
+  bool Insert(const void* handle);
+
+ private:
+  void Grow();
+
+  std::vector<const void*> _Table;
+  std::size_t _Count = 0;
+};
+
 // Scratch of ComputeFaceBoundary, kept by the caller between calls.
 struct MekRIXFaceBoundaryScratch {
   MekRawCollMekUVLoopHandle _Loops;
@@ -17,6 +34,8 @@ struct MekRIXFaceBoundaryScratch {
   MekRawCollMekUVEdgeHandle _Edges;
   MekRawCollint _EdgeOrientations;
   MekRawCollMekUVVertexHandle _Vertices;
+  // The edges output so far, when each is output once.
+  MekRIXFaceBoundarySeen _Seen;
 
   void Clear();
 };
