@@ -73,11 +73,13 @@ MekTessellateIDDeltaParams* MekTessellateParamCacheContainer::AddTessellateID(co
                                                                               MekRawColldouble* deltas) {
   const MekTessellateIDDeltaParams probe(cachePtr, orientation, deltas);
   if (_DeltaIds.IsEmpty()) {
-    for (const int seedOrientation : {1, -1}) {
-      auto* seed = new (std::nothrow) MekTessellateIDDeltaParams(cachePtr, seedOrientation, nullptr);
-      if (!seed) return nullptr;
-      _DeltaIds.Append(seed);
-    }
+    std::unique_ptr<MekTessellateIDDeltaParams> plus(new (std::nothrow)
+                                                         MekTessellateIDDeltaParams(cachePtr, 1, nullptr));
+    std::unique_ptr<MekTessellateIDDeltaParams> minus(
+        plus ? new (std::nothrow) MekTessellateIDDeltaParams(cachePtr, -1, nullptr) : nullptr);
+    if (!minus) return nullptr;
+    _DeltaIds.Append(plus.release());
+    _DeltaIds.Append(minus.release());
   }
   for (MekTessellateIDDeltaParams* id : _DeltaIds)
     if (*id == probe) return id;
@@ -89,11 +91,11 @@ MekTessellateIDDeltaParams* MekTessellateParamCacheContainer::AddTessellateID(co
 MekTessellatePolyID* MekTessellateParamCacheContainer::AddTessellateID(long tag, int orientation) {
   const MekTessellatePolyID probe(tag, orientation);
   if (_PolyIds.IsEmpty()) {
-    for (const int seedOrientation : {1, -1}) {
-      auto* seed = new (std::nothrow) MekTessellatePolyID(tag, seedOrientation);
-      if (!seed) return nullptr;
-      _PolyIds.Append(seed);
-    }
+    std::unique_ptr<MekTessellatePolyID> plus(new (std::nothrow) MekTessellatePolyID(tag, 1));
+    std::unique_ptr<MekTessellatePolyID> minus(plus ? new (std::nothrow) MekTessellatePolyID(tag, -1) : nullptr);
+    if (!minus) return nullptr;
+    _PolyIds.Append(plus.release());
+    _PolyIds.Append(minus.release());
   }
   for (MekTessellatePolyID* id : _PolyIds)
     if (*id == probe) return id;

@@ -270,6 +270,17 @@ TEST(ParamCacheContainer, EntersNothingWhenAnAllocationFails) {
   EXPECT_EQ(container->GetNbTessellateParamCache(), 1);
   EXPECT_EQ(container->RegisterDataCache(other, configuration, r, cells.face, nullptr), S_OK);
   EXPECT_EQ(container->GetNbTessellateParamCache(), 2);
+
+  // The seeds of the identifiers come in pairs: when the second cannot be made, neither is entered, and the next call
+  // seeds both.
+  int object = 0;
+  MekFailAllocation(2);
+  EXPECT_EQ(container->AddTessellateID(&object, -1, nullptr), nullptr);
+  MekFailAllocation(0);
+  EXPECT_EQ(container->GetNbTessellateIDDeltaParams(), 0);
+  MekTessellateIDDeltaParams* minus = container->AddTessellateID(&object, -1, nullptr);
+  ASSERT_EQ(container->GetNbTessellateIDDeltaParams(), 2);
+  EXPECT_EQ(container->GetTessellateIDDeltaParams(2), minus);
 }
 
 TEST(ParamCacheContainer, ForgetsACurrentFactoryThatCloses) {
