@@ -54,11 +54,12 @@ TEST(UVParam, WritesTheSagInItsHeaderWithinOneToMaxResolutions) {
   const double epsilon = MekGetDefaultTolerance().GetRelativeEpsilon();
   const Case cases[] = {
       {2.3 * r, {0x03, 0x00, 0x37}, 2 * r},
-      {r, {0x01, 0x00, 0x37}, r},                          // the lower bound itself
-      {r * (1 - 0.5 * epsilon), {0x01, 0x00, 0x37}, r},    // just below it, within the allowance
-      {32767 * r, {0xFD, 0xFF, 0x37}, 32767 * r},          // n = 32766
-      {0.5 * r, {0x6E}, static_cast<float>(0.5 * r)},      // below: a float
-      {40000 * r, {0x6E}, static_cast<float>(40000 * r)},  // above
+      {r, {0x01, 0x00, 0x37}, r},                                        // the lower bound itself
+      {r * (1 - 0.5 * epsilon), {0x01, 0x00, 0x37}, r},                  // just below it, within the allowance
+      {32767 * r, {0xFD, 0xFF, 0x37}, 32767 * r},                        // n = 32766
+      {32767 * r * (1 + 0.5 * epsilon), {0xFD, 0xFF, 0x37}, 32767 * r},  // just above it, within the allowance
+      {0.5 * r, {0x6E}, static_cast<float>(0.5 * r)},                    // below: a float
+      {40000 * r, {0x6E}, static_cast<float>(40000 * r)},                // above
       {32768 * r, {0x6E}, static_cast<float>(32768 * r)},
   };
   for (const Case& c : cases) {
@@ -130,6 +131,10 @@ TEST(UVParam, MatchesByTheValuesOfItsFormat) {
       {"classic against compressed", classic, MekRIXUVParam(0.01, 7, 2, 1), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.a.IsMatching(c.b, r), c.matching) << c.what;
+  // The angle of a classic key has the default tolerance's angular allowance, whatever the resolution.
+  EXPECT_EQ(classic.IsMatching(MekRIXUVParam(0.01 + 5 * r, 0.5, 10.0 + 5 * r, 0, 0), 10 * r), 1);
+  EXPECT_EQ(classic.IsMatching(MekRIXUVParam(0.01, 0.5 + 5 * r, 10.0, 0, 0), 10 * r), 0);
+  EXPECT_EQ(classic.IsMatching(MekRIXUVParam(0.01, 0.5009, 10.0, 0, 0), r / 10), 1);
   // Compressed keys compare neither angle nor step: a hand-made key with them still matches.
   EXPECT_EQ(compressed.IsMatching(MekRIXUVParam(0.01, 0.9, 3.0, 1, 0), r), 0);  // refinement bytes 0
   MekClearReports();
@@ -196,6 +201,11 @@ TEST(TessellateParamCache, MatchesLengthsWithinTheResolutionAndOptionsExactly) {
     EXPECT_EQ(key.IsMatching(c.other, r), c.matching) << c.what;
     EXPECT_EQ(c.other.IsMatching(key, r), c.matching) << c.what;
   }
+  // The angle has an allowance of its own, the default tolerance's angular one, whatever the resolution.
+  constexpr double coarse = 10 * r;
+  EXPECT_EQ(key.IsMatching({0.2 + 5 * r, 0.1, 0.5, 30.0 + 5 * r, 3, 4, 5, 1}, coarse), 1);
+  EXPECT_EQ(key.IsMatching({0.2, 0.1, 0.5 + 5 * r, 30.0, 3, 4, 5, 1}, coarse), 0);
+  EXPECT_EQ(key.IsMatching({0.2, 0.1, 0.5009, 30.0, 3, 4, 5, 1}, r / 10), 1);
   EXPECT_EQ(key.IsMatching(key, 0.0), 1);
   // Exactly equal keys match even with no allowance at all.
   EXPECT_EQ(key.IsMatching(MekTessellateParamCache(key), -1.0), 1);

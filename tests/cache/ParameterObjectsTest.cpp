@@ -199,6 +199,15 @@ TEST(TessellateParam, ComparesFieldByField) {
   compressed.SetFormat(MekTessellateParam::Compressed);
   EXPECT_EQ(base.IsEqualTo(compressed, 1e9, 1e9), 0);
 
+  // Lengths take the length tolerance and the angle the angle tolerance.
+  MekTessellateParam longer(base), wider(base);
+  longer.SetMaxDeviation(1.005);
+  wider.SetMaxAngle(MekPI * 0.25 + 0.005);
+  EXPECT_EQ(base.IsEqualTo(longer, 0.01, 0.001), 1);
+  EXPECT_EQ(base.IsEqualTo(longer, 0.001, 0.01), 0);
+  EXPECT_EQ(base.IsEqualTo(wider, 0.001, 0.01), 1);
+  EXPECT_EQ(base.IsEqualTo(wider, 0.01, 0.001), 0);
+
   // Each side's modeller level, 0 without a configuration.
   const MekTessellateParam at7000(level7000.Get(), 1.0);
   const MekTessellateParam at7000Too(level7000Too.Get(), 1.0);
