@@ -599,6 +599,31 @@ TEST_P(IsoCutTest, AMarkerRebuildsTheSliversOfItsLine) {
   }
 }
 
+// A second marker on a line that has its slivers already walks no bar twice: it goes, and the line keeps one pair of
+// slivers a bar.
+TEST_P(IsoCutTest, AWalkStopsAtABarThatHasItsSlivers) {
+  PlaneFace face;
+  MekTessContour* domain = face.AddDomain(kSquare);
+  face.AddEdgeContours();
+  SampledLine line(face, {4});
+  Cut(face, domain, MekIsoParamU, {._Mode = MekTessIsoCut::kKeptCrossings}, MekTessContour::kIsoCutDone, &line);
+  MekTessAssCont* group = face.CreateAssCont(AssContIsoU);
+  std::vector<MekTessContour*> markers;
+  for (const MekMathPoint2D& at : {MekMathPoint2D{5, 0}, MekMathPoint2D{5, 10}}) {
+    MekTessContour* marker = face.CreateContour(ContourSliverU, group);
+    group->AddContour(AtTail, marker);
+    MekTessPoint* point = face.FindPoint(at);
+    marker->SetBarre(face.CreateBarre(BarreIsoMarker, point, point, marker));
+    LinkBars(marker->GetBarre(), marker->GetBarre());
+    markers.push_back(marker);
+  }
+  for (MekTessContour* marker : markers) EXPECT_EQ(marker->GenContourIso(face), 0);
+  EXPECT_FALSE(markers[0]->IsRemoved());
+  EXPECT_TRUE(markers[1]->IsRemoved());
+  EXPECT_EQ(group->NbContour(), 4);
+  EXPECT_TRUE(IsSound(face));
+}
+
 // The line meets an inner line that it crosses, or that runs along it for a while and then turns away.
 TEST_P(IsoCutTest, ALineThatMeetsAnInnerLineLeavesEachOfItsBarsInACell) {
   for (const UvPolygon& points : {UvPolygon{{4, 2}, {6, 4}, {4, 7}}, UvPolygon{{4, 2}, {6, 4}},

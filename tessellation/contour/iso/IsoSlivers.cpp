@@ -193,6 +193,10 @@ class LineFollower {
     for (MekTessPoint* point = start;;) {
       MekTessBarre* bar = NextIsoBar(*point);
       if (!bar) break;
+      // Mended: a bar that has its slivers already was walked, by this walk or by that of another marker of the line.
+      // Walked again, it would get a second pair, and its twin, now a sliver, would no longer keep the walk from
+      // turning back along the bar's old twin: the walk would run to and fro for ever.
+      if (IsSliver(bar->TwinContourType())) break;
       MekTessPoint* next = bar->GetPoint1() == point ? bar->GetPoint2() : bar->GetPoint1();
       _Used[0] = bar;
       _Used[1] = bar->GetBarreJum();
