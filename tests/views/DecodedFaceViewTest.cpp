@@ -414,6 +414,16 @@ TEST_F(WholeFaceReads, AFaceWithoutInnerPointTakesItsPointsFromTheEdgesLocalMesh
   // The decoded view keeps its normals packed: the iterators get none.
   EXPECT_TRUE(view->AreNormalsAvailable());
   EXPECT_EQ(view->GetAllNormals(floats.data()), E_FAIL);
+
+  // A record that says it has UVs without an inner point, as only a foreign one would, still gets its boundary UVs.
+  ASSERT_FALSE(view->AreUVsAvailable());
+  auto& record = const_cast<MekRIXUVCompressedFaceMesh&>(view->GetRecord());
+  ASSERT_EQ(record._InnerParams.SetCount(2), S_OK);
+  ASSERT_TRUE(view->AreUVsAvailable());
+  std::vector<double> uvs(2ull * n, -1);
+  ASSERT_EQ(view->GetAllUVs(uvs.data()), S_OK);
+  for (unsigned p = 0; p < n; ++p)
+    for (int c = 0; c < 2; ++c) EXPECT_NEAR(uvs[2 * p + c], face->_Mesh._UVs[source[p]][c], 1e-9) << p;
 }
 
 TEST_F(WholeFaceReads, UVsComeFromTheRecordInsideAndFromTheEdgesOnTheBoundary) {
