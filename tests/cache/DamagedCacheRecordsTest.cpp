@@ -312,3 +312,52 @@ TEST(DamagedCacheRecords, AListThatNeverEndsStopsAtTheEndOfItsBytes) {
 }
 
 }  // namespace
+
+// The smallest item records, a key followed by an item without data, read back; one byte fewer, and the list makes no
+// item at all for bytes that cannot hold one.
+TEST(DamagedCacheRecords, AListMakesNoItemForBytesThatCannotHoldOne) {
+  struct Case {
+    const char* name;
+    std::function<void(MekRIXStream&)> writeKey;
+    std::function<int(MekRIXStream&)> read;  // the items read
+  };
+  const Case cases[] = {
+      {"classic", [](MekRIXStream& out) { ClassicKey(0.1).Stream(out, r); },
+       [](MekRIXStream& in) {
+         MekTessellateCacheItemList list;
+         list.UnStream(in, MekRIXUVStreamVersion(0), MekFaceType);
+         return list.Count();
+       }},
+      {"UV", [](MekRIXStream& out) { CompressedKey(0.1).Stream(out, r); },
+       [](MekRIXStream& in) {
+         MekRIXUVCacheItemList list;
+         list.UnStream(in, MekRIXUVStreamVersion(0), MekFaceType);
+         return list.Count();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelStream out;
+    out._Stream.WriteBoolean(false);
+    c.writeKey(out._Stream);
+    const unsigned char level[2] = {0x58, 0x1B};
+    out._Stream.WriteUChar(level, 2);
+    out._Stream.WriteUChar(3);  // a one-byte code version
+    out._Stream.WriteULong(0);
+    out._Stream.WriteBoolean(false);  // no data cache
+    out._Stream.WriteBoolean(true);   // the last item
+    std::vector<unsigned char> bytes = BytesOf(out._Stream);
+
+    ModelStream whole(bytes);
+    EXPECT_EQ(c.read(whole._Stream), 1);
+    EXPECT_FALSE(whole._Stream.HasFailed());
+    EXPECT_EQ(whole._Stream.GetBytesLeft(), 0u);
+
+    bytes.pop_back();
+    ModelStream cut(bytes);
+    MekFailAllocation(1);
+    EXPECT_EQ(c.read(cut._Stream), 0);
+    EXPECT_EQ(MekFailAllocation(0), 1);  // nothing was asked for
+    EXPECT_TRUE(cut._Stream.HasFailed());
+  }
+}
