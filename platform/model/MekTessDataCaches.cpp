@@ -129,13 +129,15 @@ template <class Key, class Fits>
 const MekTessVertexIndexCache* FindLine(const std::deque<MekTessVertexIndexCache>& lines,
                                         const std::unordered_map<Key, std::size_t>& index, const Key& key,
                                         bool indexIsFresh, Fits fits, const auto& reindex) {
-  for (bool fresh = indexIsFresh;; fresh = true) {
-    if (!fresh) reindex();
+  const auto look = [&]() -> const MekTessVertexIndexCache* {
     const auto found = index.find(key);
     if (found != index.end() && found->second < lines.size() && fits(lines[found->second]))
       return &lines[found->second];
-    if (fresh) return nullptr;
-  }
+    return nullptr;
+  };
+  if (const MekTessVertexIndexCache* line = look(); line || indexIsFresh) return line;
+  reindex();
+  return look();
 }
 
 }  // namespace

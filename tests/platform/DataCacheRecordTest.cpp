@@ -314,11 +314,12 @@ TEST(VertexIndexCaches, BothFormsAreFoundByEdgeAndTagAndTheParameterFlagTravels)
   EXPECT_EQ(cache->GetVertexIndexCache(edges[1]), bare);
   EXPECT_EQ(cache->GetVertexIndexCacheByTag(edges[2]->GetPersistentTag()), withParams);
   EXPECT_EQ(cache->GetVertexIndexCacheByTag(-5), nullptr);
-  // A line changed in place is still found: the index is built again.
-  cache->_EdgeLines[0]._Edge = edges[1];
+  // Lines changed in place are still found: the index is built again.
+  std::swap(cache->_EdgeLines[0]._Edge, cache->_EdgeLines[1]._Edge);
   EXPECT_EQ(cache->GetVertexIndexCache(edges[1]), &cache->_EdgeLines[0]);
-  EXPECT_EQ(cache->GetVertexIndexCache(edges[0]), nullptr);
-  cache->_EdgeLines[0]._Edge = edges[0];
+  EXPECT_EQ(cache->GetVertexIndexCache(edges[0]), &cache->_EdgeLines[1]);
+  std::swap(cache->_EdgeLines[0]._Edge, cache->_EdgeLines[1]._Edge);
+  EXPECT_EQ(cache->GetVertexIndexCache(edges[0]), against);
 
   const std::vector<unsigned char> bytes = RecordOf(*cache);
   MekRIXStream stream(bytes.data(), bytes.size());
