@@ -16,8 +16,12 @@
 #include "tessellation/views/MekRIXUVTopoRIXImpl.h"
 #include "tessellation/views/MekTessEdgeCacheBuffersView.h"
 #include "tessellation/views/MekTessFaceCacheBuffersView.h"
+#include "tessellation/views/MekUVEdgeCacheReader.h"
+#include "tessellation/views/MekUVFaceCacheReader.h"
+#include "tests/support/CacheItems.h"
 
-// Classic caches come back with the model: whatever their bytes, the views over them read no array past its end.
+// Classic caches come back with the model: whatever their bytes, the views over them, and the readers that hand them
+// out, read no array past its end.
 // Each test reads everything a view offers and touches every value it is given, so that the address sanitizer sees
 // any read beyond an array.
 
@@ -142,6 +146,38 @@ std::vector<unsigned char> RecordOf(const MekTessDataCache& cache) {
   return {stream.GetData(), stream.GetData() + stream.GetLength()};
 }
 
+// The cells' topology, whose classic caches are the ones a test hands it, so that the readers read them.
+class HandingTopology final : public MekRIXUVTopoRIXImpl {
+ public:
+  HandingTopology() : MekRIXUVTopoRIXImpl(1e-3) {}
+  const MekTessFaceDataCache* _Face = nullptr;
+  const MekTessEdgeDataCache* _Edge = nullptr;
+  MekStatus GetFaceMeshBuffer(MekUVFaceHandle, const MekRIXUVParam&, const MekSoftwareConfiguration*, unsigned&,
+                              const unsigned char*&, MekRIXUVTessCodeVersion&) const override {
+    return S_FALSE;
+  }
+  MekStatus GetEdgeMeshBuffer(MekUVEdgeHandle, const MekRIXUVParam&, const MekSoftwareConfiguration*, unsigned&,
+                              const unsigned char*&, MekRIXUVTessCodeVersion&) const override {
+    return S_FALSE;
+  }
+  MekStatus GetClassicFaceCache(MekUVFaceHandle, const MekRIXUVParam&, const MekSoftwareConfiguration*,
+                                MekTessFaceDataCache*& cache) const override {
+    return Hand(_Face, cache);
+  }
+  MekStatus GetClassicEdgeCache(MekUVEdgeHandle, const MekRIXUVParam&, const MekSoftwareConfiguration*,
+                                MekTessEdgeDataCache*& cache) const override {
+    return Hand(_Edge, cache);
+  }
+
+ private:
+  template <class Cache>
+  static MekStatus Hand(const Cache* given, Cache*& cache) {
+    cache = const_cast<Cache*>(given);
+    if (cache) cache->AddRef();
+    return cache ? S_OK : S_FALSE;
+  }
+};
+
 struct Reading {
   Reading() : body(MakeBuiltInBody("box")), face(body._Body->GetFaces()[0]), topology(1e-3) {}
   ~Reading() {
@@ -163,6 +199,21 @@ struct Reading {
   void ReadFace(const MekTessFaceDataCache& cache) {
     MekTessFaceCacheBuffersView view(&cache, topology, face, 1, facePool);
     ReadAll(view, topology);
+    handing._Face = &cache;
+    ASSERT_EQ(faceReader->Read(face, CompressedKey(0.1), nullptr), S_OK);
+    MekRIXTessellatePointIter* points = nullptr;
+    MekRIXTessellateTrianIter* triangles = nullptr;
+    MekRIXTessellateFaceEdgeIter* faceEdges = nullptr;
+    if (faceReader->GetTessIterators(points, triangles, faceEdges) == S_OK)
+      for (triangles->Reset(); !triangles->IsExhausted(); triangles->GoToNext()) {
+        unsigned corner[3] = {};
+        if (triangles->GetTriangle(corner) == S_OK) Touch(corner, 3);
+      }
+    unsigned t = 0, b = 0, i = 0;
+    const unsigned* corners = nullptr;
+    bool inOrder = false, owns = false;
+    if (faceReader->GetTriangles(t, b, i, true, corners, inOrder, owns) == S_OK) Touch(corners, 3ull * t);
+    handing._Face = nullptr;
   }
   void ReadEdge(const MekTessEdgeDataCache& cache) {
     std::unique_ptr<MekTessEdgeCacheBuffersView> view(MekTessEdgeCacheBuffersView::Create(&cache, edgePool));
@@ -178,10 +229,22 @@ struct Reading {
     const unsigned char* bytes = nullptr;
     unsigned size = 0;
     if (view->GetParamSubdivision(bytes, size) == S_OK) Touch(bytes, size);
+    handing._Edge = &cache;
+    ASSERT_EQ(edgeReader->Read(body._Body->GetEdges()[0], CompressedKey(0.1), nullptr), S_OK);
+    if (edgeReader->GetBuffers(true, counts[0], arrays[0], true, counts[1], arrays[1], true, counts[2], arrays[2],
+                               owns) == S_OK) {
+      Touch(arrays[0], 3ull * counts[0]);
+      Touch(arrays[1], 3ull * counts[1]);
+      Touch(arrays[2], counts[2]);
+    }
+    handing._Edge = nullptr;
   }
   SampleBody body;
   MekFace* face;
   MekRIXUVTopoRIXImpl topology;
+  HandingTopology handing;
+  std::unique_ptr<MekUVFaceCacheReader> faceReader{MekUVFaceCacheReader::Create(handing)};
+  std::unique_ptr<MekUVEdgeCacheReader> edgeReader{MekUVEdgeCacheReader::Create(handing)};
   MekRIXUVFaceCacheMemPool* facePool = new MekRIXUVFaceCacheMemPool();
   MekRIXUVEdgeCacheMemPool* edgePool = new MekRIXUVEdgeCacheMemPool();
 };
