@@ -110,6 +110,41 @@ void MekTessVertexIndexCache::CopyParams(double* params) const {
   for (const Point& point : _Points) *params++ = point._W;
 }
 
+unsigned char* MekTessVertexIndexCache::NewVertexSubdivisionCache(int size) {
+  if (size < 0) return nullptr;
+  _Subdivision.assign(static_cast<std::size_t>(size), 0);
+  return _Subdivision.data();
+}
+
+float* MekTessFaceDataCache::NewVertexPositionCache(int n) {
+  if (n < 0) return nullptr;
+  _Positions.assign(3 * static_cast<std::size_t>(n), 0.0f);
+  _DoublePositions.clear();
+  return _Positions.data();
+}
+
+float* MekTessFaceDataCache::NewVertexNormalCache(int n) {
+  if (n < 0) return nullptr;
+  _Normals.assign(3 * static_cast<std::size_t>(n), 0.0f);
+  _NormalFlags &= ~kConstantNormal;
+  return _Normals.data();
+}
+
+double* MekTessFaceDataCache::NewVertexUVParamCache(int n) {
+  if (n < 0) return nullptr;
+  _Uvs.assign(2 * static_cast<std::size_t>(n), 0.0);
+  return _Uvs.data();
+}
+
+int* MekTessFaceDataCache::NewTriangleStripFanCache(int triangles, int strips, int stripIndices, int fans,
+                                                    int fanIndices) {
+  if (triangles < 0 || strips != 0 || stripIndices != 0 || fans != 0 || fanIndices != 0) return nullptr;
+  _Triangles.assign(3 * static_cast<std::size_t>(triangles), 0);
+  _Strips.RemoveAll();
+  _Fans.RemoveAll();
+  return _Triangles.data();
+}
+
 void MekTessFaceDataCache::IndexLines() const {
   _LineOfEdge.clear();
   _LineOfTag.clear();
@@ -272,6 +307,20 @@ void MekTessFaceDataCache::Empty() {
 }
 
 MekTessEdgeDataCache* MekTessEdgeDataCache::New() { return new (std::nothrow) MekTessEdgeDataCache; }
+
+MekMathPolyBuffers* MekTessEdgeDataCache::NewVertexPositionCache(int n) {
+  if (n < 0) return nullptr;
+  if (!_PolyBuffers)
+    _PolyBuffers = MekRef<MekMathPolyBuffers>::Adopt(new (std::nothrow) MekMathPolyBuffers(n, false, false));
+  if (!_PolyBuffers || _PolyBuffers->GetNbVertices() != n) return nullptr;
+  return _PolyBuffers.Get();
+}
+
+unsigned char* MekTessEdgeDataCache::NewVertexSubdivisionCache(int size) {
+  if (size < 0) return nullptr;
+  _Subdivision.assign(static_cast<std::size_t>(size), 0);
+  return _Subdivision.data();
+}
 
 void MekTessEdgeDataCache::Stream(MekRIXStream& rixStream) const {
   MekMathStream& stream = *rixStream.GetImpl();

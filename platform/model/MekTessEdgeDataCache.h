@@ -16,6 +16,14 @@ class MekTessEdgeDataCache final : public MekTessDataCache {
     return static_cast<int>((_DoublePositions.empty() ? _Positions.size() : _DoublePositions.size()) / 3);
   }
 
+  // The combined buffers of n points, made on the first call, with their coordinates, tangents or Ws to be filled
+  // through the buffers' own update calls; null for a negative count or one that differs from the buffers'.
+  MekMathPolyBuffers* NewVertexPositionCache(int n);
+  MekMathPolyBuffers* NewVertexTangentCache(int n) { return NewVertexPositionCache(n); }
+  MekMathPolyBuffers* NewVertexWParamCache(int n) { return NewVertexPositionCache(n); }
+  // Room for the subdivision record, replacing any; null for a negative size.
+  unsigned char* NewVertexSubdivisionCache(int size);
+
   void Stream(MekRIXStream& stream) const override;
   void UnStream(MekRIXStream& stream) override;
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/model/MekMathPolyBuffers.h"
@@ -82,6 +83,18 @@ class MekTessFaceDataCache final : public MekTessDataCache {
   // when the lines have changed in number or the line found no longer belongs to the edge.
   const MekTessVertexIndexCache* GetVertexIndexCache(const MekEdge* edge) const;
   const MekTessVertexIndexCache* GetVertexIndexCacheByTag(int edgeTag) const;
+
+  // The separate records, each made anew for n points and handed out to be filled; null for a negative count. The
+  // triangle-strip-fan record takes isolated triangles only, here: null unless the strip and fan counts are 0.
+  float* NewVertexPositionCache(int n);
+  float* NewVertexNormalCache(int n);
+  double* NewVertexUVParamCache(int n);
+  int* NewTriangleStripFanCache(int triangles, int strips, int stripIndices, int fans, int fanIndices);
+
+  // The line of the edge, to be changed; null without one.
+  MekTessVertexIndexCache* GetVertexIndexCache(const MekEdge* edge) {
+    return const_cast<MekTessVertexIndexCache*>(std::as_const(*this).GetVertexIndexCache(edge));
+  }
 
   // A new line of n points for the edge, appended; null for a null edge or a negative count. The points are numbered
   // 0 and their W are 0 until filled. This form keeps parameters and takes the sense given.

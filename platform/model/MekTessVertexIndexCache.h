@@ -26,6 +26,9 @@ struct MekTessVertexIndexCache {
   bool HasParams() const { return _WithParams; }
   bool HasSubdivision() const { return !_Subdivision.empty(); }
 
+  // Room for the edge's compact subdivision, replacing any; null for a negative size.
+  unsigned char* NewVertexSubdivisionCache(int size);
+
   // The point numbers, then the W, in the order stored; each writes GetNbPoints() values.
   void CopyIndices(unsigned* numbers) const;
   void CopyParams(double* params) const;
