@@ -357,6 +357,43 @@ TEST(CacheAttributes, RefuseItemsOfTheOtherFamily) {
   }
 }
 
+// Items that hold no data cache have no class to disagree with the family: an item without data and one holding a
+// blob, which no attribute of either family writes but both records can hold, are read and kept.
+TEST(CacheAttributes, KeepItemsWithoutADataCacheInEitherFamily) {
+  const Switched classicSwitch(MekRIXUVCacheSwitches::TestTessCacheAttribute, true);
+  ModelStream out;
+  out._Stream.WriteBoolean(false);
+  for (const std::uint32_t size : {0u, 3u}) {
+    ClassicKey(size == 0 ? 0.1 : 0.2).Stream(out._Stream, r);
+    const unsigned char level[2] = {0x58, 0x1B};
+    out._Stream.WriteUChar(level, 2);
+    out._Stream.WriteUChar(3);  // code version
+    out._Stream.WriteULong(size);
+    if (size == 0) {
+      out._Stream.WriteBoolean(false);  // no data cache
+    } else {
+      const unsigned char blob[3] = {7, 8, 9};
+      out._Stream.WriteUChar(blob, 3);
+    }
+    out._Stream.WriteBoolean(size != 0);  // the last item
+  }
+  const std::vector<unsigned char> record = BytesOf(out._Stream);
+
+  Cells cells;
+  auto* classic = CreateOn<MekRIXTessCacheAttribute>(cells.face);
+  auto* delta = CreateOn<MekRIXDeltaCacheAttribute>(cells.face);
+  for (MekTessellateCacheItemList* items : {&classic->GetItemList(), &delta->GetItemList()}) {
+    SCOPED_TRACE(items == &classic->GetItemList() ? "classic" : "delta");
+    ModelStream in(record, 7000);
+    (items == &classic->GetItemList() ? static_cast<MekRIXStreamAttribute*>(classic) : delta)->UnStream(in._Stream);
+    EXPECT_FALSE(in._Stream.HasFailed());
+    EXPECT_EQ(in._Stream.GetBytesLeft(), 0u);
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_FALSE(items->GetHead()->HasData());
+    EXPECT_EQ(MekTessellateCacheItemList::GetNext(*items->GetHead())->GetBlobSize(), 3u);
+  }
+}
+
 TEST(CacheAttributeIds, AreSecuredAtLoadWithTheirCreatorsAndBinders) {
   struct Case {
     const char* idName;
