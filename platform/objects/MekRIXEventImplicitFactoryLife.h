@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/system/MekRIXVirtual.h"
+
 class MekGeoFactory;
 
 // Hears of the life of every geometric factory. A listener is registered from its construction to its destruction,
 // and may end or unregister while an event is dispatched: it then hears no more.
-class MekRIXEventImplicitFactoryLife {
+class MekRIXEventImplicitFactoryLife : public MekRIXVirtual {
  public:
   MekRIXEventImplicitFactoryLife();
   MekRIXEventImplicitFactoryLife(const MekRIXEventImplicitFactoryLife&) = delete;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/system/MekRIXVirtual.h"
+
 class MekGeoFactory;
 class MekIRIXObject;
 
 // Hears of each object of one factory that is removed and is a kind of the given component type, while the object
 // can still be read. A listener is registered with its factory from its construction to its destruction, or until
 // the factory ends; it may end or unregister while an event is dispatched.
-class MekRIXEventRemoveComponent {
+class MekRIXEventRemoveComponent : public MekRIXVirtual {
  public:
   MekRIXEventRemoveComponent(MekGeoFactory& factory, int componentType);
   MekRIXEventRemoveComponent(const MekRIXEventRemoveComponent&) = delete;

@@ -20,6 +20,10 @@ class MekTessellateParamCache;
 // drops the entry as stale. The factory tells the part of each removed component, whose entries go.
 class MekTessellateParamCacheContainerFactory : public MekRIXEventRemoveComponent, public MekCachePooled {
  public:
+  // Made and freed by the cache's own allocation, whose nothrow form answers null.
+  using MekCachePooled::operator new;
+  using MekCachePooled::operator delete;
+
   // Listens to the removal of the factory's cells (component type 0x8010004).
   explicit MekTessellateParamCacheContainerFactory(MekGeoFactory& factory);
   MekTessellateParamCacheContainerFactory(const MekTessellateParamCacheContainerFactory&) = delete;

@@ -5,6 +5,7 @@
 #include "platform/model/MekHZKTessBody.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekRIXMemoryManager.h"
+#include "platform/system/MekRIXVirtual.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekIRIXSession.h"
@@ -325,5 +326,8 @@ TEST(ParamCacheContainer, FindsTheSameFactoryInBothQueryModes) {
 static_assert(!std::is_copy_constructible_v<MekTessellateParamCacheContainer>);
 static_assert(!std::is_copy_assignable_v<MekTessellateParamCacheContainer>);
 static_assert(!std::is_copy_constructible_v<MekTessellateParamCacheContainerFactory>);
+// Both are the platform's listeners, and so its polymorphic objects.
+static_assert(std::is_base_of_v<MekRIXVirtual, MekTessellateParamCacheContainer>);
+static_assert(std::is_base_of_v<MekRIXVirtual, MekTessellateParamCacheContainerFactory>);
 
 }  // namespace
