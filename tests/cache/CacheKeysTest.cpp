@@ -91,6 +91,15 @@ TEST(UVParam, WritesAngleAndStepForTheClassicFormatOnly) {
   EXPECT_THAT(bytes, ElementsAreArray({0x03, 0x00, 0x79}));
 }
 
+TEST(UVParam, ReportsEachFieldItsHeaderCannotHoldAndWritesOn) {
+  MekClearReports();
+  MekRIXStream out;
+  MekRIXUVParam(0.5 * r, 8, 4, 1).Stream(out, r);
+  EXPECT_EQ(MekGetReports().nullPointers, 2) << "the refinement level and mode";
+  EXPECT_EQ(out.GetLength(), 1u + sizeof(float)) << "the header byte and the sag";
+  MekClearReports();
+}
+
 TEST(UVParam, ReportsAConstructorOfTheWrongFormatAndBuildsAllTheSame) {
   MekClearReports();
   const MekRIXUVParam compressed(0.1, 7, 2, 0);
