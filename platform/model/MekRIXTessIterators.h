@@ -31,8 +31,9 @@ class MekRIXTessPointIter : public MekRIXTessIter {
   // The surface's unit normal, whichever side the material is on. False when exhausted.
   virtual bool GetPointNor(const MekMathVector*& normal) const = 0;
 
-  // These fill GetNbPoint() rows, each point at the row of its number; GetPointNorAll of a cached face that holds one
-  // normal for all its points fills one row.
+  // These fill GetNbPoint() rows, each point at the row of its number. GetPointNorAll of a cached face fills one row
+  // when the face holds one normal for all its points (its single-normal flag), and else one row for each normal that
+  // it holds.
   virtual void GetPointXyzAll(float positions[][3]) const = 0;
   virtual void GetPointNorAll(float normals[][3]) const = 0;
   virtual void GetPointUvAll(float parameters[][2]) const = 0;

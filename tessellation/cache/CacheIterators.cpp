@@ -1,7 +1,9 @@
 // The iterators that walk a classic face cache like a fresh tessellation of the face. Binding takes a reference on
-// the cache and reads its records once; the walk then only moves an index over them. Every getter of the current
-// element checks the index against the record it reads, so that an exhausted iterator, or a cache whose records hold
-// fewer entries than its points, gives nothing rather than reading past an array.
+// the cache and reads its records once, from its combined poly buffers when it holds them, else from its
+// triangle-strip-fan part; the walk then only moves an index over them. Numbers in combined buffers are coordinate
+// offsets, and are given divided by 3. Every getter of the current element checks the index against the record it
+// reads, so that an exhausted iterator, or a cache whose records hold fewer entries than its points, gives nothing
+// rather than reading past an array.
 
 #include <algorithm>
 #include <new>
@@ -43,13 +45,15 @@ void MekTessCacheTrianIter::Bind(const MekTessFaceDataCache* cache) {
 }
 
 void MekTessCacheTrianIter::GetTrianNuPts(int numbers[3]) const {
-  if (IsExhausted()) return;
-  std::copy_n(_Records.triangles.begin() + 3 * _Index, 3, numbers);
+  if (_Index < 0 || IsExhausted()) return;
+  for (int corner = 0; corner < 3; ++corner)
+    numbers[corner] = _Records.PointNumber(_Records.triangles[3 * _Index + corner]);
 }
 
 void MekTessCacheTrianIter::GetTrianAllNuPts(int numbers[][3]) const {
   for (int triangle = 0; triangle < _Records.TriangleCount(); ++triangle)
-    std::copy_n(_Records.triangles.begin() + 3 * triangle, 3, numbers[triangle]);
+    for (int corner = 0; corner < 3; ++corner)
+      numbers[triangle][corner] = _Records.PointNumber(_Records.triangles[3 * triangle + corner]);
 }
 
 void MekTessCachePointIter::Bind(const MekTessFaceDataCache* cache) {

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
 #include "platform/math/MekMathConstants.h"
+#include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/topology/MekBody.h"
 #include "tessellation/cache/MekTessCacheFanIter.h"
@@ -86,7 +89,8 @@ class CacheStore : public MekTessStore {
  public:
   struct Face {
     Walked fromMesher;
-    MekRef<MekTessFaceDataCache> cache;
+    MekRef<MekTessFaceDataCache> cache;     // in its triangle-strip-fan part
+    MekRef<MekTessFaceDataCache> combined;  // in combined poly buffers
   };
   std::vector<Face> faces;
 
@@ -98,9 +102,37 @@ class CacheStore : public MekTessStore {
     face.fromMesher = Walk(*points, *triangles, *strips, *fans);
     face.cache = MekMakeRef<MekTessFaceDataCache>();
     Fill(face.fromMesher, *face.cache);
+    face.combined = MekMakeRef<MekTessFaceDataCache>();
+    face.combined->_PolyBuffers = Combined(face.fromMesher);
   }
 
  private:
+  // The same in combined buffers, whose indices are coordinate offsets.
+  static MekRef<MekMathPolyBuffers> Combined(const Walked& walked) {
+    const int points = static_cast<int>(walked.xyzAll.size());
+    auto buffers = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(points, false, false));
+    std::ranges::copy(walked.xyzAll | std::views::join, buffers->GetVertexCoordinatesBuffer_ForUpdate());
+    float* normals = buffers->GetVertexVectorBuffer_ForUpdate();
+    for (const auto& [number, normal] : walked.normals)
+      for (int axis = 0; axis < 3; ++axis) normals[3 * number + axis] = static_cast<float>(normal[axis]);
+    double* uvs = buffers->GetVertexUVBuffer_ForUpdate();
+    for (const auto& [number, uv] : walked.uvs) std::ranges::copy(uv, uvs + 2 * number);
+    const auto total = [](const std::vector<std::vector<int>>& runs) {
+      int count = 0;
+      for (const auto& run : runs) count += static_cast<int>(run.size());
+      return count;
+    };
+    buffers->InitializeTriangles(static_cast<int>(walked.triangles.size()), static_cast<int>(walked.strips.size()),
+                                 total(walked.strips), static_cast<int>(walked.fans.size()), total(walked.fans));
+    const auto offset = [](int number) { return 3 * number; };
+    std::ranges::transform(walked.triangles | std::views::join, buffers->GetIsolatedTriangleBuffer_ForUpdate(), offset);
+    std::ranges::transform(walked.strips | std::views::join, buffers->GetStripIndicesBuffer_ForUpdate(), offset);
+    std::ranges::transform(walked.fans | std::views::join, buffers->GetFanIndicesBuffer_ForUpdate(), offset);
+    std::ranges::transform(walked.strips, buffers->GetStripCountsBuffer_ForUpdate(), &std::vector<int>::size);
+    std::ranges::transform(walked.fans, buffers->GetFanCountsBuffer_ForUpdate(), &std::vector<int>::size);
+    return buffers;
+  }
+
   static void Fill(const Walked& walked, MekTessFaceDataCache& cache) {
     for (const auto& row : walked.xyzAll) cache._Positions.insert(cache._Positions.end(), row.begin(), row.end());
     for (const auto& [number, normal] : walked.normals)
@@ -151,6 +183,7 @@ TEST_P(CacheIteratorsOnBodies, GiveWhatTheMesherGave) {
     const Walked fromCache = CacheIters(face.cache.Get()).Walk();
     EXPECT_FALSE(fromCache.xyz.empty());
     EXPECT_EQ(fromCache, RoundedToFloats(face.fromMesher));
+    EXPECT_EQ(CacheIters(face.combined.Get()).Walk(), RoundedToFloats(face.fromMesher));
   }
 }
 
@@ -275,6 +308,59 @@ TEST(CachePointIter, ChoosesNormalsByFlagAndCount) {
     points->GetPointNorAll(reinterpret_cast<float(*)[3]>(rows.data()));
     for (int row = 0; row < 4; ++row) EXPECT_EQ(rows[row][0] != -1, row < test.rowsWritten) << row;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Double points only give floats converted from them, and a cache holding both gives the float record's points at
+// the double record's count. Combined buffers give vertex numbers, their offsets divided by 3, in fans, strips and
+// triangles, and their single-vector flag one normal for every point.
+TEST(CachePointIter, ReadsDoublePointsAndCombinedBuffers) {
+  const double third = 1.0 / 3;
+  auto doubles = MekMakeRef<MekTessFaceDataCache>();
+  doubles->_DoublePositions = {third, 0, 0, 0, third, 0};
+  std::unique_ptr<MekRIXTessPointIter> points(CreateTessCachePointIter(doubles.Get()));
+  EXPECT_EQ(points->GetNbPoint(), 2);
+  EXPECT_EQ(points->GetPointXyz()[0], third);
+  std::vector<std::array<float, 3>> rows(2);
+  points->GetPointXyzAll(reinterpret_cast<float(*)[3]>(rows.data()));
+  EXPECT_THAT(rows[1], ElementsAre(0.0f, static_cast<float>(third), 0.0f));
+  points->GoToNext();
+  points->GoToNext();
+  EXPECT_TRUE(points->IsExhausted());
+  EXPECT_EQ(points->GetPointXyz(), nullptr);
+
+  doubles->_Positions = {0.5f, 0, 0, 0, 0.5f, 0};
+  points.reset(CreateTessCachePointIter(doubles.Get()));
+  EXPECT_EQ(points->GetPointXyz()[0], 0.5);
+
+  auto combined = MekMakeRef<MekTessFaceDataCache>();
+  auto buffers = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(9, true, true));
+  std::ranges::copy(std::views::iota(0, 27) | std::views::transform([](int i) { return i * 0.5; }),
+                    buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate());
+  buffers->GetVertexVectorBuffer_ForUpdate()[2] = 1;
+  buffers->InitializeTriangles(1, 1, 3, 2, 9);
+  std::ranges::copy(std::vector{0, 3, 6}, buffers->GetIsolatedTriangleBuffer_ForUpdate());
+  std::ranges::copy(std::vector{21, 18, 24}, buffers->GetStripIndicesBuffer_ForUpdate());
+  buffers->GetStripCountsBuffer_ForUpdate()[0] = 3;
+  std::ranges::copy(std::vector{4, 5}, buffers->GetFanCountsBuffer_ForUpdate());
+  std::ranges::copy(std::vector{0, 3, 6, 9, 12, 15, 18, 21, 24}, buffers->GetFanIndicesBuffer_ForUpdate());
+  combined->_PolyBuffers = buffers;
+  CacheIters iters(combined.Get());
+  const Walked walked = iters.Walk();
+  EXPECT_EQ(walked.xyz.size(), 9u);
+  EXPECT_THAT(walked.xyz.at(8), ElementsAre(12, 12.5, 13));
+  EXPECT_THAT(walked.triangles, ElementsAre(ElementsAre(0, 1, 2)));
+  EXPECT_THAT(walked.strips, ElementsAre(ElementsAre(7, 6, 8)));
+  EXPECT_THAT(walked.fans, ElementsAre(ElementsAre(0, 1, 2, 3), ElementsAre(4, 5, 6, 7, 8)));
+  EXPECT_THAT(walked.fanNumbers, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8));
+  EXPECT_EQ(walked.normals.size(), 9u);
+  EXPECT_THAT(walked.normals.at(8), ElementsAre(0, 0, 1));
+  int rowsWritten = 0;
+  for (const auto& row : walked.normalsAll) rowsWritten += row[2] == 1.0f;
+  EXPECT_EQ(rowsWritten, 1);
 }
 
 }  // namespace
