@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/attribute/MekIRIXDomainBinder.h"
 #include "platform/attribute/MekRIXStreamAttribute.h"
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/MekPoint.h"
@@ -510,16 +509,8 @@ bool ReadAttribute(MekRIXStream& stream, Reader& read) {
   std::vector<unsigned char> bytes(frameLength);
   if (frameLength && !stream.ReadUChar(bytes.data(), frameLength)) return read.Fail();
 
-  MekIRIXDomainBinder* binder = MekFindDomainBinder(name.c_str());
-  if (!binder) return true;
-  binder->Release();
-  const MekRIXAttrId* id = MekRIXAttrId::Find(name);
-  MekRIXAttribute* made = id && id->_Creator ? id->_Creator() : nullptr;
-  auto* attribute = dynamic_cast<MekRIXStreamAttribute*>(made);
-  if (!attribute) {
-    if (made) made->LetGo();
-    return true;
-  }
+  MekRIXStreamAttribute* attribute = MekRIXStreamAttribute::CreateFromIdName(name.c_str());
+  if (!attribute) return true;
   MekRIXStream frame(bytes.data(), bytes.size());
   frame.SetLevel(stream.GetLevel());
   frame.SetAssociatedContainer(stream.GetAssociatedContainer());
