@@ -48,6 +48,10 @@ class MekechHandle {
   // A status: 0 means that monitoring is on.
   static int IsMonitoringEnabled(const char* /*name*/, unsigned /*moment*/) { return 1; }
   static void ManageBehavior(const char* /*name*/, unsigned /*moment*/, void* /*object*/, MekechExt* /*extension*/) {}
+  static void ManageBehavior(const char* /*name*/, unsigned /*moment*/, void* /*object*/, MekechExt* /*extension*/,
+                             void* /*context*/) {}
+  // Playback is off: its stream is disabled.
+  static bool Is_OmbrixInfra_PlayBack_Stream_Disabled() { return true; }
 };
 
 // Lets a replay step in before (0) and after (1) an operation.

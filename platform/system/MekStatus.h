@@ -10,6 +10,7 @@ inline constexpr MekStatus S_FALSE = 1;  // nothing went wrong, and there is not
 inline constexpr MekStatus E_NOTIMPL = static_cast<MekStatus>(0x80004001);
 inline constexpr MekStatus E_FAIL = static_cast<MekStatus>(0x80004005);
 inline constexpr MekStatus E_OUTOFMEMORY = static_cast<MekStatus>(0x8007000E);
+inline constexpr MekStatus E_ABORT = static_cast<MekStatus>(0x80004004);  // a progress report asked to stop
 
 constexpr bool MekSucceeded(MekStatus status) { return status >= 0; }
 constexpr bool MekFailed(MekStatus status) { return status < 0; }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/model/MekTessFaceDataCache.h"
+
+class MekHZKTessBody;
+
+// Names one cell's tessellation in a tessellated body: the body, the cell's data cache (one reference held) and an
+// orientation. An empty id names none.
+class MekRIXTessID {
+ public:
+  enum Kind : int { kEmpty = 0, kClassic = 1 };
+
+  Kind GetKind() const { return _Kind; }
+  const MekHZKTessBody* GetTessBody() const { return _TessBody; }
+  const MekTessDataCache* GetDataCache() const { return _Cache.Get(); }
+  int GetOrientation() const { return _Orientation; }
+
+ private:
+  friend class MekRIXTessIDPopulate;
+
+  Kind _Kind = kEmpty;
+  const MekHZKTessBody* _TessBody = nullptr;
+  MekRef<const MekTessDataCache> _Cache;
+  int _Orientation = 0;
+};
+
+class MekRIXTessIDPopulate {
+ public:
+  // A classic id: the body's cached data of the cell, which may be null, and the orientation.
+  static void PopulateForClassic(MekRIXTessID& id, const MekHZKTessBody* body, const MekTessDataCache* cache,
+                                 int orientation) {
+    id._Kind = MekRIXTessID::kClassic;
+    id._TessBody = body;
+    id._Cache = MekRef<const MekTessDataCache>(cache);
+    id._Orientation = orientation;
+  }
+};
