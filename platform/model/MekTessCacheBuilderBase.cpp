@@ -42,7 +42,7 @@ MekTessCacheBuilderBase::MekTessCacheBuilderBase(MekCell* cell, const MekTessPar
   } else if (auto* face = MekCast<MekFace>(cell)) {
     _Cells.Append(face);
     _ReferenceTokens.push_back(token);
-    for (MekFace* neighbour : GetNeighbourFaces(*face, nullptr))
+    for (MekCell* neighbour : face->GetNeighbours(nullptr))
       if (HasReferenceMesh(*neighbour)) _ReferenceCells.Append(neighbour);
   }
 }
@@ -133,18 +133,4 @@ MekStatus MekTessCacheBuilderBase::NewTriangleStripFanCache(MekTessFaceDataCache
   mesh._Strips.RemoveAll();
   mesh._Fans.RemoveAll();
   return S_OK;
-}
-
-std::vector<MekFace*> MekTessCacheBuilderBase::GetNeighbourFaces(const MekFace& face, const MekBody* body) {
-  std::vector<MekFace*> neighbours;
-  for (const auto& [domain, location] : face.GetBoundaries()) {
-    if (domain->GetDimension() != 1) continue;
-    for (const auto& [cell, sense] : domain->GetCells())
-      for (MekCell* around : cell->GetCellsAround(body)) {
-        auto* other = MekCast<MekFace>(around);
-        if (other && other != &face && std::ranges::find(neighbours, other) == neighbours.end())
-          neighbours.push_back(other);
-      }
-  }
-  return neighbours;
 }

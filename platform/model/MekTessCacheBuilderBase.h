@@ -59,9 +59,6 @@ class MekTessCacheBuilderBase {
   unsigned char GetNoEdgeDataByte() const { return _NoEdgeData; }
   unsigned char GetNoFaceDataByte() const { return _NoFaceData; }
 
-  // The faces that share an edge with the face, each once, in the order of its loops; a null body stands for all.
-  static std::vector<MekFace*> GetNeighbourFaces(const MekFace& face, const MekBody* body);
-
  protected:
   virtual MekStatus TessellationStep() = 0;
 

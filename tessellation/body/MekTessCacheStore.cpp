@@ -119,8 +119,8 @@ void MekTessCacheStore::SetFaceList(const MekListPtrMekFace& faces, bool widen, 
   if (!widen) return;
   for (const MekFace* face : faces)
     if (face)
-      for (MekFace* neighbour : MekTessCacheBuilderBase::GetNeighbourFaces(*face, body))
-        if (!_Faces.Locate(neighbour)) _Faces.Append(neighbour);
+      for (MekCell* neighbour : face->GetNeighbours(body))
+        if (auto* other = MekCast<MekFace>(neighbour); other && !_Faces.Locate(other)) _Faces.Append(other);
 }
 
 bool MekTessCacheStore::DoYouNeed(MekCell* cell) {
