@@ -28,7 +28,7 @@ MekStatus HandOut(MekRef<Interface>& out, Arguments&&... arguments) {
   return out ? S_OK : E_OUTOFMEMORY;
 }
 
-// Whether the face data holds a normal cache, and one normal for the whole face.
+// Whether the face data holds a normal cache: normals, or the flags that say how they are kept.
 bool HasNormalCache(const MekTessFaceDataCache& data) { return !data._Normals.empty() || data._NormalFlags != 0; }
 
 }  // namespace
