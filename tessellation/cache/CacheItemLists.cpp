@@ -64,6 +64,14 @@ struct ListOperations {
   }
 
   template <class Matches>
+  MekStatus GetEdgeMesh(Matches matches, const MekCell* cell, const MekSoftwareConfiguration* configuration,
+                        MekRIXUVEdgeCacheMemPool* pool, MekRIXUVEdgeMeshBasicItf*& out) const {
+    out = nullptr;
+    const Item* item = _Items.Find(matches);
+    return item ? item->GetEdgeMesh(cell, configuration, pool, out) : S_FALSE;
+  }
+
+  template <class Matches>
   MekStatus GetMeshBuffer(Matches matches, std::uint32_t& size, const unsigned char*& blob,
                           MekRIXUVTessCodeVersion& codeVersion) const {
     const Item* item = _Items.Find(matches);
@@ -210,6 +218,14 @@ MekStatus MekTessellateCacheItemList::GetDataCache(const MekTessellateParamCache
   return Operate(_Items).GetDataCache(Matching(key, configuration, resolution, checkLevel), cell, out);
 }
 
+MekStatus MekTessellateCacheItemList::GetEdgeMesh(const MekTessellateParamCache& key,
+                                                  const MekSoftwareConfiguration* configuration, double resolution,
+                                                  const MekCell* cell, MekRIXUVEdgeCacheMemPool* pool,
+                                                  MekRIXUVEdgeMeshBasicItf*& out, unsigned char checkLevel) const {
+  return Operate(_Items).GetEdgeMesh(Matching(key, configuration, resolution, checkLevel), cell, configuration, pool,
+                                     out);
+}
+
 MekStatus MekTessellateCacheItemList::GetMeshBuffer(const MekTessellateParamCache& key,
                                                     const MekSoftwareConfiguration* configuration, double resolution,
                                                     std::uint32_t& size, const unsigned char*& blob,
@@ -291,6 +307,12 @@ MekStatus MekRIXUVCacheItemList::Remove(const MekRIXUVParam& key, const MekSoftw
 MekStatus MekRIXUVCacheItemList::GetDataCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
                                               double resolution, const MekCell* cell, MekTessDataCache*& out) const {
   return Operate(_Items).GetDataCache(Matching(key, configuration, resolution), cell, out);
+}
+
+MekStatus MekRIXUVCacheItemList::GetEdgeMesh(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
+                                             double resolution, const MekCell* cell, MekRIXUVEdgeCacheMemPool* pool,
+                                             MekRIXUVEdgeMeshBasicItf*& out) const {
+  return Operate(_Items).GetEdgeMesh(Matching(key, configuration, resolution), cell, configuration, pool, out);
 }
 
 MekStatus MekRIXUVCacheItemList::GetMeshBuffer(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,

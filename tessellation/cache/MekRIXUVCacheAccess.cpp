@@ -78,3 +78,41 @@ MekStatus MekRIXUVCacheAccess::SetPersistent(const MekRIXUVParam& key, const Mek
   if (const MekStatus found = FindAttribute(attribute); found != S_OK) return found;
   return attribute->GetItemList().SetPersistent(key, configuration, Resolution(), flag);
 }
+
+namespace {
+
+// The cell's UV attribute: S_FALSE without one, a failing lookup's result, E_FAIL for success without an attribute.
+MekStatus FindOnCell(const MekCell* cell, MekRIXUVCacheAttribute*& attribute) {
+  attribute = nullptr;
+  if (!cell) return E_FAIL;
+  const MekStatus status = MekRIXUVCacheAttribute::FindOnCell(*cell, attribute);
+  if (status != S_OK) return status;
+  return attribute ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+MekStatus MekRIXUVCacheAccess::GetClassicCacheOfCell(const MekCell* cell, const MekRIXUVParam& key,
+                                                     const MekSoftwareConfiguration* configuration, double resolution,
+                                                     const MekTessDataCache*& out) {
+  MekRIXUVCacheAttribute* attribute = nullptr;
+  if (const MekStatus found = FindOnCell(cell, attribute); found != S_OK) return found;
+  out = nullptr;
+  MekTessDataCache* cache = nullptr;
+  const MekStatus status = attribute->GetItemList().GetDataCache(key, configuration, resolution, cell, cache);
+  out = cache;
+  return status;
+}
+
+MekStatus MekRIXUVCacheAccess::GetMeshBufferOfCell(const MekCell* cell, const MekRIXUVParam& key,
+                                                   const MekSoftwareConfiguration* configuration, double resolution,
+                                                   unsigned& size, const unsigned char*& blob,
+                                                   MekRIXUVTessCodeVersion& version) {
+  MekRIXUVCacheAttribute* attribute = nullptr;
+  if (const MekStatus found = FindOnCell(cell, attribute); found != S_OK) return found;
+  std::uint32_t size32 = 0;
+  const MekStatus status =
+      attribute->GetItemList().GetMeshBuffer(key, configuration, resolution, size32, blob, version);
+  size = size32;
+  return status;
+}

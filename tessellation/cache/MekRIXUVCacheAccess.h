@@ -6,6 +6,7 @@
 class MekCell;
 class MekRIXUVCacheAttribute;
 class MekRIXUVParam;
+class MekRIXUVTessCodeVersion;
 class MekSoftwareConfiguration;
 class MekTessDataCache;
 
@@ -35,6 +36,16 @@ class MekRIXUVCacheAccess {
   MekStatus ReleaseCacheItem(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration);
   MekStatus RemoveFromCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration);
   MekStatus SetPersistent(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, unsigned char flag);
+
+  // A cell's UV cache read without decoding, at the given resolution. Both answer S_FALSE when the cell has no UV
+  // attribute or no item matches. The classic cache comes with one reference for the caller; the blob stays the
+  // item's, and S_FALSE also says the matching item holds none.
+  static MekStatus GetClassicCacheOfCell(const MekCell* cell, const MekRIXUVParam& key,
+                                         const MekSoftwareConfiguration* configuration, double resolution,
+                                         const MekTessDataCache*& out);
+  static MekStatus GetMeshBufferOfCell(const MekCell* cell, const MekRIXUVParam& key,
+                                       const MekSoftwareConfiguration* configuration, double resolution, unsigned& size,
+                                       const unsigned char*& blob, MekRIXUVTessCodeVersion& version);
 
  protected:
   // Files the cache (one more reference) under the key, replacing the matching item; the attribute is made when the

@@ -4,6 +4,8 @@
 #include "tessellation/cache/MekRIXUVParam.h"
 
 class MekCell;
+class MekRIXUVEdgeCacheMemPool;
+class MekRIXUVEdgeMeshBasicItf;
 
 // One tessellation of a cell in a UV cache attribute, filed under its key. The key's format tells what a complete
 // item holds: a compressed mesh for a format other than 0, a classic data cache for format 0. Items live in a
@@ -32,6 +34,12 @@ class MekRIXUVCacheItem final : public MekCacheItemData {
   MekStatus GetDataCache(const MekCell* /*cell*/, MekTessDataCache*& out) const {
     return MekCacheItemData::GetDataCache(out);
   }
+
+  // Decodes this item's mesh of the edge, read back through the edge's own UV cache, into an edge-mesh view that the
+  // caller deletes. A failed read or decode writes its line on the trace stream and gives E_FAIL; an object that
+  // cannot be made gives E_OUTOFMEMORY. The pool is not used.
+  MekStatus GetEdgeMesh(const MekCell* cell, const MekSoftwareConfiguration* configuration,
+                        MekRIXUVEdgeCacheMemPool* pool, MekRIXUVEdgeMeshBasicItf*& out) const;
 
   // The item record, as the classic item's without the delta byte.
   virtual void Stream(MekRIXStream& stream, const MekRIXUVStreamVersion& version);

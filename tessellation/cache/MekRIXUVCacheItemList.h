@@ -28,6 +28,9 @@ class MekRIXUVCacheItemList {
   MekStatus Remove(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, double resolution);
   MekStatus GetDataCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, double resolution,
                          const MekCell* cell, MekTessDataCache*& out) const;
+  // out is null first; then the matching item's GetEdgeMesh. S_FALSE when nothing matches.
+  MekStatus GetEdgeMesh(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, double resolution,
+                        const MekCell* cell, MekRIXUVEdgeCacheMemPool* pool, MekRIXUVEdgeMeshBasicItf*& out) const;
   MekStatus GetMeshBuffer(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, double resolution,
                           std::uint32_t& size, const unsigned char*& blob, MekRIXUVTessCodeVersion& codeVersion) const;
   bool IsAvailable(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, double resolution) const;

@@ -4,6 +4,8 @@
 #include "tessellation/cache/MekTessellateParamCache.h"
 
 class MekCell;
+class MekRIXUVEdgeCacheMemPool;
+class MekRIXUVEdgeMeshBasicItf;
 
 // One tessellation of a cell in a classic or delta cache attribute, filed under its key: a compressed mesh, or a
 // classic data cache with a byte that says whether it is a face inside-delta cache. Items live in a
@@ -39,6 +41,12 @@ class MekTessellateCacheItem final : public MekCacheItemData {
   MekStatus GetDataCache(const MekCell* /*cell*/, MekTessDataCache*& out) const {
     return MekCacheItemData::GetDataCache(out);
   }
+
+  // A classic item does not decode the compressed mesh it may hold: it writes the line of a failed decode on the
+  // trace stream and gives E_FAIL, or E_OUTOFMEMORY when the decoded mesh cannot be made. Classic edges are decoded
+  // through the classic edge access. The pool is not used.
+  MekStatus GetEdgeMesh(const MekCell* cell, const MekSoftwareConfiguration* configuration,
+                        MekRIXUVEdgeCacheMemPool* pool, MekRIXUVEdgeMeshBasicItf*& out) const;
 
   // The item record. Writing clears the persistent flag first, whatever follows; without an associated container on
   // the stream nothing is written or read, and the null-check hook is called.

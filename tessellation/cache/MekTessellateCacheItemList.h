@@ -46,6 +46,10 @@ class MekTessellateCacheItemList {
   MekStatus GetDataCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                          double resolution, const MekCell* cell, MekTessDataCache*& out,
                          unsigned char checkLevel) const;
+  // out is null first; then the matching item's GetEdgeMesh. S_FALSE when nothing matches.
+  MekStatus GetEdgeMesh(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
+                        double resolution, const MekCell* cell, MekRIXUVEdgeCacheMemPool* pool,
+                        MekRIXUVEdgeMeshBasicItf*& out, unsigned char checkLevel) const;
   // The matching item's GetMeshBuffer; S_FALSE when nothing matches.
   MekStatus GetMeshBuffer(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                           double resolution, std::uint32_t& size, const unsigned char*& blob,
