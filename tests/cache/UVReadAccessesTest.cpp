@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
@@ -16,8 +19,10 @@
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
+#include "tessellation/views/MekRIXUVDecodedEdgeMesh.h"
 #include "tessellation/views/MekRIXUVEdgeMeshBuffers2Impl.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffers2Impl.h"
+#include "tessellation/views/MekRIXUVFaceMeshCheckStorage.h"
 #include "tessellation/views/MekTessEdgeCacheBuffersView.h"
 #include "tessellation/views/MekTessFaceCacheBuffersView.h"
 #include "tests/support/codec/GridFaces.h"
@@ -262,4 +267,55 @@ TEST(UVReadAccesses, AnOutOfMemoryErrorWhileAFaceLoadsReachesTheCaller) {
     delete view;
   }
   EXPECT_TRUE(raised) << "some request of the load raises the error";
+}
+
+// Every proper prefix and every single-bit flip of the stored blobs, read through the read accesses and copied out
+// whole (the decoded edge mesh, the check storage of a face): an error, or data the copy accepts. Out-of-memory errors
+// that damaged counts raise are the caller's and count as errors.
+TEST(UVReadAccesses, DamagedBlobsGiveAnErrorOrInRangeData) {
+  Fixture fixture;
+  for (const bool ofFace : {false, true}) {
+    const Blob& blob = ofFace ? fixture._FaceBlob : fixture._EdgeBlob;
+    const std::vector<unsigned char> original(blob.bytes, blob.bytes + blob.size);
+    std::vector<std::vector<unsigned char>> damaged;
+    for (std::size_t length = 1; length < original.size(); ++length)
+      damaged.emplace_back(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length));
+    for (std::size_t bit = 0; bit < 8 * original.size(); ++bit) {
+      damaged.push_back(original);
+      damaged.back()[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+    }
+    int read = 0;
+    for (const auto& bytes : damaged) {
+      fixture.Compressed(ofFace);
+      fixture._Topology._Bytes = bytes.data();
+      fixture._Topology._Size = static_cast<unsigned>(bytes.size());
+      try {
+        if (ofFace) {
+          MekRIXUVFaceCacheReadAccess2 access(fixture._Topology);
+          access.SetFaceHandle(fixture._Face->_Planar._Face);
+          MekRIXUVFaceMeshBuffersItf2* view = nullptr;
+          const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
+          const std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> owned(view);
+          if (MekSucceeded(status) && view) {
+            MekRIXUVFaceMeshCheckStorage storage;
+            read += MekSucceeded(storage.FillFromBuffers(fixture._Face->_Planar._Face, *view));
+          }
+        } else {
+          MekRIXUVEdgeCacheReadAccess2 access(fixture._Topology);
+          access.SetEdgeHandle(fixture._EdgeMesh.GetEdge());
+          MekRIXUVEdgeMeshBuffersItf2* view = nullptr;
+          const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
+          const std::unique_ptr<MekRIXUVEdgeMeshBuffersItf2> owned(view);
+          if (MekSucceeded(status) && view) {
+            auto* decoded = new MekRIXUVDecodedEdgeMesh;
+            read += MekSucceeded(decoded->Fill(*view, true));
+            decoded->Release();
+          }
+        }
+      } catch (const MekRIXNoMoreMemoryError&) {
+      }
+    }
+    RecordProperty(ofFace ? "faces read" : "edges read", read);
+    EXPECT_LT(read, static_cast<int>(damaged.size())) << "damage is found in some of them";
+  }
 }
