@@ -4,6 +4,7 @@
 #include "platform/math/MekTolerance.h"
 #include "platform/system/MekReports.h"
 #include "platform/topology/MekCell.h"
+#include "tessellation/cache/MekTessellateParamCacheContainer.h"
 
 namespace {
 
@@ -22,3 +23,11 @@ double MekCellCacheResolution(const MekCell* cell) {
 }
 
 void MekRemoveCellAttribute(MekCell& cell, const MekRIXAttribute& attribute) { cell.RemoveAttribute(&attribute); }
+
+MekTessellateParamCacheContainer* MekAcquireParamCacheContainer() {
+  return MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
+}
+
+void MekReleaseParamCacheContainer(MekTessellateParamCacheContainer* container) {
+  if (container) container->Release();
+}

@@ -69,3 +69,58 @@ class MekCellCacheBinding {
   MekCell* _Cell = nullptr;
   Attribute* _Attribute = nullptr;
 };
+
+class MekTessellateParamCacheContainer;
+
+// The session's parameter-cache container with one more reference for the caller, or null; and the reference let go.
+MekTessellateParamCacheContainer* MekAcquireParamCacheContainer();
+void MekReleaseParamCacheContainer(MekTessellateParamCacheContainer* container);
+
+// What the classic and delta accesses share: the binding to a cell, and the mode that files the caches in the cell's
+// attribute of the family (0) or in the session's parameter-cache container (1, geometric visualisation). The access
+// holds a reference on the container for its life, and cannot be copied.
+template <class Attribute>
+class MekModalCellCacheAccess {
+ public:
+  MekModalCellCacheAccess() : _Container(MekAcquireParamCacheContainer()) {}
+  MekModalCellCacheAccess(const MekModalCellCacheAccess&) = delete;
+  MekModalCellCacheAccess& operator=(const MekModalCellCacheAccess&) = delete;
+  virtual ~MekModalCellCacheAccess() {
+    _GeomVisu = 0;
+    _Binding.Reset();
+    MekReleaseParamCacheContainer(_Container);
+    _Container = nullptr;
+  }
+
+  // Binds the access to the cell and forgets the attribute found on the earlier one. The resolution stays as it was
+  // computed for the earlier cell.
+  void SetCell(MekCell& cell) { _Binding.SetCell(cell); }
+  MekCell* GetCell() const { return _Binding.GetCell(); }
+  // 0 attribute mode, 1 container mode; other values are ignored.
+  void SetGeomVisu(int mode) {
+    if (mode == 0 || mode == 1) _GeomVisu = mode;
+  }
+  int GetGeomVisu() const { return _GeomVisu; }
+
+ protected:
+  // The cell's attribute of the family, kept after the first lookup, made when create is set and the cell has none.
+  // Container mode: no attribute, S_OK when the access holds a container, else E_FAIL.
+  MekStatus FindOrCreateAttribute(Attribute*& out, unsigned char create) {
+    out = nullptr;
+    if (!GetCell()) return E_FAIL;
+    if (InContainerMode()) return _Container ? S_OK : E_FAIL;
+    return _Binding.FindOrCreate(out, create);
+  }
+  MekStatus FindAttribute(Attribute*& out) { return FindOrCreateAttribute(out, 0); }
+  // The resolution of the cell's factory, computed once; 0 without a cell, which is reported.
+  double Resolution() { return _Binding.Resolution(); }
+  // Takes the attribute off the cell when its list is empty, and forgets it.
+  void DetachIfEmpty(Attribute& attribute) { _Binding.DetachIfEmpty(attribute); }
+  bool InContainerMode() const { return _GeomVisu == 1; }
+  MekTessellateParamCacheContainer* GetContainer() const { return _Container; }
+
+ private:
+  int _GeomVisu = 0;
+  MekCellCacheBinding<Attribute> _Binding;
+  MekTessellateParamCacheContainer* _Container;
+};

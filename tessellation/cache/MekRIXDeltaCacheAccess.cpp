@@ -25,29 +25,6 @@ constexpr unsigned char kInsideDelta = 1;
 
 }  // namespace
 
-MekRIXDeltaCacheAccess::MekRIXDeltaCacheAccess()
-    : _Container(MekTessellateParamCacheContainer::GetTessellateParamCacheContainer()) {}
-
-MekRIXDeltaCacheAccess::~MekRIXDeltaCacheAccess() {
-  _GeomVisu = 0;
-  _Binding.Reset();
-  if (_Container) _Container->Release();
-  _Container = nullptr;
-}
-
-void MekRIXDeltaCacheAccess::SetGeomVisu(int mode) {
-  if (mode == 0 || mode == 1) _GeomVisu = mode;
-}
-
-MekStatus MekRIXDeltaCacheAccess::FindOrCreateAttribute(MekRIXDeltaCacheAttribute*& out, unsigned char create) {
-  out = nullptr;
-  if (!GetCell()) return E_FAIL;
-  if (InContainerMode()) return _Container ? S_OK : E_FAIL;
-  return _Binding.FindOrCreate(out, create);
-}
-
-void MekRIXDeltaCacheAccess::DetachIfEmpty(MekRIXDeltaCacheAttribute& attribute) { _Binding.DetachIfEmpty(attribute); }
-
 MekStatus MekRIXDeltaCacheAccess::AddRefCacheItem(const MekTessellateParamCache& key,
                                                   const MekSoftwareConfiguration* configuration) {
   if (!GetCell() || InContainerMode()) return E_FAIL;
@@ -62,8 +39,8 @@ MekStatus MekRIXDeltaCacheAccess::AddToCellCache(const MekTessellateParamCache& 
   MekCell* cell = GetCell();
   if (!cell) return E_FAIL;
   if (InContainerMode()) {
-    if (!_Container) return E_FAIL;
-    return _Container->RegisterDeltaCache(key, configuration, Resolution(), cell, cache);
+    if (!GetContainer()) return E_FAIL;
+    return GetContainer()->RegisterDeltaCache(key, configuration, Resolution(), cell, cache);
   }
   MekRIXDeltaCacheAttribute* attribute = nullptr;
   if (const MekStatus made = FindOrCreateAttribute(attribute, 1); made != S_OK) return MekFailed(made) ? made : E_FAIL;
@@ -84,8 +61,8 @@ MekStatus MekRIXDeltaCacheAccess::GetDataCache(const MekTessellateParamCache& ke
   MekCell* cell = GetCell();
   if (!cell) return E_FAIL;
   if (InContainerMode()) {
-    if (!_Container) return E_FAIL;
-    return _Container->GetDeltaCache(key, configuration, Resolution(), cell, out);
+    if (!GetContainer()) return E_FAIL;
+    return GetContainer()->GetDeltaCache(key, configuration, Resolution(), cell, out);
   }
   MekRIXDeltaCacheAttribute* attribute = nullptr;
   if (const MekStatus found = FindAttribute(attribute); found != S_OK) return found;
@@ -110,7 +87,7 @@ unsigned char MekRIXDeltaCacheAccess::IsCacheAvailable(const MekTessellateParamC
   if (!cell) return 0;
   if (InContainerMode()) {
     const MekTessDataCache* located = nullptr;
-    return _Container && _Container->LocateDeltaCache(key, configuration, Resolution(), cell, located);
+    return GetContainer() && GetContainer()->LocateDeltaCache(key, configuration, Resolution(), cell, located);
   }
   MekRIXDeltaCacheAttribute* attribute = nullptr;
   if (FindAttribute(attribute) != S_OK) return 0;
@@ -132,8 +109,8 @@ MekStatus MekRIXDeltaCacheAccess::RemoveFromCache(const MekTessellateParamCache&
   MekCell* cell = GetCell();
   if (!cell) return E_FAIL;
   if (InContainerMode()) {
-    if (!_Container) return E_FAIL;
-    return _Container->UnregisterDeltaCache(key, configuration, Resolution(), cell);
+    if (!GetContainer()) return E_FAIL;
+    return GetContainer()->UnregisterDeltaCache(key, configuration, Resolution(), cell);
   }
   MekRIXDeltaCacheAttribute* attribute = nullptr;
   if (const MekStatus found = FindAttribute(attribute); found != S_OK) return found;
@@ -147,9 +124,9 @@ MekStatus MekRIXDeltaCacheAccess::SetPersistent(const MekTessellateParamCache& k
   MekCell* cell = GetCell();
   if (!cell) return E_FAIL;
   if (InContainerMode()) {
-    if (!_Container) return E_FAIL;
+    if (!GetContainer()) return E_FAIL;
     const MekTessDataCache* held = nullptr;
-    if (!_Container->LocateDeltaCache(key, configuration, Resolution(), cell, held)) return E_FAIL;
+    if (!GetContainer()->LocateDeltaCache(key, configuration, Resolution(), cell, held)) return E_FAIL;
     // The held cache would be copied into an item of the cell's delta attribute before the flag is set; but the
     // lookup makes no attribute in this mode, so nothing is copied.
     MekRIXDeltaCacheAttribute* attribute = nullptr;

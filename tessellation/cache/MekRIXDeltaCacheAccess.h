@@ -17,21 +17,8 @@ class MekTessellateParamCacheContainer;
 //
 // A null configuration stands for the running level. The access holds a reference on the container for its life,
 // and cannot be copied.
-class MekRIXDeltaCacheAccess {
+class MekRIXDeltaCacheAccess : public MekModalCellCacheAccess<MekRIXDeltaCacheAttribute> {
  public:
-  MekRIXDeltaCacheAccess();
-  MekRIXDeltaCacheAccess(const MekRIXDeltaCacheAccess&) = delete;
-  MekRIXDeltaCacheAccess& operator=(const MekRIXDeltaCacheAccess&) = delete;
-  virtual ~MekRIXDeltaCacheAccess();
-
-  // Binds the access to the cell and forgets the attribute found on the earlier one. The resolution stays as it was
-  // computed for the earlier cell.
-  void SetCell(MekCell& cell) { _Binding.SetCell(cell); }
-  MekCell* GetCell() const { return _Binding.GetCell(); }
-  // 0 attribute mode, 1 container mode; other values are ignored.
-  void SetGeomVisu(int mode);
-  int GetGeomVisu() const { return _GeomVisu; }
-
   MekStatus AddRefCacheItem(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration);
   // Files the cache under the key, replacing the matching one. In attribute mode a null cache is filed as a new
   // empty inside-delta cache, which its item alone holds; the container takes null as it is.
@@ -50,18 +37,4 @@ class MekRIXDeltaCacheAccess {
   // mode never makes; so nothing is copied, and the answer is E_FAIL.
   MekStatus SetPersistent(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                           unsigned char flag);
-
- protected:
-  MekStatus FindOrCreateAttribute(MekRIXDeltaCacheAttribute*& out, unsigned char create);
-  MekStatus FindAttribute(MekRIXDeltaCacheAttribute*& out) { return FindOrCreateAttribute(out, 0); }
-  double Resolution() { return _Binding.Resolution(); }
-  // Takes the attribute off the cell when its list is empty, and forgets it.
-  void DetachIfEmpty(MekRIXDeltaCacheAttribute& attribute);
-  bool InContainerMode() const { return _GeomVisu == 1; }
-  MekTessellateParamCacheContainer* GetContainer() const { return _Container; }
-
- private:
-  int _GeomVisu = 0;
-  MekCellCacheBinding<MekRIXDeltaCacheAttribute> _Binding;
-  MekTessellateParamCacheContainer* _Container;
 };

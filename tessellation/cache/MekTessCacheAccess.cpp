@@ -26,29 +26,6 @@ constexpr unsigned char kClassicDelta = 0;
 
 }  // namespace
 
-MekTessCacheAccess::MekTessCacheAccess()
-    : _Container(MekTessellateParamCacheContainer::GetTessellateParamCacheContainer()) {}
-
-MekTessCacheAccess::~MekTessCacheAccess() {
-  _GeomVisu = 0;
-  _Binding.Reset();
-  if (_Container) _Container->Release();
-  _Container = nullptr;
-}
-
-void MekTessCacheAccess::SetGeomVisu(int mode) {
-  if (mode == 0 || mode == 1) _GeomVisu = mode;
-}
-
-MekStatus MekTessCacheAccess::FindOrCreateAttribute(MekRIXTessCacheAttribute*& out, unsigned char create) {
-  out = nullptr;
-  if (!GetCell()) return E_FAIL;
-  if (InContainerMode()) return _Container ? S_OK : E_FAIL;
-  return _Binding.FindOrCreate(out, create);
-}
-
-void MekTessCacheAccess::DetachIfEmpty(MekRIXTessCacheAttribute& attribute) { _Binding.DetachIfEmpty(attribute); }
-
 MekStatus MekTessCacheAccess::AddRefCacheItem(const MekTessellateParamCache& key,
                                               const MekSoftwareConfiguration* configuration) {
   if (!GetCell() || InContainerMode()) return E_FAIL;
@@ -62,8 +39,8 @@ MekStatus MekTessCacheAccess::AddToCellCache(const MekTessellateParamCache& key,
   MekCell* cell = GetCell();
   if (!cell) return E_FAIL;
   if (InContainerMode()) {
-    if (!_Container) return E_FAIL;
-    return _Container->RegisterDataCache(key, configuration, Resolution(), cell, cache);
+    if (!GetContainer()) return E_FAIL;
+    return GetContainer()->RegisterDataCache(key, configuration, Resolution(), cell, cache);
   }
   MekRIXTessCacheAttribute* attribute = nullptr;
   if (const MekStatus made = FindOrCreateAttribute(attribute, 1); made != S_OK) return MekFailed(made) ? made : E_FAIL;
@@ -78,8 +55,8 @@ MekStatus MekTessCacheAccess::GetDataCache(const MekTessellateParamCache& key,
   MekCell* cell = GetCell();
   if (!cell) return E_FAIL;
   if (InContainerMode()) {
-    if (!_Container) return E_FAIL;
-    return _Container->GetDataCache(key, configuration, Resolution(), cell, out);
+    if (!GetContainer()) return E_FAIL;
+    return GetContainer()->GetDataCache(key, configuration, Resolution(), cell, out);
   }
   MekRIXTessCacheAttribute* attribute = nullptr;
   if (const MekStatus found = FindAttribute(attribute); found != S_OK) return found;
@@ -104,7 +81,7 @@ unsigned char MekTessCacheAccess::IsCacheAvailable(const MekTessellateParamCache
   if (!cell) return 0;
   if (InContainerMode()) {
     const MekTessDataCache* located = nullptr;
-    return _Container && _Container->LocateDataCache(key, configuration, Resolution(), cell, located);
+    return GetContainer() && GetContainer()->LocateDataCache(key, configuration, Resolution(), cell, located);
   }
   MekRIXTessCacheAttribute* attribute = nullptr;
   if (FindAttribute(attribute) != S_OK) return 0;
@@ -116,8 +93,8 @@ MekStatus MekTessCacheAccess::ReleaseCacheItem(const MekTessellateParamCache& ke
   MekCell* cell = GetCell();
   if (!cell) return E_FAIL;
   if (InContainerMode()) {
-    if (!_Container) return E_FAIL;
-    return _Container->UnregisterDataCache(key, configuration, Resolution(), cell);
+    if (!GetContainer()) return E_FAIL;
+    return GetContainer()->UnregisterDataCache(key, configuration, Resolution(), cell);
   }
   MekRIXTessCacheAttribute* attribute = nullptr;
   if (const MekStatus found = FindAttribute(attribute); found != S_OK) return E_FAIL;
@@ -131,8 +108,8 @@ MekStatus MekTessCacheAccess::RemoveFromCache(const MekTessellateParamCache& key
   MekCell* cell = GetCell();
   if (!cell) return E_FAIL;
   if (InContainerMode()) {
-    if (!_Container) return E_FAIL;
-    return _Container->UnregisterDataCache(key, configuration, Resolution(), cell);
+    if (!GetContainer()) return E_FAIL;
+    return GetContainer()->UnregisterDataCache(key, configuration, Resolution(), cell);
   }
   MekRIXTessCacheAttribute* attribute = nullptr;
   if (const MekStatus found = FindAttribute(attribute); found != S_OK) return found;

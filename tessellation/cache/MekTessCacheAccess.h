@@ -18,21 +18,8 @@ class MekTessellateParamCacheContainer;
 //
 // A null configuration stands for the running level. The access holds a reference on the container for its life,
 // and cannot be copied. The edge and face accesses derive from it and add the caches themselves.
-class MekTessCacheAccess {
+class MekTessCacheAccess : public MekModalCellCacheAccess<MekRIXTessCacheAttribute> {
  public:
-  MekTessCacheAccess();
-  MekTessCacheAccess(const MekTessCacheAccess&) = delete;
-  MekTessCacheAccess& operator=(const MekTessCacheAccess&) = delete;
-  virtual ~MekTessCacheAccess();
-
-  // Binds the access to the cell and forgets the attribute found on the earlier one. The resolution stays as it was
-  // computed for the earlier cell.
-  void SetCell(MekCell& cell) { _Binding.SetCell(cell); }
-  MekCell* GetCell() const { return _Binding.GetCell(); }
-  // 0 attribute mode, 1 container mode; other values are ignored.
-  void SetGeomVisu(int mode);
-  int GetGeomVisu() const { return _GeomVisu; }
-
   // The matching item's count grows by one. Container mode: E_FAIL.
   MekStatus AddRefCacheItem(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration);
   // The matching cache with a reference for the caller; out is null unless one is found.
@@ -58,19 +45,4 @@ class MekTessCacheAccess {
   // the cell's attribute is made when it has none.
   MekStatus AddToCellCache(const MekTessellateParamCache& key, const MekSoftwareConfiguration* configuration,
                            MekTessDataCache* cache);
-  // The cell's classic attribute, kept after the first lookup, made when create is set and the cell has none.
-  // Container mode: no attribute, S_OK when the access holds a container, else E_FAIL.
-  MekStatus FindOrCreateAttribute(MekRIXTessCacheAttribute*& out, unsigned char create);
-  MekStatus FindAttribute(MekRIXTessCacheAttribute*& out) { return FindOrCreateAttribute(out, 0); }
-  // The resolution of the cell's factory, computed once; 0 without a cell, which is reported.
-  double Resolution() { return _Binding.Resolution(); }
-  // Takes the attribute off the cell when its list is empty, and forgets it.
-  void DetachIfEmpty(MekRIXTessCacheAttribute& attribute);
-  bool InContainerMode() const { return _GeomVisu == 1; }
-  MekTessellateParamCacheContainer* GetContainer() const { return _Container; }
-
- private:
-  int _GeomVisu = 0;
-  MekCellCacheBinding<MekRIXTessCacheAttribute> _Binding;
-  MekTessellateParamCacheContainer* _Container;
 };
