@@ -147,6 +147,22 @@ bool MekTessellateParamCacheContainer::PartAndKeyFor(const MekTessellateParamCac
   return interned != nullptr;
 }
 
+bool MekTessellateParamCacheContainer::ExistingPartAndKeyFor(const MekTessellateParamCache& key, double resolution,
+                                                             MekCell* cell,
+                                                             MekTessellateParamCacheContainerFactory*& part,
+                                                             const MekTessellateParamCache*& interned) {
+  if (!cell) return false;
+  part = GetFactoryPart(FactoryForLookup(*cell));
+  if (!part) return false;
+  interned = AddTessellateParamCache(key, resolution);
+  return interned != nullptr;
+}
+
+MekTessellateParamCacheContainerFactory* MekTessellateParamCacheContainer::OwnFactoryPart(const MekCell& cell) const {
+  MekGeoFactory* factory = OwnFactory(cell);
+  return factory ? GetFactoryPart(factory) : nullptr;
+}
+
 MekStatus MekTessellateParamCacheContainer::RegisterDataCache(const MekTessellateParamCache& key,
                                                               const MekSoftwareConfiguration* configuration,
                                                               double resolution, MekCell* cell,
@@ -171,11 +187,9 @@ MekStatus MekTessellateParamCacheContainer::GetDataCache(const MekTessellatePara
                                                          const MekSoftwareConfiguration* configuration,
                                                          double resolution, MekCell* cell,
                                                          const MekTessDataCache*& out) {
-  if (!cell) return E_FAIL;
-  MekTessellateParamCacheContainerFactory* part = GetFactoryPart(FactoryForLookup(*cell));
-  if (!part) return E_FAIL;
-  const MekTessellateParamCache* interned = AddTessellateParamCache(key, resolution);
-  if (!interned) return E_FAIL;
+  MekTessellateParamCacheContainerFactory* part = nullptr;
+  const MekTessellateParamCache* interned = nullptr;
+  if (!ExistingPartAndKeyFor(key, resolution, cell, part, interned)) return E_FAIL;
   return part->GetDataCache(*interned, configuration, cell, out);
 }
 
@@ -183,11 +197,9 @@ MekStatus MekTessellateParamCacheContainer::GetDeltaCache(const MekTessellatePar
                                                           const MekSoftwareConfiguration* configuration,
                                                           double resolution, MekCell* cell,
                                                           const MekTessDataCache*& out) {
-  if (!cell) return E_FAIL;
-  MekTessellateParamCacheContainerFactory* part = GetFactoryPart(FactoryForLookup(*cell));
-  if (!part) return E_FAIL;
-  const MekTessellateParamCache* interned = AddTessellateParamCache(key, resolution);
-  if (!interned) return E_FAIL;
+  MekTessellateParamCacheContainerFactory* part = nullptr;
+  const MekTessellateParamCache* interned = nullptr;
+  if (!ExistingPartAndKeyFor(key, resolution, cell, part, interned)) return E_FAIL;
   return part->GetDeltaCache(*interned, configuration, cell, out);
 }
 
@@ -195,11 +207,9 @@ unsigned char MekTessellateParamCacheContainer::LocateDataCache(const MekTessell
                                                                 const MekSoftwareConfiguration* configuration,
                                                                 double resolution, MekCell* cell,
                                                                 const MekTessDataCache*& out) {
-  if (!cell) return 0;
-  MekTessellateParamCacheContainerFactory* part = GetFactoryPart(FactoryForLookup(*cell));
-  if (!part) return 0;
-  const MekTessellateParamCache* interned = AddTessellateParamCache(key, resolution);
-  if (!interned) return 0;
+  MekTessellateParamCacheContainerFactory* part = nullptr;
+  const MekTessellateParamCache* interned = nullptr;
+  if (!ExistingPartAndKeyFor(key, resolution, cell, part, interned)) return 0;
   return part->LocateDataCache(*interned, configuration, cell, out);
 }
 
@@ -207,11 +217,9 @@ unsigned char MekTessellateParamCacheContainer::LocateDeltaCache(const MekTessel
                                                                  const MekSoftwareConfiguration* configuration,
                                                                  double resolution, MekCell* cell,
                                                                  const MekTessDataCache*& out) {
-  if (!cell) return 0;
-  MekTessellateParamCacheContainerFactory* part = GetFactoryPart(FactoryForLookup(*cell));
-  if (!part) return 0;
-  const MekTessellateParamCache* interned = AddTessellateParamCache(key, resolution);
-  if (!interned) return 0;
+  MekTessellateParamCacheContainerFactory* part = nullptr;
+  const MekTessellateParamCache* interned = nullptr;
+  if (!ExistingPartAndKeyFor(key, resolution, cell, part, interned)) return 0;
   return part->LocateDeltaCache(*interned, configuration, cell, out);
 }
 
@@ -219,8 +227,7 @@ MekStatus MekTessellateParamCacheContainer::UnregisterDataCache(const MekTessell
                                                                 const MekSoftwareConfiguration* configuration,
                                                                 double /*resolution*/, MekCell* cell) {
   if (!cell) return E_FAIL;
-  MekGeoFactory* factory = OwnFactory(*cell);
-  MekTessellateParamCacheContainerFactory* part = factory ? GetFactoryPart(factory) : nullptr;
+  MekTessellateParamCacheContainerFactory* part = OwnFactoryPart(*cell);
   if (!part) return S_FALSE;
   return part->UnregisterDataCache(key, configuration, cell);
 }
@@ -229,8 +236,7 @@ MekStatus MekTessellateParamCacheContainer::UnregisterDeltaCache(const MekTessel
                                                                  const MekSoftwareConfiguration* configuration,
                                                                  double /*resolution*/, MekCell* cell) {
   if (!cell) return E_FAIL;
-  MekGeoFactory* factory = OwnFactory(*cell);
-  MekTessellateParamCacheContainerFactory* part = factory ? GetFactoryPart(factory) : nullptr;
+  MekTessellateParamCacheContainerFactory* part = OwnFactoryPart(*cell);
   if (!part) return S_FALSE;
   return part->UnregisterDeltaCache(key, configuration, cell);
 }

@@ -119,6 +119,11 @@ class MekTessellateParamCacheContainer : public MekRIXEventImplicitFactoryLife {
   // or the key cannot be had.
   bool PartAndKeyFor(const MekTessellateParamCache& key, double resolution, MekCell* cell,
                      MekTessellateParamCacheContainerFactory*& part, const MekTessellateParamCache*& interned);
+  // The same for a lookup: the part already there, none is made; false also when it is missing.
+  bool ExistingPartAndKeyFor(const MekTessellateParamCache& key, double resolution, MekCell* cell,
+                             MekTessellateParamCacheContainerFactory*& part, const MekTessellateParamCache*& interned);
+  // The part of the cell's own factory, whatever the current one; null when there is none.
+  MekTessellateParamCacheContainerFactory* OwnFactoryPart(const MekCell& cell) const;
 
   MekRef<MekRIXTessBody> _TessBody;
   MekIRIXSession* _Session;
