@@ -56,6 +56,24 @@ MekStatus MekRIXUVEdgeMeshBuffersAdapter::GetBuffers(bool wantCoords, unsigned& 
 
 // --- Face buffers ---
 
+namespace {
+
+// Wraps the iterator a second-generation slot handed out with its status: E_FAIL for a failure, S_FALSE or E_FAIL
+// when none came, E_OUTOFMEMORY (the iterator freed) when the adapter cannot be allocated, else the slot's status.
+template <class Adapter, class Inner, class Outer>
+MekStatus WrapIterator(MekStatus status, Inner* inner, Outer*& iterator) {
+  if (MekFailed(status)) return E_FAIL;
+  if (!inner) return status == S_FALSE ? S_FALSE : E_FAIL;
+  iterator = new (std::nothrow) Adapter(inner);
+  if (!iterator) {
+    delete inner;
+    return E_OUTOFMEMORY;
+  }
+  return status;
+}
+
+}  // namespace
+
 MekRIXUVFaceMeshBuffersAdapter::MekRIXUVFaceMeshBuffersAdapter(MekFace* face, MekRIXUVFaceMeshBuffersItf2* buffers)
     : _Face(face), _Buffers(buffers) {}
 
@@ -73,14 +91,7 @@ MekStatus MekRIXUVFaceMeshBuffersAdapter::GetFaceEdgesIterator(MekRIXUVFaceEdges
   if (!_Buffers) return E_FAIL;
   MekRIXUVFaceEdgesIter2* inner = nullptr;
   const MekStatus status = _Buffers->GetFaceEdgesIterator(inner);
-  if (MekFailed(status)) return E_FAIL;
-  if (!inner) return status == S_FALSE ? S_FALSE : E_FAIL;
-  iterator = new (std::nothrow) MekRIXUVFaceEdgesIterAdapter(inner);
-  if (!iterator) {
-    delete inner;
-    return E_OUTOFMEMORY;
-  }
-  return status;
+  return WrapIterator<MekRIXUVFaceEdgesIterAdapter>(status, inner, iterator);
 }
 
 MekStatus MekRIXUVFaceMeshBuffersAdapter::GetFullVerticesIterator(MekRIXUVFaceFullVerticesIter*& iterator) {
@@ -88,14 +99,7 @@ MekStatus MekRIXUVFaceMeshBuffersAdapter::GetFullVerticesIterator(MekRIXUVFaceFu
   if (!_Buffers) return E_FAIL;
   MekRIXUVFaceFullVerticesIter2* inner = nullptr;
   const MekStatus status = _Buffers->GetFullVerticesIterator(inner);
-  if (MekFailed(status)) return E_FAIL;
-  if (!inner) return status == S_FALSE ? S_FALSE : E_FAIL;
-  iterator = new (std::nothrow) MekRIXUVFaceFullVerticesIterAdapter(inner);
-  if (!iterator) {
-    delete inner;
-    return E_OUTOFMEMORY;
-  }
-  return status;
+  return WrapIterator<MekRIXUVFaceFullVerticesIterAdapter>(status, inner, iterator);
 }
 
 unsigned MekRIXUVFaceMeshBuffersAdapter::GetNbPoints() const { return _Buffers ? _Buffers->GetNbPoints() : 0; }
