@@ -43,13 +43,19 @@ void PlainRun(benchmark::State& state, const std::string& name) {
   }
 }
 
+// Each round fills empty caches under a token of its own: a second run on a token that has its data would find
+// them and mesh nothing.
 void WholeBody(benchmark::State& state, const std::string& name) {
   SampleBody sample = LoadBody(name);
-  MekTessParamToken token;
-  MekTessCacheEngine::DefineTessellationParameters(sample._Body, ParameterFor(sample), token);
-  for (auto _ : state)
+  for (auto _ : state) {
+    MekTessParamToken token;
+    MekTessCacheEngine::DefineTessellationParameters(sample._Body, ParameterFor(sample), token);
     if (MekTessCacheEngine::GenerateTessCacheForEntireBody(sample._Body, token, 0, 0, nullptr) != S_OK)
       state.SkipWithError("the engine failed");
+    state.PauseTiming();
+    MekTessCacheEngine::RemoveTessCacheData(sample._Body, token);
+    state.ResumeTiming();
+  }
 }
 
 void FaceByFace(benchmark::State& state, const std::string& name) {
@@ -73,6 +79,7 @@ void FaceByFace(benchmark::State& state, const std::string& name) {
 const bool kRegistered = [] {
   for (const char* body : kBodies) {
     const std::string name(body);
+    if (!HasBody(name)) continue;  // a shared model, without the models folder
     benchmark::RegisterBenchmark(("Cache/PlainRun/" + name).c_str(), PlainRun, name)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Cache/WholeBody/" + name).c_str(), WholeBody, name)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Cache/FaceByFace/" + name).c_str(), FaceByFace, name)->Unit(benchmark::kMillisecond);

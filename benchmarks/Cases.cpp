@@ -1,5 +1,6 @@
 #include "benchmarks/Cases.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,12 @@ std::string BenchmarkName(const std::string& body, int seriesSize) {
 SampleBody LoadBody(const std::string& name) {
   const std::filesystem::path file = ModelFile(name + ".body");
   return std::filesystem::exists(file) ? ReadBodyFile(file) : MakeBuiltInBody(name);
+}
+
+bool HasBody(const std::string& name) {
+  const std::vector<std::string> builtIn = BuiltInBodyNames();
+  return std::filesystem::exists(ModelFile(name + ".body")) ||
+         std::find(builtIn.begin(), builtIn.end(), name) != builtIn.end();
 }
 
 SampleBody LoadSeriesBody(const std::string& name) {

@@ -40,6 +40,8 @@ std::string BenchmarkName(const std::string& body, const Fineness& fineness);
 std::string BenchmarkName(const std::string& body, int seriesSize);
 
 SampleBody LoadBody(const std::string& name);
+// A model of that name in the models folder, or a built-in body.
+bool HasBody(const std::string& name);
 // At the small scale, since the largest size needs a sag below the resolution of the normal one.
 SampleBody LoadSeriesBody(const std::string& name);
 // The sag at which a doubly curved body has about so many triangles.

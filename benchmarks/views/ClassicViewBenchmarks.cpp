@@ -140,9 +140,10 @@ void Buffers(const MekTessFaceCacheBuffersView& view) {
                                            false, counts[5], arrays[5], owns));
 }
 
-// Two shared bodies, or the built-in bodies of those names where the models folder is missing.
+// A built-in body and two shared ones; without the models folder, the built-in body alone.
 void RegisterPerFace() {
   for (const std::string name : {"torus", "electronic_esp_12e", "electronic_cr2013_mi2120"}) {
+    if (!HasBody(name)) continue;
     benchmark::RegisterBenchmark(("Views/ClassicFaceTriangles/" + name).c_str(), [name](benchmark::State& state) {
       PerFace(state, name, Triangles);
     })->Unit(benchmark::kMicrosecond);
