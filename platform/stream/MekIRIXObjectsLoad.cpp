@@ -43,6 +43,7 @@
 #include "platform/stream/MekIRIXObjects.h"
 #include "platform/stream/MekRIXStream.h"
 #include "platform/stream/ObjectRecords.h"
+#include "platform/system/MekBaseUnknown.h"
 #include "platform/system/MekError.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
@@ -509,14 +510,14 @@ bool ReadAttribute(MekRIXStream& stream, Reader& read) {
   std::vector<unsigned char> bytes(frameLength);
   if (frameLength && !stream.ReadUChar(bytes.data(), frameLength)) return read.Fail();
 
-  MekRIXStreamAttribute* attribute = MekRIXStreamAttribute::CreateFromIdName(name.c_str());
+  // Released here also when its reading raises.
+  const auto attribute = MekRef<MekRIXStreamAttribute>::Adopt(MekRIXStreamAttribute::CreateFromIdName(name.c_str()));
   if (!attribute) return true;
   MekRIXStream frame(bytes.data(), bytes.size());
   frame.SetLevel(stream.GetLevel());
   frame.SetAssociatedContainer(stream.GetAssociatedContainer());
   attribute->UnStream(frame);
   if (!frame.HasFailed()) object->AttachAttribute(*attribute);
-  attribute->Release();
   return true;
 }
 
