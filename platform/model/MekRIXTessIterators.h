@@ -33,7 +33,7 @@ class MekRIXTessPointIter : public MekRIXTessIter {
 
   // These fill GetNbPoint() rows, each point at the row of its number. GetPointNorAll of a cached face fills one row
   // when the face holds one normal for all its points (its single-normal flag), and else one row for each normal that
-  // it holds.
+  // it holds, up to GetNbPoint() rows.
   virtual void GetPointXyzAll(float positions[][3]) const = 0;
   virtual void GetPointNorAll(float normals[][3]) const = 0;
   virtual void GetPointUvAll(float parameters[][2]) const = 0;

@@ -83,13 +83,16 @@ const double* MekTessCachePointIter::GetPointXyz() const {
   return _Point;
 }
 
+// The bulk getters write no more than GetNbPoint rows, which is what the caller has room for, even when a record
+// holds more.
 void MekTessCachePointIter::GetPointXyzAll(float positions[][3]) const {
+  const int rows = GetNbPoint();
   if (!_Records.floatPoints.empty()) {
-    for (int point = 0; point < _Records.FloatPointCount(); ++point)
+    for (int point = 0; point < std::min(rows, _Records.FloatPointCount()); ++point)
       std::copy_n(_Records.floatPoints.begin() + 3 * point, 3, positions[point]);
     return;
   }
-  for (int point = 0; point < _Records.DoublePointCount(); ++point)
+  for (int point = 0; point < std::min(rows, _Records.DoublePointCount()); ++point)
     std::transform(_Records.doublePoints.begin() + 3 * point, _Records.doublePoints.begin() + 3 * point + 3,
                    positions[point], [](double coordinate) { return static_cast<float>(coordinate); });
 }
@@ -116,7 +119,7 @@ bool MekTessCachePointIter::GetPointNor(const MekMathVector*& normal) const {
 
 void MekTessCachePointIter::GetPointNorAll(float normals[][3]) const {
   if (_Records.normals.empty() || _Records.normalCount < 1) return;
-  const int rows = _Records.singleNormal ? 1 : _Records.normalCount;
+  const int rows = _Records.singleNormal ? 1 : std::min(_Records.normalCount, GetNbPoint());
   for (int row = 0; row < rows; ++row) std::copy_n(_Records.normals.begin() + 3 * row, 3, normals[row]);
 }
 
@@ -126,7 +129,7 @@ const double* MekTessCachePointIter::GetPointUv() const {
 }
 
 void MekTessCachePointIter::GetPointUvAll(float parameters[][2]) const {
-  for (int point = 0; point < _Records.UvCount(); ++point) {
+  for (int point = 0; point < std::min(_Records.UvCount(), GetNbPoint()); ++point) {
     parameters[point][0] = static_cast<float>(_Records.uvs[2 * point]);
     parameters[point][1] = static_cast<float>(_Records.uvs[2 * point + 1]);
   }

@@ -288,6 +288,8 @@ TEST(CachePointIter, ChoosesNormalsByFlagAndCount) {
       {"count 1", {0, 0, 1}, 0, {1, 1, 1}, {1, 1, 1}, 1},
       {"count 3", {0, 0, 1, 0, 0, 2, 0, 0, 3}, 0, {1, 1, 1}, {1, 2, 3}, 3},
       {"count 2 of 3 points", {0, 0, 1, 0, 0, 2}, 0, {1, 1, 0}, {1, 2, 0}, 2},
+      // Rows beyond the points would overrun the caller's array.
+      {"count 4 of 3 points", {0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4}, 0, {1, 1, 1}, {1, 2, 3}, 3},
       {"none", {}, 0, {0, 0, 0}, {0, 0, 0}, 0},
   };
   for (const Case& test : cases) {
@@ -296,6 +298,7 @@ TEST(CachePointIter, ChoosesNormalsByFlagAndCount) {
     cache->_Positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     cache->_Normals = test.normals;
     cache->_NormalFlags = test.flags;
+    cache->_Uvs = {0, 0, 1, 0, 0, 1, 1, 1};
     std::unique_ptr<MekRIXTessPointIter> points(CreateTessCachePointIter(cache.Get()));
     for (int point = 0; point < 3; ++point, points->GoToNext()) {
       const MekMathVector* normal = nullptr;
@@ -307,6 +310,11 @@ TEST(CachePointIter, ChoosesNormalsByFlagAndCount) {
     std::vector<std::array<float, 3>> rows(4, {-1, -1, -1});
     points->GetPointNorAll(reinterpret_cast<float(*)[3]>(rows.data()));
     for (int row = 0; row < 4; ++row) EXPECT_EQ(rows[row][0] != -1, row < test.rowsWritten) << row;
+    // The surface parameters of the three points only, though the record holds four.
+    std::vector<std::array<float, 2>> uvs(4, {-1, -1});
+    points->GetPointUvAll(reinterpret_cast<float(*)[2]>(uvs.data()));
+    EXPECT_EQ(uvs[2][0], 0);
+    EXPECT_EQ(uvs[3][0], -1);
   }
 }
 
