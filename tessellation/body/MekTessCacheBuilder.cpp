@@ -127,7 +127,8 @@ class MekTessCacheBuilder::Step {
  public:
   Step(MekTessCacheBuilder& builder, const MekTessParam& parameter) : _Builder(builder), _Parameter(parameter) {}
 
-  // Steps 4 to 12; false at the first failure.
+  // Settings and facade, the discretizers of a mesh-0 run, the faces to mesh, the known faces with their reference
+  // meshes, the wire edges, then the run and its deliveries into the store; false at the first failure.
   bool Run(const Sizes& sizes) {
     MekTessSettings settings = MakeSettings(sizes);
     if (!MakeFacade(settings)) return false;
