@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/model/MekTessCacheRecords.h"
 #include "platform/model/MekTessParam.h"
 #include "platform/model/MekTessParamToken.h"
 #include "platform/system/MekStatus.h"
@@ -58,4 +59,6 @@ class MekTessCacheEngineBase {
   static MekTessDataCache* NewBlankCache(const MekCell& cell);
 
   friend class MekTessCacheBuilderBase;
+  friend bool MekTessCacheRecords::Read(MekRIXStream& stream, MekGeoFactory& container,
+                                        MekTessParamTokenRenaming& renaming);
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/system/MekStatus.h"
 
@@ -23,13 +25,23 @@ class MekRIXStream;
 // Writes the body, which must belong to a container. Only attributes that are persistent and streamable at the
 // stream's level are written. E_FAIL, writing nothing, when the body holds a kind of object that has no record here.
 MekStatus MekIRIXObjectsSave(MekRIXStream& stream, const MekBody& body);
+// The same for several bodies of one container, which share their objects; E_FAIL, writing nothing, for an empty
+// list, a null body or bodies of several containers.
+MekStatus MekIRIXObjectsSave(MekRIXStream& stream, std::span<const MekBody* const> bodies);
 
-// What a load makes: a new container, which owns the body.
+// What a load makes: a new container, which owns the bodies. The first body, and all of them in the order written.
 struct MekIRIXLoadedBody {
   std::unique_ptr<MekGeoFactory> _Container;
   MekBody* _Body = nullptr;
+  std::vector<MekBody*> _Objects;
 };
 
+// Closes a container that a load made, ending every object in it.
+void MekCloseRIXContainer(std::unique_ptr<MekGeoFactory>& container);
+
+// While MekTessCacheStreamSwitch is on, the save also carries the token-keyed cache of the objects; the load gives each
+// stored token a fresh token of this process, so that an attribute reading a token finds its caches.
+//
 // Reads a body written by MekIRIXObjectsSave into a new container with the writer's tolerance, and leaves the stream
 // at the stream's level and after the body. The objects keep their tags. Whatever the bytes, it answers S_OK with a
 // body, or E_FAIL with nothing and the stream in its failed state; it allocates no more than the bytes left justify.

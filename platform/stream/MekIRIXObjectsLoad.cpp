@@ -34,6 +34,8 @@
 #include "platform/geometry/surfaces/MekSphere.h"
 #include "platform/geometry/surfaces/MekTabulatedSurface.h"
 #include "platform/geometry/surfaces/MekTorus.h"
+#include "platform/model/MekTessCacheRecords.h"
+#include "platform/model/MekTessParamToken.h"
 #include "platform/polyhedral/MekGeoPolyCurve.h"
 #include "platform/polyhedral/MekGeoPolyCurveOnSurface.h"
 #include "platform/polyhedral/MekGeoPolyPoint.h"
@@ -516,6 +518,7 @@ bool ReadAttribute(MekRIXStream& stream, Reader& read) {
   MekRIXStream frame(bytes.data(), bytes.size());
   frame.SetLevel(stream.GetLevel());
   frame.SetAssociatedContainer(stream.GetAssociatedContainer());
+  frame.SetTokenRenaming(stream.GetTokenRenaming());
   attribute->UnStream(frame);
   if (!frame.HasFailed()) object->AttachAttribute(*attribute);
   return true;
@@ -536,20 +539,34 @@ bool Load(MekRIXStream& stream, MekIRIXLoadedBody& loaded) {
   Reader read(in, container);
   Loader loader(in, container);
 
-  int bodyTag = 0;
   std::uint32_t count = 0;
-  if (!read.Tag(bodyTag) || !read.Count(count, kObjectBytes)) return false;
+  if (!read.Count(count, 4) || count == 0) return read.Fail();
+  std::vector<int> bodyTags(count);
+  for (int& tag : bodyTags)
+    if (!read.Tag(tag)) return false;
+  if (!read.Count(count, kObjectBytes)) return false;
   for (std::uint32_t rank = 0; rank < count; ++rank)
     if (!loader.Object()) return false;
-  loaded._Body = MekCast<MekBody>(container.FindObjectFromTag(bodyTag));
-  if (!loaded._Body || !read.Count(count, kLinkBytes)) return false;
+  for (const int tag : bodyTags) {
+    auto* body = MekCast<MekBody>(container.FindObjectFromTag(tag));
+    if (!body) return read.Fail();
+    loaded._Objects.push_back(body);
+  }
+  loaded._Body = loaded._Objects.front();
+  if (!read.Count(count, kLinkBytes)) return false;
   for (std::uint32_t rank = 0; rank < count; ++rank)
     if (!loader.Links()) return false;
 
+  // The attributes read the tokens they hold under the names that the load gave them.
   MekGeoFactory* const earlier = stream.GetAssociatedContainer();
+  const MekTessParamTokenRenaming* const earlierTokens = stream.GetTokenRenaming();
   stream.SetAssociatedContainer(&container);
-  bool read_ = read.Count(count, kAttributeBytes);
+  MekTessParamTokenRenaming tokens;
+  bool read_ = MekTessCacheRecords::Read(stream, container, tokens);
+  stream.SetTokenRenaming(&tokens);
+  read_ = read_ && read.Count(count, kAttributeBytes);
   for (std::uint32_t rank = 0; read_ && rank < count; ++rank) read_ = ReadAttribute(stream, read);
+  stream.SetTokenRenaming(earlierTokens);
   stream.SetAssociatedContainer(earlier);
   return read_;
 }
@@ -569,3 +586,5 @@ MekStatus MekIRIXObjectsLoad(MekRIXStream& stream, MekIRIXLoadedBody& loaded) {
   loaded = {};
   return E_FAIL;
 }
+
+void MekCloseRIXContainer(std::unique_ptr<MekGeoFactory>& container) { container.reset(); }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/geometry/surfaces/MekSphere.h"
 #include "platform/geometry/surfaces/MekTabulatedSurface.h"
 #include "platform/geometry/surfaces/MekTorus.h"
+#include "platform/model/MekTessCacheRecords.h"
 #include "platform/polyhedral/MekGeoPolyCurve.h"
 #include "platform/polyhedral/MekGeoPolyCurveOnSurface.h"
 #include "platform/polyhedral/MekGeoPolyPoint.h"
@@ -149,11 +151,11 @@ Objects LinkedTo(const MekIRIXObject& object) {
   return linked;
 }
 
-// Every object of the body, each after those it is made from and otherwise in the order of the tags. Null when one
+// Every object of the bodies, each after those it is made from and otherwise in the order of the tags. False when one
 // of them has no record.
-bool Gather(const MekBody& body, Objects& order) {
-  std::set<const MekIRIXObject*> found{&body};
-  Objects pending{&body}, all;
+bool Gather(std::span<const MekBody* const> bodies, Objects& order) {
+  std::set<const MekIRIXObject*> found(bodies.begin(), bodies.end());
+  Objects pending(found.begin(), found.end()), all;
   while (!pending.empty()) {
     const MekIRIXObject* object = pending.back();
     pending.pop_back();
@@ -554,9 +556,16 @@ std::vector<AttributeRecord> AttributeRecords(const Objects& objects, const MekR
 }  // namespace
 
 MekStatus MekIRIXObjectsSave(MekRIXStream& stream, const MekBody& body) {
-  MekGeoFactory* container = body.GetFactory();
+  const MekBody* const bodies[] = {&body};
+  return MekIRIXObjectsSave(stream, bodies);
+}
+
+MekStatus MekIRIXObjectsSave(MekRIXStream& stream, std::span<const MekBody* const> bodies) {
+  MekGeoFactory* container = bodies.empty() || !bodies.front() ? nullptr : bodies.front()->GetFactory();
+  for (const MekBody* body : bodies)
+    if (!body || body->GetFactory() != container) return E_FAIL;
   Objects order;
-  if (!container || !Gather(body, order)) return E_FAIL;
+  if (!container || !Gather(bodies, order)) return E_FAIL;
   // The objects, in a block of their own, so that a failure leaves nothing written.
   MekMathStream objects;
   Writer objectWriter(objects);
@@ -572,17 +581,19 @@ MekStatus MekIRIXObjectsSave(MekRIXStream& stream, const MekBody& body) {
   writer.Double(container->GetTolerance().GetScale());
   out.WriteLong(container->GetTolerance().GetScaleCategory());
   out.WriteUShort(kVersion);
-  writer.Tag(&body);
+  writer.Count(bodies.size());
+  for (const MekBody* body : bodies) writer.Tag(body);
   writer.Count(order.size());
   out.WriteUChar(objects.GetData(), objects.GetLength());
 
-  // The links: the body's domains last, once its cells are complete.
+  // The links: the bodies' domains last, once their cells are complete.
   Objects linked;
   for (const MekIRIXObject* object : order)
-    if (HasLinks(*object) && object != &body) linked.push_back(object);
-  linked.push_back(&body);
+    if (HasLinks(*object) && !MekCast<MekBody>(object)) linked.push_back(object);
+  linked.insert(linked.end(), bodies.begin(), bodies.end());
   writer.Count(linked.size());
   for (const MekIRIXObject* object : linked) writer.Links(*object);
+  MekTessCacheRecords::Write(stream, order);
 
   writer.Count(attributes.size());
   for (const AttributeRecord& record : attributes) {

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/system/MekStatus.h"
 #include "platform/system/MekVersionLevels.h"
+
+class MekRIXStream;
 
 // A typed byte stream of the model. It owns its bytes: either it starts empty and is written, or it starts with a copy
 // of a caller's block and is read. Values are stored little-endian and back to back, with no header, tag or padding,
@@ -17,6 +20,8 @@ class MekMathStream {
  public:
   MekMathStream() = default;
   MekMathStream(const void* block, std::size_t size);
+  // Over bytes that it takes.
+  explicit MekMathStream(std::vector<unsigned char> bytes) : _Bytes(std::move(bytes)) {}
 
   void WriteDouble(double value) { WriteDouble(&value, 1); }
   void WriteDouble(const double* values, std::size_t count);
@@ -58,6 +63,10 @@ class MekMathStream {
   MekRIXLevel GetLevel() const { return _Level; }
   void SetLevel(MekRIXLevel level) { _Level = level; }
 
+  // The modeller stream over this one, the latest made that still lives, or null.
+  MekRIXStream* GetModellerStream() const { return _ModellerStream; }
+  void SetModellerStream(MekRIXStream* stream) { _ModellerStream = stream; }
+
   bool HasFailed() const { return _Failed; }
   // Puts the stream in its failed state, as a reader does that finds the bytes wrong.
   void SetFailed() { _Failed = true; }
@@ -74,4 +83,5 @@ class MekMathStream {
   std::size_t _Position = 0;
   bool _Failed = false;
   MekRIXLevel _Level = GetKvdRIXLevel();
+  MekRIXStream* _ModellerStream = nullptr;
 };

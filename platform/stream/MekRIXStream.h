@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/stream/MekMathStream.h"
 
 class MekGeoFactory;
+class MekTessParamTokenRenaming;
 
 // The math stream behind a modeller stream.
 using MekMathStreamImpl = MekMathStream;
@@ -21,9 +24,21 @@ class MekRIXStream {
   MekRIXStream(const void* block, std::size_t size);
   // Over a caller's math stream, which must outlive it.
   explicit MekRIXStream(MekMathStreamImpl& implementation);
+  // On a file. Type kWriteFile starts empty and puts its bytes in the file, made anew, when it is closed; type
+  // kReadFile holds the file's bytes, and no more memory than they take. The stream is failed from the start when the
+  // file cannot be opened or the type is another. The flags and the implementation are the modeller's: 0 and null.
+  MekRIXStream(const char* path, int type, int flags, void* implementation);
   MekRIXStream(const MekRIXStream&) = delete;
   MekRIXStream& operator=(const MekRIXStream&) = delete;
-  ~MekRIXStream();
+  // Closes a file stream that is still open.
+  virtual ~MekRIXStream();
+
+  static constexpr int kWriteFile = 11;
+  static constexpr int kReadFile = 28;
+
+  // Ends the use of a file: a writing stream writes its bytes. E_FAIL when the stream has failed or the file refused
+  // the bytes; S_OK for a stream on no file, or one already closed.
+  MekStatus Close();
 
   MekMathStreamImpl* GetImpl() const { return _Implementation; }
 
@@ -33,6 +48,9 @@ class MekRIXStream {
   // Null outside a save or a load.
   MekGeoFactory* GetAssociatedContainer() const { return _Container; }
   void SetAssociatedContainer(MekGeoFactory* container) { _Container = container; }
+  // During a load, the new names of the tessellation tokens that the stream holds; null elsewhere.
+  const MekTessParamTokenRenaming* GetTokenRenaming() const { return _Tokens; }
+  void SetTokenRenaming(const MekTessParamTokenRenaming* renaming) { _Tokens = renaming; }
 
   void WriteDouble(double value) { _Implementation->WriteDouble(value); }
   void WriteDouble(const double* values, std::size_t count) { _Implementation->WriteDouble(values, count); }
@@ -73,4 +91,6 @@ class MekRIXStream {
   std::unique_ptr<MekMathStreamImpl> _Own;
   MekMathStreamImpl* _Implementation;
   MekGeoFactory* _Container = nullptr;
+  const MekTessParamTokenRenaming* _Tokens = nullptr;
+  std::FILE* _File = nullptr;
 };

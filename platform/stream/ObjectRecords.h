@@ -50,8 +50,8 @@ enum Kind : unsigned char {
   kBody = 60,
 };
 
-// The record version, written after the level and the tolerance.
-inline constexpr std::uint16_t kVersion = 1;
+// The record version, written after the level and the tolerance. 2: several bodies, and the token-keyed cache.
+inline constexpr std::uint16_t kVersion = 2;
 
 // The least an object record takes: its tag and its kind.
 inline constexpr std::size_t kObjectBytes = 5;
