@@ -1,8 +1,10 @@
 #include "platform/polyhedral/MekIPolyMesh.h"
+#include "platform/polyhedral/MekPolyBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"
 #include "tessellation/body/MekPolyLookups.h"
+#include "tessellation/body/MekTessPolyBodyAttributes.h"
 
 MekStatus MekPolyGetFace(const MekIPolySurface& surface, MekFace*& face) {
   face = nullptr;
@@ -59,4 +61,15 @@ MekStatus MekPolyGetCell(const MekPolyRefCounted& object, MekCell*& cell) {
     return status;
   }
   return S_FALSE;
+}
+
+MekStatus MekPolyGetTessBody(const MekPolyBody& body, MekHZKTessBody*& tessBody) {
+  tessBody = nullptr;
+  MekRef<MekIPolyBodyAttributes> attributes;
+  const MekStatus status = body.GetAttributes(attributes);
+  const MekTessPolyBodyAttributes* const ours = MekTessPolyBodyAttributes::Cast(attributes.Get());
+  if (!ours) return MekFailed(status) ? status : S_FALSE;
+  tessBody = &ours->GetTessBody();
+  tessBody->AddRef();
+  return status;
 }

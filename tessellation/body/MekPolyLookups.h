@@ -5,6 +5,8 @@
 #include "platform/polyhedral/MekIPolySurface.h"
 
 class MekCell;
+class MekHZKTessBody;
+class MekPolyBody;
 
 // From a polyhedral object back to its modeller cell, through its support. Each writes null first.
 
@@ -17,3 +19,7 @@ MekStatus MekPolyGetEdge(const MekIPolyCurve& curve, MekEdge*& edge);
 MekStatus MekPolyGetVertex(const MekIPolyPoint& point, MekVertex*& vertex);
 // As one of the three above, by the kind of the object; S_FALSE for an object of none of the three kinds.
 MekStatus MekPolyGetCell(const MekPolyRefCounted& object, MekCell*& cell);
+
+// The tessellated body that a poly body was made from, with one reference for the caller, and the attributes' result;
+// without MekTessPolyBodyAttributes, null and S_FALSE, or the attributes' query failure.
+MekStatus MekPolyGetTessBody(const MekPolyBody& body, MekHZKTessBody*& tessBody);
