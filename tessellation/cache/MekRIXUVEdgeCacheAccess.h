@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessellation/cache/MekCellMeshReading.h"
 #include "tessellation/cache/MekRIXUVCacheAccess.h"
 
 class MekRIXUVEdgeCacheMemPool;
@@ -14,10 +15,10 @@ class MekTessEdgeDataCache;
 // as a classic data cache, and reads it back as buffers or as a decoded edge mesh. The pool, the topology and the read
 // access are made at their first need and kept across cells; the topology keeps the resolution of the cell current
 // when it was made. Every operation without a cell gives E_FAIL and hands nothing out.
-class MekRIXUVEdgeCacheAccess final : public MekRIXUVCacheAccess {
+class MekRIXUVEdgeCacheAccess final : public MekCellMeshAccess<MekEdgeMeshCells, MekRIXUVCacheAccess> {
  public:
   MekRIXUVEdgeCacheAccess() = default;
-  ~MekRIXUVEdgeCacheAccess() override;
+  ~MekRIXUVEdgeCacheAccess() override = default;
 
   // Stores the mesh under the key; with the compression-check debug option, a stored entry is read back and compared
   // with the mesh, and a difference gives E_FAIL with the entry kept.
@@ -33,17 +34,4 @@ class MekRIXUVEdgeCacheAccess final : public MekRIXUVCacheAccess {
   // The entry decoded into an edge-mesh view, which the caller deletes.
   MekStatus GetCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
                      MekRIXUVEdgeMeshBasicItf*& out) const;
-
-  MekRIXUVEdgeCacheMemPool* GetMemPool() const;
-  // Null without a cell.
-  MekRIXUVTopoRIXImpl* GetTopo() const;
-  // Null without a topology.
-  MekRIXUVEdgeCacheReadAccess2* GetReadAccess2() const;
-  // S_OK when the access holds a pool, else E_FAIL; the pool stays until the access is destroyed.
-  MekStatus ReleaseMemPool() const;
-
- private:
-  mutable MekRIXUVEdgeCacheMemPool* _Pool = nullptr;
-  mutable MekRIXUVTopoRIXImpl* _Topology = nullptr;
-  mutable MekRIXUVEdgeCacheReadAccess2* _ReadAccess = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessellation/cache/MekCellMeshReading.h"
 #include "tessellation/cache/MekRIXUVCacheAccess.h"
 
 class MekRIXUVEdgeMeshFetcher;
@@ -13,10 +14,10 @@ class MekTessFaceDataCache;
 // The face counterpart of MekRIXUVEdgeCacheAccess. A compressed face takes its boundary points from the edge meshes
 // the fetcher hands out; under the classic-form debug option the face is converted with its triangles following the
 // surface, as the classic views read them, and the fetcher is not used.
-class MekRIXUVFaceCacheAccess final : public MekRIXUVCacheAccess {
+class MekRIXUVFaceCacheAccess final : public MekCellMeshAccess<MekFaceMeshCells, MekRIXUVCacheAccess> {
  public:
   MekRIXUVFaceCacheAccess() = default;
-  ~MekRIXUVFaceCacheAccess() override;
+  ~MekRIXUVFaceCacheAccess() override = default;
 
   MekStatus AddToCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
                        const MekRIXUVEdgeMeshFetcher& fetcher, const MekRIXUVFaceMeshRichItf& mesh);
@@ -28,14 +29,4 @@ class MekRIXUVFaceCacheAccess final : public MekRIXUVCacheAccess {
   // attribute or no item matches.
   MekStatus GetClassicCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
                             const MekTessFaceDataCache*& out) const;
-
-  MekRIXUVFaceCacheMemPool* GetMemPool() const;
-  MekRIXUVTopoRIXImpl* GetTopo() const;
-  MekRIXUVFaceCacheReadAccess2* GetReadAccess2() const;
-  MekStatus ReleaseMemPool() const;
-
- private:
-  mutable MekRIXUVFaceCacheMemPool* _Pool = nullptr;
-  mutable MekRIXUVTopoRIXImpl* _Topology = nullptr;
-  mutable MekRIXUVFaceCacheReadAccess2* _ReadAccess = nullptr;
 };

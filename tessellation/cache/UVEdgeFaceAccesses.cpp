@@ -99,42 +99,9 @@ MekStatus FileBlob(MekRIXUVCacheAttribute* attribute, MekStatus found, const Mek
   return status;
 }
 
-template <class Pool>
-Pool* MakePool(Pool*& pool) {
-  if (!pool) pool = new (std::nothrow) Pool();
-  return pool;
-}
-
 }  // namespace
 
 // --- Edges ---
-
-MekRIXUVEdgeCacheAccess::~MekRIXUVEdgeCacheAccess() {
-  if (_Pool) _Pool->Release();
-  _Pool = nullptr;
-  delete _ReadAccess;
-  _ReadAccess = nullptr;
-  delete _Topology;
-  _Topology = nullptr;
-}
-
-MekRIXUVEdgeCacheMemPool* MekRIXUVEdgeCacheAccess::GetMemPool() const { return MakePool(_Pool); }
-
-MekStatus MekRIXUVEdgeCacheAccess::ReleaseMemPool() const { return _Pool ? S_OK : E_FAIL; }
-
-MekRIXUVTopoRIXImpl* MekRIXUVEdgeCacheAccess::GetTopo() const {
-  if (!GetCell()) return nullptr;
-  if (!_Topology)
-    _Topology = new (std::nothrow) MekRIXUVTopoRIXImpl(const_cast<MekRIXUVEdgeCacheAccess*>(this)->Resolution());
-  return _Topology;
-}
-
-MekRIXUVEdgeCacheReadAccess2* MekRIXUVEdgeCacheAccess::GetReadAccess2() const {
-  MekRIXUVTopoRIXImpl* topology = GetTopo();
-  if (!topology) return nullptr;
-  if (!_ReadAccess) _ReadAccess = new (std::nothrow) MekRIXUVEdgeCacheReadAccess2(*topology);
-  return _ReadAccess;
-}
 
 MekStatus MekRIXUVEdgeCacheAccess::AddToCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
                                               const MekRIXUVEdgeMeshRichItf& mesh) {
@@ -173,22 +140,7 @@ MekStatus MekRIXUVEdgeCacheAccess::AddToCache(const MekRIXUVParam& key, const Me
 MekStatus MekRIXUVEdgeCacheAccess::GetBuffersFromCache(const MekRIXUVParam& key,
                                                        const MekSoftwareConfiguration* configuration,
                                                        MekRIXUVEdgeMeshBuffersItf*& out) const {
-  out = nullptr;
-  MekEdge* edge = MekCast<MekEdge>(GetCell());
-  if (!edge) return E_FAIL;
-  MekRIXUVEdgeCacheReadAccess2* access = GetReadAccess2();
-  if (!access) return E_FAIL;
-  access->SetEdgeHandle(edge);
-  MekRIXUVEdgeMeshBuffersItf2* read = nullptr;
-  const MekStatus status = access->GetBuffersFromCache(key, configuration, read);
-  std::unique_ptr<MekRIXUVEdgeMeshBuffersItf2> buffers(read);
-  if (MekFailed(status)) return status;
-  if (!buffers) return S_OK;
-  auto* adapter = new (std::nothrow) MekRIXUVEdgeMeshBuffersAdapter(edge, buffers.get());
-  if (!adapter) return E_FAIL;
-  buffers.release();
-  out = adapter;
-  return status;
+  return ReadBuffers(key, configuration, out);
 }
 
 MekStatus MekRIXUVEdgeCacheAccess::GetCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
@@ -205,33 +157,6 @@ MekStatus MekRIXUVEdgeCacheAccess::GetCache(const MekRIXUVParam& key, const MekS
 }
 
 // --- Faces ---
-
-MekRIXUVFaceCacheAccess::~MekRIXUVFaceCacheAccess() {
-  if (_Pool) _Pool->Release();
-  _Pool = nullptr;
-  delete _ReadAccess;
-  _ReadAccess = nullptr;
-  delete _Topology;
-  _Topology = nullptr;
-}
-
-MekRIXUVFaceCacheMemPool* MekRIXUVFaceCacheAccess::GetMemPool() const { return MakePool(_Pool); }
-
-MekStatus MekRIXUVFaceCacheAccess::ReleaseMemPool() const { return _Pool ? S_OK : E_FAIL; }
-
-MekRIXUVTopoRIXImpl* MekRIXUVFaceCacheAccess::GetTopo() const {
-  if (!GetCell()) return nullptr;
-  if (!_Topology)
-    _Topology = new (std::nothrow) MekRIXUVTopoRIXImpl(const_cast<MekRIXUVFaceCacheAccess*>(this)->Resolution());
-  return _Topology;
-}
-
-MekRIXUVFaceCacheReadAccess2* MekRIXUVFaceCacheAccess::GetReadAccess2() const {
-  MekRIXUVTopoRIXImpl* topology = GetTopo();
-  if (!topology) return nullptr;
-  if (!_ReadAccess) _ReadAccess = new (std::nothrow) MekRIXUVFaceCacheReadAccess2(*topology);
-  return _ReadAccess;
-}
 
 MekStatus MekRIXUVFaceCacheAccess::AddToCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
                                               const MekRIXUVEdgeMeshFetcher& fetcher,
@@ -272,22 +197,7 @@ MekStatus MekRIXUVFaceCacheAccess::AddToCache(const MekRIXUVParam& key, const Me
 MekStatus MekRIXUVFaceCacheAccess::GetBuffersFromCache(const MekRIXUVParam& key,
                                                        const MekSoftwareConfiguration* configuration,
                                                        MekRIXUVFaceMeshBuffersItf*& out) const {
-  out = nullptr;
-  MekFace* face = MekCast<MekFace>(GetCell());
-  if (!face) return E_FAIL;
-  MekRIXUVFaceCacheReadAccess2* access = GetReadAccess2();
-  if (!access) return E_FAIL;
-  access->SetFaceHandle(face);
-  MekRIXUVFaceMeshBuffersItf2* read = nullptr;
-  const MekStatus status = access->GetBuffersFromCache(key, configuration, read);
-  std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> buffers(read);
-  if (MekFailed(status)) return status;
-  if (!buffers) return S_OK;
-  auto* adapter = new (std::nothrow) MekRIXUVFaceMeshBuffersAdapter(face, buffers.get());
-  if (!adapter) return E_FAIL;
-  buffers.release();
-  out = adapter;
-  return status;
+  return ReadBuffers(key, configuration, out);
 }
 
 MekStatus MekRIXUVFaceCacheAccess::GetClassicCache(const MekRIXUVParam& key,
