@@ -10,7 +10,9 @@
 
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
+#include "platform/system/MekError.h"
 #include "platform/system/MekSoftwareConfiguration.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/cache/MekCellCacheBinding.h"
@@ -21,6 +23,7 @@
 #include "tessellation/cache/MekRIXUVFaceCacheReadAccess2.h"
 #include "tessellation/cache/MekRIXUVParam.h"
 #include "tessellation/cache/MekTessClassicConversions.h"
+#include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateCacheItemList.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
@@ -30,6 +33,7 @@
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
 #include "tessellation/views/MekRIXUVTopoRIXImpl.h"
 #include "tests/support/BodyMesh.h"
+#include "tests/support/CacheDebugOptions.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/codec/CapturedFaces.h"
 #include "tests/support/codec/GridFaces.h"
@@ -49,26 +53,6 @@ class Configuration {
 
  private:
   MekSoftwareConfiguration* _Made;
-};
-
-// Sets the debug options for the scope.
-class DebugOptions {
- public:
-  DebugOptions(int classicForm, int checkCompression)
-      : _ClassicForm(MekRIXUVCacheDbg::MekRIXUVCacheUseClassicForm),
-        _Check(MekRIXUVCacheDbg::MekRIXUVCacheCheckCompression) {
-    MekRIXUVCacheDbg::MekRIXUVCacheUseClassicForm = classicForm;
-    MekRIXUVCacheDbg::MekRIXUVCacheCheckCompression = checkCompression;
-  }
-  ~DebugOptions() {
-    MekRIXUVCacheDbg::MekRIXUVCacheUseClassicForm = _ClassicForm;
-    MekRIXUVCacheDbg::MekRIXUVCacheCheckCompression = _Check;
-  }
-  DebugOptions(const DebugOptions&) = delete;
-  DebugOptions& operator=(const DebugOptions&) = delete;
-
- private:
-  int _ClassicForm, _Check;
 };
 
 std::unique_ptr<GridFace> SmallFace() {
@@ -195,7 +179,7 @@ TEST(UVCacheAccesses, ACellWithoutAUVAttributeHasNothingCached) {
 // through the classic views, and the compression check passes against those views for a planar face and an edge
 // without a subdivision.
 TEST(UVCacheAccesses, TheClassicFormStoresClassicEntriesThatTheCheckReadsBack) {
-  const DebugOptions options(1, 1);
+  const CacheDebugOptions options(1, 1);
   const auto face = SmallFace();
   const TestEdgeMesh& edgeMesh = FirstEdgeMesh(*face);
   ASSERT_FALSE(edgeMesh.IsParamSubdivisionAvailable());
@@ -282,7 +266,7 @@ TEST_P(UVCacheAccessesOnBodies, EveryMeshIsStoredCheckedAndReadBack) {
   const auto faces = CaptureFaces(sample);
   int refused = 0;
   for (const int classicForm : {0, 1}) {
-    const DebugOptions options(classicForm, classicForm ? 0 : 1);
+    const CacheDebugOptions options(classicForm, classicForm ? 0 : 1);
     for (std::size_t number = 0; number < faces.size(); ++number) {
       const CapturedFace& captured = *faces[number];
       const std::string name = (classicForm ? "classic, face " : "face ") + std::to_string(number);
@@ -345,5 +329,96 @@ TEST_P(UVCacheAccessesOnBodies, EveryMeshIsStoredCheckedAndReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, UVCacheAccessesOnBodies, testing::ValuesIn(AllBodyNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+// One store of the small face and one read of everything it gives back, by an access of either family. A success
+// must come with the whole mesh.
+template <class Access, class Key>
+MekStatus StoreAndRead(const GridFace& face, const Key& key) {
+  Access access;
+  access.SetCell(*face._Planar._Face);
+  MekStatus status = access.AddToCache(key, nullptr, face._Fetcher, face._Mesh);
+  if (MekFailed(status)) return status;
+  MekRIXUVFaceMeshBuffersItf* read = nullptr;
+  status = access.GetBuffersFromCache(key, nullptr, read);
+  const std::unique_ptr<MekRIXUVFaceMeshBuffersItf> buffers(read);
+  if (MekFailed(status)) return status;
+  EXPECT_NE(read, nullptr);
+  if (!read) return status;
+  unsigned t = 0, b = 0, i = 0;
+  const unsigned* corners = nullptr;
+  bool inMeshOrder = false, owns = false;
+  status = buffers->GetTriangles(t, b, i, true, corners, inMeshOrder, owns);
+  if (MekFailed(status)) return status;
+  EXPECT_EQ(t, face._Mesh.GetNbTriangles());
+  EXPECT_NE(corners, nullptr);
+  unsigned counts[6] = {};
+  const double* groups[6] = {};
+  status =
+      buffers->GetBuffers(false, false, counts[0], groups[0], false, counts[1], groups[1], false, counts[2], groups[2],
+                          true, counts[3], groups[3], true, counts[4], groups[4], true, counts[5], groups[5], owns);
+  if (MekFailed(status)) return status;
+  EXPECT_EQ(counts[3], i);
+  for (int g = 3; g < 6; ++g) EXPECT_TRUE(counts[g] == 0 || groups[g]) << "group " << g;
+  return status;
+}
+
+// Every allocation of a store and read failed in turn, through the UV face access, compressed and in the classic
+// form, and through the classic face access: the out-of-memory error reaches the caller or a failure comes back,
+// never a success with data missing. Under the address sanitizer nothing leaks.
+TEST(UVCacheAccesses, EveryFailedAllocationOfAStoreAndReadReachesTheCaller) {
+  const MekTessellateParamCache classicKey(0.1, 0.1, 0.5, 10, 0, 0, 0, 0);
+  struct Way {
+    const char* _Name;
+    int _ClassicForm;
+    MekStatus (*_Run)(const GridFace&, const MekRIXUVParam&, const MekTessellateParamCache&);
+  };
+  const Way ways[] = {
+      {"UV, compressed", 0,
+       [](const GridFace& f, const MekRIXUVParam& k, const MekTessellateParamCache&) {
+         return StoreAndRead<MekRIXUVFaceCacheAccess>(f, k);
+       }},
+      {"UV, classic form", 1,
+       [](const GridFace& f, const MekRIXUVParam& k, const MekTessellateParamCache&) {
+         return StoreAndRead<MekRIXUVFaceCacheAccess>(f, k);
+       }},
+      {"classic", 0,
+       [](const GridFace& f, const MekRIXUVParam&, const MekTessellateParamCache& k) {
+         return StoreAndRead<MekTessFaceCacheAccess>(f, k);
+       }},
+  };
+  for (const Way& way : ways) {
+    const CacheDebugOptions options(way._ClassicForm, 0);
+    {
+      const auto face = SmallFace();
+      ASSERT_EQ(way._Run(*face, kKey, classicKey), S_OK) << way._Name;
+    }
+    int failures = 0;
+    for (long nth = 1;; ++nth) {
+      const auto face = SmallFace();
+      const TraceCapture trace;
+      MekFailAllocation(nth);
+      MekStatus status = S_OK;
+      try {
+        status = way._Run(*face, kKey, classicKey);
+      } catch (const MekRIXNoMoreMemoryError&) {
+        status = E_OUTOFMEMORY;
+      }
+      if (MekFailAllocation(0) > 0) {
+        EXPECT_EQ(status, S_OK) << way._Name;
+        break;
+      }
+      // A request that has a way round it may fail with the whole mesh still read, which StoreAndRead checks.
+      failures += status != S_OK;
+      EXPECT_TRUE(status == S_OK || status == E_OUTOFMEMORY || status == E_FAIL)
+          << way._Name << ", allocation " << nth << ": " << status;
+      if (HasFailure()) FAIL() << way._Name << ", allocation " << nth;
+    }
+    EXPECT_GT(failures, 3) << way._Name;
+  }
+}
 
 }  // namespace

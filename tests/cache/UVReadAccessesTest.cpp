@@ -25,6 +25,11 @@
 #include "tessellation/views/MekRIXUVFaceMeshCheckStorage.h"
 #include "tessellation/views/MekTessEdgeCacheBuffersView.h"
 #include "tessellation/views/MekTessFaceCacheBuffersView.h"
+#include "tessellation/views/MekUVEdgeCacheReader.h"
+#include "tessellation/views/MekUVFaceCacheReader.h"
+#include "tests/support/BodyMesh.h"
+#include "tests/support/TraceCapture.h"
+#include "tests/support/codec/CapturedFaces.h"
 #include "tests/support/codec/GridFaces.h"
 
 namespace {
@@ -269,53 +274,120 @@ TEST(UVReadAccesses, AnOutOfMemoryErrorWhileAFaceLoadsReachesTheCaller) {
   EXPECT_TRUE(raised) << "some request of the load raises the error";
 }
 
-// Every proper prefix and every single-bit flip of the stored blobs, read through the read accesses and copied out
-// whole (the decoded edge mesh, the check storage of a face): an error, or data the copy accepts. Out-of-memory errors
-// that damaged counts raise are the caller's and count as errors.
+namespace {
+
+// The blob cut to every proper prefix and with every single bit flipped in turn.
+std::vector<std::vector<unsigned char>> Damaged(const Blob& blob) {
+  const std::vector<unsigned char> original(blob.bytes, blob.bytes + blob.size);
+  std::vector<std::vector<unsigned char>> damaged;
+  for (std::size_t length = 1; length < original.size(); ++length)
+    damaged.emplace_back(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length));
+  for (std::size_t bit = 0; bit < 8 * original.size(); ++bit) {
+    damaged.push_back(original);
+    damaged.back()[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+  }
+  return damaged;
+}
+
+// Reads the damaged bytes of a face through the face read access, copying out the view whole into the check storage,
+// and through the face reader, whose triangles must lie in range. Answers whether the copy took it whole.
+bool ReadDamagedFace(AnsweringTopology& topology, MekFace* face) {
+  MekRIXUVFaceCacheReadAccess2 access(topology);
+  access.SetFaceHandle(face);
+  MekRIXUVFaceMeshBuffersItf2* view = nullptr;
+  const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
+  const std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> owned(view);
+  bool whole = false;
+  if (MekSucceeded(status) && view) {
+    MekRIXUVFaceMeshCheckStorage storage;
+    whole = MekSucceeded(storage.FillFromBuffers(face, *view));
+  }
+  const std::unique_ptr<MekUVFaceCacheReader> reader(MekUVFaceCacheReader::Create(topology));
+  if (reader && MekSucceeded(reader->Read(face, kKey, nullptr))) {
+    unsigned t = 0, b = 0, i = 0;
+    const unsigned* corners = nullptr;
+    bool inMeshOrder = false, owns = false;
+    if (reader->GetTriangles(t, b, i, true, corners, inMeshOrder, owns) == S_OK) {
+      for (std::uint64_t k = 0; corners && k < 3ull * t; ++k) EXPECT_LT(corners[k], reader->GetNbPoints());
+    }
+  }
+  return whole;
+}
+
+// The same for an edge, copied out into a decoded edge mesh, and read by the edge reader.
+bool ReadDamagedEdge(AnsweringTopology& topology, MekEdge* edge) {
+  MekRIXUVEdgeCacheReadAccess2 access(topology);
+  access.SetEdgeHandle(edge);
+  MekRIXUVEdgeMeshBuffersItf2* view = nullptr;
+  const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
+  const std::unique_ptr<MekRIXUVEdgeMeshBuffersItf2> owned(view);
+  bool whole = false;
+  if (MekSucceeded(status) && view) {
+    auto* decoded = new MekRIXUVDecodedEdgeMesh;
+    whole = MekSucceeded(decoded->Fill(*view, true));
+    decoded->Release();
+  }
+  const std::unique_ptr<MekUVEdgeCacheReader> reader(MekUVEdgeCacheReader::Create(topology));
+  if (reader) reader->Read(edge, kKey, nullptr);
+  return whole;
+}
+
+// Every damaged form of the blob, found by the topology as a compressed entry. Out-of-memory errors that damaged
+// counts raise are the caller's and count as errors. Answers how many were read whole.
+int ReadEveryDamage(AnsweringTopology& topology, const Blob& blob, MekFace* face, MekEdge* edge) {
+  int whole = 0;
+  for (const auto& bytes : Damaged(blob)) {
+    topology._Found = S_OK;
+    topology._Version = blob.version;
+    topology._Bytes = bytes.data();
+    topology._Size = static_cast<unsigned>(bytes.size());
+    try {
+      whole += face ? ReadDamagedFace(topology, face) : ReadDamagedEdge(topology, edge);
+    } catch (const MekRIXNoMoreMemoryError&) {
+    }
+  }
+  return whole;
+}
+
+}  // namespace
+
+// Every proper prefix and every single-bit flip of the stored blobs, read through the read accesses and the readers
+// and copied out whole (the decoded edge mesh, the check storage of a face): an error, or data the copy accepts.
 TEST(UVReadAccesses, DamagedBlobsGiveAnErrorOrInRangeData) {
   Fixture fixture;
   for (const bool ofFace : {false, true}) {
     const Blob& blob = ofFace ? fixture._FaceBlob : fixture._EdgeBlob;
-    const std::vector<unsigned char> original(blob.bytes, blob.bytes + blob.size);
-    std::vector<std::vector<unsigned char>> damaged;
-    for (std::size_t length = 1; length < original.size(); ++length)
-      damaged.emplace_back(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length));
-    for (std::size_t bit = 0; bit < 8 * original.size(); ++bit) {
-      damaged.push_back(original);
-      damaged.back()[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+    const int whole = ReadEveryDamage(fixture._Topology, blob, ofFace ? fixture._Face->_Planar._Face : nullptr,
+                                      fixture._EdgeMesh.GetEdge());
+    RecordProperty(ofFace ? "faces read" : "edges read", whole);
+    EXPECT_LT(whole, static_cast<int>(Damaged(blob).size())) << "damage is found in some of them";
+  }
+}
+
+// The same on real faces: the first face of each of these built-in bodies that the codec takes, and its first edge.
+TEST(UVReadAccesses, DamagedBlobsOfRealFacesGiveAnErrorOrInRangeData) {
+  for (const char* body : {"box", "plate_with_holes", "cone", "extruded_spline"}) {
+    const SampleBody sample = LoadNamedBody(body);
+    const auto faces = CaptureFaces(sample);
+    const TraceCapture trace;
+    bool found = false;
+    for (const auto& captured : faces) {
+      Blob faceBlob, edgeBlob;
+      if (MekRIXUVCacheAccess2::CompressFaceMesh(*captured->_Face, kKey, nullptr, captured->_Fetcher, captured->_Mesh,
+                                                 faceBlob.size, faceBlob.bytes, faceBlob.version) != S_OK)
+        continue;
+      const auto& [edge, edgeMesh] = *captured->_EdgeMeshes.begin();
+      ASSERT_EQ(MekRIXUVCacheAccess2::CompressEdgeMesh(*const_cast<MekEdge*>(edge), kKey, nullptr, *edgeMesh,
+                                                       edgeBlob.size, edgeBlob.bytes, edgeBlob.version),
+                S_OK)
+          << body;
+      AnsweringTopology topology;
+      ReadEveryDamage(topology, faceBlob, captured->_Face, nullptr);
+      ReadEveryDamage(topology, edgeBlob, nullptr, const_cast<MekEdge*>(edge));
+      if (HasFatalFailure()) FAIL() << body;
+      found = true;
+      break;
     }
-    int read = 0;
-    for (const auto& bytes : damaged) {
-      fixture.Compressed(ofFace);
-      fixture._Topology._Bytes = bytes.data();
-      fixture._Topology._Size = static_cast<unsigned>(bytes.size());
-      try {
-        if (ofFace) {
-          MekRIXUVFaceCacheReadAccess2 access(fixture._Topology);
-          access.SetFaceHandle(fixture._Face->_Planar._Face);
-          MekRIXUVFaceMeshBuffersItf2* view = nullptr;
-          const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
-          const std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> owned(view);
-          if (MekSucceeded(status) && view) {
-            MekRIXUVFaceMeshCheckStorage storage;
-            read += MekSucceeded(storage.FillFromBuffers(fixture._Face->_Planar._Face, *view));
-          }
-        } else {
-          MekRIXUVEdgeCacheReadAccess2 access(fixture._Topology);
-          access.SetEdgeHandle(fixture._EdgeMesh.GetEdge());
-          MekRIXUVEdgeMeshBuffersItf2* view = nullptr;
-          const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
-          const std::unique_ptr<MekRIXUVEdgeMeshBuffersItf2> owned(view);
-          if (MekSucceeded(status) && view) {
-            auto* decoded = new MekRIXUVDecodedEdgeMesh;
-            read += MekSucceeded(decoded->Fill(*view, true));
-            decoded->Release();
-          }
-        }
-      } catch (const MekRIXNoMoreMemoryError&) {
-      }
-    }
-    RecordProperty(ofFace ? "faces read" : "edges read", read);
-    EXPECT_LT(read, static_cast<int>(damaged.size())) << "damage is found in some of them";
+    EXPECT_TRUE(found) << body << ": the codec takes some face";
   }
 }
