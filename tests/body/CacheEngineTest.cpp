@@ -13,6 +13,7 @@
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekError.h"
 #include "platform/system/MekProgressBar.h"
+#include "platform/system/MekReports.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/body/MekTessCacheBuilder.h"
@@ -21,6 +22,7 @@
 #include "tessellation/core/MekTessHooks.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/core/MekTessSettings.h"
+#include "tessellation/frontend/MekTessellate.h"
 #include "tests/support/Sheets.h"
 
 namespace {
@@ -309,6 +311,21 @@ TEST(CacheFailures, AFailedRunLeavesNoData) {
   }
 }
 
+TEST(CacheFailures, CellsWithoutAFactoryFailTheRun) {
+  SampleBody box = MakeBuiltInBody("box");
+  const MekTessParamToken token = Define(*box._Body, Explicit(box._Sag));
+  const MekFace* face = box._Body->GetFaces().front();
+  MekFace orphan(*face->GetSurface(), face->GetOrientation(), *face->GetLimits());
+  ASSERT_FALSE(orphan.GetFactory());
+  MekTessCacheBuilder builder(&orphan, token);
+  EXPECT_EQ(builder.Run(), E_FAIL) << "the run that finds no factory fails";
+  const MekTessDataCache* data = nullptr;
+  EXPECT_EQ(Engine::GetExistingTessellationData(&orphan, token, data), S_FALSE);
+  MekTessFaceDataCache* computed = nullptr;
+  EXPECT_EQ(Engine::GetTessellationData(&orphan, token, computed), E_FAIL);
+  EXPECT_FALSE(computed);
+}
+
 TEST(CacheFailures, RunningOutOfMemoryReachesTheCallerAndLeavesNoData) {
   SampleBody box = MakeBuiltInBody("box");
   const MekTessParamToken token = Define(*box._Body, Explicit(box._Sag));
@@ -458,6 +475,58 @@ TEST(CacheContentFaces, AFaceListLimitsTheStoreToItsFaces) {
   ASSERT_EQ(Engine::GenerateTessCacheForEntireBody(box._Body, token, two, 0, 0, nullptr), S_OK);
   for (std::size_t face = 0; face < faces.size(); ++face)
     EXPECT_EQ(FaceData(faces[face], token) != nullptr, face < 2) << face;
+}
+
+// Hands a run's faces on to a cache store with a point count short of the points by some, as a run would that
+// numbered its points past the count it gave.
+class ShortOfPoints final : public MekTessStore {
+ public:
+  ShortOfPoints(MekTessCacheStore& store, int shortBy) : _Store(store), _ShortBy(shortBy) {}
+
+  bool DoYouNeed(MekCell* cell) override { return _Store.DoYouNeed(cell); }
+
+  void StoreFace(MekGeometry* face, const MekTessFaceFlags& flags, int pointCount, MekTessPointIter* points,
+                 int stripCount, MekTessStripeIter* strips, int fanCount, MekTessFanIter* fans, int polygonCount,
+                 MekTessPolyIter* polygons, int triangleCount, MekTessTrianIter* triangles) override {
+    StoreFace(face, flags, pointCount, points, stripCount, strips, fanCount, fans, polygonCount, polygons,
+              triangleCount, triangles, nullptr);
+  }
+  void StoreFace(MekGeometry* face, const MekTessFaceFlags& flags, int pointCount, MekTessPointIter* points,
+                 int stripCount, MekTessStripeIter* strips, int fanCount, MekTessFanIter* fans, int polygonCount,
+                 MekTessPolyIter* polygons, int triangleCount, MekTessTrianIter* triangles,
+                 MekTessFaceIncrInfo* info) override {
+    _Store.StoreFace(face, flags, pointCount - _ShortBy, points, stripCount, strips, fanCount, fans, polygonCount,
+                     polygons, triangleCount, triangles, info);
+  }
+
+ private:
+  MekTessCacheStore& _Store;
+  int _ShortBy;
+};
+
+TEST(CacheContentPoints, APointNumberPastTheCountIsReportedAndFailsTheStore) {
+  for (const int shortBy : {0, 1}) {
+    SampleBody box = MakeBuiltInBody("box");
+    const MekTessParamToken token = Define(*box._Body, Explicit(box._Sag));
+    MekTessCacheBuilder builder(box._Body, token, nullptr, nullptr, nullptr, nullptr, 0, 0);
+    MekTessCacheStore cacheStore(builder);
+    ShortOfPoints store(cacheStore, shortBy);
+    MekTessellate mesher(nullptr, MekTessSettings(box._Sag));
+    for (MekFace* face : box._Body->GetFaces()) mesher.AddFace(face);
+    MekClearReports();
+    ASSERT_EQ(mesher.Run(store), MekTessDiagnosticDone);
+    mesher.GetFaces(store);
+    EXPECT_EQ(cacheStore.IsOk(), shortBy == 0) << shortBy;
+    // One report: once the store has failed, it takes nothing more.
+    EXPECT_EQ(MekGetReports().nullPointers, shortBy);
+    // Each face of the box is meshed on its four corners.
+    int stored = 0;
+    for (const MekFace* face : box._Body->GetFaces())
+      if (const auto* mesh = static_cast<const MekTessFaceDataCache*>(builder.FindFinalMesh(face)))
+        stored += mesh->GetNbPoints() == 4 ? 1 : 0;
+    EXPECT_EQ(stored, shortBy == 0 ? 6 : 0) << shortBy;
+  }
+  MekClearReports();
 }
 
 // --- Tokens, on demand, and the incremental form ---
