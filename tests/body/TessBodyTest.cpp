@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/model/MekRIXTessID.h"
 #include "platform/model/MekRIXTessParam.h"
 #include "platform/polyhedral/MekIPolyPoint.h"
@@ -162,6 +164,51 @@ TEST(TessBody, RunAnswersANullBodyWhenItCannotMakeOne) {
   EXPECT_FALSE(MekTessBodyBuilderCaptureObserver::IsCaptureEnabled()) << "record and replay are inert";
 }
 
+// The references that a counted object holds.
+int ReferencesOf(const MekBaseUnknown& object) {
+  const int count = object.AddRef() - 1;
+  object.Release();
+  return count;
+}
+
+std::vector<MekRIXTessBody*> Walk(const MekTessBodyBuilder& builder) {
+  std::vector<MekRIXTessBody*> walked;
+  for (MekTessBodyBuilder::Iterator it(builder); !it.End(); ++it) walked.push_back(*it);
+  return walked;
+}
+
+TEST(TessBodyBuilder, ItsIteratorWalksTheEarlierBodiesInOrderAndCopiesHoldTheirOwnReferences) {
+  SampleBody box = MakeBuiltInBody("box");
+  MekTessBodyBuilder builder;
+  builder.SetBody(box._Body);
+  builder.SetTessParam(Explicit(box._Sag));
+  Made first;
+  Made second;
+  ASSERT_EQ(builder.Run(first.body), S_OK);
+  ASSERT_EQ(builder.Run(second.body), S_OK);
+  EXPECT_TRUE(Walk(builder).empty());
+
+  MekTessBodyBuilder incremental;
+  incremental.AddTessBody(first.body);
+  incremental.AddTessBody(second.body);
+  EXPECT_EQ(Walk(incremental), (std::vector<MekRIXTessBody*>{first.body, second.body}));
+  EXPECT_EQ(ReferencesOf(*first.body), 2);
+  {
+    MekTessBodyBuilder copy(incremental);
+    EXPECT_EQ(Walk(copy), Walk(incremental));
+    EXPECT_EQ(ReferencesOf(*first.body), 3);
+    MekTessBodyBuilder assigned;
+    assigned.AddTessBody(second.body);
+    assigned = incremental;
+    EXPECT_EQ(ReferencesOf(*first.body), 4);
+    EXPECT_EQ(ReferencesOf(*second.body), 4);
+  }
+  EXPECT_EQ(ReferencesOf(*second.body), 2);
+  incremental.RemoveTessBody(first.body);
+  EXPECT_EQ(Walk(incremental), (std::vector<MekRIXTessBody*>{second.body}));
+  EXPECT_EQ(ReferencesOf(*first.body), 1);
+}
+
 TEST(TessBody, ASecondDynamicBodyOfEqualParametersHasFaces) {
   SampleBody box = MakeBuiltInBody("box");
   Declining declining;
@@ -235,12 +282,18 @@ TEST(TessBodyVertices, AFaceClosedOnItselfHasNoSurfaceVertices) {
   ASSERT_EQ(builder.Run(made.body), S_OK);
   for (MekFace* face : cylinder._Body->GetFaces()) {
     if (face->GetSurface()->IsATypeOf(MekPlaneType)) continue;
-    MekVertex* vertex = cylinder._Body->GetVertices().front();
-    for (int call = 0; call < 2; ++call) {
-      MekIPolySurfaceVertex* point = nullptr;
-      EXPECT_EQ(made.body->GetPolyPoint(face, vertex, point), E_FAIL) << call;
-      EXPECT_FALSE(point);
-    }
+    MekIPolySurface* surface = nullptr;
+    ASSERT_EQ(made.body->GetPolySurface(face, surface, nullptr), S_OK);
+    const MekRef<MekIPolySurface> held = MekRef<MekIPolySurface>::Adopt(surface);
+    // Both vertices lie on the seam, each at two surface vertices: the map fails, and keeps failing, for either.
+    for (MekVertex* vertex : cylinder._Body->GetVertices())
+      for (int call = 0; call < 2; ++call) {
+        MekIPolySurfaceVertex* point = nullptr;
+        EXPECT_EQ(made.body->GetPolySurfaceVertex(face, vertex, *surface, point), E_FAIL) << call;
+        EXPECT_FALSE(point);
+        EXPECT_EQ(made.body->GetPolyPoint(face, vertex, point), E_FAIL) << call;
+        EXPECT_FALSE(point);
+      }
   }
 }
 
