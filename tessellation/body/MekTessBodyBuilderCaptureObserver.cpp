@@ -63,6 +63,7 @@ MekechExt* MekTessBodyBuilderCaptureObserver::HasOmbrixExtension(unsigned char c
   if (!_Extension && create)
     if (MekechExt* found = MekechBehavior_FromPlovLateType(GetName())) {
       _Extension = MekRef<MekechExt>(found);
+      found->BindObject(this);
       found->Release();
     }
   return _Extension.Get();
