@@ -672,3 +672,47 @@ TEST(ClassicCacheAccesses, AFaceCacheWithCountsOrIndicesTooLargeReadsInRange) {
 }
 
 }  // namespace
+
+// The ways a store fails: a mesh that neither converts nor compresses (a tangent missing), a face mesh without its
+// face; nothing is filed then. Under the classic form an edge keeps its parameter subdivision.
+TEST(ClassicCacheAccesses, FailedStoresFileNothingAndTheClassicFormKeepsTheSubdivision) {
+  const auto face = MakeGridFace(GridPlan(4, 3, {}, [](GridFacePlan& plan) {
+    plan._EdgesPerSide = 2;
+    plan._Subdivisions = true;
+  }));
+  MekEdge* edge = face->_EdgeMeshes.begin()->second->GetEdge();
+  TestEdgeMesh broken;
+  broken._Edge = edge;
+  broken._Coords = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  broken._Tangents = {{1, 0, 0}};
+  const std::string line = "Edge[" + std::to_string(edge->GetPersistentTag()) + "]  Mesh Compression Failed!\n";
+  for (const int classicForm : {0, 1}) {
+    const CacheDebugOptions options(classicForm, 0);
+    MekTessEdgeCacheAccess access;
+    access.SetCell(*edge);
+    const TraceCapture trace;
+    EXPECT_EQ(access.AddToCache(kKey, nullptr, broken), classicForm ? E_OUTOFMEMORY : E_FAIL) << classicForm;
+    EXPECT_EQ(trace.Text(), classicForm ? "" : line) << classicForm;
+    EXPECT_FALSE(HasClassicAttribute(*edge)) << classicForm;
+  }
+  TestFaceMesh faceless = face->_Mesh;
+  faceless._Face = nullptr;
+  MekTessFaceCacheAccess faces;
+  faces.SetCell(*face->_Planar._Face);
+  EXPECT_EQ(faces.AddToCache(kKey, nullptr, face->_Fetcher, faceless), E_OUTOFMEMORY);
+  EXPECT_FALSE(HasClassicAttribute(*face->_Planar._Face));
+
+  TestEdgeMesh subdivided = *face->_EdgeMeshes.begin()->second;
+  subdivided._Subdivision = face->_Mesh._Edges.at(edge)._Subdivision;
+  ASSERT_FALSE(subdivided._Subdivision.empty());
+  const CacheDebugOptions options(1, 0);
+  MekTessEdgeCacheAccess access;
+  access.SetCell(*edge);
+  ASSERT_EQ(access.AddToCache(kKey, nullptr, subdivided), S_OK);
+  const MekRIXUVTopoRIXImpl topology(MekCellCacheResolution(edge));
+  MekTessEdgeDataCache* cache = nullptr;
+  ASSERT_EQ(topology.GetClassicEdgeCache(edge, kKey, nullptr, cache), S_OK);
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->_Subdivision, subdivided._Subdivision);
+  cache->Release();
+}

@@ -258,15 +258,31 @@ namespace {
 
 class UVCacheAccessesOnBodies : public testing::TestWithParam<std::string> {};
 
+// A cell's UV cache read without decoding holds one form: a blob, or under the classic form a classic data cache.
+void ExpectOneFormOnCell(const MekCell& cell, bool classic, const std::string& name) {
+  unsigned size = 0;
+  const unsigned char* blob = nullptr;
+  MekRIXUVTessCodeVersion version;
+  EXPECT_EQ(MekRIXUVCacheAccess::GetMeshBufferOfCell(&cell, kKey, nullptr, ResolutionOf(cell), size, blob, version),
+            classic ? S_FALSE : S_OK)
+      << name;
+  const MekTessDataCache* cache = nullptr;
+  EXPECT_EQ(MekRIXUVCacheAccess::GetClassicCacheOfCell(&cell, kKey, nullptr, ResolutionOf(cell), cache),
+            classic ? S_OK : E_FAIL)
+      << name;
+  EXPECT_EQ(cache != nullptr, classic) << name;
+  if (cache) cache->Release();
+}
+
 // Every edge and face that the mesher makes of a body, stored compressed with the check on and read back; a face the
 // codec refuses (a loop of one closed edge) gives E_FAIL with its line, and the face gets no entry and no attribute.
-// Then the same meshes under the classic form.
+// Then the same meshes under the classic form, where the check reads them back through the classic views.
 TEST_P(UVCacheAccessesOnBodies, EveryMeshIsStoredCheckedAndReadBack) {
   const SampleBody sample = LoadNamedBody(GetParam());
   const auto faces = CaptureFaces(sample);
   int refused = 0;
   for (const int classicForm : {0, 1}) {
-    const CacheDebugOptions options(classicForm, classicForm ? 0 : 1);
+    const CacheDebugOptions options(classicForm, 1);
     for (std::size_t number = 0; number < faces.size(); ++number) {
       const CapturedFace& captured = *faces[number];
       const std::string name = (classicForm ? "classic, face " : "face ") + std::to_string(number);
@@ -283,6 +299,7 @@ TEST_P(UVCacheAccessesOnBodies, EveryMeshIsStoredCheckedAndReadBack) {
         ASSERT_EQ(access.GetBuffersFromCache(kKey, nullptr, buffers), S_OK) << name;
         EXPECT_EQ(buffers->GetNbPoints(), edgeMesh->GetNbPoints()) << name;
         delete buffers;
+        ExpectOneFormOnCell(*edge, classicForm == 1, name);
       }
       MekFace& face = *captured._Face;
       if (classicForm == 0) {
@@ -308,6 +325,7 @@ TEST_P(UVCacheAccessesOnBodies, EveryMeshIsStoredCheckedAndReadBack) {
       }
       ASSERT_EQ(status, S_OK) << name << ": " << trace.Text();
       EXPECT_EQ(buffer, classicForm ? S_FALSE : S_OK) << name;
+      ExpectOneFormOnCell(face, classicForm == 1, name);
       const MekTessFaceDataCache* classic = nullptr;
       EXPECT_EQ(access.GetClassicCache(kKey, nullptr, classic), classicForm ? S_OK : E_FAIL) << name;
       EXPECT_EQ(classic != nullptr, classicForm == 1) << name;
