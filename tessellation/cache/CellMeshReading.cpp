@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/model/MekTessFaceDataCache.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/cache/MekRIXUVEdgeCacheReadAccess2.h"
@@ -104,6 +105,18 @@ MekStatus MekCellMeshReading<Kind>::GetBuffersFromCache(MekCell* cell, ReadAcces
                                                         const MekSoftwareConfiguration* configuration,
                                                         Buffers*& out) const {
   return Read(cell, access, key, configuration, out);
+}
+
+MekStatus MekAsFaceCache(MekStatus status, MekTessDataCache* cache, const MekTessFaceDataCache*& out) {
+  out = nullptr;
+  if (status != S_OK) {
+    if (cache) cache->Release();
+    return status;
+  }
+  out = dynamic_cast<const MekTessFaceDataCache*>(cache);
+  if (out) return S_OK;
+  if (cache) cache->Release();
+  return E_FAIL;
 }
 
 template class MekCellMeshReading<MekEdgeMeshCells>;

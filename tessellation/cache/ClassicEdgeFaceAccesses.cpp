@@ -84,13 +84,9 @@ MekStatus MekTessEdgeCacheAccess::GetCache(const MekTessellateParamCache& key,
   MekRIXUVEdgeCacheMemPool* pool = GetMemPool();
   if (!GetCell() || !pool) return E_FAIL;
   out = nullptr;
-  auto* self = const_cast<MekTessEdgeCacheAccess*>(this);
-  MekRIXTessCacheAttribute* attribute = nullptr;
-  const MekStatus found = self->FindAttribute(attribute);
-  if (MekFailed(found)) return found;
-  if (!attribute) return found == S_OK ? E_FAIL : found;
-  return attribute->GetItemList().GetEdgeMesh(key, configuration, self->Resolution(), GetCell(), pool, out,
-                                              kNoLevelCheck);
+  return InAttribute<MekRIXTessCacheAttribute>([&](const MekTessellateCacheItemList& items, double resolution) {
+    return items.GetEdgeMesh(key, configuration, resolution, GetCell(), pool, out, kNoLevelCheck);
+  });
 }
 
 // --- Faces ---
@@ -123,20 +119,9 @@ MekStatus MekTessFaceCacheAccess::GetClassicCache(const MekTessellateParamCache&
                                                   const MekSoftwareConfiguration* configuration,
                                                   const MekTessFaceDataCache*& out) const {
   out = nullptr;
-  auto* self = const_cast<MekTessFaceCacheAccess*>(this);
-  MekRIXTessCacheAttribute* attribute = nullptr;
-  const MekStatus found = self->FindAttribute(attribute);
-  if (MekFailed(found)) return found;
-  if (!attribute) return found == S_OK ? E_FAIL : found;
-  MekTessDataCache* cache = nullptr;
-  const MekStatus status =
-      attribute->GetItemList().GetDataCache(key, configuration, self->Resolution(), GetCell(), cache, kNoLevelCheck);
-  if (status != S_OK) {
-    if (cache) cache->Release();
-    return status;
-  }
-  out = dynamic_cast<const MekTessFaceDataCache*>(cache);
-  if (out) return S_OK;
-  if (cache) cache->Release();  // the item of an edge, or one that holds a blob
-  return E_FAIL;
+  return InAttribute<MekRIXTessCacheAttribute>([&](const MekTessellateCacheItemList& items, double resolution) {
+    MekTessDataCache* cache = nullptr;
+    const MekStatus status = items.GetDataCache(key, configuration, resolution, GetCell(), cache, kNoLevelCheck);
+    return MekAsFaceCache(status, cache, out);
+  });
 }

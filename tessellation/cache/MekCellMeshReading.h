@@ -14,6 +14,8 @@ class MekRIXUVFaceMeshBuffersItf;
 class MekRIXUVParam;
 class MekRIXUVTopoRIXImpl;
 class MekSoftwareConfiguration;
+class MekTessDataCache;
+class MekTessFaceDataCache;
 class MekTessellateParamCache;
 
 // The types that reading one kind of cell goes through.
@@ -100,6 +102,19 @@ class MekCellMeshAccess : public Base {
   MekStatus ReleaseMemPool() const { return _Reading.ReleaseMemPool(); }
 
  protected:
+  // The bound cell's attribute of the family, looked up without creation, and what the lookup answers of its list
+  // and the access's resolution: a failing attribute lookup as it came, and no attribute as that lookup said (S_FALSE),
+  // or E_FAIL when it said S_OK, as in container mode.
+  template <class Attribute, class Lookup>
+  MekStatus InAttribute(Lookup lookup) const {
+    auto* self = const_cast<MekCellMeshAccess*>(this);
+    Attribute* attribute = nullptr;
+    const MekStatus found = self->FindAttribute(attribute);
+    if (MekFailed(found)) return found;
+    if (!attribute) return found == S_OK ? E_FAIL : found;
+    return lookup(attribute->GetItemList(), self->Resolution());
+  }
+
   // The bound cell's entry in the first-generation adapter, which the caller deletes.
   template <class Key>
   MekStatus ReadBuffers(const Key& key, const MekSoftwareConfiguration* configuration,
@@ -110,3 +125,7 @@ class MekCellMeshAccess : public Base {
  private:
   MekCellMeshReading<Kind> _Reading;
 };
+
+// The face cache of what an item list's GetDataCache answered, whose reference passes to out: a failure or S_FALSE as
+// it came, with out null; E_FAIL for success without a face cache (the item of an edge, or one that holds a blob).
+MekStatus MekAsFaceCache(MekStatus status, MekTessDataCache* cache, const MekTessFaceDataCache*& out);

@@ -58,6 +58,11 @@ class MekRIXUVCacheAccess {
   double Resolution() { return _Binding.Resolution(); }
   // Takes the attribute off the cell when its list is empty, and forgets it.
   void DetachIfEmpty(MekRIXUVCacheAttribute& attribute);
+  // Stores a mesh of the bound cell: its classic form under the classic-form debug option, else its compression, which
+  // the UV attribute takes over; then, when the check option is on and the store succeeded, the check of what was
+  // stored, whose failure leaves the entry in place. Store is the cell kind's: MakeClassic, Prepare, Compress, Check.
+  template <class Store>
+  MekStatus StoreMesh(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, const Store& store);
 
  private:
   MekCellCacheBinding<MekRIXUVCacheAttribute> _Binding;

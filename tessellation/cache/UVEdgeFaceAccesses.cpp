@@ -52,54 +52,110 @@ MekStatus CheckFailed(const char* kind, const MekCell& cell, const char* what) {
 constexpr const char* kDummyFailed = "Mesh Dummy Decompression Failed!";
 constexpr const char* kNotSame = "Mesh not same after Decompression!";
 
-// Reads the entry just stored under the key back and compares it with the source mesh.
-MekStatus CheckEdge(MekEdge& edge, const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
-                    const MekRIXUVEdgeMeshRichItf& source) {
-  MekRIXUVTopoRIXImpl topology(MekCellCacheResolution(&edge));
-  MekRIXUVEdgeCacheReadAccess2 access(topology);
-  access.SetEdgeHandle(&edge);
-  MekRIXUVEdgeMeshBuffersItf2* read = nullptr;
+void SetHandle(MekRIXUVEdgeCacheReadAccess2& access, MekEdge& edge) { access.SetEdgeHandle(&edge); }
+void SetHandle(MekRIXUVFaceCacheReadAccess2& access, MekFace& face) { access.SetFaceHandle(&face); }
+
+// Reads the entry just stored under the key through a topology and a read access made for the check alone, at the
+// resolution of the cell's factory, and hands the read's status and buffers to the comparison.
+template <class ReadAccess, class Buffers, class Cell, class Compare>
+MekStatus ReadBack(Cell& cell, const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
+                   Compare compare) {
+  MekRIXUVTopoRIXImpl topology(MekCellCacheResolution(&cell));
+  ReadAccess access(topology);
+  SetHandle(access, cell);
+  Buffers* read = nullptr;
   const MekStatus status = access.GetBuffersFromCache(key, configuration, read);
-  const std::unique_ptr<MekRIXUVEdgeMeshBuffersItf2> buffers(read);
-  if (MekFailed(status)) return E_FAIL;
-  if (!buffers) return E_OUTOFMEMORY;
-  const std::unique_ptr<MekRIXUVDecodedEdgeMesh, MeshRelease> decoded(new (std::nothrow) MekRIXUVDecodedEdgeMesh);
-  if (!decoded) return E_OUTOFMEMORY;
-  if (MekFailed(decoded->Fill(*buffers, kBracket))) return CheckFailed("Edge", edge, kDummyFailed);
-  const MekRIXUVEdgeMeshView view(decoded.get(), &edge);
-  if (!CompareEdgeMeshes(source, view)) return CheckFailed("Edge", edge, kNotSame);
-  return S_OK;
+  const std::unique_ptr<Buffers> buffers(read);
+  return compare(status, buffers.get());
 }
 
-MekStatus CheckFace(MekFace& face, const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
-                    const MekRIXUVFaceMeshRichItf& source) {
-  MekRIXUVTopoRIXImpl topology(MekCellCacheResolution(&face));
-  MekRIXUVFaceCacheReadAccess2 access(topology);
-  access.SetFaceHandle(&face);
-  MekRIXUVFaceMeshBuffersItf2* read = nullptr;
-  const MekStatus status = access.GetBuffersFromCache(key, configuration, read);
-  const std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> buffers(read);
-  if (MekFailed(status) || !buffers) return E_FAIL;
-  MekRIXUVFaceMeshCheckStorage storage;
-  if (MekFailed(storage.FillFromBuffers(&face, *buffers))) return CheckFailed("Face", face, kDummyFailed);
-  if (!MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(source, storage)) return CheckFailed("Face", face, kNotSame);
-  return S_OK;
-}
+// How each kind of cell is stored: its classic form, its compression, and the check of what was stored, which
+// decodes an edge into a decoded edge mesh and a face into a check storage before comparing with the source.
+struct EdgeStore {
+  MekEdge& _Edge;
+  const MekRIXUVEdgeMeshRichItf& _Mesh;
 
-// Files a blob that a driver made in the cell's UV attribute, which takes it over; a blob left over is freed.
-MekStatus FileBlob(MekRIXUVCacheAttribute* attribute, MekStatus found, const MekCell& cell, const MekRIXUVParam& key,
-                   const MekSoftwareConfiguration* configuration, double resolution,
-                   const MekRIXUVTessCodeVersion& version, unsigned char*& blob, unsigned size) {
-  MekStatus status = E_FAIL;
-  if (found == S_OK && attribute) {
-    std::uint32_t size32 = size;
-    status = attribute->GetItemList().AddOrOverwrite(&cell, key, configuration, resolution, version, blob, size32);
+  MekTessDataCache* MakeClassic() const { return MakeClassicEdgeCache(_Mesh, kWithSubdivision); }
+  bool Prepare() const { return true; }
+  MekStatus Compress(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, unsigned& size,
+                     unsigned char*& blob, MekRIXUVTessCodeVersion& version) const {
+    return MekRIXUVCacheAccess2::CompressEdgeMesh(_Edge, key, configuration, _Mesh, size, blob, version);
   }
-  FreeBlob(blob);
-  return status;
-}
+  MekStatus Check(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration) const {
+    return ReadBack<MekRIXUVEdgeCacheReadAccess2, MekRIXUVEdgeMeshBuffersItf2>(
+        _Edge, key, configuration, [this](MekStatus status, MekRIXUVEdgeMeshBuffersItf2* buffers) {
+          if (MekFailed(status)) return E_FAIL;
+          if (!buffers) return E_OUTOFMEMORY;
+          const std::unique_ptr<MekRIXUVDecodedEdgeMesh, MeshRelease> decoded(new (std::nothrow)
+                                                                                  MekRIXUVDecodedEdgeMesh);
+          if (!decoded) return E_OUTOFMEMORY;
+          if (MekFailed(decoded->Fill(*buffers, kBracket))) return CheckFailed("Edge", _Edge, kDummyFailed);
+          const MekRIXUVEdgeMeshView view(decoded.get(), &_Edge);
+          if (!CompareEdgeMeshes(_Mesh, view)) return CheckFailed("Edge", _Edge, kNotSame);
+          return S_OK;
+        });
+  }
+};
+
+struct FaceStore {
+  const MekRIXUVFaceCacheAccess& _Access;
+  MekFace& _Face;
+  const MekRIXUVEdgeMeshFetcher& _Fetcher;
+  const MekRIXUVFaceMeshRichItf& _Mesh;
+
+  MekTessDataCache* MakeClassic() const { return MakeClassicFaceCache(_Mesh, kFollowingSurface); }
+  // A compressed face needs the access's face pool.
+  bool Prepare() const { return _Access.GetMemPool() != nullptr; }
+  MekStatus Compress(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration, unsigned& size,
+                     unsigned char*& blob, MekRIXUVTessCodeVersion& version) const {
+    return MekRIXUVCacheAccess2::CompressFaceMesh(_Face, key, configuration, _Fetcher, _Mesh, size, blob, version);
+  }
+  MekStatus Check(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration) const {
+    return ReadBack<MekRIXUVFaceCacheReadAccess2, MekRIXUVFaceMeshBuffersItf2>(
+        _Face, key, configuration, [this](MekStatus status, MekRIXUVFaceMeshBuffersItf2* buffers) {
+          if (MekFailed(status) || !buffers) return E_FAIL;
+          MekRIXUVFaceMeshCheckStorage storage;
+          if (MekFailed(storage.FillFromBuffers(&_Face, *buffers))) return CheckFailed("Face", _Face, kDummyFailed);
+          if (!MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(_Mesh, storage))
+            return CheckFailed("Face", _Face, kNotSame);
+          return S_OK;
+        });
+  }
+};
 
 }  // namespace
+
+template <class Store>
+MekStatus MekRIXUVCacheAccess::StoreMesh(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
+                                         const Store& store) {
+  MekStatus status = E_FAIL;
+  if (MekRIXUVCacheDbg::MekRIXUVCacheUseClassicForm != 0) {
+    MekTessDataCache* cache = store.MakeClassic();
+    if (!cache) return E_OUTOFMEMORY;
+    status = AddToCellCache(key, configuration, cache);
+    cache->Release();
+  } else {
+    if (!store.Prepare()) return E_FAIL;
+    unsigned size = 0;
+    unsigned char* blob = nullptr;
+    MekRIXUVTessCodeVersion version;
+    status = store.Compress(key, configuration, size, blob, version);
+    if (status == S_OK) {
+      // The attribute's list takes the blob over; a blob left over is freed below.
+      MekRIXUVCacheAttribute* attribute = nullptr;
+      const MekStatus found = FindOrCreateAttribute(attribute, kCreate);
+      status = E_FAIL;
+      if (found == S_OK && attribute) {
+        std::uint32_t size32 = size;
+        status =
+            attribute->GetItemList().AddOrOverwrite(GetCell(), key, configuration, Resolution(), version, blob, size32);
+      }
+    }
+    FreeBlob(blob);
+  }
+  if (status == S_OK && MekRIXUVCacheDbg::MekRIXUVCacheCheckCompression != 0) status = store.Check(key, configuration);
+  return status;
+}
 
 // --- Edges ---
 
@@ -107,28 +163,7 @@ MekStatus MekRIXUVEdgeCacheAccess::AddToCache(const MekRIXUVParam& key, const Me
                                               const MekRIXUVEdgeMeshRichItf& mesh) {
   MekEdge* edge = MekCast<MekEdge>(GetCell());
   if (!edge) return E_FAIL;
-  MekStatus status = S_OK;
-  if (MekRIXUVCacheDbg::MekRIXUVCacheUseClassicForm != 0) {
-    MekTessEdgeDataCache* cache = MakeClassicEdgeCache(mesh, kWithSubdivision);
-    if (!cache) return E_OUTOFMEMORY;
-    status = AddToCellCache(key, configuration, cache);
-    cache->Release();
-  } else {
-    unsigned size = 0;
-    unsigned char* blob = nullptr;
-    MekRIXUVTessCodeVersion version;
-    status = MekRIXUVCacheAccess2::CompressEdgeMesh(*edge, key, configuration, mesh, size, blob, version);
-    if (status != S_OK) {
-      FreeBlob(blob);
-      return status;
-    }
-    MekRIXUVCacheAttribute* attribute = nullptr;
-    const MekStatus found = FindOrCreateAttribute(attribute, kCreate);
-    status = FileBlob(attribute, found, *edge, key, configuration, Resolution(), version, blob, size);
-  }
-  if (status == S_OK && MekRIXUVCacheDbg::MekRIXUVCacheCheckCompression != 0)
-    status = CheckEdge(*edge, key, configuration, mesh);
-  return status;
+  return StoreMesh(key, configuration, EdgeStore{*edge, mesh});
 }
 
 MekStatus MekRIXUVEdgeCacheAccess::AddToCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
@@ -148,12 +183,9 @@ MekStatus MekRIXUVEdgeCacheAccess::GetCache(const MekRIXUVParam& key, const MekS
   MekRIXUVEdgeCacheMemPool* pool = GetMemPool();
   if (!GetCell() || !pool) return E_FAIL;
   out = nullptr;
-  auto* self = const_cast<MekRIXUVEdgeCacheAccess*>(this);
-  MekRIXUVCacheAttribute* attribute = nullptr;
-  const MekStatus found = self->FindAttribute(attribute);
-  if (MekFailed(found)) return found;
-  if (!attribute) return found == S_OK ? E_FAIL : found;
-  return attribute->GetItemList().GetEdgeMesh(key, configuration, self->Resolution(), GetCell(), pool, out);
+  return InAttribute<MekRIXUVCacheAttribute>([&](const MekRIXUVCacheItemList& items, double resolution) {
+    return items.GetEdgeMesh(key, configuration, resolution, GetCell(), pool, out);
+  });
 }
 
 // --- Faces ---
@@ -163,29 +195,7 @@ MekStatus MekRIXUVFaceCacheAccess::AddToCache(const MekRIXUVParam& key, const Me
                                               const MekRIXUVFaceMeshRichItf& mesh) {
   MekFace* face = MekCast<MekFace>(GetCell());
   if (!face) return E_FAIL;
-  MekStatus status = S_OK;
-  if (MekRIXUVCacheDbg::MekRIXUVCacheUseClassicForm != 0) {
-    MekTessFaceDataCache* cache = MakeClassicFaceCache(mesh, kFollowingSurface);
-    if (!cache) return E_OUTOFMEMORY;
-    status = AddToCellCache(key, configuration, cache);
-    cache->Release();
-  } else {
-    if (!GetMemPool()) return E_FAIL;
-    unsigned size = 0;
-    unsigned char* blob = nullptr;
-    MekRIXUVTessCodeVersion version;
-    status = MekRIXUVCacheAccess2::CompressFaceMesh(*face, key, configuration, fetcher, mesh, size, blob, version);
-    if (status != S_OK) {
-      FreeBlob(blob);
-      return status;
-    }
-    MekRIXUVCacheAttribute* attribute = nullptr;
-    const MekStatus found = FindOrCreateAttribute(attribute, kCreate);
-    status = FileBlob(attribute, found, *face, key, configuration, Resolution(), version, blob, size);
-  }
-  if (status == S_OK && MekRIXUVCacheDbg::MekRIXUVCacheCheckCompression != 0)
-    status = CheckFace(*face, key, configuration, mesh);
-  return status;
+  return StoreMesh(key, configuration, FaceStore{*this, *face, fetcher, mesh});
 }
 
 MekStatus MekRIXUVFaceCacheAccess::AddToCache(const MekRIXUVParam& key, const MekSoftwareConfiguration* configuration,
@@ -204,20 +214,9 @@ MekStatus MekRIXUVFaceCacheAccess::GetClassicCache(const MekRIXUVParam& key,
                                                    const MekSoftwareConfiguration* configuration,
                                                    const MekTessFaceDataCache*& out) const {
   out = nullptr;
-  auto* self = const_cast<MekRIXUVFaceCacheAccess*>(this);
-  MekRIXUVCacheAttribute* attribute = nullptr;
-  const MekStatus found = self->FindAttribute(attribute);
-  if (MekFailed(found)) return found;
-  if (!attribute) return found == S_OK ? E_FAIL : found;
-  MekTessDataCache* cache = nullptr;
-  const MekStatus status =
-      attribute->GetItemList().GetDataCache(key, configuration, self->Resolution(), GetCell(), cache);
-  if (status != S_OK) {
-    if (cache) cache->Release();
-    return status;
-  }
-  out = dynamic_cast<const MekTessFaceDataCache*>(cache);
-  if (out) return S_OK;
-  if (cache) cache->Release();  // the item of an edge
-  return E_FAIL;
+  return InAttribute<MekRIXUVCacheAttribute>([&](const MekRIXUVCacheItemList& items, double resolution) {
+    MekTessDataCache* cache = nullptr;
+    const MekStatus status = items.GetDataCache(key, configuration, resolution, GetCell(), cache);
+    return MekAsFaceCache(status, cache, out);
+  });
 }

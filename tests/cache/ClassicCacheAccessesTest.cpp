@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/model/MekTessEdgeDataCache.h"
@@ -21,6 +22,7 @@
 #include "tessellation/cache/MekCellCacheBinding.h"
 #include "tessellation/cache/MekRIXTessCacheAttribute.h"
 #include "tessellation/cache/MekRIXUVCacheAttribute.h"
+#include "tessellation/cache/MekRIXUVEdgeCacheAccess.h"
 #include "tessellation/cache/MekRIXUVFaceCacheAccess.h"
 #include "tessellation/cache/MekRIXUVParam.h"
 #include "tessellation/cache/MekTessClassicConversions.h"
@@ -110,35 +112,63 @@ std::string DecompressionLine(const MekEdge& edge) {
 
 }  // namespace
 
-TEST(ClassicCacheAccesses, WithoutACellEveryOperationFailsAndHandsNothingOut) {
+namespace {
+
+struct UVFamily {
+  using Edges = MekRIXUVEdgeCacheAccess;
+  using Faces = MekRIXUVFaceCacheAccess;
+  static MekRIXUVParam Key() { return MekRIXUVParam(0.01, 2, 1, 1); }
+};
+
+struct ClassicFamily {
+  using Edges = MekTessEdgeCacheAccess;
+  using Faces = MekTessFaceCacheAccess;
+  static MekTessellateParamCache Key() { return ClassicKey(0.1); }
+};
+
+template <class Family>
+class CacheAccessesWithoutACell : public testing::Test {};
+
+using Families = testing::Types<UVFamily, ClassicFamily>;
+TYPED_TEST_SUITE(CacheAccessesWithoutACell, Families);
+
+}  // namespace
+
+// The edge and face accesses of both families, never bound to a cell.
+TYPED_TEST(CacheAccessesWithoutACell, EveryOperationFailsAndHandsNothingOut) {
+  const auto key = TypeParam::Key();
   const auto face = SmallFace();
   const TestEdgeMesh& edgeMesh = FirstEdgeMesh(*face);
   auto edgeCache = MekRef<MekTessEdgeDataCache>::Adopt(MakeClassicEdgeCache(edgeMesh, false));
   auto faceCache = MekRef<MekTessFaceDataCache>::Adopt(MakeClassicFaceCache(face->_Mesh, false));
   ASSERT_TRUE(edgeCache && faceCache);
-  MekTessEdgeCacheAccess edges;
-  MekTessFaceCacheAccess faces;
-  EXPECT_EQ(edges.AddToCache(kKey, nullptr, edgeMesh), E_FAIL);
-  EXPECT_EQ(edges.AddToCache(kKey, nullptr, *edgeCache), E_FAIL);
-  EXPECT_EQ(faces.AddToCache(kKey, nullptr, face->_Fetcher, face->_Mesh), E_FAIL);
-  EXPECT_EQ(faces.AddToCache(kKey, nullptr, *faceCache), E_FAIL);
+  typename TypeParam::Edges edges;
+  typename TypeParam::Faces faces;
+  EXPECT_EQ(edges.AddToCache(key, nullptr, edgeMesh), E_FAIL);
+  EXPECT_EQ(edges.AddToCache(key, nullptr, *edgeCache), E_FAIL);
+  EXPECT_EQ(faces.AddToCache(key, nullptr, face->_Fetcher, face->_Mesh), E_FAIL);
+  EXPECT_EQ(faces.AddToCache(key, nullptr, *faceCache), E_FAIL);
   auto* edgeBuffers = reinterpret_cast<MekRIXUVEdgeMeshBuffersItf*>(&edges);
   auto* faceBuffers = reinterpret_cast<MekRIXUVFaceMeshBuffersItf*>(&faces);
-  EXPECT_EQ(edges.GetBuffersFromCache(kKey, nullptr, edgeBuffers), E_FAIL);
+  EXPECT_EQ(edges.GetBuffersFromCache(key, nullptr, edgeBuffers), E_FAIL);
   EXPECT_EQ(edgeBuffers, nullptr);
-  EXPECT_EQ(faces.GetBuffersFromCache(kKey, nullptr, faceBuffers), E_FAIL);
+  EXPECT_EQ(faces.GetBuffersFromCache(key, nullptr, faceBuffers), E_FAIL);
   EXPECT_EQ(faceBuffers, nullptr);
   MekRIXUVEdgeMeshBasicItf* decoded = nullptr;
-  EXPECT_EQ(edges.GetCache(kKey, nullptr, decoded), E_FAIL);
+  EXPECT_EQ(edges.GetCache(key, nullptr, decoded), E_FAIL);
   EXPECT_EQ(decoded, nullptr);
   const MekTessFaceDataCache* classic = faceCache.Get();
-  EXPECT_EQ(faces.GetClassicCache(kKey, nullptr, classic), E_FAIL);
+  EXPECT_EQ(faces.GetClassicCache(key, nullptr, classic), E_FAIL);
   EXPECT_EQ(classic, nullptr);
   EXPECT_EQ(edges.GetTopo(), nullptr);
   EXPECT_EQ(edges.GetReadAccess2(), nullptr);
   EXPECT_EQ(faces.GetTopo(), nullptr);
   EXPECT_EQ(faces.GetReadAccess2(), nullptr);
-  EXPECT_FALSE(HasClassicAttribute(*edgeMesh.GetEdge()));
+  EXPECT_FALSE(HasClassicAttribute(*edgeMesh.GetEdge()) || HasUVAttribute(*edgeMesh.GetEdge()));
+  if constexpr (std::is_same_v<TypeParam, UVFamily>) {
+    const MekTessDataCache* ofCell = edgeCache.Get();
+    EXPECT_EQ(MekRIXUVCacheAccess::GetClassicCacheOfCell(nullptr, key, nullptr, 1e-3, ofCell), E_FAIL);
+  }
 }
 
 // An edge goes in compressed, a blob item of the classic attribute found whatever level reads it, unless the classic

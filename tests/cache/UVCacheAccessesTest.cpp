@@ -70,38 +70,6 @@ double ResolutionOf(const MekCell& cell) { return MekCellCacheResolution(&cell);
 
 }  // namespace
 
-TEST(UVCacheAccesses, WithoutACellEveryOperationFailsAndHandsNothingOut) {
-  const auto face = SmallFace();
-  const TestEdgeMesh& edgeMesh = FirstEdgeMesh(*face);
-  MekTessEdgeDataCache* edgeCache = MakeClassicEdgeCache(edgeMesh, false);
-  MekTessFaceDataCache* faceCache = MakeClassicFaceCache(face->_Mesh, false);
-  ASSERT_TRUE(edgeCache && faceCache);
-  MekRIXUVEdgeCacheAccess edges;
-  MekRIXUVFaceCacheAccess faces;
-  EXPECT_EQ(edges.AddToCache(kKey, nullptr, edgeMesh), E_FAIL);
-  EXPECT_EQ(edges.AddToCache(kKey, nullptr, *edgeCache), E_FAIL);
-  EXPECT_EQ(faces.AddToCache(kKey, nullptr, face->_Fetcher, face->_Mesh), E_FAIL);
-  EXPECT_EQ(faces.AddToCache(kKey, nullptr, *faceCache), E_FAIL);
-  auto* dummyEdge = reinterpret_cast<MekRIXUVEdgeMeshBuffersItf*>(&edges);
-  auto* dummyFace = reinterpret_cast<MekRIXUVFaceMeshBuffersItf*>(&faces);
-  EXPECT_EQ(edges.GetBuffersFromCache(kKey, nullptr, dummyEdge), E_FAIL);
-  EXPECT_EQ(dummyEdge, nullptr);
-  EXPECT_EQ(faces.GetBuffersFromCache(kKey, nullptr, dummyFace), E_FAIL);
-  EXPECT_EQ(dummyFace, nullptr);
-  MekRIXUVEdgeMeshBasicItf* decoded = nullptr;
-  EXPECT_EQ(edges.GetCache(kKey, nullptr, decoded), E_FAIL);
-  EXPECT_EQ(decoded, nullptr);
-  const MekTessFaceDataCache* classic = faceCache;
-  EXPECT_EQ(faces.GetClassicCache(kKey, nullptr, classic), E_FAIL);
-  EXPECT_EQ(classic, nullptr);
-  EXPECT_EQ(edges.GetTopo(), nullptr);
-  EXPECT_EQ(faces.GetReadAccess2(), nullptr);
-  const MekTessDataCache* ofCell = edgeCache;
-  EXPECT_EQ(MekRIXUVCacheAccess::GetClassicCacheOfCell(nullptr, kKey, nullptr, 1e-3, ofCell), E_FAIL);
-  edgeCache->Release();
-  faceCache->Release();
-}
-
 // The code version stored with a compressed entry follows the configuration's level; level 0 has none and stores
 // nothing. The levels are the last before and the first of each code level.
 TEST(UVCacheAccesses, TheStoredCodeVersionFollowsTheConfiguration) {
