@@ -1,0 +1,93 @@
+// The files of tessellated bodies: the time to write and read one, and how many bytes a triangle of the cached mesh
+// costs in it (counter bytes_per_triangle). The file holds the body itself too, so small bodies pay more a triangle.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "benchmarks/Cases.h"
+#include "platform/model/MekRIXTessID.h"
+#include "platform/model/MekTessFaceDataCache.h"
+#include "platform/stream/MekRIXStream.h"
+#include "platform/topology/MekBody.h"
+#include "tessellation/body/MekTessBodyBuilder.h"
+#include "tessellation/body/MekTessBodyStream.h"
+
+namespace {
+
+constexpr const char* kBodies[] = {"box", "split_cylinder", "torus", "printer_x_end", "sample_crankarm"};
+
+MekTessParam ParameterFor(const SampleBody& sample) {
+  MekTessParam parameter;
+  parameter._Mode = 0;
+  parameter._OutputKind = 1;
+  parameter._Sag1D = parameter._Sag2D = static_cast<float>(sample._Sag);
+  parameter._Step = static_cast<float>(MekMathInfinite);
+  parameter._MaxAngle = static_cast<float>(kDegrees * MekPI / 180);
+  return parameter;
+}
+
+// The tessellated body of a sample, released at the end.
+struct Tessellated {
+  SampleBody sample;
+  MekHZKTessBody* body = nullptr;
+  explicit Tessellated(const std::string& name) : sample(LoadBody(name)) {
+    MekTessBodyBuilder builder;
+    builder.SetBody(sample._Body);
+    builder.SetTessParam(ParameterFor(sample));
+    builder.Run(body);
+  }
+  ~Tessellated() {
+    if (body) body->Release();
+  }
+  double Triangles() const {
+    double triangles = 0;
+    for (MekFace* face : sample._Body->GetFaces()) {
+      MekRIXTessID id;
+      if (body->GetTessID(face, id) != S_OK || !id.GetDataCache()) continue;
+      const auto& cache = static_cast<const MekTessFaceDataCache&>(*id.GetDataCache());
+      triangles += static_cast<double>(cache._Triangles.size() / 3);
+      for (const MekTessIndexRuns* runs : {&cache._Strips, &cache._Fans})
+        for (int run = 0; run < runs->GetNumberOfRuns(); ++run)
+          triangles += static_cast<double>(runs->GetRun(run).size()) - 2;
+    }
+    return triangles;
+  }
+};
+
+void Write(benchmark::State& state, const std::string& name) {
+  Tessellated tessellated(name);
+  if (!tessellated.body) return state.SkipWithError("no tessellated body");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    MekRIXStream stream;
+    if (MekTessBodyStreamWrite(stream, tessellated.body) != S_OK) state.SkipWithError("the writer failed");
+    bytes = stream.GetLength();
+  }
+  state.counters["bytes_per_triangle"] = static_cast<double>(bytes) / tessellated.Triangles();
+}
+
+void Read(benchmark::State& state, const std::string& name) {
+  Tessellated tessellated(name);
+  if (!tessellated.body) return state.SkipWithError("no tessellated body");
+  MekRIXStream written;
+  MekTessBodyStreamWrite(written, tessellated.body);
+  for (auto _ : state) {
+    MekRIXStream stream(written.GetData(), written.GetLength());
+    MekHZKTessBody* read = nullptr;
+    if (MekTessBodyStreamRead(stream, read) != S_OK) state.SkipWithError("the reader failed");
+    if (read) read->Release();
+  }
+}
+
+const bool kRegistered = [] {
+  for (const char* body : kBodies) {
+    const std::string name(body);
+    if (!HasBody(name)) continue;  // a shared model, without the models folder
+    benchmark::RegisterBenchmark(("TessBodyStream/Write/" + name).c_str(), Write, name)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("TessBodyStream/Read/" + name).c_str(), Read, name)->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace
