@@ -17,16 +17,6 @@ namespace {
 
 constexpr const char* kBodies[] = {"box", "split_cylinder", "torus", "printer_x_end", "sample_crankarm"};
 
-MekTessParam ParameterFor(const SampleBody& sample) {
-  MekTessParam parameter;
-  parameter._Mode = 0;
-  parameter._OutputKind = 1;
-  parameter._Sag1D = parameter._Sag2D = static_cast<float>(sample._Sag);
-  parameter._Step = static_cast<float>(MekMathInfinite);
-  parameter._MaxAngle = static_cast<float>(kDegrees * MekPI / 180);
-  return parameter;
-}
-
 // The tessellated body of a sample, released at the end.
 struct Tessellated {
   SampleBody sample;
@@ -34,7 +24,7 @@ struct Tessellated {
   explicit Tessellated(const std::string& name) : sample(LoadBody(name)) {
     MekTessBodyBuilder builder;
     builder.SetBody(sample._Body);
-    builder.SetTessParam(ParameterFor(sample));
+    builder.SetTessParam(CacheParameterFor(sample));
     builder.Run(body);
   }
   ~Tessellated() {

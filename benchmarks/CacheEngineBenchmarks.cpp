@@ -17,19 +17,9 @@ namespace {
 
 constexpr const char* kBodies[] = {"split_cylinder", "torus", "printer_x_end", "sample_crankarm"};
 
-MekTessParam ParameterFor(const SampleBody& sample) {
-  MekTessParam parameter;
-  parameter._Mode = 0;
-  parameter._OutputKind = 1;
-  parameter._Sag1D = parameter._Sag2D = static_cast<float>(sample._Sag);
-  parameter._Step = static_cast<float>(MekMathInfinite);
-  parameter._MaxAngle = static_cast<float>(kDegrees * MekPI / 180);
-  return parameter;
-}
-
 void PlainRun(benchmark::State& state, const std::string& name) {
   SampleBody sample = LoadBody(name);
-  const MekTessParam parameter = ParameterFor(sample);
+  const MekTessParam parameter = CacheParameterFor(sample);
   for (auto _ : state) {
     MekTessSettings settings(parameter._Sag2D, parameter._Step, parameter._MaxAngle);
     settings.SetSag1D(parameter._Sag1D);
@@ -49,7 +39,7 @@ void WholeBody(benchmark::State& state, const std::string& name) {
   SampleBody sample = LoadBody(name);
   for (auto _ : state) {
     MekTessParamToken token;
-    MekTessCacheEngine::DefineTessellationParameters(sample._Body, ParameterFor(sample), token);
+    MekTessCacheEngine::DefineTessellationParameters(sample._Body, CacheParameterFor(sample), token);
     if (MekTessCacheEngine::GenerateTessCacheForEntireBody(sample._Body, token, 0, 0, nullptr) != S_OK)
       state.SkipWithError("the engine failed");
     state.PauseTiming();
@@ -62,7 +52,7 @@ void FaceByFace(benchmark::State& state, const std::string& name) {
   SampleBody sample = LoadBody(name);
   for (auto _ : state) {
     MekTessParamToken token;
-    MekTessCacheEngine::DefineTessellationParameters(sample._Body, ParameterFor(sample), token);
+    MekTessCacheEngine::DefineTessellationParameters(sample._Body, CacheParameterFor(sample), token);
     for (MekFace* face : sample._Body->GetFaces()) {
       MekTessFaceDataCache* data = nullptr;
       if (MekTessCacheEngine::GetTessellationData(face, token, data) == S_OK)

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "examples/TimedMesh.h"
+#include "platform/math/MekMathConstants.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
 
@@ -73,4 +74,14 @@ double SagForSize(const SampleBody& sample, int triangles) {
   TimedMesh trial;
   trial.Run(*sample._Body, trialSag, kDegrees);
   return trialSag * static_cast<double>(trial.TriangleCount()) / triangles;
+}
+
+MekTessParam CacheParameterFor(const SampleBody& sample) {
+  MekTessParam parameter;
+  parameter._Mode = 0;
+  parameter._OutputKind = 1;
+  parameter._Sag1D = parameter._Sag2D = static_cast<float>(sample._Sag);
+  parameter._Step = static_cast<float>(MekMathInfinite);
+  parameter._MaxAngle = static_cast<float>(kDegrees * MekPI / 180);
+  return parameter;
 }

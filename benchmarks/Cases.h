@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/model/MekTessParam.h"
 #include "samples/SampleBody.h"
 
 inline constexpr double kDegrees = 30;
@@ -45,4 +46,7 @@ bool HasBody(const std::string& name);
 // At the small scale, since the largest size needs a sag below the resolution of the normal one.
 SampleBody LoadSeriesBody(const std::string& name);
 // The sag at which a doubly curved body has about so many triangles.
+// The cache's parameter of the explicit mode for the body: its own sag, no step, the angle of every case.
+MekTessParam CacheParameterFor(const SampleBody& sample);
+
 double SagForSize(const SampleBody& sample, int triangles);

@@ -27,18 +27,9 @@
 #include "tessellation/body/MekTessBodyStreamAttribute.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tests/support/AllocationWatch.h"
+#include "tests/support/TessParams.h"
 
 namespace {
-
-MekTessParam Explicit(double sag) {
-  MekTessParam parameter;
-  parameter._Mode = 0;
-  parameter._OutputKind = 1;
-  parameter._Sag1D = parameter._Sag2D = static_cast<float>(sag);
-  parameter._Step = static_cast<float>(MekMathInfinite);
-  parameter._MaxAngle = static_cast<float>(MekPI / 4);
-  return parameter;
-}
 
 // A counted body released at the end of the scope.
 struct Held {
@@ -58,7 +49,7 @@ struct Tessellated {
   Tessellated() {
     MekTessBodyBuilder builder;
     builder.SetBody(sample._Body);
-    builder.SetTessParam(Explicit(sample._Sag));
+    builder.SetTessParam(ExplicitTessParam(sample._Sag));
     EXPECT_EQ(builder.Run(tess.body), S_OK);
   }
 };

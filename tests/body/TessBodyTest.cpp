@@ -18,20 +18,11 @@
 #include "tessellation/body/MekTessCachePolySurface.h"
 #include "tessellation/core/MekTessHooks.h"
 #include "tests/support/Sheets.h"
+#include "tests/support/TessParams.h"
 
 namespace {
 
 using Engine = MekTessCacheEngine;
-
-MekTessParam Explicit(double sag) {
-  MekTessParam parameter;
-  parameter._Mode = 0;
-  parameter._OutputKind = 1;
-  parameter._Sag1D = parameter._Sag2D = static_cast<float>(sag);
-  parameter._Step = static_cast<float>(MekMathInfinite);
-  parameter._MaxAngle = static_cast<float>(MekPI / 4);
-  return parameter;
-}
 
 // The body that a run made, released at the end of the scope.
 struct Made {
@@ -79,7 +70,7 @@ TEST(TessBody, ABodyOfEqualParametersSharesTheFirstOnesDataAndEachEndRemovesItsO
   SampleBody box = MakeBuiltInBody("box");
   MekTessBodyBuilder builder;
   builder.SetBody(box._Body);
-  builder.SetTessParam(Explicit(box._Sag));
+  builder.SetTessParam(ExplicitTessParam(box._Sag));
   Made first;
   Made second;
   ASSERT_EQ(builder.Run(first.body), S_OK);
@@ -110,7 +101,7 @@ TEST(TessBody, AFaceUsedBothWaysKeepsOneSurfaceOfOrientationZero) {
   body->AddDomain(*twice);
   MekTessBodyBuilder builder;
   builder.SetBody(body);
-  builder.SetTessParam(Explicit(sheet._Sag));
+  builder.SetTessParam(ExplicitTessParam(sheet._Sag));
   Made made;
   ASSERT_EQ(builder.Run(made.body), S_OK);
   MekIPolySurface* surface = nullptr;
@@ -127,7 +118,7 @@ TEST(TessBody, ABodyLimitedToTwoFacesAnswersForThoseTwoOnly) {
   const auto faces = box._Body->GetFaces();
   MekTessBodyBuilder builder;
   builder.SetBody(box._Body);
-  builder.SetTessParam(Explicit(box._Sag));
+  builder.SetTessParam(ExplicitTessParam(box._Sag));
   builder.SetListOfFaceToBeTessellated({faces[0], faces[1]}, 0);
   Made made;
   ASSERT_EQ(builder.Run(made.body), S_OK);
@@ -144,7 +135,7 @@ TEST(TessBody, RunAnswersANullBodyWhenItCannotMakeOne) {
   builder.SetBody(box._Body);
   EXPECT_EQ(builder.Run(made.body), E_FAIL) << "no parameter and no earlier body";
   EXPECT_FALSE(made.body);
-  builder.SetTessParam(Explicit(0));
+  builder.SetTessParam(ExplicitTessParam(0));
   EXPECT_EQ(builder.Run(made.body), E_FAIL) << "a cache that cannot be made";
   EXPECT_FALSE(made.body);
 
@@ -181,7 +172,7 @@ TEST(TessBodyBuilder, ItsIteratorWalksTheEarlierBodiesInOrderAndCopiesHoldTheirO
   SampleBody box = MakeBuiltInBody("box");
   MekTessBodyBuilder builder;
   builder.SetBody(box._Body);
-  builder.SetTessParam(Explicit(box._Sag));
+  builder.SetTessParam(ExplicitTessParam(box._Sag));
   Made first;
   Made second;
   ASSERT_EQ(builder.Run(first.body), S_OK);
@@ -212,7 +203,7 @@ TEST(TessBodyBuilder, ItsIteratorWalksTheEarlierBodiesInOrderAndCopiesHoldTheirO
 TEST(TessBody, ASecondDynamicBodyOfEqualParametersHasFaces) {
   SampleBody box = MakeBuiltInBody("box");
   Declining declining;
-  MekTessParam parameter = Explicit(box._Sag);
+  MekTessParam parameter = ExplicitTessParam(box._Sag);
   parameter._Mode = 4;
   MekTessBodyBuilder builder;
   builder.SetBody(box._Body);
@@ -231,7 +222,7 @@ TEST(TessBody, ASecondDynamicBodyOfEqualParametersHasFaces) {
 TEST(TessBody, ABodyOverAnExistingTokenHasFaces) {
   SampleBody box = MakeBuiltInBody("box");
   MekTessParamToken token;
-  ASSERT_EQ(Engine::DefineTessellationParameters(box._Body, Explicit(box._Sag), token), S_OK);
+  ASSERT_EQ(Engine::DefineTessellationParameters(box._Body, ExplicitTessParam(box._Sag), token), S_OK);
   ASSERT_EQ(Engine::GenerateTessCacheForEntireBody(box._Body, token, 0, 0, nullptr), S_OK);
   Made made{MekTessBodyBuilder::NewTessBody(box._Body, token)};
   ASSERT_TRUE(made.body);
@@ -246,7 +237,7 @@ TEST_P(TessBodyVertices, TheEndsOfEachVertexLineAreTheSurfaceVerticesOfItsEdgesV
   SampleBody sample = MakeBuiltInBody(GetParam());
   MekTessBodyBuilder builder;
   builder.SetBody(sample._Body);
-  builder.SetTessParam(Explicit(sample._Sag));
+  builder.SetTessParam(ExplicitTessParam(sample._Sag));
   Made made;
   ASSERT_EQ(builder.Run(made.body), S_OK);
   const double resolution = sample._Factory->GetTolerance().GetResolution();
@@ -277,7 +268,7 @@ TEST(TessBodyVertices, AFaceClosedOnItselfHasNoSurfaceVertices) {
   SampleBody cylinder = MakeBuiltInBody("cylinder");
   MekTessBodyBuilder builder;
   builder.SetBody(cylinder._Body);
-  builder.SetTessParam(Explicit(cylinder._Sag));
+  builder.SetTessParam(ExplicitTessParam(cylinder._Sag));
   Made made;
   ASSERT_EQ(builder.Run(made.body), S_OK);
   for (MekFace* face : cylinder._Body->GetFaces()) {
