@@ -22,6 +22,8 @@ class MekTessPolyBodyAttributes final : public MekPolyBodyBaseAttributes {
   MekStatus GetSag(double& sag) const override;
   // The factory of the modeller body, or null.
   MekStatus GetPointer(void*& object) const override;
+  // A new MekTessPolyBodyStreamer, for the caller to delete; E_OUTOFMEMORY with null without memory.
+  MekStatus GetStreamer(MekIPolyBodyStreamer*& streamer) const override;
   bool IsShareable() const override { return true; }
   std::size_t GetSizeInBytes() const override { return sizeof(MekTessPolyBodyAttributes); }
   MekPolyClassID GetClassID() const override { return kClassID; }
