@@ -7,7 +7,7 @@
 
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
-#include "platform/system/MekError.h"
+#include "platform/system/MekXHContext.h"
 #include "tessellation/cache/MekRIXUVEdgeCacheReadAccess2.h"
 #include "tessellation/cache/MekRIXUVFaceCacheReadAccess2.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
@@ -119,15 +119,10 @@ MekStatus MekRIXUVFaceCacheReadAccess2::Read(const Key& key, const MekSoftwareCo
     std::unique_ptr<MekRIXUVFaceMeshBuffers2Impl> view(new (std::nothrow)
                                                            MekRIXUVFaceMeshBuffers2Impl(&topology, pool));
     if (!view) return E_OUTOFMEMORY;
+    // A modeller error of the load ends in the frame, and the view is deleted; running out of memory reaches the
+    // caller, the view deleted on the way out.
     MekStatus loaded = E_FAIL;
-    try {
-      loaded = view->Load(_Face, version, bytes, size);
-    } catch (const MekRIXNoMoreMemoryError&) {
-      // The view is deleted on the way out; the error is the caller's.
-      throw;
-    } catch (const MekError&) {
-      return E_FAIL;
-    }
+    if (!MekXHContext::Run([&] { loaded = view->Load(_Face, version, bytes, size); })) return E_FAIL;
     out = view.release();
     return loaded;
   }

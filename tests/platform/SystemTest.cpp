@@ -14,6 +14,7 @@
 #include "platform/system/MekReports.h"
 #include "platform/system/MekStatus.h"
 #include "platform/system/MekTemporaryArray.h"
+#include "platform/system/MekXHContext.h"
 
 namespace {
 
@@ -31,6 +32,18 @@ TEST(Errors, KeepTheirClassAndRecordWhereTheyWereThrown) {
     EXPECT_FALSE(MekRIXIsANoMoreMemoryError(error));
     EXPECT_THAT(error.what(), ::testing::AllOf(HasSubstr("Key"), HasSubstr("SystemTest.cpp")));
   }
+}
+
+// An error frame ends the operation at a modeller error and answers false, but lets running out of memory through.
+TEST(Errors, AFrameKeepsEveryErrorButRunningOutOfMemory) {
+  int ran = 0;
+  EXPECT_TRUE(MekXHContext::Run([&] { ++ran; }));
+  EXPECT_FALSE(MekXHContext::Run([&] {
+    ++ran;
+    MekError::Throw(MekRIXInputError("Key", "Catalog"));
+  }));
+  EXPECT_EQ(ran, 2);
+  EXPECT_THROW(MekXHContext::Run([] { MekError::Throw(MekRIXNoMoreMemoryError(8)); }), MekRIXNoMoreMemoryError);
 }
 
 TEST(Reports, AreCountedAndReturnExceptTheFatalOne) {
