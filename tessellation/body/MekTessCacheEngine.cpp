@@ -128,15 +128,15 @@ MekStatus MekTessCacheEngine::GetTessellationData(MekFace* face, const MekTessPa
   return __GetTessellationData(face, token, data, creator);
 }
 
-MekStatus MekTessCacheEngine::FindExistingTessParamToken(const MekBody* body, const MekTessParam& parameter,
+MekStatus MekTessCacheEngine::FindExistingTessParamToken(const MekGeometry* geometry, const MekTessParam& parameter,
                                                          MekTessParamToken& token) {
   token.Clear();
-  const MekGeoFactory* factory = body ? body->GetFactory() : nullptr;
+  const MekGeoFactory* factory = geometry ? geometry->GetFactory() : nullptr;
   const MekTolerance& tolerance = factory ? factory->GetTolerance() : MekGetDefaultTolerance();
   const double length = static_cast<float>(tolerance.GetResolution());
   const double angle = static_cast<float>(tolerance.GetAngleTolerance());
   MekTessParamTokenList tokens;
-  __GetExistingTessParamTokens(body, tokens);
+  __GetExistingTessParamTokens(geometry, tokens);
   for (const MekTessParamToken& candidate : tokens) {
     MekTessParam existing;
     if (MekSucceeded(__GetTessParamForGivenToken(candidate, existing)) &&

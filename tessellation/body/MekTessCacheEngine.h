@@ -72,9 +72,9 @@ class MekTessCacheEngine : public MekTessCacheEngineBase {
   static MekStatus GetTessellationData(MekEdge* edge, const MekTessParamToken& token, MekTessEdgeDataCache*& data);
   static MekStatus GetTessellationData(MekFace* face, const MekTessParamToken& token, MekTessFaceDataCache*& data);
 
-  // S_OK and the first of the body's tokens whose parameter equals this one, within the resolution and the angle
-  // tolerance of the body's factory; S_FALSE otherwise.
-  static MekStatus FindExistingTessParamToken(const MekBody* body, const MekTessParam& parameter,
+  // S_OK and the first of the geometry's tokens whose parameter equals this one, within the resolution and the angle
+  // tolerance of the geometry's factory in single precision; S_FALSE otherwise. The geometry is a body or a cell.
+  static MekStatus FindExistingTessParamToken(const MekGeometry* geometry, const MekTessParam& parameter,
                                               MekTessParamToken& token);
 
  private:
