@@ -58,6 +58,15 @@ bool IsPlanarCell(const MekCell& cell) {
   return true;
 }
 
+// The request's one cell, whose size the relative modes take: its one face to mesh or, when it meshes no face, its
+// one edge; null for any larger request.
+MekCell* SingleCellOf(const MekTessCacheBuilderBase& builder) {
+  if (builder.GetCells().Size() == 1) return builder.GetCells()[1];
+  if (builder.GetCells().IsEmpty() && builder.GetEdgesToTessellate().Size() == 1)
+    return builder.GetEdgesToTessellate()[1];
+  return nullptr;
+}
+
 MekTessOutputMode OutputModeOf(int outputKind) {
   switch (outputKind) {
     case 2: return MekTessOutputTriangles;
@@ -211,7 +220,7 @@ class MekTessCacheBuilder::Step {
 };
 
 MekStatus MekTessCacheBuilder::TessellationStep() {
-  MekCell* singleCell = GetCells().Size() == 1 ? GetCells()[1] : nullptr;
+  MekCell* singleCell = SingleCellOf(*this);
   MekTessParam parameter;
   if (MekFailed(TokenRegistry::__GetTessParamForGivenToken(GetToken(), parameter))) return E_FAIL;
   try {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "platform/geometry/curves/MekCrvLimits.h"
@@ -254,6 +255,31 @@ TEST(CacheModes, ModeThreeMeshesEachFaceOfABoxOnDemandAndRefusesTheWholeBox) {
     data->Release();
     EXPECT_DOUBLE_EQ(published._Sag1D, 0.01);
     EXPECT_TRUE(published._OnlyTriangles);
+  }
+}
+
+// An edge asked for on its own is the single cell of its run: the relative modes take their sizes from it.
+TEST(CacheModes, ModesTwoAndThreeMeshAnEdgeOnDemandByItsOwnSize) {
+  for (const int mode : {2, 3}) {
+    SampleBody box = MakeBuiltInBody("box");
+    const MekTessParamToken token = Define(*box._Body, OfMode(mode));
+    std::set<int> counts;
+    std::set<double> lengths;
+    for (MekEdge* edge : box._Body->GetEdges()) {
+      MekTessEdgeDataCache* data = nullptr;
+      ASSERT_EQ(Engine::GetTessellationData(edge, token, data), S_OK) << mode;
+      ASSERT_TRUE(data);
+      counts.insert(data->GetNbPoints());
+      lengths.insert(edge->GetBoundingBox().Diagonal());
+      data->Release();
+    }
+    EXPECT_EQ(lengths.size(), 3U);
+    // Mode 2 steps a quarter of each edge's own length, whatever that is; mode 3 leaves a straight edge whole.
+    ASSERT_EQ(counts.size(), 1U) << mode;
+    if (mode == 2)
+      EXPECT_GT(*counts.begin(), 2) << mode;
+    else
+      EXPECT_EQ(*counts.begin(), 2) << mode;
   }
 }
 
