@@ -15,6 +15,7 @@
 #include "platform/system/MekError.h"
 #include "platform/system/MekProgressBar.h"
 #include "platform/system/MekReports.h"
+#include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/body/MekTessCacheBuilder.h"
@@ -94,6 +95,8 @@ class Published final : public MekSurfaceWatcher {
     _Sag2D = MekTessInfo::GetSag2D();
     _OnlyTriangles = MekTessInfo::OnlyTriangle();
     _OnlyStripes = MekTessInfo::OnlyStripes();
+    const MekSoftwareConfiguration* configuration = MekTessInfo::GetRIXSoftwareConfiguration();
+    _ConfigurationLevel = configuration ? configuration->GetLevel() : -1;
   }
 
   bool _Seen = false;
@@ -101,6 +104,7 @@ class Published final : public MekSurfaceWatcher {
   double _Sag2D = 0;
   bool _OnlyTriangles = false;
   bool _OnlyStripes = false;
+  int _ConfigurationLevel = -1;  // -1 without a configuration
 
  private:
   std::vector<const MekSurface*> _Surfaces;
@@ -238,6 +242,19 @@ TEST(CacheModes, TheRunPublishesTheSizesOfTheMode) {
     EXPECT_FLOAT_EQ(published._Sag1D, 2);
     EXPECT_FLOAT_EQ(published._Sag2D, 2);
     EXPECT_TRUE(published._OnlyTriangles);
+  }
+}
+
+TEST(CacheModes, APositiveModellerLevelGivesTheRunAConfigurationOfThatLevel) {
+  for (const auto& [level, published] : {std::pair{2000, 2000}, {0, -1}, {-5, -1}}) {
+    SampleBody box = MakeBuiltInBody("box");
+    MekTessParam parameter = Explicit(box._Sag);
+    parameter._ModellerLevel = static_cast<std::int16_t>(level);
+    const MekTessParamToken token = Define(*box._Body, parameter);
+    Published seen(*box._Body);
+    EXPECT_EQ(Engine::GenerateTessCacheForEntireBody(box._Body, token, 0, 0, nullptr), S_OK);
+    ASSERT_TRUE(seen._Seen);
+    EXPECT_EQ(seen._ConfigurationLevel, published) << level;
   }
 }
 
