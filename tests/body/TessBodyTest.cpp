@@ -9,6 +9,7 @@
 #include "platform/model/MekRIXTessParam.h"
 #include "platform/polyhedral/MekIPolyPoint.h"
 #include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
+#include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/topology/MekDomain.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/body/MekTessBody.h"
@@ -198,6 +199,26 @@ TEST(TessBodyBuilder, ItsIteratorWalksTheEarlierBodiesInOrderAndCopiesHoldTheirO
   incremental.RemoveTessBody(first.body);
   EXPECT_EQ(Walk(incremental), (std::vector<MekRIXTessBody*>{second.body}));
   EXPECT_EQ(ReferencesOf(*first.body), 1);
+}
+
+TEST(TessBody, TheParameterTakesTheLevelOfTheCallersConfiguration) {
+  SampleBody box = MakeBuiltInBody("box");
+  MekTessBodyBuilder builder;
+  builder.SetBody(box._Body);
+  MekTessParam parameter = ExplicitTessParam(box._Sag);
+  parameter._ModellerLevel = 1234;
+  builder.SetTessParam(parameter);
+  Made without;
+  ASSERT_EQ(builder.Run(without.body), S_OK);
+  EXPECT_EQ(without.body->GetTessParam()._ModellerLevel, 0);
+  const MekRef<MekSoftwareConfiguration> configuration = MekMakeRef<MekSoftwareConfiguration>(MekRIXLevel(3000));
+  builder.SetSoftwareConfiguration(configuration.Get());
+  Made with;
+  ASSERT_EQ(builder.Run(with.body), S_OK);
+  EXPECT_EQ(with.body->GetTessParam()._ModellerLevel, 3000);
+  MekTessParam stored;
+  ASSERT_EQ(Engine::GetTessParamForGivenToken(with.body->GetTessToken(), stored), S_OK);
+  EXPECT_EQ(stored._ModellerLevel, 3000);
 }
 
 TEST(TessBody, ASecondDynamicBodyOfEqualParametersHasFaces) {
