@@ -42,6 +42,13 @@ int TrianglesOf(const std::vector<int>& counts) {
 MekMathPolyBuffers::MekMathPolyBuffers(int vertexCount, bool doublePrecision, bool singleVector)
     : _VertexCount(vertexCount < 0 ? 0 : vertexCount), _DoublePrecision(doublePrecision), _SingleVector(singleVector) {}
 
+MekMathPolyBuffers::MekMathPolyBuffers(int vertexCount, unsigned char precision, unsigned char vectorPerVertex,
+                                       MekRIXTessellateID* id, MekRIXMemoryManager* memoryManager)
+    : MekMathPolyBuffers(vertexCount, precision != 0, vectorPerVertex == 0) {
+  _ID = MekRef<MekRIXTessellateID>(id);
+  _MemoryManager = MekRef<MekRIXMemoryManager>(memoryManager);
+}
+
 float* MekMathPolyBuffers::GetVertexCoordinatesBuffer_ForUpdate() {
   _Coordinates.resize(3 * static_cast<std::size_t>(_VertexCount));
   return _Coordinates.data();

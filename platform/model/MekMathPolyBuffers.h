@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/model/MekRIXTessellateID.h"
 #include "platform/system/MekBaseUnknown.h"
+#include "platform/system/MekRIXMemoryManager.h"
 
 class MekMathStream;
 
@@ -21,10 +23,17 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   };
 
   MekMathPolyBuffers(int vertexCount, bool doublePrecision, bool singleVector);
+  // The modeller's form: precision 1 for double coordinates, a byte set for one vector per vertex rather than one for
+  // all, and the id of the tessellation and the memory manager that the buffers belong to, either of which may be null;
+  // a reference is taken on each.
+  MekMathPolyBuffers(int vertexCount, unsigned char precision, unsigned char vectorPerVertex, MekRIXTessellateID* id,
+                     MekRIXMemoryManager* memoryManager);
 
   int GetNbVertices() const { return _VertexCount; }
   bool IsDoublePrecision() const { return _DoublePrecision; }
   bool HasSingleVector() const { return _SingleVector; }
+  const MekRIXTessellateID* GetTessellateID() const { return _ID.Get(); }
+  const MekRIXMemoryManager* GetMemoryManager() const { return _MemoryManager.Get(); }
 
   // Each sized for the vertex count when first asked for.
   float* GetVertexCoordinatesBuffer_ForUpdate();
@@ -96,4 +105,6 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   std::vector<int> _FanCounts, _FanIndices;
   std::vector<int> _LineCounts, _LineIndices;
   std::vector<EdgeVertexLine> _EdgeLines;
+  MekRef<MekRIXTessellateID> _ID;
+  MekRef<MekRIXMemoryManager> _MemoryManager;
 };

@@ -8,12 +8,14 @@ class MekHZKTessBody;
 // orientation. An empty id names none.
 class MekRIXTessID {
  public:
-  enum Kind : int { kEmpty = 0, kClassic = 1 };
+  enum Kind : int { kEmpty = 0, kClassic = 1, kPoly = 2 };
 
   Kind GetKind() const { return _Kind; }
   const MekHZKTessBody* GetTessBody() const { return _TessBody; }
   const MekTessDataCache* GetDataCache() const { return _Cache.Get(); }
   int GetOrientation() const { return _Orientation; }
+  // The tag of the cell, for an id of a body over polyhedral cells.
+  int GetTag() const { return _Tag; }
 
  private:
   friend class MekRIXTessIDPopulate;
@@ -22,6 +24,7 @@ class MekRIXTessID {
   const MekHZKTessBody* _TessBody = nullptr;
   MekRef<const MekTessDataCache> _Cache;
   int _Orientation = 0;
+  int _Tag = 0;
 };
 
 class MekRIXTessIDPopulate {
@@ -33,5 +36,14 @@ class MekRIXTessIDPopulate {
     id._TessBody = body;
     id._Cache = MekRef<const MekTessDataCache>(cache);
     id._Orientation = orientation;
+    id._Tag = 0;
+  }
+  // An id of a body over polyhedral cells, which names the cell by its tag; the body may be null.
+  static void PopulateForPoly(MekRIXTessID& id, const MekHZKTessBody* body, int tag, int orientation) {
+    id._Kind = MekRIXTessID::kPoly;
+    id._TessBody = body;
+    id._Cache = {};
+    id._Orientation = orientation;
+    id._Tag = tag;
   }
 };

@@ -7,6 +7,8 @@
 #include "platform/attribute/MekRIXStreamAttribute.h"
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/model/MekHZKTessBody.h"
+#include "platform/model/MekMathPolyBuffers.h"
+#include "platform/model/MekRIXTessID.h"
 #include "platform/model/MekRIXTessellateID.h"
 #include "platform/model/MekRIXTessellateParam.h"
 #include "platform/stream/MekRIXStream.h"
@@ -234,6 +236,34 @@ TEST(StreamAttributes, EachCellHoldsOneReference) {
   const SampleBody box = MakeBuiltInBody("box");
   MekRIXDiagnosisAttr plain;
   EXPECT_EQ(box._Body->GetFaces()[0]->AttachAttribute(plain), E_FAIL);
+}
+
+TEST(ModelPieces, PolyBuffersOfTheModellersFormKeepTheirIdAndMemoryManager) {
+  auto* id = new MekTessellatePolyID(12, 1);
+  MekRIXMemoryManager* manager = MekRIXMemoryManager::Create("Tessellation");
+  {
+    const auto buffers = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(4, 1, 1, id, manager));
+    EXPECT_TRUE(buffers->IsDoublePrecision());
+    EXPECT_FALSE(buffers->HasSingleVector()) << "the byte asks for a vector per vertex";
+    EXPECT_EQ(buffers->GetTessellateID(), id);
+    EXPECT_EQ(id->AddRef(), 3) << "ours, the buffers', and this call's";
+    id->Release();
+    const auto bare = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(4, 0, 0, nullptr, nullptr));
+    EXPECT_FALSE(bare->IsDoublePrecision());
+    EXPECT_TRUE(bare->HasSingleVector());
+    EXPECT_FALSE(bare->GetMemoryManager());
+  }
+  EXPECT_EQ(id->Release(), 0);
+  EXPECT_EQ(manager->Release(), 0);
+}
+
+TEST(ModelPieces, APolyTessIdNamesTheCellByItsTagWithoutBody) {
+  MekRIXTessID id;
+  MekRIXTessIDPopulate::PopulateForPoly(id, nullptr, 17, 0);
+  EXPECT_EQ(id.GetKind(), MekRIXTessID::kPoly);
+  EXPECT_EQ(id.GetTag(), 17);
+  EXPECT_FALSE(id.GetTessBody());
+  EXPECT_FALSE(id.GetDataCache());
 }
 
 }  // namespace
