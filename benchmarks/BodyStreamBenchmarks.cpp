@@ -6,47 +6,34 @@
 #include <string>
 
 #include "benchmarks/Cases.h"
+#include "platform/model/MekHZKTessBody.h"
 #include "platform/model/MekRIXTessID.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/stream/MekRIXStream.h"
 #include "platform/topology/MekBody.h"
-#include "tessellation/body/MekTessBodyBuilder.h"
 #include "tessellation/body/MekTessBodyStream.h"
 
 namespace {
 
 constexpr const char* kBodies[] = {"box", "split_cylinder", "torus", "printer_x_end", "sample_crankarm"};
 
-// The tessellated body of a sample, released at the end.
-struct Tessellated {
-  SampleBody sample;
-  MekHZKTessBody* body = nullptr;
-  explicit Tessellated(const std::string& name) : sample(LoadBody(name)) {
-    MekTessBodyBuilder builder;
-    builder.SetBody(sample._Body);
-    builder.SetTessParam(CacheParameterFor(sample));
-    builder.Run(body);
+// The triangles of the cached meshes of the body's faces.
+double Triangles(const TessellatedSample& tessellated) {
+  double triangles = 0;
+  for (MekFace* face : tessellated.sample._Body->GetFaces()) {
+    MekRIXTessID id;
+    if (tessellated.body->GetTessID(face, id) != S_OK || !id.GetDataCache()) continue;
+    const auto& cache = static_cast<const MekTessFaceDataCache&>(*id.GetDataCache());
+    triangles += static_cast<double>(cache._Triangles.size() / 3);
+    for (const MekTessIndexRuns* runs : {&cache._Strips, &cache._Fans})
+      for (int run = 0; run < runs->GetNumberOfRuns(); ++run)
+        triangles += static_cast<double>(runs->GetRun(run).size()) - 2;
   }
-  ~Tessellated() {
-    if (body) body->Release();
-  }
-  double Triangles() const {
-    double triangles = 0;
-    for (MekFace* face : sample._Body->GetFaces()) {
-      MekRIXTessID id;
-      if (body->GetTessID(face, id) != S_OK || !id.GetDataCache()) continue;
-      const auto& cache = static_cast<const MekTessFaceDataCache&>(*id.GetDataCache());
-      triangles += static_cast<double>(cache._Triangles.size() / 3);
-      for (const MekTessIndexRuns* runs : {&cache._Strips, &cache._Fans})
-        for (int run = 0; run < runs->GetNumberOfRuns(); ++run)
-          triangles += static_cast<double>(runs->GetRun(run).size()) - 2;
-    }
-    return triangles;
-  }
-};
+  return triangles;
+}
 
 void Write(benchmark::State& state, const std::string& name) {
-  Tessellated tessellated(name);
+  TessellatedSample tessellated(name);
   if (!tessellated.body) return state.SkipWithError("no tessellated body");
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -54,11 +41,11 @@ void Write(benchmark::State& state, const std::string& name) {
     if (MekTessBodyStreamWrite(stream, tessellated.body) != S_OK) state.SkipWithError("the writer failed");
     bytes = stream.GetLength();
   }
-  state.counters["bytes_per_triangle"] = static_cast<double>(bytes) / tessellated.Triangles();
+  state.counters["bytes_per_triangle"] = static_cast<double>(bytes) / Triangles(tessellated);
 }
 
 void Read(benchmark::State& state, const std::string& name) {
-  Tessellated tessellated(name);
+  TessellatedSample tessellated(name);
   if (!tessellated.body) return state.SkipWithError("no tessellated body");
   MekRIXStream written;
   MekTessBodyStreamWrite(written, tessellated.body);

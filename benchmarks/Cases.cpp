@@ -9,6 +9,7 @@
 #include "platform/math/MekMathConstants.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/body/MekTessBodyBuilder.h"
 
 namespace {
 
@@ -84,4 +85,15 @@ MekTessParam CacheParameterFor(const SampleBody& sample) {
   parameter._Step = static_cast<float>(MekMathInfinite);
   parameter._MaxAngle = static_cast<float>(kDegrees * MekPI / 180);
   return parameter;
+}
+
+TessellatedSample::TessellatedSample(const std::string& name) : sample(LoadBody(name)) {
+  MekTessBodyBuilder builder;
+  builder.SetBody(sample._Body);
+  builder.SetTessParam(CacheParameterFor(sample));
+  builder.Run(body);
+}
+
+TessellatedSample::~TessellatedSample() {
+  if (body) body->Release();
 }

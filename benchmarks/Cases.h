@@ -50,3 +50,15 @@ SampleBody LoadSeriesBody(const std::string& name);
 MekTessParam CacheParameterFor(const SampleBody& sample);
 
 double SagForSize(const SampleBody& sample, int triangles);
+
+class MekHZKTessBody;
+
+// A sample and its tessellated body under CacheParameterFor, released at the end; null when the run fails.
+struct TessellatedSample {
+  SampleBody sample;
+  MekHZKTessBody* body = nullptr;
+  explicit TessellatedSample(const std::string& name);
+  TessellatedSample(const TessellatedSample&) = delete;
+  TessellatedSample& operator=(const TessellatedSample&) = delete;
+  ~TessellatedSample();
+};

@@ -9,27 +9,12 @@
 #include <vector>
 
 #include "benchmarks/Cases.h"
-#include "tessellation/body/MekTessBodyBuilder.h"
+#include "platform/model/MekHZKTessBody.h"
 #include "tessellation/body/MekTessBodySerializer.h"
 
 namespace {
 
 constexpr const char* kBodies[] = {"box", "split_cylinder", "torus", "printer_x_end", "sample_crankarm"};
-
-// The tessellated body of a sample, released at the end.
-struct Tessellated {
-  SampleBody sample;
-  MekHZKTessBody* body = nullptr;
-  explicit Tessellated(const std::string& name) : sample(LoadBody(name)) {
-    MekTessBodyBuilder builder;
-    builder.SetBody(sample._Body);
-    builder.SetTessParam(CacheParameterFor(sample));
-    builder.Run(body);
-  }
-  ~Tessellated() {
-    if (body) body->Release();
-  }
-};
 
 void SetPerTriangle(benchmark::State& state, int triangles) {
   state.counters["triangles"] = triangles;
@@ -38,7 +23,7 @@ void SetPerTriangle(benchmark::State& state, int triangles) {
 }
 
 void Construct(benchmark::State& state, const std::string& name) {
-  Tessellated tessellated(name);
+  TessellatedSample tessellated(name);
   if (!tessellated.body) return state.SkipWithError("no tessellated body");
   int triangles = 0;
   for (auto _ : state) {
@@ -49,7 +34,7 @@ void Construct(benchmark::State& state, const std::string& name) {
 }
 
 void Serialize(benchmark::State& state, const std::string& name) {
-  Tessellated tessellated(name);
+  TessellatedSample tessellated(name);
   if (!tessellated.body) return state.SkipWithError("no tessellated body");
   const std::unique_ptr<MekRIXTessBodySerializer> serializer(MekCreateTessBodySerializer(*tessellated.body));
   std::vector<double> positions(serializer->GetSizeOfVertexPositionBuffer());

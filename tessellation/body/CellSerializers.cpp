@@ -73,42 +73,40 @@ int MekTessBodyFaceSerializer::GetSizeOfSurfaceVertexBuffer(MekEdge* edge) {
   return line ? line->GetNbVertices() : 0;
 }
 
-template <class Value>
-MekStatus MekTessBodyFaceSerializer::SerializePositions(Value* buffer) {
+template <class Layer, class Serializer, class Value>
+MekStatus MekTessBodyFaceSerializer::SerializeLayer(LayerQuery<Layer> query, Value* buffer) {
   MakeSurface();
   if (!_Surface || !_Iterator) return E_FAIL;
-  MekRef<MekIPolySurfaceVertexPositionConstLayer> layer;
-  const MekStatus status = _Surface->GetVertexPositionConstLayer(layer);
+  MekRef<Layer> layer;
+  const MekStatus status = (_Surface.Get()->*query)(layer);
   if (!layer) return status;
-  return MekPolySurfaceVertexPositionLayerSerializer::Serialize(*layer, *_Iterator, buffer);
+  return Serializer::Serialize(*layer, *_Iterator, buffer);
 }
 
-template <class Value>
-MekStatus MekTessBodyFaceSerializer::SerializeNormals(Value* buffer) {
-  MakeSurface();
-  if (!_Surface || !_Iterator) return E_FAIL;
-  MekRef<MekIPolySurfaceVertexNormalConstLayer> layer;
-  const MekStatus status = _Surface->GetVertexNormalConstLayer(layer);
-  if (!layer) return status;
-  return MekPolySurfaceVertexNormalLayerSerializer::Serialize(*layer, *_Iterator, buffer);
+MekStatus MekTessBodyFaceSerializer::SerializeVertexPositionLayer(double* buffer) {
+  return SerializeLayer<MekIPolySurfaceVertexPositionConstLayer, MekPolySurfaceVertexPositionLayerSerializer>(
+      &MekIPolySurface::GetVertexPositionConstLayer, buffer);
 }
-
-template <class Value>
-MekStatus MekTessBodyFaceSerializer::SerializeUVs(Value* buffer) {
-  MakeSurface();
-  if (!_Surface || !_Iterator) return E_FAIL;
-  MekRef<MekIPolySurfaceVertexUVLayer> layer;
-  const MekStatus status = _Surface->GetVertexUVConstLayer(layer);
-  if (!layer) return status;
-  return MekPolySurfaceVertexUVLayerSerializer::Serialize(*layer, *_Iterator, buffer);
+MekStatus MekTessBodyFaceSerializer::SerializeVertexPositionLayer(float* buffer) {
+  return SerializeLayer<MekIPolySurfaceVertexPositionConstLayer, MekPolySurfaceVertexPositionLayerSerializer>(
+      &MekIPolySurface::GetVertexPositionConstLayer, buffer);
 }
-
-MekStatus MekTessBodyFaceSerializer::SerializeVertexPositionLayer(double* buffer) { return SerializePositions(buffer); }
-MekStatus MekTessBodyFaceSerializer::SerializeVertexPositionLayer(float* buffer) { return SerializePositions(buffer); }
-MekStatus MekTessBodyFaceSerializer::SerializeVertexNormalLayer(double* buffer) { return SerializeNormals(buffer); }
-MekStatus MekTessBodyFaceSerializer::SerializeVertexNormalLayer(float* buffer) { return SerializeNormals(buffer); }
-MekStatus MekTessBodyFaceSerializer::SerializeVertexUVLayer(double* buffer) { return SerializeUVs(buffer); }
-MekStatus MekTessBodyFaceSerializer::SerializeVertexUVLayer(float* buffer) { return SerializeUVs(buffer); }
+MekStatus MekTessBodyFaceSerializer::SerializeVertexNormalLayer(double* buffer) {
+  return SerializeLayer<MekIPolySurfaceVertexNormalConstLayer, MekPolySurfaceVertexNormalLayerSerializer>(
+      &MekIPolySurface::GetVertexNormalConstLayer, buffer);
+}
+MekStatus MekTessBodyFaceSerializer::SerializeVertexNormalLayer(float* buffer) {
+  return SerializeLayer<MekIPolySurfaceVertexNormalConstLayer, MekPolySurfaceVertexNormalLayerSerializer>(
+      &MekIPolySurface::GetVertexNormalConstLayer, buffer);
+}
+MekStatus MekTessBodyFaceSerializer::SerializeVertexUVLayer(double* buffer) {
+  return SerializeLayer<MekIPolySurfaceVertexUVLayer, MekPolySurfaceVertexUVLayerSerializer>(
+      &MekIPolySurface::GetVertexUVConstLayer, buffer);
+}
+MekStatus MekTessBodyFaceSerializer::SerializeVertexUVLayer(float* buffer) {
+  return SerializeLayer<MekIPolySurfaceVertexUVLayer, MekPolySurfaceVertexUVLayerSerializer>(
+      &MekIPolySurface::GetVertexUVConstLayer, buffer);
+}
 
 MekStatus MekTessBodyFaceSerializer::SerializeTriangles(int* buffer) {
   const MekIPolyMesh* const mesh = GetMesh();
@@ -175,30 +173,33 @@ int MekTessBodyEdgeSerializer::GetNbVertices() {
   return _Curve ? _Curve->GetNbVertices() : 0;
 }
 
-template <class Value>
-MekStatus MekTessBodyEdgeSerializer::SerializePositions(Value* buffer) {
+// The curve is asked for its layer first: without one, the query's answer is the result.
+template <class Layer, class Serializer, class Value>
+MekStatus MekTessBodyEdgeSerializer::SerializeLayer(LayerQuery<Layer> query, Value* buffer) {
   MakeCurve();
   if (!_Curve || !_Iterator) return E_FAIL;
-  MekRef<MekIPolyCurveVertexPositionConstLayer> layer;
-  const MekStatus status = _Curve->GetVertexPositionConstLayer(layer);
+  MekRef<Layer> layer;
+  const MekStatus status = (_Curve.Get()->*query)(layer);
   if (!layer) return status;
-  return MekPolyCurveVertexPositionLayerSerializer::Serialize(*_Curve, buffer);
+  return Serializer::Serialize(*_Curve, buffer);
 }
 
-template <class Value>
-MekStatus MekTessBodyEdgeSerializer::SerializeWs(Value* buffer) {
-  MakeCurve();
-  if (!_Curve || !_Iterator) return E_FAIL;
-  MekRef<MekIPolyCurveVertexWConstLayer> layer;
-  const MekStatus status = _Curve->GetVertexWConstLayer(layer);
-  if (!layer) return status;
-  return MekPolyCurveVertexWLayerSerializer::Serialize(*_Curve, buffer);
+MekStatus MekTessBodyEdgeSerializer::SerializeVertexPositionLayer(double* buffer) {
+  return SerializeLayer<MekIPolyCurveVertexPositionConstLayer, MekPolyCurveVertexPositionLayerSerializer>(
+      &MekIPolyCurve::GetVertexPositionConstLayer, buffer);
 }
-
-MekStatus MekTessBodyEdgeSerializer::SerializeVertexPositionLayer(double* buffer) { return SerializePositions(buffer); }
-MekStatus MekTessBodyEdgeSerializer::SerializeVertexPositionLayer(float* buffer) { return SerializePositions(buffer); }
-MekStatus MekTessBodyEdgeSerializer::SerializeVertexWLayer(double* buffer) { return SerializeWs(buffer); }
-MekStatus MekTessBodyEdgeSerializer::SerializeVertexWLayer(float* buffer) { return SerializeWs(buffer); }
+MekStatus MekTessBodyEdgeSerializer::SerializeVertexPositionLayer(float* buffer) {
+  return SerializeLayer<MekIPolyCurveVertexPositionConstLayer, MekPolyCurveVertexPositionLayerSerializer>(
+      &MekIPolyCurve::GetVertexPositionConstLayer, buffer);
+}
+MekStatus MekTessBodyEdgeSerializer::SerializeVertexWLayer(double* buffer) {
+  return SerializeLayer<MekIPolyCurveVertexWConstLayer, MekPolyCurveVertexWLayerSerializer>(
+      &MekIPolyCurve::GetVertexWConstLayer, buffer);
+}
+MekStatus MekTessBodyEdgeSerializer::SerializeVertexWLayer(float* buffer) {
+  return SerializeLayer<MekIPolyCurveVertexWConstLayer, MekPolyCurveVertexWLayerSerializer>(
+      &MekIPolyCurve::GetVertexWConstLayer, buffer);
+}
 
 MekRIXTessBodyEdgeSerializer* MekCreateTessBodyEdgeSerializer(MekHZKTessBody& tessBody, MekEdge& edge) {
   return new (std::nothrow) MekTessBodyEdgeSerializer(tessBody, edge);

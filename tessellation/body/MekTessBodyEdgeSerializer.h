@@ -26,10 +26,10 @@ class MekTessBodyEdgeSerializer final : public MekRIXTessBodyEdgeSerializer {
 
  private:
   void MakeCurve();
-  template <class Value>
-  MekStatus SerializePositions(Value* buffer);
-  template <class Value>
-  MekStatus SerializeWs(Value* buffer);
+  template <class Layer>
+  using LayerQuery = MekStatus (MekIPolyCurve::*)(MekRef<Layer>&) const;
+  template <class Layer, class Serializer, class Value>
+  MekStatus SerializeLayer(LayerQuery<Layer> query, Value* buffer);
 
   MekHZKTessBody* _TessBody;
   MekEdge* _Edge;

@@ -44,12 +44,11 @@ class MekTessBodyFaceSerializer final : public MekRIXTessBodyFaceSerializer {
   const MekIPolyMesh* GetMesh();
   // The edge's line on the surface, found in the map the surface came with or asked from the tessellated body.
   MekStatus FindLine(MekEdge* edge, MekRef<MekIPolySurfaceVertexLine>& line);
-  template <class Value>
-  MekStatus SerializePositions(Value* buffer);
-  template <class Value>
-  MekStatus SerializeNormals(Value* buffer);
-  template <class Value>
-  MekStatus SerializeUVs(Value* buffer);
+  template <class Layer>
+  using LayerQuery = MekStatus (MekIPolySurface::*)(MekRef<Layer>&) const;
+  // Writes one layer of the surface in the iterator's order; without the layer, the query's answer.
+  template <class Layer, class Serializer, class Value>
+  MekStatus SerializeLayer(LayerQuery<Layer> query, Value* buffer);
   MekStatus SerializeSizedTriangles(const MekIPolyMesh& mesh, int* buffer) const;
 
   MekHZKTessBody* _TessBody;

@@ -14,23 +14,14 @@
 #include "tessellation/body/MekTessPolyBodyBuilder.h"
 #include "tessellation/body/MekTessPolyMeshVertex.h"
 #include "tests/support/Sheets.h"
+#include "tests/support/TessParams.h"
 
 namespace {
-
-MekTessParam Explicit(double sag) {
-  MekTessParam parameter;
-  parameter._Mode = 0;
-  parameter._OutputKind = 1;
-  parameter._Sag1D = parameter._Sag2D = static_cast<float>(sag);
-  parameter._Step = static_cast<float>(MekMathInfinite);
-  parameter._MaxAngle = static_cast<float>(MekPI / 4);
-  return parameter;
-}
 
 MekRef<MekHZKTessBody> TessBodyOf(MekBody* body, double sag, const MekListPtrMekFace& faces = {}) {
   MekTessBodyBuilder builder;
   builder.SetBody(body);
-  builder.SetTessParam(Explicit(sag));
+  builder.SetTessParam(ExplicitTessParam(sag));
   if (faces.Size() > 0) builder.SetListOfFaceToBeTessellated(faces, 0);
   MekHZKTessBody* made = nullptr;
   EXPECT_EQ(builder.Run(made), S_OK);

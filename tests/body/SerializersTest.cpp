@@ -20,23 +20,14 @@
 #include "tessellation/body/MekTessComputePoly.h"
 #include "tessellation/body/MekTessPolyLine.h"
 #include "tests/support/Sheets.h"
+#include "tests/support/TessParams.h"
 
 namespace {
-
-MekTessParam Explicit(double sag) {
-  MekTessParam parameter;
-  parameter._Mode = 0;
-  parameter._OutputKind = 1;
-  parameter._Sag1D = parameter._Sag2D = static_cast<float>(sag);
-  parameter._Step = static_cast<float>(MekMathInfinite);
-  parameter._MaxAngle = static_cast<float>(MekPI / 4);
-  return parameter;
-}
 
 MekRef<MekHZKTessBody> TessBodyOf(const SampleBody& sample) {
   MekTessBodyBuilder builder;
   builder.SetBody(sample._Body);
-  builder.SetTessParam(Explicit(sample._Sag));
+  builder.SetTessParam(ExplicitTessParam(sample._Sag));
   MekHZKTessBody* made = nullptr;
   EXPECT_EQ(builder.Run(made), S_OK);
   return MekRef<MekHZKTessBody>::Adopt(made);
