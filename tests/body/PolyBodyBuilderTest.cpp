@@ -87,6 +87,7 @@ class RefusingVertices final : public MekHZKTessBody {
 
 TEST(PolyBodyBuilder, MakesTheCellsThatEachFlagAsksFor) {
   SampleBody box = MakeBuiltInBody("box");
+  ASSERT_EQ(box._Body->GetDomains().front()->GetDimension(), 3) << "a volume, reached through its shell";
   const MekRef<MekHZKTessBody> tessBody = TessBodyOf(box._Body, box._Sag);
   struct Case {
     int flags;
@@ -172,6 +173,47 @@ TEST(PolyBodyBuilder, OnlyTheFirstOfTwoVerticesLoggedWithoutSurfaceVertexIsRepai
   }
   EXPECT_EQ(unrepaired, 3);
   EXPECT_EQ(withEdges.body->GetEdges().size(), 9u);
+}
+
+// A wire of two edges of the box that meet at a vertex, whose polylines come from a run over the box.
+class BoxWire final : public MekHZKTessBody {
+ public:
+  explicit BoxWire(SampleBody& box) : _Inner(TessBodyOf(box._Body, box._Sag)) {
+    MekEdge* first = box._Body->GetEdges()[0];
+    MekEdge* second = nullptr;
+    for (MekEdge* edge : box._Body->GetEdges())
+      if (edge != first &&
+          (edge->GetStartVertex() == first->GetEndVertex() || edge->GetEndVertex() == first->GetEndVertex()))
+        second = edge;
+    _Shared = first->GetEndVertex();
+    auto* wire = box._Factory->Create<MekDomain>(1, std::vector<MekOrientedCell>{{first, 1}, {second, 1}});
+    _Body = box._Factory->Create<MekBody>();
+    _Body->AddDomain(*wire);
+  }
+  MekBody* GetBody() override { return _Body; }
+  const MekBody* GetBody() const override { return _Body; }
+  MekStatus GetPolyCurve(MekEdge* edge, MekIPolyCurve*& curve, short* form) override {
+    return _Inner->GetPolyCurve(edge, curve, form);
+  }
+  const MekVertex* GetShared() const { return _Shared; }
+
+ private:
+  MekRef<MekHZKTessBody> _Inner;
+  MekBody* _Body;
+  const MekVertex* _Shared;
+};
+
+TEST(PolyBodyBuilder, TheEdgesOfAWireShareThePolyVertexWhereTheyMeet) {
+  SampleBody box = MakeBuiltInBody("box");
+  const auto wire = MekRef<BoxWire>::Adopt(new BoxWire(box));
+  Built built(*wire, 7);
+  EXPECT_EQ(built.result, S_OK);
+  EXPECT_EQ(built.Counts(), (std::array<std::size_t, 3>{0, 2, 3}));
+  EXPECT_EQ(built.diagnosis->GetNbCellErrors(), 0);
+  MekPolyCell* shared = nullptr;
+  ASSERT_TRUE(built.map.Locate(wire->GetShared(), shared));
+  EXPECT_EQ(shared->CastAsVertex()->GetPoints().size(), 2u) << "the ends of both polylines";
+  for (const auto& edge : built.body->GetEdges()) EXPECT_EQ(edge->GetCurves().size(), 1u);
 }
 
 // A face on a mesh of its own whose loop is another face's: none of its edges has a side on it. Its vertices stand
