@@ -97,6 +97,7 @@ class Published final : public MekSurfaceWatcher {
     _OnlyStripes = MekTessInfo::OnlyStripes();
     const MekSoftwareConfiguration* configuration = MekTessInfo::GetRIXSoftwareConfiguration();
     _ConfigurationLevel = configuration ? configuration->GetLevel() : -1;
+    _Doctor = MekTessInfo::GetDoctor();
   }
 
   bool _Seen = false;
@@ -105,6 +106,7 @@ class Published final : public MekSurfaceWatcher {
   bool _OnlyTriangles = false;
   bool _OnlyStripes = false;
   int _ConfigurationLevel = -1;  // -1 without a configuration
+  int _Doctor = 0;
 
  private:
   std::vector<const MekSurface*> _Surfaces;
@@ -317,6 +319,24 @@ TEST(CacheModes, DiscretizersMustFitTheMode) {
   const MekTessParamToken usual = Define(*box._Body, OfMode(1));
   EXPECT_EQ(Engine::GenerateUVTessCacheForEntireBody(box._Body, usual, &declining, &declining, &declining), E_FAIL);
   EXPECT_FALSE(HasAnyData(*box._Body, usual));
+}
+
+// Mode 4 meshes with the doctor flags 10, the others with none of them.
+TEST(CacheModes, ModeFourRunsWithTheDoctorFlagsTen) {
+  for (const int mode : {0, 4}) {
+    SampleBody cylinder = MakeBuiltInBody("split_cylinder");
+    MekTessParam parameter = Explicit(cylinder._Sag);
+    parameter._Mode = mode;
+    const MekTessParamToken token = Define(*cylinder._Body, parameter);
+    Declining declining;
+    Published seen(*cylinder._Body);
+    const MekStatus made =
+        mode == 4 ? Engine::GenerateUVTessCacheForEntireBody(cylinder._Body, token, &declining, &declining, &declining)
+                  : Engine::GenerateTessCacheForEntireBody(cylinder._Body, token, 0, 0, nullptr);
+    ASSERT_EQ(made, S_OK) << mode;
+    ASSERT_TRUE(seen._Seen);
+    EXPECT_EQ(seen._Doctor, mode == 4 ? 10 : 0) << mode;
+  }
 }
 
 TEST(CacheModes, ModeTwoNeedsOneCell) {
