@@ -67,11 +67,16 @@ struct Declining final : MekTessCurveDiscretizer, MekTessSurfaceDiscretizer, Mek
   int FlipBar(MekSurface*, double*, double*, double*) override { return 0; }
 };
 
+MekTessBodyBuilder BuilderOver(MekBody* body, const MekTessParam& parameter) {
+  MekTessBodyBuilder builder;
+  builder.SetBody(body);
+  builder.SetTessParam(parameter);
+  return builder;
+}
+
 TEST(TessBody, ABodyOfEqualParametersSharesTheFirstOnesDataAndEachEndRemovesItsOwn) {
   SampleBody box = MakeBuiltInBody("box");
-  MekTessBodyBuilder builder;
-  builder.SetBody(box._Body);
-  builder.SetTessParam(ExplicitTessParam(box._Sag));
+  MekTessBodyBuilder builder = BuilderOver(box._Body, ExplicitTessParam(box._Sag));
   Made first;
   Made second;
   ASSERT_EQ(builder.Run(first.body), S_OK);
@@ -100,9 +105,7 @@ TEST(TessBody, AFaceUsedBothWaysKeepsOneSurfaceOfOrientationZero) {
   auto* twice = sheet._Factory->Create<MekDomain>(2, std::vector<MekOrientedCell>{{face, 1}, {face, -1}});
   auto* body = sheet._Factory->Create<MekBody>();
   body->AddDomain(*twice);
-  MekTessBodyBuilder builder;
-  builder.SetBody(body);
-  builder.SetTessParam(ExplicitTessParam(sheet._Sag));
+  MekTessBodyBuilder builder = BuilderOver(body, ExplicitTessParam(sheet._Sag));
   Made made;
   ASSERT_EQ(builder.Run(made.body), S_OK);
   MekIPolySurface* surface = nullptr;
@@ -117,9 +120,7 @@ TEST(TessBody, AFaceUsedBothWaysKeepsOneSurfaceOfOrientationZero) {
 TEST(TessBody, ABodyLimitedToTwoFacesAnswersForThoseTwoOnly) {
   SampleBody box = MakeBuiltInBody("box");
   const auto faces = box._Body->GetFaces();
-  MekTessBodyBuilder builder;
-  builder.SetBody(box._Body);
-  builder.SetTessParam(ExplicitTessParam(box._Sag));
+  MekTessBodyBuilder builder = BuilderOver(box._Body, ExplicitTessParam(box._Sag));
   builder.SetListOfFaceToBeTessellated({faces[0], faces[1]}, 0);
   Made made;
   ASSERT_EQ(builder.Run(made.body), S_OK);
@@ -171,9 +172,7 @@ std::vector<MekRIXTessBody*> Walk(const MekTessBodyBuilder& builder) {
 
 TEST(TessBodyBuilder, ItsIteratorWalksTheEarlierBodiesInOrderAndCopiesHoldTheirOwnReferences) {
   SampleBody box = MakeBuiltInBody("box");
-  MekTessBodyBuilder builder;
-  builder.SetBody(box._Body);
-  builder.SetTessParam(ExplicitTessParam(box._Sag));
+  MekTessBodyBuilder builder = BuilderOver(box._Body, ExplicitTessParam(box._Sag));
   Made first;
   Made second;
   ASSERT_EQ(builder.Run(first.body), S_OK);
@@ -256,9 +255,7 @@ class TessBodyVertices : public ::testing::TestWithParam<const char*> {};
 // Each edge's vertex line ends on the surface vertices of the edge's two vertices, and those lie at the vertices.
 TEST_P(TessBodyVertices, TheEndsOfEachVertexLineAreTheSurfaceVerticesOfItsEdgesVertices) {
   SampleBody sample = MakeBuiltInBody(GetParam());
-  MekTessBodyBuilder builder;
-  builder.SetBody(sample._Body);
-  builder.SetTessParam(ExplicitTessParam(sample._Sag));
+  MekTessBodyBuilder builder = BuilderOver(sample._Body, ExplicitTessParam(sample._Sag));
   Made made;
   ASSERT_EQ(builder.Run(made.body), S_OK);
   const double resolution = sample._Factory->GetTolerance().GetResolution();
@@ -287,9 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, TessBodyVertices, ::testing::Values("box", "spl
 
 TEST(TessBodyVertices, AFaceClosedOnItselfHasNoSurfaceVertices) {
   SampleBody cylinder = MakeBuiltInBody("cylinder");
-  MekTessBodyBuilder builder;
-  builder.SetBody(cylinder._Body);
-  builder.SetTessParam(ExplicitTessParam(cylinder._Sag));
+  MekTessBodyBuilder builder = BuilderOver(cylinder._Body, ExplicitTessParam(cylinder._Sag));
   Made made;
   ASSERT_EQ(builder.Run(made.body), S_OK);
   for (MekFace* face : cylinder._Body->GetFaces()) {
