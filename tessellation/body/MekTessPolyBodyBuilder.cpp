@@ -149,8 +149,8 @@ class BodyRun {
     if (!held) return curveStatus;
     MekPolyVertex* first = nullptr;
     MekPolyVertex* second = nullptr;
-    MekStatus status = EdgeVertexStep(*start, *held, held->GetFirstVertex(), first);
-    if (MekSucceeded(status)) status = EdgeVertexStep(*end, *held, held->GetLastVertex(), second);
+    MekStatus status = ProcessEdgeVertex(*start, *held, held->GetFirstVertex(), first);
+    if (MekSucceeded(status)) status = ProcessEdgeVertex(*end, *held, held->GetLastVertex(), second);
     if (MekFailed(status)) return status;
     MekPolyEdge* polyEdge = nullptr;
     if (!first || !second || MekFailed(_PolyBody.MakeEdge(*first, *second, *held, polyEdge)) || !polyEdge)
@@ -160,7 +160,7 @@ class BodyRun {
   }
 
   // The curve vertex at one end of a wire edge joins the vertex's poly vertex, or makes it.
-  MekStatus EdgeVertexStep(MekVertex& vertex, MekIPolyCurve& curve, int curveVertex, MekPolyVertex*& polyVertex) {
+  MekStatus ProcessEdgeVertex(MekVertex& vertex, MekIPolyCurve& curve, int curveVertex, MekPolyVertex*& polyVertex) {
     polyVertex = nullptr;
     const MekRef<MekIPolyPoint> point = Adopted<MekIPolyPoint>(MekPolyCurveVertex::New(curve, curveVertex));
     if (!point) return E_FAIL;
