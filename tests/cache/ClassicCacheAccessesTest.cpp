@@ -745,4 +745,7 @@ TEST(ClassicCacheAccesses, FailedStoresFileNothingAndTheClassicFormKeepsTheSubdi
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->_Subdivision, subdivided._Subdivision);
   cache->Release();
+  const auto without = MekRef<MekTessEdgeDataCache>::Adopt(MakeClassicEdgeCache(subdivided, false));
+  ASSERT_TRUE(without);
+  EXPECT_TRUE(without->_Subdivision.empty()) << "the conversion without subdivision leaves it out";
 }
