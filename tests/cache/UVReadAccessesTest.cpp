@@ -289,19 +289,29 @@ std::vector<std::vector<unsigned char>> Damaged(const Blob& blob) {
   return damaged;
 }
 
+void SetHandle(MekRIXUVFaceCacheReadAccess2& access, MekFace* face) { access.SetFaceHandle(face); }
+void SetHandle(MekRIXUVEdgeCacheReadAccess2& access, MekEdge* edge) { access.SetEdgeHandle(edge); }
+
+// The view that the read access of the cell's kind gives of the damaged bytes, handed to the copy: whether the copy
+// took it whole.
+template <class ReadAccess, class View, class Cell, class Copy>
+bool CopiedWhole(AnsweringTopology& topology, Cell* cell, Copy copy) {
+  ReadAccess access(topology);
+  SetHandle(access, cell);
+  View* view = nullptr;
+  const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
+  const std::unique_ptr<View> owned(view);
+  return MekSucceeded(status) && view && copy(*view);
+}
+
 // Reads the damaged bytes of a face through the face read access, copying out the view whole into the check storage,
 // and through the face reader, whose triangles must lie in range. Answers whether the copy took it whole.
 bool ReadDamagedFace(AnsweringTopology& topology, MekFace* face) {
-  MekRIXUVFaceCacheReadAccess2 access(topology);
-  access.SetFaceHandle(face);
-  MekRIXUVFaceMeshBuffersItf2* view = nullptr;
-  const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
-  const std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> owned(view);
-  bool whole = false;
-  if (MekSucceeded(status) && view) {
-    MekRIXUVFaceMeshCheckStorage storage;
-    whole = MekSucceeded(storage.FillFromBuffers(face, *view));
-  }
+  const bool whole = CopiedWhole<MekRIXUVFaceCacheReadAccess2, MekRIXUVFaceMeshBuffersItf2>(
+      topology, face, [face](MekRIXUVFaceMeshBuffersItf2& view) {
+        MekRIXUVFaceMeshCheckStorage storage;
+        return MekSucceeded(storage.FillFromBuffers(face, view));
+      });
   const std::unique_ptr<MekUVFaceCacheReader> reader(MekUVFaceCacheReader::Create(topology));
   if (reader && MekSucceeded(reader->Read(face, kKey, nullptr))) {
     unsigned t = 0, b = 0, i = 0;
@@ -316,17 +326,13 @@ bool ReadDamagedFace(AnsweringTopology& topology, MekFace* face) {
 
 // The same for an edge, copied out into a decoded edge mesh, and read by the edge reader.
 bool ReadDamagedEdge(AnsweringTopology& topology, MekEdge* edge) {
-  MekRIXUVEdgeCacheReadAccess2 access(topology);
-  access.SetEdgeHandle(edge);
-  MekRIXUVEdgeMeshBuffersItf2* view = nullptr;
-  const MekStatus status = access.GetBuffersFromCache(kKey, nullptr, view);
-  const std::unique_ptr<MekRIXUVEdgeMeshBuffersItf2> owned(view);
-  bool whole = false;
-  if (MekSucceeded(status) && view) {
-    auto* decoded = new MekRIXUVDecodedEdgeMesh;
-    whole = MekSucceeded(decoded->Fill(*view, true));
-    decoded->Release();
-  }
+  const bool whole = CopiedWhole<MekRIXUVEdgeCacheReadAccess2, MekRIXUVEdgeMeshBuffersItf2>(
+      topology, edge, [](MekRIXUVEdgeMeshBuffersItf2& view) {
+        auto* decoded = new MekRIXUVDecodedEdgeMesh;
+        const bool filled = MekSucceeded(decoded->Fill(view, true));
+        decoded->Release();
+        return filled;
+      });
   const std::unique_ptr<MekUVEdgeCacheReader> reader(MekUVEdgeCacheReader::Create(topology));
   if (reader) reader->Read(edge, kKey, nullptr);
   return whole;
