@@ -234,7 +234,8 @@ TEST(ClassicCacheAccesses, EdgesAreCompressedUnlessTheClassicFormIsAskedForAndFa
 }
 
 // The compressed edge keeps the code version of the storing configuration's level, and the classic accesses find it
-// from any level, as they find every item. Level 0 has no code version: nothing is stored.
+// from any level, as they find every item: a store at another level overwrites it, and a face's classic cache is read
+// at another level than it was made at. Level 0 has no code version: nothing is stored.
 TEST(ClassicCacheAccesses, ACompressedEdgeIsFoundWhateverLevelReadsIt) {
   struct Row {
     MekRIXLevel _Level;
@@ -260,6 +261,24 @@ TEST(ClassicCacheAccesses, ACompressedEdgeIsFoundWhateverLevelReadsIt) {
     ASSERT_NE(buffers, nullptr) << row._Level;
     EXPECT_EQ(buffers->GetNbPoints(), edgeMesh.GetNbPoints()) << row._Level;
     delete buffers;
+    // The access's own lookups find the item too: it is matched, and then not decoded.
+    MekRIXUVEdgeMeshBasicItf* decoded = nullptr;
+    const TraceCapture trace;
+    EXPECT_EQ(access.GetCache(kKey, reading.Get(), decoded), E_FAIL) << row._Level;
+    // Storing again at another level overwrites the one item.
+    EXPECT_EQ(access.AddToCache(kKey, reading.Get(), edgeMesh), S_OK) << row._Level;
+    MekRIXTessCacheAttribute* attribute = nullptr;
+    ASSERT_EQ(MekRIXTessCacheAttribute::FindOnCell(edge, attribute), S_OK);
+    EXPECT_EQ(attribute->GetItemList().Count(), 1) << row._Level;
+    EXPECT_EQ(StoredOn(edge)._Version, 3) << row._Level;
+
+    MekTessFaceCacheAccess faces;
+    faces.SetCell(*face->_Planar._Face);
+    ASSERT_EQ(faces.AddToCache(kKey, storing.Get(), face->_Fetcher, face->_Mesh), S_OK) << row._Level;
+    const MekTessFaceDataCache* classic = nullptr;
+    EXPECT_EQ(faces.GetClassicCache(kKey, reading.Get(), classic), S_OK) << row._Level;
+    EXPECT_NE(classic, nullptr) << row._Level;
+    if (classic) classic->Release();
   }
 }
 
