@@ -50,7 +50,7 @@ MekStatus MekTessCacheCurveVertexPositionLayer::Get(int vertex, MekMathPoint& po
 }
 
 MekStatus MekTessCacheCurveVertexTangentLayer::Get(int vertex, MekMathVector& tangent) const {
-  return ReadVector(_Tangents, _Tangents.size() == 3 ? 1 : vertex, false, tangent);
+  return ReadVector(_Tangents, vertex, false, tangent);
 }
 
 MekStatus MekTessCacheCurveVertexWLayer::Get(int vertex, double& w) const {

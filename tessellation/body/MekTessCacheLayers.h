@@ -46,7 +46,7 @@ class MekTessCacheCurveVertexPositionLayer final : public MekIPolyCurveVertexPos
   std::span<const float> _Floats;
 };
 
-// Float tangents, widened. An array of a single tangent holds for every vertex.
+// Float tangents, widened.
 class MekTessCacheCurveVertexTangentLayer final : public MekIPolyCurveVertexTangentConstLayer, MekTessCacheLayer {
  public:
   MekTessCacheCurveVertexTangentLayer(const MekTessDataCache& cache, std::span<const float> tangents)

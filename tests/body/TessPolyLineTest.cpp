@@ -72,11 +72,14 @@ TEST(TessPolyLine, WithoutWsNeitherWNorTangentLayerComes) {
   MekRef<MekIPolyCurveVertexTangentConstLayer> tangents;
   EXPECT_EQ(line.GetVertexTangentConstLayer(tangents), S_FALSE);
   EXPECT_FALSE(tangents);
-  data->_Tangents = {0, 0, 1};
+  data->_Tangents = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   ASSERT_EQ(line.GetVertexTangentConstLayer(tangents), S_OK) << "cached tangents need no W";
   MekMathVector tangent;
-  EXPECT_EQ(tangents->Get(3, tangent), S_OK) << "one cached tangent holds for every vertex";
-  EXPECT_EQ(tangent, MekMathVector(0, 0, 1));
+  EXPECT_EQ(tangents->Get(3, tangent), S_OK);
+  EXPECT_EQ(tangent, MekMathVector(0, 0, 1)) << "vertex i reads entries 3i - 3 to 3i - 1";
+  EXPECT_EQ(tangents->Get(2, tangent), S_OK);
+  EXPECT_EQ(tangent, MekMathVector(0, 1, 0));
+  EXPECT_EQ(tangents->Get(4, tangent), E_FAIL) << "past the array";
 }
 
 TEST(TessPolyLine, PrefersDoublePositionsInItsLayerWhileThePointQueryReadsFloats) {
