@@ -179,9 +179,14 @@ bool IsStripQuadrangle(const MekTessContour& contour, Axis axis) {
   return runsAlong(contour.GetBarre()->GetBarreSuiv()) && runsAlong(contour.GetBarre()->GetBarrePrec());
 }
 
-// A quadrangle continues the current strip only when it follows the strip's last one. Older configurations are said to
-// take any current strip, but then the first generation loses the triangles of the quadrangles that do not follow on
-// (built-in tori, spheres and spline sheets, meshed there, come out open), so every configuration tests it.
+// A strip is read as a chain: each quadrangle goes on from the far bar of the one before it. The newest behaviour lets
+// a quadrangle continue the current strip only when it follows the strip's last one in that way; older configurations
+// continue any current strip. But there a slice chooses its entry bar again, and the first slice of a walk has for its
+// bottom the bar that joins the two chains, which the walk marks as running along a slice: the choice makes that bottom
+// the entry, and the next slice meets the first across both their far bars. Read as a chain, such a strip drops the
+// first slice and folds back over the second (in the first generation, every torus, sphere and spline sheet comes out
+// open). So a quadrangle that does not follow starts a strip of its own in older configurations too; one that follows
+// goes on as before.
 void AddToStrip(MekTessFace& face, MekTessContour& quadrangle, Axis axis, MekTessAssCont*& strip) {
   const MekTessBarre* exit = quadrangle.GetBarre()->GetBarreSuiv()->GetBarreSuiv();
   const bool runsOn = strip && IsStrip(strip->GetType()) && strip->GetContourDeb()->GetBarre() == exit->GetBarreJum();
