@@ -23,19 +23,6 @@ std::vector<MekTessContour*> InnerContoursOf(const MekTessContour* contour) {
   return list;
 }
 
-void SlipSliversBetween(PlaneFace& face, MekTessBarre* bar, MekTessBarre* reverse) {
-  MekTessAssCont* slivers = face.FindAssCont(AssContIsoU);
-  if (!slivers) slivers = face.CreateAssCont(AssContIsoU);
-  for (MekTessBarre* side : {bar, reverse}) {
-    MekTessContour* const sliver = face.CreateContour(ContourSliverU, slivers);
-    slivers->AddContour(AtHead, sliver);
-    sliver->SetBarre(face.CreateBarre(BarreSliverU, side->GetPoint2(), side->GetPoint1(), sliver));
-    MakeTwins(side, sliver->GetBarre());
-  }
-  LinkBars(bar->GetBarreJum(), reverse->GetBarreJum());
-  LinkBars(reverse->GetBarreJum(), bar->GetBarreJum());
-}
-
 // Answers the iso bar from (4, 0) to (4, 1) between two cells.
 MekTessBarre* LayTwoCells(PlaneFace& face) {
   face.AddPolygon({{0, 0}, {4, 0}, {4, 1}, {4, 8}, {0, 8}});
@@ -60,7 +47,7 @@ class ContourEditingTest : public RegimeTest {
 
   MekTessBarre* LayCellsWithSlivers() {
     MekTessBarre* const bar = LayTwoCells(face);
-    SlipSliversBetween(face, bar, bar->GetBarreJum());
+    face.SlipSliversBetween(bar, bar->GetBarreJum());
     return bar;
   }
 
@@ -356,8 +343,8 @@ TEST_F(ContourCutTest, EarlyLevelsKeepOnePairOfSliversWhereAFlatCellGoes) {
     LinkBars(up, down);
     LinkBars(down, up);
     flat->SetBarre(up);
-    SlipSliversBetween(face, left, down);
-    SlipSliversBetween(face, up, right);
+    face.SlipSliversBetween(left, down);
+    face.SlipSliversBetween(up, right);
 
     flat->RemoveContour();
     EXPECT_EQ(face.FindAssCont(AssContIsoU)->NbContour(), level == MekRIXVersionLevel_Tess_0003_LVL1 ? 2 : 4);

@@ -193,6 +193,16 @@ TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
   EXPECT_FALSE(stayed->GetlWOk());
 }
 
+// Every bar of the one has slivers between it and its twin in the other, so the check has to step over them.
+TEST_P(Cleanup, TwoTrianglesOnTheSamePointsGoEvenWithSliversBetweenThem) {
+  PlaneFace face;
+  MekTessContour* const triangle = face.AddTriangle({{0, 0}, {4, 0}, {2, 3}});
+  face.AddTriangle({{4, 0}, {0, 0}, {2, 3}});
+  for (MekTessBarre* bar : triangle->Bars()) face.SlipSliversBetween(bar, bar->GetBarreJum());
+  face.CheckForBetterTriangles();
+  EXPECT_EQ(TakeCensus(face).triangles, 0);
+}
+
 TEST_P(Cleanup, AFoldedTriangleIsFlippedAway) {
   PlaneFace face;
   face.AddTriangle({{0, 0}, {4, 0}, {2, 3}});

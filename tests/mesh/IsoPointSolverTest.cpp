@@ -29,10 +29,10 @@ UvPolygon For(MekIsoParameter direction, UvPolygon shape) {
 
 // The solver's answer as "coordinate:type" in ascending order, or its failure.
 std::string Solve(PlaneFace& face, MekTessContour* contour, MekIsoParameter direction, double value,
-                  MekTessIsoLine* line = nullptr) {
+                  MekTessIsoLine* line = nullptr, bool reframe = true) {
   MekTessPointIsoSolver& solver = face.Container().GetPointIsoSolver();
   int error = 0;
-  if (const int result = solver.Compute(contour, line, true, face.GetTolerances(), error, direction, value, true))
+  if (const int result = solver.Compute(contour, line, true, face.GetTolerances(), error, direction, value, reframe))
     return "failure " + std::to_string(result);
   std::ostringstream text;
   const int walk = RunningAxis(direction);
@@ -88,6 +88,20 @@ TEST_P(IsoPointSolverTest, SnapsPointsWithinTheTolerance) {
   const MekTessPointIso* const record = face.Container().GetPointIsoSolver().GetPointIsoDF()[1];
   EXPECT_EQ(record->GetBarreCont(0), face.FindBar({4, 0}, {8, 0}));
   EXPECT_EQ(record->GetBarreCont(1), face.FindBar({0, 0}, {4, 0}));
+}
+
+// The corner lies off the line by less than the length epsilon and is not moved onto it. Under the local fix the
+// crossing just beside it is taken there, with the corner for its point; otherwise it lies inside the bar.
+TEST_P(IsoPointSolverTest, ACrossingNextToABarEndIsTakenThereUnderTheLocalFix) {
+  const bool takes = GetParam() == Regime::kLocal;
+  for (const MekIsoParameter direction : {MekIsoParamU, MekIsoParamV}) {
+    PlaneFace shape;
+    MekTessContour* const outer = shape.AddDomain(For(direction, {{0, 0}, {8, 0}, {8, 8}, {4 + 5e-8, 8}, {0, 8}}));
+    EXPECT_EQ(Solve(shape, outer, direction, 4, nullptr, false), takes ? "0:3 8:5" : "0:3 8:3") << direction;
+    const int walk = RunningAxis(direction);
+    const MekTessPointIso* const far = shape.Container().GetPointIsoSolver().GetPointIsoDF()[walk]->GetPointIsoNP(walk);
+    EXPECT_EQ(far->GetPoint(), takes ? shape.FindPoint(For(direction, {{4 + 5e-8, 8}})[0]) : nullptr) << direction;
+  }
 }
 
 TEST_P(IsoPointSolverTest, InnerLinesAndPoints) {

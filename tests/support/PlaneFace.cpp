@@ -152,13 +152,24 @@ void PlaneFace::AddEdgeContour(MekTessBarre* start) {
 }
 
 void PlaneFace::AddSegmentPair(MekTessBarre* bar, MekTessAssCont* group) {
-  MekTessBarre* const sides[2] = {bar->GetBarreJum(), bar};
-  for (MekTessBarre* side : sides) {
-    MekTessContour* const segment = CreateContour(ContourEdgeSegment, group);
-    group->AddContour(AtHead, segment);
-    segment->SetBarre(CreateBarre(BarreEdge, side->GetPoint2(), side->GetPoint1(), segment));
-    MakeTwins(side, segment->GetBarre());
+  SlipPairBetween(bar->GetBarreJum(), bar, ContourEdgeSegment, BarreEdge, group);
+}
+
+void PlaneFace::SlipSliversBetween(MekTessBarre* bar, MekTessBarre* reverse) {
+  MekTessAssCont* slivers = FindAssCont(AssContIsoU);
+  if (!slivers) slivers = CreateAssCont(AssContIsoU);
+  SlipPairBetween(bar, reverse, ContourSliverU, BarreSliverU, slivers);
+}
+
+// Each of the two twins gets a contour of one bar for its new twin, and the two bars run into each other.
+void PlaneFace::SlipPairBetween(MekTessBarre* first, MekTessBarre* second, TypeContour type, TypeBarre barType,
+                                MekTessAssCont* group) {
+  for (MekTessBarre* side : {first, second}) {
+    MekTessContour* const contour = CreateContour(type, group);
+    group->AddContour(AtHead, contour);
+    contour->SetBarre(CreateBarre(barType, side->GetPoint2(), side->GetPoint1(), contour));
+    MakeTwins(side, contour->GetBarre());
   }
-  LinkBars(sides[0]->GetBarreJum(), sides[1]->GetBarreJum());
-  LinkBars(sides[1]->GetBarreJum(), sides[0]->GetBarreJum());
+  LinkBars(first->GetBarreJum(), second->GetBarreJum());
+  LinkBars(second->GetBarreJum(), first->GetBarreJum());
 }

@@ -48,6 +48,9 @@ class PlaneFace : private PlaneFaceSurroundings, public MekTessFace {
   // Once everything is laid: gives each loop of bars without twins one edge contour, and each inner line that comes
   // back its pairs of segment contours. No edge of a model stands behind them.
   void AddEdgeContours();
+  // Puts two iso slivers between two bars that run opposite ways, as a grid line along them leaves them; the two
+  // become each other's neighbours across the slivers.
+  void SlipSliversBetween(MekTessBarre* bar, MekTessBarre* reverse);
 
   // The point at that place, made with the given type if there is none.
   MekTessPoint* PointAt(const MekMathPoint2D& uv, MekTessTypes::TypePoint type = MekTessTypes::PointEdge);
@@ -65,4 +68,6 @@ class PlaneFace : private PlaneFaceSurroundings, public MekTessFace {
   MekTessContour* AddInner(MekTessContour* outer, MekTessTypes::TypeContour type, const UvPolygon& points, bool closed);
   void AddEdgeContour(MekTessBarre* start);
   void AddSegmentPair(MekTessBarre* bar, MekTessAssCont* group);
+  void SlipPairBetween(MekTessBarre* first, MekTessBarre* second, MekTessTypes::TypeContour type,
+                       MekTessTypes::TypeBarre barType, MekTessAssCont* group);
 };
