@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/geometry/MekRIXAttribute.h"
 
+class MekIRIXObject;
 class MekRIXStream;
 
 // An attribute that travels with the model. Counted: it starts with one reference, for its maker, and each object it
@@ -33,6 +36,16 @@ class MekRIXStreamAttribute : public MekRIXAttribute {
   virtual int IsPersistent() const { return 1; }
   // Whether the attribute writes a record at that stream level; out gets the same answer.
   virtual unsigned char IsStreamable(int /*level*/, unsigned char& out) const { return out = 1; }
+  // Whether a copy of the holding object takes the attribute along; no copy does here, so none is.
+  virtual int IsClonableAttribute() const { return 0; }
+  // Adds the attribute to the list when it is clonable.
+  virtual void ReportClonableAttributes(std::vector<const MekRIXStreamAttribute*>& list) const {
+    if (IsClonableAttribute()) list.push_back(this);
+  }
+  // Whether the attribute changed since the model was saved; the platform keeps no such state, so never.
+  virtual int IsDirty() const { return 0; }
+  // Told by the object that the attribute is attached to it. Nothing by default.
+  virtual void PutObject(MekIRIXObject* /*object*/) {}
   // Write and read the attribute's record. A reader that finds the bytes wrong puts the stream in its failed state.
   virtual void Stream(MekRIXStream& stream) = 0;
   virtual void UnStream(MekRIXStream& stream) = 0;

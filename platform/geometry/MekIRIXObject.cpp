@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/attribute/MekRIXStreamAttribute.h"
+
 MekRIXAttribute* MekIRIXObject::PutAttribute(std::unique_ptr<MekRIXAttribute> attribute) {
   std::unique_ptr<MekRIXAttribute, LetGo> held(attribute.release());
   if (!held || !_AcceptsAttributes) return nullptr;
@@ -15,6 +17,7 @@ MekStatus MekIRIXObject::AttachAttribute(MekRIXAttribute& attribute) {
   std::unique_ptr<MekRIXAttribute, LetGo> share(attribute.TakeReference());
   if (!share) return E_FAIL;
   _Attributes.push_back(std::move(share));
+  if (auto* streamed = dynamic_cast<MekRIXStreamAttribute*>(&attribute)) streamed->PutObject(this);
   return S_OK;
 }
 

@@ -31,8 +31,9 @@ class MekIRIXObject {
   // The object takes the attribute over and returns it, or refuses, lets go of it and returns null. A counted
   // attribute handed over so gives its caller's reference to the object.
   MekRIXAttribute* PutAttribute(std::unique_ptr<MekRIXAttribute> attribute);
-  // Attaches a counted attribute, on which the object takes a reference of its own: S_OK, or E_FAIL when the object
-  // refuses attributes, already holds this one, or the attribute is not counted.
+  // Attaches a counted attribute, on which the object takes a reference of its own, and tells a stream attribute its
+  // new object (PutObject): S_OK, or E_FAIL when the object refuses attributes, already holds this one, or the
+  // attribute is not counted.
   MekStatus AttachAttribute(MekRIXAttribute& attribute);
   void SetAcceptsAttributes(bool accepts) { _AcceptsAttributes = accepts; }
 

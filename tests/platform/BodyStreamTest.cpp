@@ -190,7 +190,11 @@ class Note final : public MekRIXStreamAttribute {
     }
   }
 
+  // The object it was last attached to.
+  void PutObject(MekIRIXObject* object) override { _Object = object; }
+
   std::string _Word;
+  MekIRIXObject* _Object = nullptr;
   int _Persistent = 1;
   unsigned char _Streamable = 1;
   static inline std::vector<std::string> _Calls;
@@ -232,6 +236,7 @@ Note& Attach(MekIRIXObject& object, const std::string& word) {
   auto* note = new Note;
   note->_Word = word;
   EXPECT_EQ(object.AttachAttribute(*note), S_OK);
+  EXPECT_EQ(note->_Object, &object);
   note->Release();
   return *note;
 }
@@ -241,6 +246,7 @@ std::vector<std::string> WordsOn(const MekIRIXObject& object) {
   for (MekRIXAttribute* attribute : object.GetAttributes(Note::_UAID)) {
     auto* note = static_cast<Note*>(attribute);
     EXPECT_EQ(note->GetReferenceCount(), 1);
+    EXPECT_EQ(note->_Object, &object);
     words.push_back(note->_Word);
   }
   return words;
