@@ -1,5 +1,6 @@
-// The files of tessellated bodies: the time to write and read one, and how many bytes a triangle of the cached mesh
-// costs in it (counter bytes_per_triangle). The file holds the body itself too, so small bodies pay more a triangle.
+// The files of tessellated bodies and of the poly bodies built of them: the time to write and read one, and how many
+// bytes a triangle of the cached mesh costs in it (counter bytes_per_triangle). The file holds the body itself too,
+// so small bodies pay more a triangle; a poly body's file adds its tables of surfaces, curves and points.
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +10,13 @@
 #include "platform/model/MekHZKTessBody.h"
 #include "platform/model/MekRIXTessID.h"
 #include "platform/model/MekTessFaceDataCache.h"
+#include "platform/polyhedral/MekPolyBody.h"
+#include "platform/polyhedral/MekPolyStreamRecord.h"
 #include "platform/stream/MekRIXStream.h"
 #include "platform/topology/MekBody.h"
 #include "tessellation/body/MekTessBodyStream.h"
+#include "tessellation/body/MekTessPolyBodyBuilder.h"
+#include "tessellation/body/MekTessPolyBodyStreamer.h"
 
 namespace {
 
@@ -57,12 +62,58 @@ void Read(benchmark::State& state, const std::string& name) {
   }
 }
 
+// The poly body of a tessellated sample, with its vertices and edges, released at the end.
+struct Polyhedral {
+  TessellatedSample tessellated;
+  MekPolyBody* body = nullptr;
+  explicit Polyhedral(const std::string& name) : tessellated(name) {
+    if (tessellated.body) MekTessPolyBodyBuilder(*tessellated.body).Run(body, nullptr, 7);
+  }
+  ~Polyhedral() {
+    if (body) body->Release();
+  }
+};
+
+void WritePoly(benchmark::State& state, const std::string& name) {
+  Polyhedral polyhedral(name);
+  if (!polyhedral.body) return state.SkipWithError("no poly body");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    MekRIXStream stream;
+    MekPolyStreamRecord record;
+    if (MekTessPolyBodyStreamer().WriteBody(*stream.GetImpl(), *polyhedral.body, &record) != S_OK)
+      state.SkipWithError("the streamer failed");
+    bytes = stream.GetLength();
+  }
+  state.counters["bytes_per_triangle"] = static_cast<double>(bytes) / Triangles(polyhedral.tessellated);
+}
+
+void ReadPoly(benchmark::State& state, const std::string& name) {
+  Polyhedral polyhedral(name);
+  if (!polyhedral.body) return state.SkipWithError("no poly body");
+  MekRIXStream written;
+  MekPolyStreamRecord record;
+  MekTessPolyBodyStreamer().WriteBody(*written.GetImpl(), *polyhedral.body, &record);
+  for (auto _ : state) {
+    MekRIXStream stream(written.GetData(), written.GetLength());
+    MekPolyUnstreamRecord read;
+    MekPolyBody* body = nullptr;
+    if (MekTessPolyBodyUnstreamer().ReadBody(*stream.GetImpl(), body, &read) != S_OK)
+      state.SkipWithError("the unstreamer failed");
+    if (body) body->Release();
+  }
+}
+
 const bool kRegistered = [] {
   for (const char* body : kBodies) {
     const std::string name(body);
     if (!HasBody(name)) continue;  // a shared model, without the models folder
     benchmark::RegisterBenchmark(("TessBodyStream/Write/" + name).c_str(), Write, name)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("TessBodyStream/Read/" + name).c_str(), Read, name)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PolyBodyStream/Write/" + name).c_str(), WritePoly, name)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PolyBodyStream/Read/" + name).c_str(), ReadPoly, name)
+        ->Unit(benchmark::kMillisecond);
   }
   return true;
 }();
