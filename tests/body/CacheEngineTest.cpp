@@ -319,6 +319,31 @@ TEST(CacheModes, DiscretizersMustFitTheMode) {
   const MekTessParamToken usual = Define(*box._Body, OfMode(1));
   EXPECT_EQ(Engine::GenerateUVTessCacheForEntireBody(box._Body, usual, &declining, &declining, &declining), E_FAIL);
   EXPECT_FALSE(HasAnyData(*box._Body, usual));
+
+  // The forms with discretizers and related tokens, with and without a face list.
+  const MekTessParamTokenList none;
+  const MekListPtrMekFace faces{box._Body->GetFaces().front()};
+  EXPECT_EQ(Engine::GenerateTessCacheForEntireBody(box._Body, usual, none, &declining, nullptr, nullptr, 0, 0, nullptr),
+            E_FAIL);
+  EXPECT_EQ(Engine::GenerateTessCacheForEntireBody(box._Body, usual, faces, none, &declining, &declining, &declining, 0,
+                                                   0, nullptr),
+            E_FAIL);
+  EXPECT_FALSE(HasAnyData(*box._Body, usual));
+  EXPECT_EQ(Engine::GenerateTessCacheForEntireBody(box._Body, usual, none, nullptr, nullptr, nullptr, 0, 0, nullptr),
+            S_OK);
+  const MekTessParamToken other = Define(*box._Body, [] {
+    MekTessParam parameter = Explicit(0.5);
+    parameter._Mode = 4;
+    return parameter;
+  }());
+  EXPECT_EQ(Engine::GenerateTessCacheForEntireBody(box._Body, other, faces, none, &declining, nullptr, &declining, 0, 0,
+                                                   nullptr),
+            E_FAIL);
+  EXPECT_FALSE(HasAnyData(*box._Body, other));
+  EXPECT_EQ(Engine::GenerateTessCacheForEntireBody(box._Body, other, faces, none, &declining, &declining, &declining, 0,
+                                                   0, nullptr),
+            S_OK);
+  EXPECT_TRUE(FaceData(faces[1], other));
 }
 
 // Mode 4 meshes with the doctor flags 10, the others with none of them.
