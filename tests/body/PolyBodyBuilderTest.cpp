@@ -5,6 +5,7 @@
 
 #include "platform/geometry/MekPoint.h"
 #include "platform/polyhedral/MekPolyBody.h"
+#include "platform/polyhedral/MekPolyBodyUtil.h"
 #include "platform/polyhedral/MekPolyTriangleMesh.h"
 #include "platform/topology/MekDomain.h"
 #include "samples/BuiltInBodies.h"
@@ -267,6 +268,45 @@ TEST(PolyBodyBuilder, ALoopWithoutAnEdgeOnItsFaceFailsOrGivesSFalseWhenOtherCell
       EXPECT_EQ(built.result, E_FAIL);
     }
   }
+}
+
+// The ids that a stream of the poly body writes, and the lookups that its reader makes, lead to the modeller cells.
+TEST(PolyBodyBuilder, EachPolyCellsObjectsLeadBackToItsModellerCell) {
+  SampleBody cylinder = MakeBuiltInBody("split_cylinder");
+  const MekRef<MekHZKTessBody> tessBody = TessBodyOf(cylinder._Body, cylinder._Sag);
+  Built built(*tessBody, 7);
+  ASSERT_EQ(built.result, S_OK);
+  const auto tagOf = [](const MekCell* cell) { return static_cast<unsigned int>(cell->GetPersistentTag()); };
+  for (MekFace* face : cylinder._Body->GetFaces()) {
+    MekPolyCell* polyCell = nullptr;
+    ASSERT_TRUE(built.map.Locate(face, polyCell));
+    const MekIPolySurface& surface = polyCell->CastAsFace()->GetSurface();
+    unsigned int id = 0;
+    EXPECT_EQ(MekPolyGetID(surface, id), S_OK);
+    EXPECT_EQ(id, tagOf(face));
+    EXPECT_EQ(MekPolyIsPlanar(surface), face->GetSurface()->IsATypeOf(MekPlaneType) ? 1 : 0);
+  }
+  for (const MekEdge* edge : cylinder._Body->GetEdges()) {
+    MekPolyCell* polyCell = nullptr;
+    ASSERT_TRUE(built.map.Locate(edge, polyCell));
+    const MekPolyEdge& polyEdge = *polyCell->CastAsEdge();
+    unsigned int id = 0;
+    EXPECT_EQ(MekPolyGetID(*MekPolyGetACurve(polyEdge), id), S_OK);
+    EXPECT_EQ(id, tagOf(edge));
+    for (const MekPolyFace* face : polyEdge.GetFaces())
+      EXPECT_TRUE(MekPolyBodyUtil::GetCurve(face->GetSurface(), polyEdge));
+  }
+  for (const MekVertex* vertex : cylinder._Body->GetVertices()) {
+    MekPolyCell* polyCell = nullptr;
+    ASSERT_TRUE(built.map.Locate(vertex, polyCell));
+    const MekPolyVertex& polyVertex = *polyCell->CastAsVertex();
+    unsigned int id = 0;
+    EXPECT_EQ(MekPolyGetID(*MekPolyGetAPoint(polyVertex), id), S_OK);
+    EXPECT_EQ(id, tagOf(vertex));
+  }
+  for (const auto& face : built.body->GetFaces())
+    for (const MekPolyFace::VertexUse& use : face->GetVertices())
+      EXPECT_EQ(MekPolyBodyUtil::GetPoint(face->GetSurface(), *use._Vertex), use._Point.Get());
 }
 
 TEST(PolyBodyBuilder, ThePolyBodyLeadsBackToItsTessellatedBody) {
