@@ -43,6 +43,9 @@ class MekTolerance {
   double GetCurvatureEpsilon() const { return Read(1e-9); }
   // P, 1e-9: compared with differences of parameters.
   double GetParameterEpsilon() const { return Read(1e-9 * _Scale); }
+  // The parameter allowance, 1e-9 at every scale: normalised edge parameters (from 0 to 1) that differ by less are
+  // one parameter. Dimensionless, so it never follows the model's scale as P does.
+  double GetParameterAllowance() const { return Read(1e-9); }
   // A, 1e-6: directions that differ by less are aligned.
   double GetAngleEpsilon() const { return Read(1e-6); }
   // T, 1e-3 rad: directions stored in a cache compare equal within it; packing a unit vector errs by up to 1.4e-4.

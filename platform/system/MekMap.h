@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/MekError.h"
+
 // A hash map that iterates in the order of insertion, so that no result depends on an address.
 template <class Key, class Value>
 class MekMap {
@@ -40,6 +42,11 @@ class MekMap {
   bool Contains(const Key& key) const { return _Positions.contains(key); }
   int Size() const { return static_cast<int>(_Entries.size()); }
 
+  // The entry at a position of the insertion order, counted from 0 below Size(); the iterators of the working data
+  // walk a map by these positions. A position outside raises MekRIXIndexOutOfRangeError.
+  const Key& GetKeyAt(int position) const { return Entry(position).first; }
+  const Value& GetValueAt(int position) const { return Entry(position).second; }
+
   void RemoveAll() {
     _Entries.clear();
     _Positions.clear();
@@ -49,6 +56,11 @@ class MekMap {
   auto end() const { return _Entries.end(); }
 
  private:
+  const std::pair<Key, Value>& Entry(int position) const {
+    if (position < 0 || position >= Size()) MekThrowIndexOutOfRange(position, 0, Size() - 1);
+    return _Entries[static_cast<std::size_t>(position)];
+  }
+
   std::vector<std::pair<Key, Value>> _Entries;
   std::unordered_map<Key, std::size_t> _Positions;
 };

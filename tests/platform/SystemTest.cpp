@@ -11,7 +11,9 @@
 #include "platform/system/MekEnvironment.h"
 #include "platform/system/MekList.h"
 #include "platform/system/MekMap.h"
+#include "platform/system/MekPolyIntDoublyLinkedList.h"
 #include "platform/system/MekReports.h"
+#include "platform/system/MekSetOfPtr.h"
 #include "platform/system/MekStatus.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "platform/system/MekXHContext.h"
@@ -44,6 +46,14 @@ TEST(Errors, AFrameKeepsEveryErrorButRunningOutOfMemory) {
   }));
   EXPECT_EQ(ran, 2);
   EXPECT_THROW(MekXHContext::Run([] { MekError::Throw(MekRIXNoMoreMemoryError(8)); }), MekRIXNoMoreMemoryError);
+}
+
+// Normalised parameters are compared with the allowance alone, whatever the model's scale.
+TEST(Tolerance, TheParameterAllowanceIgnoresTheScale) {
+  for (const double scale : {1e-2, 1.0, 1e2}) {
+    EXPECT_EQ(MekTolerance(scale).GetParameterAllowance(), 1e-9);
+    EXPECT_EQ(MekTolerance(scale).GetParameterEpsilon(), 1e-9 * scale);
+  }
 }
 
 TEST(Reports, AreCountedAndReturnExceptTheFatalOne) {
@@ -83,6 +93,44 @@ TEST(Collections, ListsCountFromOneAndMapsKeepTheirOrder) {
   EXPECT_THAT(std::vector(table.begin(), table.end()), ElementsAre(Pair(30, 0), Pair(10, 1)));
   MekRawCollMekULONG32 words{4000000000u};
   EXPECT_EQ(words[1], 4000000000u);
+}
+
+// Pointers are inserted against their address order, so that an address-ordered walk would show.
+TEST(Collections, PointerMapsAndSetsWalkByPositionInInsertionOrder) {
+  int cells[3] = {};
+  MekMapOfPtrToInt map;
+  MekSetOfPtr set;
+  for (const int i : {2, 0, 1}) {
+    EXPECT_EQ(map.Put(&cells[i], i), 0);
+    EXPECT_TRUE(set.Add(&cells[i]));
+  }
+  EXPECT_FALSE(set.Add(&cells[0]));
+  for (int position = 0; position < 3; ++position) {
+    EXPECT_EQ(map.GetKeyAt(position), &cells[map.GetValueAt(position)]);
+    EXPECT_EQ(set.GetAt(position), map.GetKeyAt(position));
+  }
+  EXPECT_EQ(map.GetValueAt(0), 2);
+  EXPECT_TRUE(set.Remove(&cells[0]) && !set.Contains(&cells[0]));
+  EXPECT_EQ(set.GetAt(1), &cells[1]);
+  EXPECT_THROW(set.GetAt(2), MekRIXIndexOutOfRangeError);
+  EXPECT_THROW(map.GetKeyAt(3), MekRIXIndexOutOfRangeError);
+}
+
+TEST(Collections, DoublyLinkedListKeepsElementNumbersWhereverItLinksThem) {
+  MekPolyIntDoublyLinkedList list;
+  EXPECT_EQ(list.GetHead(), 0);
+  const int first = list.Append(10), third = list.Append(30);
+  const int second = list.InsertBefore(third, 20);
+  const int zeroth = list.InsertBefore(first, 0);
+  EXPECT_EQ(second, 3);
+  EXPECT_EQ(zeroth, 4);
+  std::vector<int> values;
+  for (int element = list.GetHead(); element != 0; element = list.GetNext(element))
+    values.push_back(list.GetValue(element));
+  EXPECT_THAT(values, ElementsAre(0, 10, 20, 30));
+  EXPECT_EQ(list.GetPrevious(first), zeroth);
+  EXPECT_EQ(list.GetTail(), third);
+  EXPECT_THROW(list.GetNext(5), MekRIXIndexOutOfRangeError);
 }
 
 TEST(DevelopmentStage, IsOffUnlessSet) {
