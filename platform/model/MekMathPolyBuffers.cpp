@@ -69,6 +69,11 @@ double* MekMathPolyBuffers::GetVertexUVBuffer_ForUpdate() {
   return _Uvs.data();
 }
 
+float* MekMathPolyBuffers::GetVertexFloatUVBuffer_ForUpdate() {
+  _FloatUvs.resize(2 * static_cast<std::size_t>(_VertexCount));
+  return _FloatUvs.data();
+}
+
 double* MekMathPolyBuffers::GetVertexWBuffer_ForUpdate() {
   _Ws.resize(static_cast<std::size_t>(_VertexCount));
   return _Ws.data();
@@ -141,6 +146,8 @@ void MekMathPolyBuffers::Stream(MekMathStream& stream) const {
     Write(stream, line._Indices);
     Write(stream, line._Params);
   }
+  stream.WriteLong(_Orientation);
+  Write(stream, _FloatUvs);
 }
 
 MekMathPolyBuffers* MekMathPolyBuffers::UnStream(MekMathStream& stream) {
@@ -186,5 +193,10 @@ bool MekMathPolyBuffers::ReadBuffers(MekMathStream& stream) {
     line._EdgeTag = tag;
     if (!AreOffsets(line._Indices, v) || !SizeIs(line._Params.size(), line._Indices.size(), 1)) return false;
   }
+  std::int32_t orientation = 1;
+  if (!stream.ReadLong(orientation) || orientation < -32768 || orientation > 32767 || !Read(stream, _FloatUvs) ||
+      !SizeIs(_FloatUvs.size(), 2, v))
+    return false;
+  _Orientation = static_cast<short>(orientation);
   return true;
 }

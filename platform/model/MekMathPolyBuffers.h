@@ -40,13 +40,21 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   double* GetVertexDoubleCoordinatesBuffer_ForUpdate();
   float* GetVertexVectorBuffer_ForUpdate();
   double* GetVertexUVBuffer_ForUpdate();
+  // UVs in single precision, which a mesh kept for display holds in place of the double ones.
+  float* GetVertexFloatUVBuffer_ForUpdate();
   double* GetVertexWBuffer_ForUpdate();
 
   const std::vector<float>& GetVertexCoordinates() const { return _Coordinates; }
   const std::vector<double>& GetVertexDoubleCoordinates() const { return _DoubleCoordinates; }
   const std::vector<float>& GetVertexVectors() const { return _Vectors; }
   const std::vector<double>& GetVertexUVs() const { return _Uvs; }
+  const std::vector<float>& GetVertexFloatUVs() const { return _FloatUvs; }
   const std::vector<double>& GetVertexWs() const { return _Ws; }
+
+  // The orientation of a mesh's triangles that its maker records, +1 by default: for instance the face's orientation
+  // on its surface, or the sign by which a mesh kept for display was turned.
+  short GetOrientation() const { return _Orientation; }
+  void SetOrientation(short orientation) { _Orientation = orientation; }
 
   // Sizes the isolated triangles and the counts of the strips, fans and vertex lines; the indices of the strips, fans
   // and lines are sized by their totals.
@@ -99,7 +107,9 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   std::vector<double> _DoubleCoordinates;
   std::vector<float> _Vectors;
   std::vector<double> _Uvs;
+  std::vector<float> _FloatUvs;
   std::vector<double> _Ws;
+  short _Orientation = 1;
   std::vector<int> _Triangles;
   std::vector<int> _StripCounts, _StripIndices;
   std::vector<int> _FanCounts, _FanIndices;

@@ -18,6 +18,7 @@
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/stream/MekRIXStream.h"
 #include "platform/stream/MekStreamRecords.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekEdge.h"
 
 namespace {
@@ -100,6 +101,26 @@ int MekTessVertexIndexCache::GetEdgeTag() const {
 MekTessFaceDataCache* MekTessFaceDataCache::New(int edgeCount) {
   static_cast<void>(edgeCount);  // the lines do not move as they come, so no room is set aside
   return new (std::nothrow) MekTessFaceDataCache;
+}
+
+MekTessFaceDataCache* MekTessFaceDataCache::New(int edgeCount, bool combined) {
+  if (!MekRIXAllocationGranted()) return nullptr;
+  MekTessFaceDataCache* cache = New(edgeCount);
+  if (cache) cache->_Combined = combined;
+  return cache;
+}
+
+MekMathPolyBuffers* MekTessFaceDataCache::ReserveGeometryBuffers(int n, bool doublePrecision, bool singleNormal) {
+  if (!_Combined || n < 0 || !MekRIXAllocationGranted()) return nullptr;
+  _PolyBuffers =
+      MekRef<MekMathPolyBuffers>::Adopt(new (std::nothrow) MekMathPolyBuffers(n, doublePrecision, singleNormal));
+  return _PolyBuffers.Get();
+}
+
+double* MekTessFaceDataCache::NewVertexDoublePositionCache(int n) {
+  if (n < 0) return nullptr;
+  _DoublePositions.assign(3 * static_cast<std::size_t>(n), 0.0);
+  return _DoublePositions.data();
 }
 
 void MekTessVertexIndexCache::CopyIndices(unsigned* numbers) const {
@@ -307,6 +328,14 @@ void MekTessFaceDataCache::Empty() {
 }
 
 MekTessEdgeDataCache* MekTessEdgeDataCache::New() { return new (std::nothrow) MekTessEdgeDataCache; }
+
+MekTessEdgeDataCache* MekTessEdgeDataCache::NewCounted() { return MekRIXAllocationGranted() ? New() : nullptr; }
+
+MekMathPolyBuffers* MekTessEdgeDataCache::ReserveGeometryBuffers(int n, bool doublePrecision) {
+  if (n < 0 || !MekRIXAllocationGranted()) return nullptr;
+  _PolyBuffers = MekRef<MekMathPolyBuffers>::Adopt(new (std::nothrow) MekMathPolyBuffers(n, doublePrecision, false));
+  return _PolyBuffers.Get();
+}
 
 MekMathPolyBuffers* MekTessEdgeDataCache::NewVertexPositionCache(int n) {
   if (n < 0) return nullptr;

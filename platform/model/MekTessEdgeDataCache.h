@@ -11,6 +11,12 @@ class MekTessEdgeDataCache final : public MekTessDataCache {
  public:
   // A new empty cache with one reference for the caller.
   static MekTessEdgeDataCache* New();
+  // The same, counted as an allocation that can be refused (then null).
+  static MekTessEdgeDataCache* NewCounted();
+
+  // New poly buffers of n points in the precision asked for, replacing any, which stay the cache's; null for a
+  // negative count or refused memory.
+  MekMathPolyBuffers* ReserveGeometryBuffers(int n, bool doublePrecision);
 
   int GetNbPoints() const {
     return static_cast<int>((_DoublePositions.empty() ? _Positions.size() : _DoublePositions.size()) / 3);

@@ -78,6 +78,17 @@ class MekTessFaceDataCache final : public MekTessDataCache {
 
   // A new empty cache with room for the lines of that many edges, with one reference for the caller.
   static MekTessFaceDataCache* New(int edgeCount);
+  // The same, made in the combined form when asked: reserving its geometry then makes its poly buffers. Null when
+  // memory is refused.
+  static MekTessFaceDataCache* New(int edgeCount, bool combined);
+  bool MakesCombinedBuffers() const { return _Combined; }
+
+  // Reserves the geometry of n points. A cache of the combined form makes new poly buffers of that precision, with one
+  // normal for all points when asked, and answers them (they stay the cache's); the separate form answers null, and
+  // so does a refused allocation or a negative count.
+  MekMathPolyBuffers* ReserveGeometryBuffers(int n, bool doublePrecision, bool singleNormal);
+  // The double-precision point record, made anew for n points; null for a negative count.
+  double* NewVertexDoublePositionCache(int n);
 
   // Null for an edge without a line. Both lookups take constant time: an index of the lines is kept, and built again
   // when the lines have changed in number or the line found no longer belongs to the edge.
@@ -137,6 +148,7 @@ class MekTessFaceDataCache final : public MekTessDataCache {
 
  private:
   ~MekTessFaceDataCache() override = default;
+  bool _Combined = false;
   bool ReadRecord(MekRIXStream& stream);
   void Empty();
   void IndexLines() const;

@@ -166,4 +166,6 @@ void* MekRIXemBook(std::size_t size, int /*category*/) {
 
 void MekRIXemClear(void* block, int /*category*/) { std::free(block); }
 
+bool MekRIXAllocationGranted() { return !MustFail(); }
+
 long MekFailAllocation(long nth) { return std::exchange(requestsUntilFailure, nth); }

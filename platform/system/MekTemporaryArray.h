@@ -24,6 +24,10 @@ class MekPooled {
 void* MekRIXemBook(std::size_t size, int category);
 void MekRIXemClear(void* block, int category);
 
+// Counts one request, as every allocation here does, for an object made otherwise; false when it is the request set to
+// fail, which the caller then treats as memory refused.
+bool MekRIXAllocationGranted();
+
 // Makes the calling thread's n-th request from now fail, array, object or booked block, counting from 1; 0 makes none
 // fail. Answers how many requests were still to go before the failure that was set earlier.
 long MekFailAllocation(long nth);
