@@ -33,6 +33,8 @@ MekRef<MekMathPolyBuffers> SquareBuffers() {
   buffers->InitializeEdgeVertexLines(17, 2);
   buffers->GetEdgeVertexLineIndicesBuffer_ForUpdate(17)[1] = 3;
   buffers->GetEdgeVertexLineParamsBuffer_ForUpdate(17)[1] = 0.5;
+  buffers->SetOrientation(-1);
+  buffers->GetVertexFloatUVBuffer_ForUpdate()[3] = 0.5f;
   return buffers;
 }
 
@@ -105,6 +107,8 @@ TEST(DataCacheRecords, AFaceCacheReadsBackWholeAndFindsItsEdgesThroughTheContain
   EXPECT_THAT(line->_Subdivision, ElementsAre(7, 8));
   ASSERT_TRUE(back->HoldsCombinedBuffers());
   EXPECT_EQ(back->_PolyBuffers->GetFanIndices(), cache->_PolyBuffers->GetFanIndices());
+  EXPECT_EQ(back->_PolyBuffers->GetOrientation(), -1);
+  EXPECT_THAT(back->_PolyBuffers->GetVertexFloatUVs(), ElementsAre(0, 0, 0, 0.5f, 0, 0, 0, 0));
   EXPECT_EQ(RecordOf(*back), bytes);
 
   // Without a container the lines keep their tags.
