@@ -1,0 +1,502 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numeric>
+#include <vector>
+
+#include "platform/math/MekMathVector.h"
+#include "platform/model/MekMathPolyBuffers.h"
+#include "platform/model/MekRIXTessIterators.h"
+#include "platform/system/MekTemporaryArray.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/cache/MekRIXUVCommonSettings.h"
+#include "tessellation/core/MekTessSwitches.h"
+#include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
+#include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
+#include "tessellation/rebuild/MekRIXUVFaceWTData.h"
+#include "tests/support/TraceCapture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using Triangle = std::array<unsigned, 3>;
+
+// Hand-made meshes for the exact cases: points with a position, a UV and a normal, and lists of point numbers.
+class Points final : public MekRIXTessPointIter {
+ public:
+  explicit Points(int count) : _Normal(0, 0, 1) {
+    for (int k = 0; k < count; ++k) _Rows.push_back({1.0 * k, 2.0 * k, 0.5, 0.1 * k, 0.2 * k});
+  }
+  int GetNbPoint() const override { return static_cast<int>(_Rows.size()); }
+  int GetPointNu() const override { return IsExhausted() ? 0 : _At; }
+  const double* GetPointXyz() const override { return IsExhausted() ? nullptr : _Rows[_At].data(); }
+  const double* GetPointUv() const override { return IsExhausted() ? nullptr : _Rows[_At].data() + 3; }
+  bool GetPointNor(const MekMathVector*& normal) const override {
+    normal = IsExhausted() ? nullptr : &_Normal;
+    return normal != nullptr;
+  }
+  void GetPointXyzAll(float positions[][3]) const override {
+    for (std::size_t k = 0; k < _Rows.size(); ++k)
+      for (int a = 0; a < 3; ++a) positions[k][a] = static_cast<float>(_Rows[k][a]);
+  }
+  void GetPointNorAll(float normals[][3]) const override {
+    for (std::size_t k = 0; k < _Rows.size(); ++k) normals[k][0] = normals[k][1] = 0, normals[k][2] = 1;
+  }
+  void GetPointUvAll(float parameters[][2]) const override {
+    for (std::size_t k = 0; k < _Rows.size(); ++k) parameters[k][0] = parameters[k][1] = 0;
+  }
+  void GoToNext() override { ++_At; }
+  void Reset() override { _At = 0; }
+  bool IsExhausted() const override { return _At >= GetNbPoint(); }
+
+ private:
+  std::vector<std::array<double, 5>> _Rows;
+  MekMathVector _Normal;
+  int _At = 0;
+};
+
+struct Runs {
+  std::vector<std::vector<int>> runs;
+  int Count(int& total) const {
+    total = 0;
+    for (const auto& run : runs) total += static_cast<int>(run.size());
+    return static_cast<int>(runs.size());
+  }
+  void All(int* counts, int* numbers) const {
+    for (const auto& run : runs) {
+      *counts++ = static_cast<int>(run.size());
+      numbers = std::copy(run.begin(), run.end(), numbers);
+    }
+  }
+};
+
+class Strips final : public MekRIXTessStripeIter {
+ public:
+  explicit Strips(Runs runs) : _Runs(std::move(runs)) {}
+  int GetNbStri(int& total) const override { return _Runs.Count(total); }
+  int GetStriNbPts() const override { return 0; }
+  void GetStriNuPts(int*) const override {}
+  void GetStriAllNuPts(int* counts, int* numbers) const override { _Runs.All(counts, numbers); }
+  void GoToNext() override {}
+  void Reset() override {}
+  bool IsExhausted() const override { return true; }
+
+ private:
+  Runs _Runs;
+};
+
+class Fans final : public MekRIXTessFanIter {
+ public:
+  explicit Fans(Runs runs) : _Runs(std::move(runs)) {}
+  int GetNbFan(int& total) const override { return _Runs.Count(total); }
+  int GetFanNbPts() const override { return 0; }
+  void GetFanNuPts(int*) const override {}
+  void GetFanAllNuPts(int* counts, int* numbers) const override { _Runs.All(counts, numbers); }
+  void GoToNext() override {}
+  void Reset() override {}
+  bool IsExhausted() const override { return true; }
+
+ private:
+  Runs _Runs;
+};
+
+class Triangles final : public MekRIXTessTrianIter {
+ public:
+  explicit Triangles(std::vector<std::array<int, 3>> triangles) : _Triangles(std::move(triangles)) {}
+  int GetNbTrian() const override { return static_cast<int>(_Triangles.size()); }
+  void GetTrianNuPts(int[3]) const override {}
+  void GetTrianAllNuPts(int numbers[][3]) const override {
+    for (std::size_t t = 0; t < _Triangles.size(); ++t) std::copy_n(_Triangles[t].begin(), 3, numbers[t]);
+  }
+  void GoToNext() override {}
+  void Reset() override {}
+  bool IsExhausted() const override { return true; }
+
+ private:
+  std::vector<std::array<int, 3>> _Triangles;
+};
+
+struct Mesh {
+  int points = 12;
+  Runs strips, fans;
+  std::vector<std::array<int, 3>> triangles;
+};
+
+enum class Form { kMesh, kDisplay };
+
+// The mesh form of StoreData, or the display layout.
+using MeshStore = MekStatus (MekRIXUVFaceWTData::*)(unsigned char, int, MekRIXTessPointIter*, int,
+                                                    MekRIXTessStripeIter*, int, MekRIXTessFanIter*, int,
+                                                    MekRIXTessPolyIter*, int, MekRIXTessTrianIter*,
+                                                    const MekRIXUVCommonSettings*, const int*);
+
+MekStatus Store(MekRIXUVFaceWTData& face, const Mesh& mesh, Form form, bool planar = false, const int* format = nullptr,
+                bool uvs = false) {
+  Points points(mesh.points);
+  Strips strips(mesh.strips);
+  Fans fans(mesh.fans);
+  Triangles triangles(mesh.triangles);
+  MekRIXUVCommonSettings settings;
+  settings.DoGenerateVertexUVs(uvs ? 1 : 0);
+  const MeshStore store =
+      form == Form::kMesh ? MeshStore(&MekRIXUVFaceWTData::StoreData) : &MekRIXUVFaceWTData::StoreDataForGeomVisu;
+  return (face.*store)(planar ? 1 : 0, mesh.points, &points, 0, &strips, 0, &fans, 0, nullptr, 0, &triangles, &settings,
+                       format);
+}
+
+std::vector<Triangle> TrianglesOf(const MekRIXUVFaceWTData& face) {
+  unsigned count = 0, vertices = 0;
+  unsigned char oriented = 0, owned = 0;
+  MekRIXUVArray<unsigned> corners;
+  EXPECT_EQ(face.GetDataAsTriangles(count, corners, vertices, oriented, owned), S_OK);
+  EXPECT_EQ(owned, 1);
+  std::vector<Triangle> triangles;
+  for (unsigned t = 0; t < count; ++t) triangles.push_back({corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]});
+  return triangles;
+}
+
+// The same triangle, whichever corner comes first.
+Triangle Canonical(Triangle t) {
+  std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+  return t;
+}
+
+std::vector<Triangle> Reversed(std::vector<Triangle> triangles) {
+  for (Triangle& t : triangles) t = Canonical({t[2], t[1], t[0]});
+  return triangles;
+}
+
+std::vector<Triangle> Canonical(std::vector<Triangle> triangles) {
+  for (Triangle& t : triangles) t = Canonical(t);
+  return triangles;
+}
+
+class FaceStore : public ::testing::Test {
+ protected:
+  FaceStore() : _Sample(MakeBuiltInBody("box")) { Face(_Face); }
+  void Face(MekRIXUVFaceWTData& face) {
+    face.SetFace(_Sample._Body->GetFaces()[0]);
+    // s = -(O x h) = -1.
+    face.SetOrientationWrtSurf(1);
+    face.SetOrientation(1);
+  }
+  const MekMathPolyBuffers& Buffers(const MekRIXUVFaceWTData& face) {
+    _Held.push_back(MekRef<MekTessFaceDataCache>::Adopt(face.GetData()));
+    return *_Held.back()->_PolyBuffers.Get();
+  }
+  std::vector<MekRef<MekTessFaceDataCache>> _Held;
+
+  SampleBody _Sample;
+  MekRIXUVFaceWTData _Face;
+};
+
+std::vector<int> Iota(int n) {
+  std::vector<int> run(static_cast<std::size_t>(n));
+  std::iota(run.begin(), run.end(), 0);
+  return run;
+}
+
+std::vector<int> Strip(const MekMathPolyBuffers& buffers, int number) {
+  int start = 0;
+  for (int s = 0; s < number; ++s) start += buffers.GetStripCounts()[s];
+  std::vector<int> run;
+  for (int i = 0; i < buffers.GetStripCounts()[number]; ++i) run.push_back(buffers.GetStripIndices()[start + i] / 3);
+  return run;
+}
+
+TEST(DisplayStrips, EvenStripsSplitWhereTheirFirstTriangleWouldTurnTheWrongWay) {
+  struct Case {
+    int length;
+    bool pairSwap;
+    std::vector<std::vector<int>> strips;
+  };
+  const std::vector<Case> cases = {
+      {2, false, {{0, 1}}},
+      {3, false, {{2, 1, 0}}},
+      {4, false, {{0, 2, 1, 3}}},
+      {6, false, {{0, 2, 1, 3}, {2, 4, 3, 5}}},
+      {8, false, {{2, 1, 0}, {1, 2, 3, 4, 5, 6, 7}}},
+      {10, false, {{4, 3, 2, 1, 0}, {3, 4, 5, 6, 7, 8, 9}}},
+      {8, true, {{1, 0, 3, 2, 5, 4, 7, 6}}},
+      {5, true, {{1, 0, 3, 2, 4}}},
+      {2, true, {{0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.length << (c.pairSwap ? " swapped" : ""));
+    std::vector<int> counts{c.length}, indices = Iota(c.length);
+    MekRIXUVFaceWTData::TurnStrips(counts, indices, c.pairSwap);
+    std::vector<std::vector<int>> strips;
+    for (std::size_t start = 0; const int n : counts) {
+      strips.emplace_back(indices.begin() + static_cast<long>(start), indices.begin() + static_cast<long>(start + n));
+      start += static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(strips, c.strips);
+  }
+}
+
+// Every strip of 3 to 12 indices, stored for display with s = -1, gives exactly the triangles of the mesh form, each
+// turned round; a strip of 2 holds none and is kept as it is.
+TEST_F(FaceStore, TheDisplayLayoutReversesEveryTriangleOfEveryStrip) {
+  for (int length = 2; length <= 12; ++length) {
+    SCOPED_TRACE(length);
+    const Mesh mesh{12, {{Iota(length)}}, {}, {}};
+    MekRIXUVFaceWTData standard, display;
+    Face(standard);
+    Face(display);
+    ASSERT_EQ(Store(standard, mesh, Form::kMesh), S_OK);
+    ASSERT_EQ(Store(display, mesh, Form::kDisplay), S_OK);
+    EXPECT_THAT(Canonical(TrianglesOf(display)), ::testing::UnorderedElementsAreArray(Reversed(TrianglesOf(standard))));
+    if (length == 2) {
+      EXPECT_THAT(Strip(Buffers(display), 0), ElementsAre(0, 1));
+    }
+    EXPECT_EQ(display.TrianglesOrientedAsSurf(), 0);
+    EXPECT_EQ(standard.TrianglesOrientedAsSurf(), 1);
+  }
+}
+
+// The switch is read when the library is loaded; a run of its own sets it.
+TEST_F(FaceStore, TheDisplayLayoutTurnsStripsByTheRuleOfTheSwitch) {
+  ASSERT_EQ(Store(_Face, {12, {{Iota(8)}}, {}, {}}, Form::kDisplay), S_OK);
+  const MekMathPolyBuffers& buffers = Buffers(_Face);
+  if (MekTessSwitches::ReadEnvironmentFlag("MekTessOldStrip")) {
+    ASSERT_EQ(buffers.GetStripCounts().size(), 1u);
+    EXPECT_THAT(Strip(buffers, 0), ElementsAre(1, 0, 3, 2, 5, 4, 7, 6));
+  } else {
+    ASSERT_EQ(buffers.GetStripCounts().size(), 2u);
+    EXPECT_THAT(Strip(buffers, 0), ElementsAre(2, 1, 0));
+    EXPECT_THAT(Strip(buffers, 1), ElementsAre(1, 2, 3, 4, 5, 6, 7));
+  }
+}
+
+TEST_F(FaceStore, TheDisplayLayoutTurnsFansTrianglesAndNormalsForANegativeSign) {
+  const Mesh mesh{6, {}, {{{2, 0, 1, 3}}}, {{0, 1, 4}}};
+  ASSERT_EQ(Store(_Face, mesh, Form::kDisplay), S_OK);
+  const MekMathPolyBuffers& buffers = Buffers(_Face);
+  EXPECT_THAT(buffers.GetFanIndices(), ElementsAre(6, 9, 3, 0));
+  EXPECT_THAT(buffers.GetIsolatedTriangles(), ElementsAre(12, 3, 0));
+  EXPECT_EQ(buffers.GetVertexVectors()[2], -1.0f);
+  EXPECT_EQ(buffers.GetOrientation(), -1);
+  EXPECT_FALSE(buffers.IsDoublePrecision());
+
+  // s = +1 keeps everything.
+  MekRIXUVFaceWTData kept;
+  Face(kept);
+  kept.SetOrientationWrtSurf(-1);
+  ASSERT_EQ(Store(kept, mesh, Form::kDisplay), S_OK);
+  EXPECT_THAT(Buffers(kept).GetFanIndices(), ElementsAre(6, 0, 3, 9));
+  EXPECT_EQ(Buffers(kept).GetVertexVectors()[2], 1.0f);
+}
+
+// Format 1 asks for doubles; the display layout keeps floats, coordinates and UVs alike.
+TEST_F(FaceStore, PrecisionAndNormalsFollowTheFormAndTheFormat) {
+  const int doubles = 1, other = 2;
+  const Mesh mesh{4, {{{0, 1, 2, 3}}}, {}, {}};
+  struct Case {
+    const char* name;
+    Form form;
+    bool combined, planar;
+    const int* format;
+    MekStatus status;
+    std::size_t floats, doubles, normals, floatUvs, doubleUvs;
+  };
+  const std::vector<Case> cases = {
+      {"mesh, floats", Form::kMesh, true, false, nullptr, S_OK, 12, 0, 12, 0, 8},
+      {"mesh, doubles", Form::kMesh, true, false, &doubles, S_OK, 0, 12, 12, 0, 8},
+      {"mesh, planar", Form::kMesh, true, true, nullptr, S_OK, 12, 0, 3, 0, 8},
+      {"display, doubles asked", Form::kDisplay, true, false, &doubles, S_OK, 12, 0, 12, 8, 0},
+      {"display, planar", Form::kDisplay, true, true, nullptr, S_OK, 12, 0, 3, 8, 0},
+      {"records, other format", Form::kMesh, false, false, &other, E_FAIL, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MekRIXUVFaceWTData face;
+    Face(face);
+    face.SetCombinedCaches(c.combined);
+    ASSERT_EQ(Store(face, mesh, c.form, c.planar, c.format, true), c.status);
+    if (c.status != S_OK) {
+      EXPECT_FALSE(MekRef<MekTessFaceDataCache>::Adopt(face.GetData()));
+      continue;
+    }
+    MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(face.GetData());
+    const MekMathPolyBuffers& buffers = *cache->_PolyBuffers;
+    EXPECT_EQ(buffers.GetVertexCoordinates().size(), c.floats);
+    EXPECT_EQ(buffers.GetVertexDoubleCoordinates().size(), c.doubles);
+    EXPECT_EQ(buffers.GetVertexVectors().size(), c.normals);
+    EXPECT_EQ(buffers.GetVertexFloatUVs().size(), c.floatUvs);
+    EXPECT_EQ(buffers.GetVertexUVs().size(), c.doubleUvs);
+    // Point 3 at (3, 6, 0.5) and UV (0.3, 0.6).
+    unsigned n = 0, normals = 0, uvCount = 0;
+    unsigned char owned = 0;
+    MekRIXUVArray<double> positions, normalArray, uvs;
+    ASSERT_EQ(face.GetDataGeometry(true, n, positions, true, normals, normalArray, true, uvCount, uvs, owned), S_OK);
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(normals, c.planar ? 1u : 4u);
+    EXPECT_EQ(positions[10], 6.0);
+    EXPECT_NEAR(uvs[7], 0.6, 1e-7);
+  }
+}
+
+TEST_F(FaceStore, SeparateRecordsKeepVertexNumbers) {
+  _Face.SetCombinedCaches(false);
+  const int doubles = 1;
+  ASSERT_EQ(Store(_Face, {4, {{{0, 1, 2, 3}}}, {}, {{1, 2, 3}}}, Form::kMesh, true, &doubles), S_OK);
+  MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(_Face.GetData());
+  EXPECT_FALSE(cache->HoldsCombinedBuffers());
+  EXPECT_EQ(cache->GetNbDoublePoints(), 4);
+  EXPECT_EQ(cache->GetNbNormals(), 1);
+  EXPECT_THAT(cache->_Triangles, ElementsAre(1, 2, 3));
+  EXPECT_THAT(cache->_Strips.GetRun(0), ElementsAre(0, 1, 2, 3));
+  EXPECT_EQ(cache->_Planar, 1);
+  // The builders read the combined form only.
+  const MekMathPolyBuffers* buffers = nullptr;
+  EXPECT_EQ(_Face.GetPolyBuffers(buffers), E_FAIL);
+}
+
+TEST_F(FaceStore, TrianglesComeFromStripsFansAndIsolatedOnesWithoutDegenerateOnes) {
+  ASSERT_EQ(Store(_Face, {5, {{{0, 1, 2, 3}, {1, 1}}}, {{{4, 0, 1, 2}}}, {{0, 0, 0}, {1, 2, 4}}}, Form::kMesh), S_OK);
+  EXPECT_THAT(TrianglesOf(_Face), ElementsAre(Triangle{1, 2, 4}, Triangle{0, 1, 2}, Triangle{2, 1, 3},
+                                              Triangle{4, 0, 1}, Triangle{4, 1, 2}));
+}
+
+TEST_F(FaceStore, StoresFailWithoutAFaceOrPointsAndAttachNothing) {
+  MekRIXUVFaceWTData faceless;
+  EXPECT_EQ(Store(faceless, {}, Form::kMesh), E_FAIL);
+  EXPECT_EQ(Store(faceless, {}, Form::kDisplay), E_FAIL);
+  for (const MeshStore store :
+       {MeshStore(&MekRIXUVFaceWTData::StoreData), MeshStore(&MekRIXUVFaceWTData::StoreDataForGeomVisu)}) {
+    EXPECT_EQ((_Face.*store)(0, 3, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr), E_FAIL);
+    EXPECT_FALSE(MekRef<MekTessFaceDataCache>::Adopt(_Face.GetData()));
+  }
+  // A point number outside the count.
+  EXPECT_EQ(Store(_Face, {3, {}, {}, {{0, 1, 5}}}, Form::kMesh), E_FAIL);
+  EXPECT_FALSE(MekRef<MekTessFaceDataCache>::Adopt(_Face.GetData()));
+}
+
+TEST_F(FaceStore, IsoLinesKeepTheirVertexNumbersAsOffsets) {
+  ASSERT_EQ(Store(_Face, {8, {}, {}, {}}, Form::kMesh), S_OK);
+  MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(_Face.GetData());
+  MekMathPolyBuffers& buffers = *cache->_PolyBuffers;
+  buffers.InitializeVertexLines(2, 7);
+  const int counts[] = {3, 4}, indices[] = {0, 3, 6, 9, 12, 15, 18};
+  std::copy_n(counts, 2, buffers.GetVertexLineCountsBuffer_ForUpdate());
+  std::copy_n(indices, 7, buffers.GetVertexLineIndicesBuffer_ForUpdate());
+  EXPECT_EQ(_Face.GetNbIsoVertexLines(), 2);
+  int count = 0;
+  const MekRIXUVArray<int> line = _Face.GetIsoVertexLineIndicesBuffer(2, count);
+  ASSERT_EQ(count, 4);
+  EXPECT_THAT(std::vector(line.get(), line.get() + count), ElementsAre(3, 4, 5, 6));
+  EXPECT_EQ(_Face.GetIsoVertexLineIndicesBuffer(3, count), nullptr);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(FaceStore, FinishTessellationWritesEachUseLineAndReturnsTheFirstFailure) {
+  ASSERT_EQ(Store(_Face, {6, {}, {}, {{0, 1, 2}}}, Form::kMesh), S_OK);
+  MekRIXUVEdgeWTData edge, edgeless;
+  edge.SetEdge(_Sample._Body->GetEdges()[0]);
+  _Face.InitCurvesWTData(3);
+  const auto addUse = [&](MekRIXUVEdgeWTData* data, std::vector<int> vertices, std::vector<double> params) {
+    auto* use = new MekRIXUVEdgeCurveWTData;
+    use->SetFaceWTData(&_Face);
+    use->SetEdgeWTData(data);
+    use->SetLimits(2.0, 4.0);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      int count = 0;
+      use->AppendMeshVertex(vertices[i], count);
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) use->SetVertexLocalParam(static_cast<int>(i) + 1, params[i]);
+    _Face.AddCurveWTData(use);
+  };
+  addUse(&edge, {0, 5, 1}, {0, 0.5, 1});
+  addUse(&edge, {2, 3}, {0, 0.5, 1});  // one vertex short of its parameters
+  addUse(&edgeless, {3, 4}, {0, 1});
+  EXPECT_EQ(_Face.FinishTessellation(), E_FAIL);
+  MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(_Face.GetData());
+  const MekEdge* mekEdge = _Sample._Body->GetEdges()[0];
+  const MekTessVertexIndexCache* line = cache->GetVertexIndexCache(mekEdge);
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->GetNbPoints(), 3);
+  EXPECT_EQ(line->_Points[1]._Index, 5);
+  EXPECT_EQ(line->_Points[1]._W, 3.0);
+  const MekMathPolyBuffers::EdgeVertexLine* edgeLine =
+      cache->_PolyBuffers->GetEdgeVertexLine(mekEdge->GetPersistentTag());
+  ASSERT_NE(edgeLine, nullptr);
+  EXPECT_THAT(edgeLine->_Indices, ElementsAre(0, 15, 3));
+  EXPECT_THAT(edgeLine->_Params, ElementsAre(2.0, 3.0, 4.0));
+
+  const TraceCapture trace;
+  int missing = 0;
+  EXPECT_EQ(_Face.Verify(missing), S_OK);
+  EXPECT_EQ(missing, 3);
+  EXPECT_THAT(trace.Text(), ::testing::HasSubstr("Nb Missing Edges =  3"));
+}
+
+TEST_F(FaceStore, DeltaStatusWaitsForEveryEdge) {
+  MekRIXUVEdgeWTData edge;
+  edge.SetEdge(_Sample._Body->GetEdges()[0]);
+  _Face.InitCurvesWTData(1);
+  auto* use = new MekRIXUVEdgeCurveWTData;
+  use->SetEdgeWTData(&edge);
+  use->SetFaceWTData(&_Face);
+  _Face.AddCurveWTData(use);
+  edge.AddCurveWTData(use);
+  MekListPtrMekCell cells;
+  int status = 0;
+  EXPECT_EQ(_Face.GetDeltaStatus(status, &cells), S_OK);
+  EXPECT_EQ(status, -1);
+  EXPECT_TRUE(cells.IsEmpty());
+  for (const double t : {0.0, 0.5, 1.0}) use->SetVertexLocalParam(use->GetNbLocalParams() + 1, t);
+  edge.SetDeltaComputed(1, 0);
+  _Face.SetNbSplits(2);
+  EXPECT_EQ(_Face.GetDeltaStatus(status, &cells), S_OK);
+  EXPECT_EQ(status, 2);
+}
+
+// Calls with n = 1, 2, ... until a call runs whole; answers how many calls failed. Each call makes its inputs, sets
+// the n-th platform allocation from then on to fail, and answers whether the failure was reached.
+template <class Call>
+int ForEveryFailure(Call call) {
+  for (long n = 1;; ++n)
+    if (!call(n)) return static_cast<int>(n - 1);
+}
+
+// Whether the failure set earlier was reached; no later request fails.
+bool FailureReached() { return MekFailAllocation(0) == 0; }
+
+// Without memory a store answers E_OUTOFMEMORY and attaches nothing; with it, the whole mesh.
+TEST_F(FaceStore, StoresWithoutMemoryFailAndAttachNothing) {
+  const Mesh mesh{6, {{{0, 1, 2, 3}}}, {{{4, 0, 1, 2}}}, {{0, 1, 5}}};
+  for (const Form form : {Form::kMesh, Form::kDisplay}) {
+    const int failures = ForEveryFailure([&](long n) -> bool {
+      MekRIXUVFaceWTData face;
+      Face(face);
+      MekFailAllocation(n);
+      const MekStatus status = Store(face, mesh, form, false, nullptr, true);
+      const bool failed = FailureReached();
+      if (failed) {
+        EXPECT_EQ(status, E_OUTOFMEMORY) << n;
+        EXPECT_FALSE(MekRef<MekTessFaceDataCache>::Adopt(face.GetData())) << n;
+      } else {
+        EXPECT_EQ(status, S_OK);
+        EXPECT_EQ(TrianglesOf(face).size(), 5u);
+      }
+      return failed;
+    });
+    EXPECT_GE(failures, 2);
+  }
+}
+
+TEST_F(FaceStore, DataReadersWithoutMemoryFail) {
+  ASSERT_EQ(Store(_Face, {4, {{{0, 1, 2, 3}}}, {}, {}}, Form::kMesh), S_OK);
+  MekFailAllocation(1);
+  unsigned count = 9, vertices = 0;
+  unsigned char oriented = 0, owned = 0;
+  MekRIXUVArray<unsigned> corners;
+  EXPECT_EQ(_Face.GetDataAsTriangles(count, corners, vertices, oriented, owned), E_OUTOFMEMORY);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(corners, nullptr);
+  MekFailAllocation(0);
+}
+
+}  // namespace

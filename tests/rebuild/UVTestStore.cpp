@@ -1,0 +1,148 @@
+#include "tests/rebuild/UVTestStore.h"
+
+#include "examples/FaceMesh.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/topology/MekBody.h"
+#include "platform/topology/MekDomain.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
+#include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
+#include "tessellation/rebuild/MekRIXUVFaceWTData.h"
+#include "tessellation/results/MekTessEdgeIter.h"
+#include "tessellation/results/MekTessFanIter.h"
+#include "tessellation/results/MekTessPointIter.h"
+#include "tessellation/results/MekTessPolyIter.h"
+#include "tessellation/results/MekTessStripeIter.h"
+#include "tessellation/results/MekTessTrianIter.h"
+
+namespace {
+
+using MeshStore = MekStatus (MekRIXUVFaceWTData::*)(unsigned char, int, MekRIXTessPointIter*, int,
+                                                    MekRIXTessStripeIter*, int, MekRIXTessFanIter*, int,
+                                                    MekRIXTessPolyIter*, int, MekRIXTessTrianIter*,
+                                                    const MekRIXUVCommonSettings*, const int*);
+
+}  // namespace
+
+void UVTestStore::PrepareWorkingData(MekBody& body, MekRIXUVWTData& data) {
+  for (MekFace* face : body.GetFaces()) {
+    MekRIXUVFaceWTData* faceData = nullptr;
+    data.AddFaceWTData(*face, faceData);
+    faceData->SetFace(face);
+    faceData->SetTag(static_cast<unsigned>(face->GetPersistentTag()));
+    // The face's orientation in its shell, h; the modeller answers -h.
+    faceData->SetOrientation(-face->GetOrientationInBody(body).value_or(-1));
+    faceData->SetOrientationWrtSurf(face->GetOrientation());
+    double box[4] = {};
+    face->GetLimits()->GetExtremities(box[0], box[1], box[2], box[3]);
+    faceData->Set2DBox(box);
+    faceData->InitLoopsWTData(&data);
+    unsigned uses = 0;
+    for (const auto [domain, location] : face->GetBoundaries())
+      for (const auto [cell, orientation] : domain->GetCells()) uses += cell->GetDimension() == 1 ? 1 : 0;
+    faceData->InitCurvesWTData(uses);
+    for (const auto [domain, location] : face->GetBoundaries())
+      for (const auto [cell, orientation] : domain->GetCells()) {
+        auto* edge = MekCast<MekEdge>(cell);
+        if (!edge) continue;
+        MekRIXUVEdgeWTData* edgeData = data.GetEdgeWTData(edge);
+        if (!edgeData->GetEdge()) {
+          edgeData->SetEdge(edge);
+          edgeData->SetTag(static_cast<unsigned>(edge->GetPersistentTag()));
+          edgeData->SetVertices(edge->GetStartVertex(), edge->GetEndVertex());
+          edgeData->SetOrientation(edge->GetOrientation());
+          edgeData->Init(edge->GetStartPoint()->GetParam().GetParam(), edge->GetEndPoint()->GetParam().GetParam());
+        }
+        auto* use = new MekRIXUVEdgeCurveWTData;
+        use->SetEdgeWTData(edgeData);
+        use->SetFaceWTData(faceData);
+        faceData->AddCurveWTData(use);
+        edgeData->AddCurveWTData(use);
+      }
+  }
+}
+
+UVTestStore::UVTestStore(MekBody& body, std::vector<UVStoreTarget> targets) : _Targets(std::move(targets)) {
+  AskForCurveDataAsPointsFaceP();
+  _Settings.DoGenerateVertexUVs(1);
+  for (const UVStoreTarget& target : _Targets) {
+    _Data.push_back(std::make_unique<MekRIXUVWTData>());
+    _Statuses.push_back(S_OK);
+    PrepareWorkingData(body, *_Data.back());
+    for (MekRIXUVFaceWTDataIterator it(*_Data.back()); !it.End(); ++it)
+      it.GetData()->SetCombinedCaches(target.combined);
+  }
+}
+
+UVTestStore::~UVTestStore() = default;
+
+// Each side of the edge gives its face's first use of the edge that has no curves yet: its mesh vertices from the
+// start vertex to the end vertex, and their parameters between the edge's limits.
+void UVTestStore::StoreEdge(MekEdge* edge, bool /*isInput*/, MekTessEdgeIter* iterator) {
+  if (!edge || !iterator) return;
+  for (auto& data : _Data) {
+    MekRIXUVEdgeWTData* edgeData = data->GetEdgeWTData(edge);
+    if (!edgeData) continue;
+    double smaller = 0, larger = 0;
+    int orientation = 1;
+    edgeData->GetBoundingLimits(smaller, larger, orientation);
+    const double a = orientation == 1 ? smaller : larger, b = orientation == 1 ? larger : smaller;
+    for (int side = 1; side <= 2; ++side) {
+      MekFace* face = iterator->GetFace(side);
+      MekPCurve* pcurve = iterator->GetPCurve(side);
+      MekRIXUVFaceWTData* faceData = face ? data->GetFaceWTData(face) : nullptr;
+      if (!faceData || !pcurve) continue;
+      MekRIXUVEdgeCurveWTData* use = nullptr;
+      for (unsigned i = 1; i <= faceData->GetNbCrvs() && !use; ++i) {
+        MekRIXUVEdgeCurveWTData* candidate = faceData->GetCrvWTData(i);
+        MekEdgeCurve* curve = nullptr;
+        MekPCurve* onFace = nullptr;
+        candidate->GetOriginalCurve(curve, onFace);
+        if (candidate->GetEdgeWTData() == edgeData && !curve) use = candidate;
+      }
+      const int n = iterator->GetEdgeNbPts(side);
+      if (!use || n < 1) continue;
+      use->SetOriginalCurve(edge->GetCurve(), pcurve);
+      use->SetLimits(a, b);
+      std::vector<int> numbers(static_cast<std::size_t>(n));
+      std::vector<double> params(static_cast<std::size_t>(n));
+      std::vector<short> statuses(static_cast<std::size_t>(n));
+      iterator->GetEdgeNuPts(side, numbers.data());
+      iterator->GetEdgeW(side, params.data(), statuses.data());
+      const bool same = iterator->GetSameSens(side) != 0;
+      for (int k = 0; k < n; ++k) {
+        const int at = same ? k : n - 1 - k;
+        int count = 0;
+        use->AppendMeshVertex(numbers[static_cast<std::size_t>(at)], count);
+        use->SetVertexLocalParam(count, (params[static_cast<std::size_t>(at)] - a) / (b - a));
+      }
+    }
+  }
+}
+
+void UVTestStore::StoreFace(MekGeometry* geometry, const MekTessFaceFlags& flags, int pointCount,
+                            MekTessPointIter* points, int stripCount, MekTessStripeIter* strips, int fanCount,
+                            MekTessFanIter* fans, int polygonCount, MekTessPolyIter* polygons, int triangleCount,
+                            MekTessTrianIter* triangles) {
+  auto* face = MekCast<MekFace>(geometry);
+  if (!face || !points) return;
+  for (std::size_t t = 0; t < _Data.size(); ++t) {
+    MekRIXUVFaceWTData* faceData = _Data[t]->GetFaceWTData(face);
+    const MeshStore store = _Targets[t].layout == UVStoreTarget::kMesh ? MeshStore(&MekRIXUVFaceWTData::StoreData)
+                                                                       : &MekRIXUVFaceWTData::StoreDataForGeomVisu;
+    const MekStatus status =
+        (faceData->*store)(flags.isPlanar ? 1 : 0, pointCount, points, stripCount, strips, fanCount, fans, polygonCount,
+                           polygons, triangleCount, triangles, &_Settings, &_Targets[t].format);
+    if (MekFailed(status) && !MekFailed(_Statuses[t])) _Statuses[t] = status;
+  }
+  for (MekRIXTessIter* iterator : std::initializer_list<MekRIXTessIter*>{points, strips, fans, polygons, triangles})
+    if (iterator) iterator->Reset();
+  FaceMesh mesh(1, *points, *strips, *fans, *polygons, *triangles);
+  auto& kept = _Triangles[face];
+  for (const auto& [a, b, c] : mesh.triangles) {
+    if (a != b && b != c && a != c) kept.push_back({a, b, c});
+    const MekMathPoint &p = mesh.points[a].position, &q = mesh.points[b].position, &r = mesh.points[c].position;
+    _DirectVolume += flags.orientation * Dot(p - MekMathO, Cross(q - MekMathO, r - MekMathO)) / 6;
+  }
+}
