@@ -72,34 +72,35 @@ struct Runs {
   }
 };
 
-class Strips final : public MekRIXTessStripeIter {
+// The walk that the stores never use: they read all runs at once.
+template <class Base>
+class RunsIter : public Base {
  public:
-  explicit Strips(Runs runs) : _Runs(std::move(runs)) {}
+  explicit RunsIter(Runs runs) : _Runs(std::move(runs)) {}
+  void GoToNext() override {}
+  void Reset() override {}
+  bool IsExhausted() const override { return true; }
+
+ protected:
+  Runs _Runs;
+};
+
+class Strips final : public RunsIter<MekRIXTessStripeIter> {
+ public:
+  using RunsIter::RunsIter;
   int GetNbStri(int& total) const override { return _Runs.Count(total); }
   int GetStriNbPts() const override { return 0; }
   void GetStriNuPts(int*) const override {}
   void GetStriAllNuPts(int* counts, int* numbers) const override { _Runs.All(counts, numbers); }
-  void GoToNext() override {}
-  void Reset() override {}
-  bool IsExhausted() const override { return true; }
-
- private:
-  Runs _Runs;
 };
 
-class Fans final : public MekRIXTessFanIter {
+class Fans final : public RunsIter<MekRIXTessFanIter> {
  public:
-  explicit Fans(Runs runs) : _Runs(std::move(runs)) {}
+  using RunsIter::RunsIter;
   int GetNbFan(int& total) const override { return _Runs.Count(total); }
   int GetFanNbPts() const override { return 0; }
   void GetFanNuPts(int*) const override {}
   void GetFanAllNuPts(int* counts, int* numbers) const override { _Runs.All(counts, numbers); }
-  void GoToNext() override {}
-  void Reset() override {}
-  bool IsExhausted() const override { return true; }
-
- private:
-  Runs _Runs;
 };
 
 class Triangles final : public MekRIXTessTrianIter {

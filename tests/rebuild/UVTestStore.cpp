@@ -11,6 +11,7 @@
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
 #include "tessellation/results/MekTessEdgeIter.h"
 #include "tessellation/results/MekTessFanIter.h"
+#include "tessellation/results/MekTessIsoIter.h"
 #include "tessellation/results/MekTessPointIter.h"
 #include "tessellation/results/MekTessPolyIter.h"
 #include "tessellation/results/MekTessStripeIter.h"
@@ -128,6 +129,7 @@ void UVTestStore::StoreFace(MekGeometry* geometry, const MekTessFaceFlags& flags
   auto* face = MekCast<MekFace>(geometry);
   if (!face || !points) return;
   for (std::size_t t = 0; t < _Data.size(); ++t) {
+    if (_Targets[t].layout == UVStoreTarget::kIso) continue;
     MekRIXUVFaceWTData* faceData = _Data[t]->GetFaceWTData(face);
     const MeshStore store = _Targets[t].layout == UVStoreTarget::kMesh ? MeshStore(&MekRIXUVFaceWTData::StoreData)
                                                                        : &MekRIXUVFaceWTData::StoreDataForGeomVisu;
@@ -144,5 +146,30 @@ void UVTestStore::StoreFace(MekGeometry* geometry, const MekTessFaceFlags& flags
     if (a != b && b != c && a != c) kept.push_back({a, b, c});
     const MekMathPoint &p = mesh.points[a].position, &q = mesh.points[b].position, &r = mesh.points[c].position;
     _DirectVolume += flags.orientation * Dot(p - MekMathO, Cross(q - MekMathO, r - MekMathO)) / 6;
+  }
+}
+
+void UVTestStore::StoreFace(MekGeometry* geometry, const MekTessFaceFlags& flags, int pointCount,
+                            MekTessPointIter* points, int stripCount, MekTessStripeIter* strips, int fanCount,
+                            MekTessFanIter* fans, int polygonCount, MekTessPolyIter* polygons, int triangleCount,
+                            MekTessTrianIter* triangles, int isoCount, MekTessIsoIter* isoLines) {
+  StoreFace(geometry, flags, pointCount, points, stripCount, strips, fanCount, fans, polygonCount, polygons,
+            triangleCount, triangles);
+  auto* face = MekCast<MekFace>(geometry);
+  if (!face || !points || !isoLines) return;
+  for (std::size_t t = 0; t < _Data.size(); ++t) {
+    if (_Targets[t].layout == UVStoreTarget::kDisplay) continue;
+    const MekStatus status = _Data[t]->GetFaceWTData(face)->StoreData(
+        flags.isPlanar ? 1 : 0, pointCount, points, isoCount, isoLines, &_Settings, &_Targets[t].format);
+    if (MekFailed(status) && !MekFailed(_Statuses[t])) _Statuses[t] = status;
+  }
+  int total = 0;
+  std::vector<int> counts(static_cast<std::size_t>(isoLines->GetNbIso(total))),
+      numbers(static_cast<std::size_t>(total));
+  isoLines->GetIsoAllNuPts(counts.data(), numbers.data());
+  auto& lines = _IsoLines[face];
+  for (std::size_t start = 0; const int count : counts) {
+    lines.emplace_back(numbers.begin() + static_cast<long>(start), numbers.begin() + static_cast<long>(start + count));
+    start += static_cast<std::size_t>(count);
   }
 }

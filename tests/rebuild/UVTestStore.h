@@ -15,7 +15,8 @@
 class MekBody;
 
 struct UVStoreTarget {
-  enum Layout { kMesh, kDisplay };
+  // The iso layout stores the points and the iso lines alone.
+  enum Layout { kMesh, kDisplay, kIso };
   Layout layout = kMesh;
   int format = 0;
   bool combined = true;
@@ -41,6 +42,13 @@ class UVTestStore : public MekTessStore {
   void StoreFace(MekGeometry* geometry, const MekTessFaceFlags& flags, int pointCount, MekTessPointIter* points,
                  int stripCount, MekTessStripeIter* strips, int fanCount, MekTessFanIter* fans, int polygonCount,
                  MekTessPolyIter* polygons, int triangleCount, MekTessTrianIter* triangles) override;
+  // With iso lines too: the mesh as above, then the iso lines of every target but the display layout.
+  void StoreFace(MekGeometry* geometry, const MekTessFaceFlags& flags, int pointCount, MekTessPointIter* points,
+                 int stripCount, MekTessStripeIter* strips, int fanCount, MekTessFanIter* fans, int polygonCount,
+                 MekTessPolyIter* polygons, int triangleCount, MekTessTrianIter* triangles, int isoCount,
+                 MekTessIsoIter* isoLines) override;
+  // The mesher's iso lines of each face, as point numbers.
+  const std::vector<std::vector<int>>& GetMesherIsoLines(const MekFace* face) const { return _IsoLines.at(face); }
 
   // Makes the working data of one body, as the builder's pre-processing does.
   static void PrepareWorkingData(MekBody& body, MekRIXUVWTData& data);
@@ -52,4 +60,5 @@ class UVTestStore : public MekTessStore {
   MekRIXUVCommonSettings _Settings;
   std::map<const MekFace*, std::vector<std::array<int, 3>>> _Triangles;
   double _DirectVolume = 0;
+  std::map<const MekFace*, std::vector<std::vector<int>>> _IsoLines;
 };

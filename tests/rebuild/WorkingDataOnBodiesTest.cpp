@@ -5,9 +5,11 @@
 #include <array>
 #include <map>
 
+#include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/math/MekMathConstants.h"
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/topology/MekBody.h"
+#include "samples/BuiltInBodies.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
@@ -124,6 +126,42 @@ TEST_P(WorkingDataOnBodies, GiveBackTheMesherFacesAndTheirEdgeLines) {
       EXPECT_GT(store.GetDirectVolume(), 0);
       EXPECT_NEAR(volume, store.GetDirectVolume(), 1e-5 * store.GetDirectVolume());
     }
+  }
+}
+
+// With iso lines asked for, the iso form keeps the points and every iso line, a planar face one normal; the mesh form
+// keeps its mesh and gains the lines.
+TEST(WorkingDataIsoLines, KeepTheMesherLinesBesideOrInsteadOfTheMesh) {
+  for (const char* name : {"box", "cylinder"}) {
+    SCOPED_TRACE(name);
+    ResetRunState();
+    const SampleBody sample = MakeBuiltInBody(name);
+    MekTessSettings settings(sample._Sag, MekMathInfinite, MekPI / 6, 1);
+    MekTessellate mesher(sample._Body, settings);
+    UVTestStore store(*sample._Body, {{UVStoreTarget::kIso, 0}, {UVStoreTarget::kMesh, 1}});
+    ASSERT_EQ(mesher.Run(store), MekTessDiagnosticDone);
+    mesher.GetFaces(store);
+    int lineCount = 0;
+    for (const int target : {0, 1}) {
+      EXPECT_EQ(store.GetStoreStatus(target), S_OK);
+      for (const MekFace* face : sample._Body->GetFaces()) {
+        const MekRIXUVFaceWTData& faceData = *store.GetData(target).GetFaceWTData(face);
+        const std::vector<std::vector<int>>& lines = store.GetMesherIsoLines(face);
+        ASSERT_EQ(faceData.GetNbIsoVertexLines(), static_cast<int>(lines.size()));
+        for (int i = 1; i <= faceData.GetNbIsoVertexLines(); ++i, ++lineCount) {
+          int count = 0;
+          const MekRIXUVArray<int> line = faceData.GetIsoVertexLineIndicesBuffer(i, count);
+          EXPECT_EQ(std::vector(line.get(), line.get() + count), lines[static_cast<std::size_t>(i - 1)]);
+        }
+        const MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(faceData.GetData());
+        const MekMathPolyBuffers& buffers = *cache->_PolyBuffers;
+        const bool planar = MekCast<MekPlane>(face->GetSurface()) != nullptr;
+        EXPECT_EQ(buffers.GetVertexVectors().size(),
+                  planar ? 3u : buffers.GetVertexCoordinates().size() + buffers.GetVertexDoubleCoordinates().size());
+        EXPECT_EQ(buffers.GetNbIsolatedTriangles() + buffers.ComputeNbStripTriangles() > 0, target == 1);
+      }
+    }
+    EXPECT_GT(lineCount, 0);
   }
 }
 
