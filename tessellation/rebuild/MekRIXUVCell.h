@@ -15,9 +15,12 @@ class MekRIXUVEdge;
 class MekRIXUVFace;
 class MekRIXUVVertex;
 
+// The counted base of the wrappers.
+using MekRefCounted = MekBaseUnknown;
+
 // The counted wrapper of a cell that a UV tessellator keeps for one run. Inside the library every query gives its
 // default answer; wrappers made outside it override them. One reference at creation.
-class MekRIXUVCell : public MekBaseUnknown {
+class MekRIXUVCell : public MekRefCounted {
  public:
   virtual MekRIXUVFace* CastAsFace() { return nullptr; }
   virtual MekRIXUVEdge* CastAsEdge() { return nullptr; }
