@@ -282,6 +282,28 @@ TEST_F(OldLevelTest, TilesRandomPolygonsInEveryGenerationWithOrWithoutTheDoctor)
   }
 }
 
+// In the first generation a slice chooses its entry bar again, and the first slice of the column is entered from its
+// bottom, which the walk marked as running along a slice. The next slice then meets it across both their far bars, so
+// that first slice becomes a strip of its own, and the other four make one strip as before.
+TEST_F(OldLevelTest, TheFirstSliceOfAColumnIsAStripOfItsOwnInTheFirstGeneration) {
+  UseLevel(MekRIXVersionLevel_Tess_0001);
+  for (const MekIsoParameter direction : kDirections) {
+    PlaneFace face;
+    MekTessContour* const column = AddColumn(face, 5, direction);
+    // The column lies inside the face, between two lines of the grid, on a bar that a walk found along a slice.
+    for (MekTessBarre* bar : column->Bars())
+      bar->SetType(bar->GetType() == BarreBoundaryU   ? BarreIsoU
+                   : bar->GetType() == BarreBoundaryV ? BarreIsoV
+                                                      : bar->GetType());
+    face.FindBar({0, 0}, direction == MekIsoParamU ? MekMathPoint2D(1, 0) : MekMathPoint2D(0, -1))
+        ->SetType(BarreSliceBoundary);
+    Triangulate(face, direction);
+    EXPECT_TRUE(Tiles(face, 5)) << direction;
+    EXPECT_EQ(CountContours(face, ContourQuad), 5) << direction;
+    EXPECT_EQ(CountGroups(face, direction == MekIsoParamU ? AssContStripU : AssContStripV), 2) << direction;
+  }
+}
+
 // --- The fill ---
 
 std::vector<double> AreasOfFill(const UvPolygon& polygon) {
