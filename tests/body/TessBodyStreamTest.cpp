@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/MekGeoFactory.h"
@@ -97,10 +98,10 @@ TEST(TessBodyStream, TheBoxReadBackHasTheSameCachesFaceByFaceAndNothingIsMeshed)
 
   // Any run of the mesher sets the run's sag first.
   constexpr double kUntouched = -12345;
-  MekTessInfo::_Sag2D = kUntouched;
+  const double earlier = std::exchange(MekTessInfo::_Sag2D, kUntouched);
   Held read;
   ASSERT_EQ(Read(bytes, read), S_OK);
-  EXPECT_EQ(MekTessInfo::_Sag2D, kUntouched) << "the reader meshed";
+  EXPECT_EQ(std::exchange(MekTessInfo::_Sag2D, earlier), kUntouched) << "the reader meshed";
 
   MekBody* loaded = read.body->GetBody();
   ASSERT_TRUE(loaded);
