@@ -44,6 +44,11 @@ class MekGeoFactory {
 
   // Null when no live object has the tag.
   MekIRIXObject* FindObjectFromTag(int tag) const;
+  // The live object of the tag when it is of that kind (IsATypeOf), else null.
+  MekIRIXObject* FindObjectFromTag(int tag, int type) const {
+    MekIRIXObject* const object = FindObjectFromTag(tag);
+    return object && object->IsATypeOf(type) ? object : nullptr;
+  }
 
   // For tests: gives an object of this factory a new tag, as the modeller does when it makes an object again in
   // place, and answers it; 0 for an object of another factory.

@@ -26,8 +26,12 @@ MekStatus MekHZKTessBody::GetPolyCurve(MekEdge*, MekIPolyCurve*& curve, MekMapOf
 MekStatus MekHZKTessBody::GetPolyCurve(MekEdge*, MekIPolyCurve*& curve, short*) { return NotServed(curve); }
 MekStatus MekHZKTessBody::GetPolyCurveLocal(MekEdge*, MekIPolyCurve*& curve) { return NotServed(curve); }
 MekStatus MekHZKTessBody::GetPolyPoint(MekVertex*, MekIPolyPoint*& point) { return NotServed(point); }
-MekStatus MekHZKTessBody::GetPolyBuffers(MekFace*, MekMathPolyBuffers*& buffers) { return NotServed(buffers); }
-MekStatus MekHZKTessBody::GetEdgePolyBuffers(MekEdge*, MekMathPolyBuffers*& buffers) { return NotServed(buffers); }
+MekStatus MekHZKTessBody::GetPolyBuffers(MekFace*, MekMathPolyBuffers*& buffers, short&, int) {
+  return NotServed(buffers);
+}
+MekStatus MekHZKTessBody::GetEdgePolyBuffers(MekEdge*, MekMathPolyBuffers*& buffers, short&, int) {
+  return NotServed(buffers);
+}
 MekStatus MekHZKTessBody::GetRefCountedTessellateID(MekCell*, MekRIXTessellateID*& id) { return NotServed(id); }
 MekStatus MekHZKTessBody::GetPolySurfaceVertexLine(MekFace*, MekEdge*, MekIPolySurface&,
                                                    MekIPolySurfaceVertexLine*& line) {

@@ -49,10 +49,13 @@ class MekHZKTessBody : public MekBaseUnknown {
   virtual MekStatus GetPolyCurve(MekEdge* edge, MekIPolyCurve*& curve, short* form);
   virtual MekStatus GetPolyCurveLocal(MekEdge* edge, MekIPolyCurve*& curve);
   virtual MekStatus GetPolyPoint(MekVertex* vertex, MekIPolyPoint*& point);
-  virtual MekStatus GetPolyBuffers(MekFace* face, MekMathPolyBuffers*& buffers);
-  virtual MekStatus GetEdgePolyBuffers(MekEdge* edge, MekMathPolyBuffers*& buffers);
-  virtual MekStatus GetVertexCoordinates(MekVertex* /*vertex*/, float /*xyz*/[3]) { return E_NOTIMPL; }
-  virtual MekStatus GetVertexCoordinates(MekVertex* /*vertex*/, double /*xyz*/[3]) { return E_NOTIMPL; }
+  // The orientation comes with the buffers; the flags are the modeller's.
+  virtual MekStatus GetPolyBuffers(MekFace* face, MekMathPolyBuffers*& buffers, short& orientation, int flags);
+  virtual MekStatus GetEdgePolyBuffers(MekEdge* edge, MekMathPolyBuffers*& buffers, short& orientation, int flags);
+  // Into the caller's array of three, or into a new one that the caller frees when it passes none. The base leaves
+  // the array alone.
+  virtual MekStatus GetVertexCoordinates(MekVertex* /*vertex*/, float*& /*xyz*/) { return E_NOTIMPL; }
+  virtual MekStatus GetVertexCoordinates(MekVertex* /*vertex*/, double*& /*xyz*/) { return E_NOTIMPL; }
   virtual MekStatus GetRefCountedTessellateID(MekCell* cell, MekRIXTessellateID*& id);
   virtual MekStatus EmptyCellCache(MekCell* /*cell*/, unsigned char /*all*/) { return E_NOTIMPL; }
   virtual MekStatus EmptyBodyCache(unsigned char /*all*/) { return E_NOTIMPL; }

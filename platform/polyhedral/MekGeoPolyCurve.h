@@ -5,8 +5,8 @@
 #include "platform/geometry/MekGeometry.h"
 #include "platform/polyhedral/MekIPolyCurve.h"
 
-// The geometry of a polyhedral edge.
-class MekGeoPolyCurve final : public MekKindOf<MekGeometry, MekGeoPolyCurveType> {
+// The geometry of a polyhedral edge, and the kind of every geometry that gives a poly curve.
+class MekGeoPolyCurve : public MekKindOf<MekGeometry, MekGeoPolyCurveType> {
  public:
   explicit MekGeoPolyCurve(MekRef<const MekIPolyCurve> polyline) : _Polyline(std::move(polyline)) {}
 

@@ -4,14 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/polyhedral/MekGeoPolyCurve.h"
 #include "platform/polyhedral/MekGeoPolySurface.h"
 
 // A polyhedral edge as one of its faces sees it (MekEdge::GetGeometryOnFace): a line of vertices of the face's mesh.
-// It runs like the edge's own polyline, so MekEdge::GetOrientation holds for both.
-class MekGeoPolyCurveOnSurface final : public MekKindOf<MekGeometry, MekGeoPolyCurveOnSurfaceType> {
+// It runs like the edge's own polyline, so MekEdge::GetOrientation holds for both. As a poly curve it is that line, a
+// surface vertex line of the face's mesh (none when the face has no mesh).
+class MekGeoPolyCurveOnSurface final : public MekKindOf<MekGeoPolyCurve, MekGeoPolyCurveOnSurfaceType> {
  public:
   MekGeoPolyCurveOnSurface(const MekGeoPolySurface& surface, std::vector<int> vertices)
-      : _Surface(surface), _Vertices(std::move(vertices)) {}
+      : MekKindOf(LineOn(surface, vertices)), _Surface(surface), _Vertices(std::move(vertices)) {}
 
   const MekGeoPolySurface& GetSurface() const { return _Surface; }
   std::span<const int> GetMeshVertices() const { return _Vertices; }
@@ -26,6 +28,8 @@ class MekGeoPolyCurveOnSurface final : public MekKindOf<MekGeometry, MekGeoPolyC
   const char* GetClassName() const override { return "MekGeoPolyCurveOnSurface"; }
 
  private:
+  static MekRef<const MekIPolyCurve> LineOn(const MekGeoPolySurface& surface, const std::vector<int>& vertices);
+
   const MekGeoPolySurface& _Surface;
   std::vector<int> _Vertices;
 };

@@ -5,7 +5,9 @@
 // The modeller's lone polyhedral point, with an optional support.
 class MekPolyPoint final : public MekIPolyPoint {
  public:
-  explicit MekPolyPoint(const MekMathPoint& position) : _Position(position) {}
+  explicit MekPolyPoint(const MekMathPoint& position = MekMathPoint()) : _Position(position) {}
+
+  void SetPosition(const MekMathPoint& position) { _Position = position; }
 
   // Takes a reference on the support; null removes it.
   void SetSupport(MekIPolySupport* support) { _Support = MekRef<MekIPolySupport>(support); }

@@ -3,23 +3,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/polyhedral/MekPolyRangeIterator.h"
+
 namespace {
-
-template <class Interface>
-class RangeIterator final : public Interface {
- public:
-  RangeIterator(int first, int count) : _First(first), _Count(count) {}
-
-  void Begin() override { _Offset = 0; }
-  bool End() const override { return _Offset >= _Count; }
-  void Next() override { ++_Offset; }
-  int Get() const override { return _First + _Offset; }
-
- private:
-  int _First;
-  int _Count;
-  int _Offset = 0;
-};
 
 class NormalLayer final : public MekIPolySurfaceVertexNormalConstLayer {
  public:
@@ -50,7 +36,7 @@ MekPolyTriangleMesh::MekPolyTriangleMesh(std::vector<MekMathPoint> positions, st
 
 MekStatus MekPolyTriangleMesh::GetVertexIterator(MekRef<MekIPolySurfaceVertexIterator>& iterator) const {
   using Interface = MekIPolySurfaceVertexIterator;
-  iterator = MekRef<Interface>::Adopt(new RangeIterator<Interface>(_FirstVertex, GetNbVertices()));
+  iterator = MekRef<Interface>::Adopt(new MekPolyRangeIterator<Interface>(_FirstVertex, GetNbVertices()));
   return S_OK;
 }
 
@@ -70,7 +56,7 @@ MekStatus MekPolyTriangleMesh::GetVertexNormalConstLayer(MekRef<MekIPolySurfaceV
 
 MekStatus MekPolyTriangleMesh::GetTriangleIterator(MekRef<MekIPolyMeshTriangleIterator>& iterator) const {
   using Interface = MekIPolyMeshTriangleIterator;
-  iterator = MekRef<Interface>::Adopt(new RangeIterator<Interface>(1, GetNbTriangles()));
+  iterator = MekRef<Interface>::Adopt(new MekPolyRangeIterator<Interface>(1, GetNbTriangles()));
   return S_OK;
 }
 

@@ -49,10 +49,11 @@ class FloatPositionLayer final : public MekIPolyVertexFloatPositionConstLayer {
   explicit FloatPositionLayer(const MekPolyLine& line) : _Line(&line) {}
 
   MekStatus Get(int vertex, std::array<float, 3>& xyz) const override {
-    if (vertex < 1 || vertex > _Line->GetNbVertices()) return E_FAIL;
-    const std::span<const float> positions = _Line->GetFloatPositions().subspan(3 * (vertex - 1), 3);
-    std::copy(positions.begin(), positions.end(), xyz.begin());
-    return S_OK;
+    MekMathPoint position;
+    const MekStatus status = _Line->GetVertexPosition(vertex, position);
+    if (MekSucceeded(status))
+      for (int axis = 0; axis < 3; ++axis) xyz[axis] = static_cast<float>(position[axis]);
+    return status;
   }
 
  private:
@@ -138,21 +139,35 @@ std::span<const int> MekPolyMeshVertexFacetNeighborhood::GetFacets(int vertex) c
 }
 
 MekPolyLine::MekPolyLine(std::span<const MekMathPoint> points) {
-  _Positions.reserve(3 * points.size());
-  for (const MekMathPoint& point : points)
-    for (int axis = 0; axis < 3; ++axis) _Positions.push_back(static_cast<float>(point[axis]));
+  for (const MekMathPoint& point : points) AddVertex(point);
+}
+
+MekRef<MekPolyLine> MekPolyLine::New(int precision, unsigned char withTangents, unsigned char withW) {
+  return MekRef<MekPolyLine>::Adopt(new MekPolyLine(precision != 0, withTangents != 0, withW != 0));
+}
+
+void MekPolyLine::Store(std::size_t at, const MekMathPoint& position) {
+  for (int axis = 0; axis < 3; ++axis)
+    _Positions[at + axis] = _Double ? position[axis] : static_cast<double>(static_cast<float>(position[axis]));
+}
+
+int MekPolyLine::AddVertex(const MekMathPoint& position) {
+  _Positions.resize(_Positions.size() + 3);
+  Store(_Positions.size() - 3, position);
+  _VertexData.Resize(GetNbVertices());
+  return GetNbVertices();
 }
 
 MekStatus MekPolyLine::GetVertexPosition(int vertex, MekMathPoint& position) const {
   if (vertex < 1 || vertex > GetNbVertices()) return E_FAIL;
-  const float* const xyz = &_Positions[3 * (vertex - 1)];
+  const double* const xyz = &_Positions[3 * std::size_t(vertex - 1)];
   position = MekMathPoint(xyz[0], xyz[1], xyz[2]);
   return S_OK;
 }
 
 MekStatus MekPolyLine::SetVertexPosition(int vertex, const MekMathPoint& position) {
   if (vertex < 1 || vertex > GetNbVertices()) return E_FAIL;
-  position.GetCoord(&_Positions[3 * (vertex - 1)]);
+  Store(3 * std::size_t(vertex - 1), position);
   return S_OK;
 }
 
@@ -161,12 +176,61 @@ MekStatus MekPolyLine::GetVertexFloatPositionConstLayer(MekRef<MekIPolyVertexFlo
   return S_OK;
 }
 
+MekStatus MekPolyLine::GetVertexTangentConstLayer(MekRef<MekIPolyCurveVertexTangentConstLayer>& layer) const {
+  return _VertexData.GetTangentConstLayer(*this, layer);
+}
+
+MekStatus MekPolyLine::GetVertexTangentLayer(MekRef<MekIPolyCurveVertexTangentLayer>& layer) {
+  return _VertexData.GetTangentLayer(*this, layer);
+}
+
+MekStatus MekPolyLine::GetVertexWConstLayer(MekRef<MekIPolyCurveVertexWConstLayer>& layer) const {
+  return _VertexData.GetWLayer(*this, layer);
+}
+
 MekStatus MekPolyLine::GetSupport(MekRef<MekIPolySupport>& support) const {
   support = _Support;
   return support ? S_OK : S_FALSE;
 }
 
 MekStatus MekPolyLine::Accept(MekPolyCurveConstVisitor& visitor) const { return visitor.VisitConst(*this); }
+
+MekRef<MekPolySurfaceVertexLine> MekPolySurfaceVertexLine::New(MekIPolySurface& surface, unsigned char withTangents,
+                                                               unsigned char withW) {
+  return MekRef<MekPolySurfaceVertexLine>::Adopt(new MekPolySurfaceVertexLine(surface, withTangents != 0, withW != 0));
+}
+
+int MekPolySurfaceVertexLine::AddVertex(int surfaceVertex) {
+  _Vertices.push_back(surfaceVertex);
+  _VertexData.Resize(GetNbVertices());
+  return GetNbVertices();
+}
+
+MekStatus MekPolySurfaceVertexLine::UpdateSurfaceVertex(int vertex, int surfaceVertex) {
+  if (vertex < 1 || vertex > GetNbVertices()) return E_FAIL;
+  _Vertices[vertex - 1] = surfaceVertex;
+  return S_OK;
+}
+
+MekStatus MekPolySurfaceVertexLine::FinishConstruction() const {
+  MekMathPoint position;
+  for (const int onSurface : _Vertices)
+    if (MekFailed(_Surface->GetVertexPosition(onSurface, position))) return E_FAIL;
+  return S_OK;
+}
+
+MekStatus MekPolySurfaceVertexLine::GetVertexTangentConstLayer(
+    MekRef<MekIPolyCurveVertexTangentConstLayer>& layer) const {
+  return _VertexData.GetTangentConstLayer(*this, layer);
+}
+
+MekStatus MekPolySurfaceVertexLine::GetVertexTangentLayer(MekRef<MekIPolyCurveVertexTangentLayer>& layer) {
+  return _VertexData.GetTangentLayer(*this, layer);
+}
+
+MekStatus MekPolySurfaceVertexLine::GetVertexWConstLayer(MekRef<MekIPolyCurveVertexWConstLayer>& layer) const {
+  return _VertexData.GetWLayer(*this, layer);
+}
 
 MekStatus MekPolySurfaceVertexLine::GetVertexPosition(int vertex, MekMathPoint& position) const {
   const int onSurface = GetSurfaceVertex(vertex);

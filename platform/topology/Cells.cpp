@@ -151,6 +151,24 @@ std::optional<short> MekFace::GetOrientationInBody(const MekBody& body) const {
   return static_cast<short>(-inShell);
 }
 
+std::vector<MekVertex*> MekFace::GetVertices() const {
+  std::vector<MekVertex*> vertices;
+  const auto add = [&vertices](MekVertex* vertex) {
+    if (vertex && std::find(vertices.begin(), vertices.end(), vertex) == vertices.end()) vertices.push_back(vertex);
+  };
+  for (const auto& [domain, location] : GetBoundaries()) {
+    for (const auto& [cell, sense] : domain->GetCells()) {
+      if (auto* vertex = MekCast<MekVertex>(cell)) {
+        add(vertex);
+      } else if (const auto* edge = MekCast<MekEdge>(cell)) {
+        add(sense > 0 ? edge->GetStartVertex() : edge->GetEndVertex());
+        add(sense > 0 ? edge->GetEndVertex() : edge->GetStartVertex());
+      }
+    }
+  }
+  return vertices;
+}
+
 // A face on a ruled surface reaches no farther than its edges.
 MekMathBox MekFace::GetBoundingBox() const {
   MekMathBox box = BoxOfBoundaries(*this);

@@ -34,6 +34,10 @@ class MekLoop final : public MekKindOf<MekDomain, MekLoopType> {
  public:
   explicit MekLoop(std::vector<MekOrientedCell> edges);
 
+  // The use after the given one (the edge with its sense), the first after the last; null cell when the loop has no
+  // such use.
+  MekOrientedCell GetNextEdge(const MekCell& edge, short sense) const;
+
   const char* GetClassName() const override { return "MekLoop"; }
 };
 

@@ -57,6 +57,13 @@ class MekEdge final : public MekKindOf<MekCell, MekEdgeType> {
 
   // Null when the face has no use of the edge with that side. The p-curve is a component of the edge curve.
   MekGeometry* GetGeometryOnFace(const MekFace& face, short side) const;
+  // The same, writing how the geometry runs with respect to the edge (as GetOrientation) when one comes and the
+  // orientation is asked for.
+  MekGeometry* GetGeometryOnFace(const MekFace& face, short side, short* orientation) const {
+    MekGeometry* const geometry = GetGeometryOnFace(face, side);
+    if (geometry && orientation) *orientation = _Orientation;
+    return geometry;
+  }
   MekPCurve* GetPCurve(const MekFace& face, short side) const {
     return MekCast<MekPCurve>(GetGeometryOnFace(face, side));
   }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/topology/MekCell.h"
 
 class MekGeoPolySurface;
+class MekVertex;
 
 class MekFace final : public MekKindOf<MekCell, MekFaceType> {
  public:
@@ -28,6 +30,9 @@ class MekFace final : public MekKindOf<MekCell, MekFaceType> {
   // The opposite of the face's orientation in its shell: this, times GetOrientation(), times Su x Sv points out of the
   // material. No answer for a face in no shell of that body.
   std::optional<short> GetOrientationInBody(const MekBody& body) const;
+
+  // The vertices of the face's loops, each once, in the order the loops meet them, then the vertices lying in it.
+  std::vector<MekVertex*> GetVertices() const;
 
   const char* GetClassName() const override { return "MekFace"; }
   int GetDimension() const override { return 2; }
