@@ -7,6 +7,7 @@
 #include "platform/polyhedral/MekGeoPolyCurve.h"
 #include "platform/polyhedral/MekGeoPolyCurveOnSurface.h"
 #include "platform/polyhedral/MekGeoPolyPoint.h"
+#include "platform/polyhedral/MekPolyPlaneSupport.h"
 #include "platform/polyhedral/MekPolyPolyline.h"
 #include "platform/polyhedral/MekPolyTriangleMesh.h"
 #include "platform/topology/MekVolume.h"
@@ -45,9 +46,10 @@ class CubeBuilder {
     const std::vector normals(4, Cross(positions[1] - positions[0], positions[2] - positions[0]).Normalized());
     const int first = _FirstVertex;
     const std::vector<std::array<int, 3>> triangles{{first, first + 1, first + 2}, {first, first + 2, first + 3}};
-    auto* surface = _Factory.Create<MekGeoPolySurface>(
-        MekRef<const MekIPolyMesh>::Adopt(new MekPolyTriangleMesh(positions, normals, triangles, first)));
+    auto* mesh = new MekPolyTriangleMesh(positions, normals, triangles, first);
+    auto* surface = _Factory.Create<MekGeoPolySurface>(MekRef<const MekIPolyMesh>::Adopt(mesh));
     MekFace* face = _Factory.Create<MekFace>(*surface, 1);
+    mesh->SetSupport(MekRef<MekIPolySupport>::Adopt(new MekPolyPlaneSupport(face->GetPersistentTag())).Get());
 
     std::vector<MekOrientedCell> loop;
     for (int tail = 0; tail < 4; ++tail) {

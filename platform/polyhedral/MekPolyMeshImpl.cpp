@@ -3,21 +3,11 @@
 #include <cstddef>
 
 #include "platform/polyhedral/MekPolyRangeIterator.h"
+#include "platform/polyhedral/MekPolySurfacePositionLayer.h"
 
 namespace {
 
 // The layers read and write through the mesh, which they keep alive.
-class PositionLayer final : public MekIPolySurfaceVertexPositionConstLayer {
- public:
-  explicit PositionLayer(const MekPolyMeshImpl& mesh) : _Mesh(&mesh) {}
-  MekStatus Get(int vertex, MekMathPoint& position) const override {
-    return _Mesh->GetVertexPosition(vertex, position);
-  }
-
- private:
-  MekRef<const MekPolyMeshImpl> _Mesh;
-};
-
 class NormalLayer final : public MekIPolySurfaceVertexNormalLayer {
  public:
   explicit NormalLayer(MekPolyMeshImpl& mesh) : _Mesh(&mesh) {}
@@ -102,7 +92,7 @@ MekStatus MekPolyMeshImpl::SetVertexPosition(int vertex, const MekMathPoint& pos
 }
 
 MekStatus MekPolyMeshImpl::GetVertexPositionConstLayer(MekRef<MekIPolySurfaceVertexPositionConstLayer>& layer) const {
-  layer = MekRef<MekIPolySurfaceVertexPositionConstLayer>::Adopt(new PositionLayer(*this));
+  layer = MekRef<MekIPolySurfaceVertexPositionConstLayer>::Adopt(new MekPolySurfacePositionLayer(*this));
   return S_OK;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/polyhedral/MekPolyRangeIterator.h"
+#include "platform/polyhedral/MekPolySurfacePositionLayer.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ MekStatus MekPolyTriangleMesh::GetVertexIterator(MekRef<MekIPolySurfaceVertexIte
 
 MekStatus MekPolyTriangleMesh::GetVertexPosition(int vertex, MekMathPoint& position) const {
   return ReadItem(_Positions, _FirstVertex, vertex, position);
+}
+
+MekStatus MekPolyTriangleMesh::GetVertexPositionConstLayer(
+    MekRef<MekIPolySurfaceVertexPositionConstLayer>& layer) const {
+  layer = MekRef<MekIPolySurfaceVertexPositionConstLayer>::Adopt(new MekPolySurfacePositionLayer(*this));
+  return S_OK;
 }
 
 MekStatus MekPolyTriangleMesh::GetVertexNormal(int vertex, MekMathVector& normal) const {

@@ -4,6 +4,7 @@
 
 #include "platform/model/MekHZKTessBody.h"
 #include "platform/model/MekRIXTessBodyFaceSerializer.h"
+#include "platform/polyhedral/MekIPolyMesh.h"
 #include "platform/polyhedral/MekPolySurfaceCompactVertexIndexMapper.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/body/MekMapOfEdgeToPolySurfaceVertexLine.h"

@@ -95,6 +95,29 @@ TEST(WholeBodySerializer, ABodyWithoutFacesHasNothingToWrite) {
   EXPECT_EQ(triangle, -1);
 }
 
+// A mesh that gives its positions one by one and has no position layer.
+class MeshWithoutPositionLayer final : public MekIPolyMesh {
+ public:
+  int GetNbVertices() const override { return _Mesh->GetNbVertices(); }
+  MekStatus GetVertexIterator(MekRef<MekIPolySurfaceVertexIterator>& iterator) const override {
+    return _Mesh->GetVertexIterator(iterator);
+  }
+  MekStatus GetVertexPosition(int vertex, MekMathPoint& position) const override {
+    return _Mesh->GetVertexPosition(vertex, position);
+  }
+  int GetNbTriangles() const override { return _Mesh->GetNbTriangles(); }
+  MekStatus GetTriangleIterator(MekRef<MekIPolyMeshTriangleIterator>& iterator) const override {
+    return _Mesh->GetTriangleIterator(iterator);
+  }
+  MekStatus GetTriangle(int triangle, std::array<int, 3>& vertices) const override {
+    return _Mesh->GetTriangle(triangle, vertices);
+  }
+
+ private:
+  MekRef<MekPolyTriangleMesh> _Mesh = MekRef<MekPolyTriangleMesh>::Adopt(
+      new MekPolyTriangleMesh({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, {}, {{1, 2, 3}, {1, 3, 4}}));
+};
+
 // One face on a mesh that has no position layer, whose vertices and edges the body does not give.
 class MeshWithoutPositions final : public MekHZKTessBody {
  public:
@@ -102,7 +125,7 @@ class MeshWithoutPositions final : public MekHZKTessBody {
   const MekBody* GetBody() const override { return _Sheet._Body; }
   MekStatus GetPolySurface(MekFace*, MekIPolySurface*& surface, MekMapOfEdgeToPolySurfaceVertexLine*,
                            MekMapOfVertexToPolySurfaceVertex*, short*) override {
-    surface = new MekPolyTriangleMesh({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, {}, {{1, 2, 3}, {1, 3, 4}});
+    surface = new MeshWithoutPositionLayer;
     return S_OK;
   }
 
