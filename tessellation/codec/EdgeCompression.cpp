@@ -102,6 +102,8 @@ class PointCompression {
       }
       if (status == S_OK && MekFailed(stream.Finish())) status = E_FAIL;
     }
+    // Only a point outside the box sends the points back to floats; a writer that could not grow is out of memory.
+    if (writer->HasFailed()) status = E_OUTOFMEMORY;
     if (status == S_OK && writer->GetLength() != packed) status = E_FAIL;
     if (status == S_OK) status = _Bytes.SetCount(packed);
     std::uint64_t copied = 0;

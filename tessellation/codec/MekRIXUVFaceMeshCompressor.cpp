@@ -322,6 +322,8 @@ class FaceCompression {
         quantised = WriteQuantizedPoint(bitStream, quantData, &_Points[3 * p]) == S_OK;
       quantised = quantised && bitStream.Finish() == S_OK && writer->GetLength() == nbBytes;
     }
+    // Only a point outside the box sends the points back to floats; a writer that could not grow is out of memory.
+    if (writer->HasFailed()) MekError::Throw(MekRIXNoMoreMemoryError(nbBytes));
     if (quantised) {
       SizeOrThrow(_Record._QBytes, nbBytes);
       std::uint64_t copied = 0;

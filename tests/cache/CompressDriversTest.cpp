@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/system/MekError.h"
 #include "platform/system/MekSoftwareConfiguration.h"
@@ -234,6 +235,45 @@ TEST(CompressDrivers, EveryFailedRequestEndsInAFailureOrTheCallersError) {
       bufferizationFailed |= bufferization;
     }
     EXPECT_TRUE(bufferizationFailed) << (ofFace ? "face" : "edge");
+  }
+}
+
+// Points are quantised when that saves bytes, and only a point outside the box sends them back to floats. A request
+// that fails while the quantised points are written is out of memory: the compression never succeeds with the other
+// form. So a compression that succeeds through failed requests makes the very blob of one that failed none.
+TEST(CompressDrivers, AFailedRequestNeverChangesTheFormOfTheStoredPoints) {
+  const auto face = MakeGridFace(GridPlan(9, 8));
+  const Configuration latest(7000);
+  const TestEdgeMesh& edgeMesh = FirstEdgeMesh(*face);
+  const auto compress = [&](bool ofFace, Blob& blob) {
+    return ofFace ? MekRIXUVCacheAccess2::CompressFaceMesh(*face->_Planar._Face, kKey, latest.Get(), face->_Fetcher,
+                                                           face->_Mesh, blob.size, blob.bytes, blob.version)
+                  : MekRIXUVCacheAccess2::CompressEdgeMesh(*edgeMesh.GetEdge(), kKey, latest.Get(), edgeMesh, blob.size,
+                                                           blob.bytes, blob.version);
+  };
+  for (const bool ofFace : {false, true}) {
+    Blob clean;
+    ASSERT_EQ(compress(ofFace, clean), S_OK);
+    const std::vector<unsigned char> expected(clean.bytes, clean.bytes + clean.size);
+    int succeeded = 0;
+    for (long nth = 1;; ++nth) {
+      ASSERT_LT(nth, 10000);
+      Blob blob;
+      const TraceCapture trace;
+      MekFailAllocation(nth);
+      MekStatus status = S_OK;
+      try {
+        status = compress(ofFace, blob);
+      } catch (const MekRIXNoMoreMemoryError&) {
+        continue;
+      }
+      if (MekFailAllocation(0) > 0) break;
+      if (status != S_OK) continue;
+      ++succeeded;
+      EXPECT_EQ(std::vector<unsigned char>(blob.bytes, blob.bytes + blob.size), expected)
+          << (ofFace ? "face" : "edge") << ", request " << nth;
+    }
+    EXPECT_EQ(succeeded, 0) << (ofFace ? "face" : "edge") << ": no request has a way round it";
   }
 }
 
