@@ -282,6 +282,36 @@ TEST(ClassicCacheAccesses, ACompressedEdgeIsFoundWhateverLevelReadsIt) {
   }
 }
 
+// A classic cache is filed under the level of the configuration that stored it. The read of an edge's classic cache
+// goes through a classic access of the cell, which matches that level, so another level does not find it; a face's
+// classic cache is read from its attribute without the level, as the face access reads it.
+TEST(ClassicCacheAccesses, AClassicFormEdgeIsReadBackAtItsOwnLevelOnly) {
+  const CacheDebugOptions options(1, 0);
+  const auto storing = MekRef<MekSoftwareConfiguration>::Adopt(GetRIXSoftwareConfiguration(4627));
+  const auto other = MekRef<MekSoftwareConfiguration>::Adopt(GetRIXSoftwareConfiguration(7000));
+  const auto face = SmallFace();
+  const TestEdgeMesh& edgeMesh = FirstEdgeMesh(*face);
+  MekTessEdgeCacheAccess edges;
+  edges.SetCell(*edgeMesh.GetEdge());
+  ASSERT_EQ(edges.AddToCache(kKey, storing.Get(), edgeMesh), S_OK);
+  MekTessFaceCacheAccess faces;
+  faces.SetCell(*face->_Planar._Face);
+  ASSERT_EQ(faces.AddToCache(kKey, storing.Get(), face->_Fetcher, face->_Mesh), S_OK);
+  for (const auto* reading : {storing.Get(), other.Get()}) {
+    const bool sameLevel = reading == storing.Get();
+    MekRIXUVEdgeMeshBuffersItf* edgeBuffers = nullptr;
+    EXPECT_EQ(edges.GetBuffersFromCache(kKey, reading, edgeBuffers), sameLevel ? S_OK : E_FAIL) << sameLevel;
+    EXPECT_EQ(edgeBuffers != nullptr, sameLevel);
+    if (edgeBuffers) {
+      EXPECT_EQ(edgeBuffers->GetNbPoints(), edgeMesh.GetNbPoints());
+    }
+    delete edgeBuffers;
+    MekRIXUVFaceMeshBuffersItf* faceBuffers = nullptr;
+    EXPECT_EQ(faces.GetBuffersFromCache(kKey, reading, faceBuffers), S_OK) << sameLevel;
+    delete faceBuffers;
+  }
+}
+
 // Cells without the attribute, keys that match nothing, and the session's container in geometric visualisation:
 // there a blob has no attribute to go to, classic caches go to the container, and the lookups of the attribute fail.
 TEST(ClassicCacheAccesses, AbsentEntriesAndTheContainerMode) {
@@ -332,6 +362,9 @@ TEST(ClassicCacheAccesses, AbsentEntriesAndTheContainerMode) {
   EXPECT_FALSE(HasClassicAttribute(*second->_Planar._Face));
   EXPECT_EQ(visuFaces.GetClassicCache(kKey, nullptr, classic), E_FAIL);
   EXPECT_EQ(classic, nullptr);
+  // The reads of the accesses go to the cell, which holds nothing in this mode.
+  EXPECT_EQ(visuFaces.GetBuffersFromCache(kKey, nullptr, buffers), E_FAIL);
+  EXPECT_EQ(buffers, nullptr);
   EXPECT_EQ(visuFaces.RemoveFromCache(kKey, nullptr), S_OK);
 }
 
