@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/model/MekRIXTessellateID.h"
@@ -78,7 +79,7 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   const std::vector<int>& GetFanIndices() const { return _FanIndices; }
   const std::vector<int>& GetVertexLineCounts() const { return _LineCounts; }
   const std::vector<int>& GetVertexLineIndices() const { return _LineIndices; }
-  const std::vector<EdgeVertexLine>& GetEdgeVertexLines() const { return _EdgeLines; }
+  const std::deque<EdgeVertexLine>& GetEdgeVertexLines() const { return _EdgeLines; }
 
   // The line of that edge tag, or null.
   const EdgeVertexLine* GetEdgeVertexLine(int edgeTag) const;
@@ -114,7 +115,8 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   std::vector<int> _StripCounts, _StripIndices;
   std::vector<int> _FanCounts, _FanIndices;
   std::vector<int> _LineCounts, _LineIndices;
-  std::vector<EdgeVertexLine> _EdgeLines;
+  // A deque, so that a line handed out stays where it is when lines of other tags are made.
+  std::deque<EdgeVertexLine> _EdgeLines;
   MekRef<MekRIXTessellateID> _ID;
   MekRef<MekRIXMemoryManager> _MemoryManager;
 };

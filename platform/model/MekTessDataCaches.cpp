@@ -325,6 +325,7 @@ void MekTessFaceDataCache::Empty() {
   _EdgeLines.clear();
   _IndexedLines = static_cast<std::size_t>(-1);
   _PolyBuffers = {};
+  _LayoutMark = 0;
 }
 
 MekTessEdgeDataCache* MekTessEdgeDataCache::New() { return new (std::nothrow) MekTessEdgeDataCache; }

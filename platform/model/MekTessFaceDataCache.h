@@ -128,6 +128,17 @@ class MekTessFaceDataCache final : public MekTessDataCache {
     return _PolyBuffers.Get();
   }
 
+  // How a cache made for display lays its mesh out, in memory only: 0 for none, or the layout sign (+1 or -1) of a
+  // store in the visualisation layout. Such caches are kept by the parameter cache container alone: the mark is never
+  // streamed, and a cache read from a stream has none.
+  short GetLayoutMark() const { return _LayoutMark; }
+  // False, the mark unchanged, for a value other than 0, +1 and -1.
+  bool SetLayoutMark(short mark) {
+    if (mark < -1 || mark > 1) return false;
+    _LayoutMark = mark;
+    return true;
+  }
+
   void Stream(MekRIXStream& stream) const override;
   void UnStream(MekRIXStream& stream) override;
 
@@ -157,4 +168,5 @@ class MekTessFaceDataCache final : public MekTessDataCache {
   mutable std::unordered_map<const MekEdge*, std::size_t> _LineOfEdge;
   mutable std::unordered_map<int, std::size_t> _LineOfTag;
   mutable std::size_t _IndexedLines = 0;
+  short _LayoutMark = 0;
 };

@@ -51,6 +51,26 @@ TEST(PolyBuffers, CountFanAndStripTrianglesAndFindEdgeLinesByTag) {
   EXPECT_EQ(count, 0);
 }
 
+// Making a line of a new tag leaves the lines handed out before where they are; a known tag gets its line replaced,
+// the others untouched.
+TEST(PolyBuffers, EdgeLinesStayValidWhileOthersAreMadeOrReplaced) {
+  const MekRef<MekMathPolyBuffers> buffers = SquareBuffers();
+  MekMathPolyBuffers::EdgeVertexLine& first = buffers->InitializeEdgeVertexLines(5, 2);
+  first._Params = {0.0, 1.0};
+  for (int tag = 100; tag < 140; ++tag) buffers->InitializeEdgeVertexLines(tag, 3);
+  EXPECT_EQ(&first, buffers->GetEdgeVertexLine(5));
+  EXPECT_THAT(first._Params, ElementsAre(0.0, 1.0));
+
+  MekMathPolyBuffers::EdgeVertexLine& again = buffers->InitializeEdgeVertexLines(17, 3);
+  EXPECT_EQ(&again, buffers->GetEdgeVertexLine(17));
+  EXPECT_THAT(again._Indices, ElementsAre(0, 0, 0));
+  EXPECT_THAT(again._Params, ElementsAre(0.0, 0.0, 0.0));
+  EXPECT_EQ(buffers->GetEdgeVertexLines().size(), 42u);
+  EXPECT_THAT(first._Params, ElementsAre(0.0, 1.0));
+  EXPECT_EQ(buffers->GetEdgeVertexLineIndicesBuffer_ForUpdate(99), nullptr);
+  EXPECT_EQ(buffers->GetEdgeVertexLineParamsBuffer_ForUpdate(99), nullptr);
+}
+
 // A face cache with every part filled, on the first face of a box whose edges its lines name.
 MekRef<MekTessFaceDataCache> FilledFaceCache(const MekEdge& edge) {
   auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(1));
@@ -117,6 +137,27 @@ TEST(DataCacheRecords, AFaceCacheReadsBackWholeAndFindsItsEdgesThroughTheContain
   lone->UnStream(alone);
   EXPECT_EQ(lone->_EdgeLines.at(0)._Edge, nullptr);
   EXPECT_NE(lone->GetVertexIndexCacheByTag(edge.GetPersistentTag()), nullptr);
+}
+
+// The layout mark lives in memory only: a marked cache writes the bytes of an unmarked one and reads back unmarked.
+TEST(DataCacheRecords, TheLayoutMarkIsNeverStreamed) {
+  SampleBody box = MakeBuiltInBody("box");
+  const MekEdge& edge = *box._Body->GetEdges()[0];
+  const MekRef<MekTessFaceDataCache> cache = FilledFaceCache(edge);
+  EXPECT_EQ(cache->GetLayoutMark(), 0);
+  const std::vector<unsigned char> unmarked = RecordOf(*cache);
+  for (const short sign : {-1, 1}) {
+    ASSERT_TRUE(cache->SetLayoutMark(sign));
+    EXPECT_EQ(cache->GetLayoutMark(), sign);
+    EXPECT_EQ(RecordOf(*cache), unmarked);
+  }
+  EXPECT_FALSE(cache->SetLayoutMark(2));
+  EXPECT_EQ(cache->GetLayoutMark(), 1);
+
+  MekRIXStream stream(unmarked.data(), unmarked.size());
+  cache->UnStream(stream);
+  ASSERT_FALSE(stream.HasFailed());
+  EXPECT_EQ(cache->GetLayoutMark(), 0);
 }
 
 TEST(DataCacheRecords, AnEdgeCacheReadsBackWhole) {
