@@ -9,6 +9,8 @@
 #include "platform/polyhedral/MekIPolyMesh.h"
 #include "platform/polyhedral/MekPolyTriangleMesh.h"
 #include "samples/BuiltInBodies.h"
+#include "samples/PolyhedralCube.h"
+#include "tessellation/body/MekRIXTessPolyBody.h"
 #include "tessellation/body/MekTessBody.h"
 #include "tessellation/body/MekTessBodyBuilder.h"
 #include "tessellation/body/MekTessBodyEdgeSerializer.h"
@@ -19,6 +21,7 @@
 #include "tessellation/body/MekTessCachePolySurface.h"
 #include "tessellation/body/MekTessComputePoly.h"
 #include "tessellation/body/MekTessPolyLine.h"
+#include "tessellation/cache/MekTessellateParam.h"
 #include "tests/support/Sheets.h"
 #include "tests/support/TessParams.h"
 
@@ -81,6 +84,22 @@ TEST_P(WholeBody, IsOneClosedSurfaceTurnedOutwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, WholeBody, ::testing::Values("box", "split_cylinder"));
+
+// The cube's faces are its cells' own meshes, welded at its eight corners into twelve triangles that enclose it.
+TEST(WholeBodySerializer, ThePolyhedralCubeIsEightVerticesAndTwelveTrianglesEnclosingItsVolume) {
+  const double side = 2;
+  SampleBody cube = MakePolyhedralCube(side);
+  MekTessellateParam parameter{nullptr, 0.01};
+  const auto tessBody = MekRef<MekRIXTessPolyBody>::Adopt(new MekRIXTessPolyBody(cube._Body, parameter, 0, 0, 0));
+  const std::unique_ptr<MekRIXTessBodySerializer> serializer(MekCreateTessBodySerializer(*tessBody));
+  ASSERT_TRUE(serializer);
+  EXPECT_EQ(serializer->GetNbVertices(), 8);
+  EXPECT_EQ(serializer->GetNbTriangles(), 12);
+  std::vector<double> positions(serializer->GetSizeOfVertexPositionBuffer());
+  std::vector<int> indices(serializer->GetSizeOfTriangleBuffer());
+  ASSERT_EQ(serializer->Serialize(positions.data(), indices.data()), S_OK);
+  EXPECT_NEAR(SignedVolume(positions, indices), side * side * side, 1e-12);
+}
 
 TEST(WholeBodySerializer, ABodyWithoutFacesHasNothingToWrite) {
   SampleBody box = MakeBuiltInBody("box");

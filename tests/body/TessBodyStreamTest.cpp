@@ -26,6 +26,8 @@
 #include "tessellation/body/MekTessBodyBuilder.h"
 #include "tessellation/body/MekTessBodyStream.h"
 #include "tessellation/body/MekTessBodyStreamAttribute.h"
+#include "tessellation/body/MekTessBodyUV.h"
+#include "tessellation/core/MekTessHooks.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tests/support/AllocationWatch.h"
 #include "tests/support/TessParams.h"
@@ -187,6 +189,29 @@ TEST(TessBodyStream, ABodyWithoutModellerBodyIsRefusedAndNothingIsWritten) {
   auto* without = new WithoutBody;
   EXPECT_TRUE(Write(without, E_FAIL).empty());
   without->Release();
+}
+
+// A surface discretizer and regularizer that give nothing; without a curve discretizer the dynamic body has no inner
+// body.
+struct Declining final : MekTessSurfaceDiscretizer, MekTessSurfaceRegularizer {
+  int Discretize(const MekSurface*, const MekSurLimits&, int, MekMathSetOfPointsND*&,
+                 MekMathSetOfPointsND**&) override {
+    return 0;
+  }
+  int FlipBar(MekSurface*, double*, double*, double*) override { return 0; }
+};
+
+TEST(TessBodyStream, ADynamicBodyWithoutInnerBodyIsRefusedAndNothingIsWritten) {
+  SampleBody box = MakeBuiltInBody("box");
+  Declining declining;
+  MekTessParam dynamic;
+  dynamic._Mode = 4;
+  dynamic._Sag1D = dynamic._Sag2D = static_cast<float>(box._Sag);
+  auto* body = new MekTessBodyUV(box._Body, dynamic, nullptr, nullptr, &declining, &declining);
+  ASSERT_FALSE(body->GetInnerBody());
+  EXPECT_TRUE(Write(body, E_FAIL).empty());
+  EXPECT_EQ(MarksOn(*box._Body), 0u);
+  body->Release();
 }
 
 // Streams that hold no single marked body: the reader makes nothing and closes what it loaded.
