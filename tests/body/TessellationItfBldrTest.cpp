@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/geometry/surfaces/MekPlane.h"
@@ -98,8 +99,9 @@ TEST(TessellationItfBldr, EachTessellatorComesInAnAdapterThatOwnsItAndAnswersIts
     EXPECT_EQ(data->GetBehaviour(), MekRIXItfInternalData::kOwns);
     ASSERT_TRUE(data->GetObject());
     EXPECT_EQ(data->GetObject()->GetMetaClass(), classes[at]);
-    EXPECT_EQ(adapter->GetClassDescriptor()->GetImplementation()->name,
-              std::string_view(classes[at]->name).starts_with("MekCurve") ? "MekCurveTessellator" : classes[at]->name);
+    const std::string_view expected =
+        std::string_view(classes[at]->name).starts_with("MekCurve") ? "MekCurveTessellator" : classes[at]->name;
+    EXPECT_EQ(std::string_view(adapter->GetClassDescriptor()->GetImplementation()->name), expected);
     void* same = nullptr;
     ASSERT_EQ(adapter->QueryInterface(adapter->GetClassDescriptor()->GetIID(), &same), S_OK);
     EXPECT_EQ(same, adapter);
