@@ -50,12 +50,19 @@ class MekIRIXObject {
   // Tells every attribute that the object's topology changed.
   void InvalidateExtendedCachesOnTopology(const MekGeometry* geometry) const;
 
+  // The modeller's references: a holder of the object takes one and gives it back. They keep count only; the factory
+  // owns the object whatever the count.
+  void AddModellerReference() const { ++_ModellerReferences; }
+  void ReleaseModellerReference() const { --_ModellerReferences; }
+  int GetModellerReferenceCount() const { return _ModellerReferences; }
+
  private:
   friend class MekGeoFactory;
 
   MekGeoFactory* _Factory = nullptr;
   int _Tag = 0;
   bool _AcceptsAttributes = true;
+  mutable int _ModellerReferences = 0;
   struct LetGo {
     void operator()(MekRIXAttribute* attribute) const { attribute->LetGo(); }
   };

@@ -1,10 +1,34 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "platform/math/MekMathPlane.h"
 #include "platform/math/MekMathPoint.h"
+#include "platform/system/MekStatus.h"
 
-// Exact geometry that a polyhedral object may stand for, as plain data. A tool or a support hands these out new; the
-// receiver owns them.
+class MekPolyMathCurve;
+class MekPolyMathSurface;
+
+// Visits exact geometry by double dispatch: Accept calls the overload for the object's kind. Every overload does
+// nothing and answers S_FALSE unless a visitor overrides it.
+class MekPolyMathVisitor {
+ public:
+  virtual ~MekPolyMathVisitor() = default;
+  virtual MekStatus Visit(MekPolyMathCurve& /*curve*/) { return S_FALSE; }
+  virtual MekStatus Visit(MekPolyMathSurface& /*surface*/) { return S_FALSE; }
+};
+
+class MekPolyMathConstVisitor {
+ public:
+  virtual ~MekPolyMathConstVisitor() = default;
+  virtual MekStatus VisitConst(const MekPolyMathCurve& /*curve*/) { return S_FALSE; }
+  virtual MekStatus VisitConst(const MekPolyMathSurface& /*surface*/) { return S_FALSE; }
+};
+
+// Exact geometry that a polyhedral object may stand for. The canonical kinds are plain data, which a reader evaluates
+// by their kind; a curve that is none of them may evaluate itself instead. A tool or a support hands these out new;
+// the receiver owns them.
 class MekPolyMathCurve {
  public:
   static constexpr int kLineType = 0x110000;
@@ -12,6 +36,21 @@ class MekPolyMathCurve {
 
   virtual ~MekPolyMathCurve() = default;
   virtual int GetType() const = 0;
+
+  // The evaluations leave their outputs alone on a curve that does not evaluate itself.
+  virtual void Evaluate(double /*t*/, MekMathPoint& /*point*/) const {}
+  virtual void EvaluateDerivative(double /*t*/, std::array<double, 3>& /*derivative*/) const {}
+  virtual void EvaluateSecondDerivative(double /*t*/, std::array<double, 3>& /*derivative*/) const {}
+  // A bound of the second derivative's length; 0 when unknown.
+  virtual double GetMaxSecondDerivative() const { return 0; }
+  // A point of the curve that stands for it.
+  virtual void GetPoint(MekMathPoint& /*point*/) const {}
+
+  virtual MekStatus Accept(MekPolyMathVisitor& visitor) { return visitor.Visit(*this); }
+  virtual MekStatus Accept(MekPolyMathConstVisitor& visitor) const { return visitor.VisitConst(*this); }
+
+  // A copy for the caller; null for a kind that cannot be copied.
+  virtual std::unique_ptr<MekPolyMathCurve> Clone() const { return nullptr; }
 };
 
 // The segment from one point to another.
@@ -68,9 +107,55 @@ class MekPolyMathSurface {
 
   virtual ~MekPolyMathSurface() = default;
   virtual int GetType() const = 0;
+
+  virtual MekStatus Accept(MekPolyMathVisitor& visitor) { return visitor.Visit(*this); }
+  virtual MekStatus Accept(MekPolyMathConstVisitor& visitor) const { return visitor.VisitConst(*this); }
 };
 
-class MekPolyMathPlaneSurface final : public MekPolyMathSurface {
+// A surface over two parameters (u, v). The evaluations leave their outputs alone on a surface that does not evaluate
+// itself; the canonical kinds below do not.
+class MekPolyMathQuadSurface : public MekPolyMathSurface {
+ public:
+  virtual void Evaluate(double /*u*/, double /*v*/, MekMathPoint& /*point*/) const {}
+  virtual void Evaluate(double /*u*/, double /*v*/, MekMathPoint& /*point*/, MekMathVector& /*normal*/) const {}
+  virtual void Evaluate(double /*u*/, double /*v*/, MekMathVector& /*normal*/) const {}
+  virtual void EvaluatePartialDerivatives(double /*u*/, double /*v*/, MekMathVector& /*du*/,
+                                          MekMathVector& /*dv*/) const {}
+  virtual void GetSecondDerivatives(double /*u*/, double /*v*/, MekMathVector& /*duu*/, MekMathVector& /*duv*/,
+                                    MekMathVector& /*dvv*/) const {}
+  // Along a side of the parameter box: side 0 to 3 from v low, counter-clockwise, at the fraction t.
+  virtual void EvaluateAlongSide(int /*side*/, double /*t*/, MekMathPoint& /*point*/) const {}
+  virtual void EvaluateDerivativeAlongSide(int /*side*/, double /*t*/, MekMathVector& /*derivative*/) const {}
+  // Bounds of the second derivatives' lengths.
+  virtual void GetMaxSecondDerivatives(double& /*duu*/, double& /*duv*/, double& /*dvv*/) const {}
+  // A normal, and a point, that stand for the surface.
+  virtual void GetNormal(MekMathVector& /*normal*/) const {}
+  virtual void GetPoint(MekMathPoint& /*point*/) const {}
+
+  // A copy for the caller; null for a kind that cannot be copied.
+  virtual std::unique_ptr<MekPolyMathQuadSurface> Clone() const { return nullptr; }
+};
+
+// A surface turned about an axis, with the reference frame of the modeller surface that it comes from: the frame's
+// leading directions in their order, as many as the kind keeps (none until they are set).
+class MekPolyMathAxisSurface : public MekPolyMathQuadSurface {
+ public:
+  void SetReferenceFrame(const MekMathDirection* directions, int count) {
+    _FrameSize = count < 0 ? 0 : count > 3 ? 3 : count;
+    for (int index = 0; index < _FrameSize; ++index) _Frame[index] = directions[index];
+  }
+  int GetReferenceFrameSize() const { return _FrameSize; }
+  // The direction at that place of the frame; null beyond the directions kept.
+  MekMathDirection GetReferenceDirection(int index) const {
+    return index >= 0 && index < _FrameSize ? _Frame[index] : MekMathDirection();
+  }
+
+ private:
+  std::array<MekMathDirection, 3> _Frame{};
+  int _FrameSize = 0;
+};
+
+class MekPolyMathPlaneSurface final : public MekPolyMathQuadSurface {
  public:
   explicit MekPolyMathPlaneSurface(const MekMathPlane& plane) : _Plane(plane) {}
 
@@ -83,7 +168,7 @@ class MekPolyMathPlaneSurface final : public MekPolyMathSurface {
 };
 
 // Points at the radius from the axis through the origin.
-class MekPolyMathCylinderSurface final : public MekPolyMathSurface {
+class MekPolyMathCylinderSurface final : public MekPolyMathAxisSurface {
  public:
   MekPolyMathCylinderSurface(const MekMathPoint& origin, const MekMathVector& axis, double radius)
       : _Origin(origin), _Axis(axis.Normalized()), _Radius(radius) {}
@@ -99,24 +184,32 @@ class MekPolyMathCylinderSurface final : public MekPolyMathSurface {
   double _Radius;
 };
 
-// The rulings leave the apex at the angle from the plane square to the axis.
-class MekPolyMathConeSurface final : public MekPolyMathSurface {
+// The rulings leave the apex at the angle from the plane square to the axis. The origin and the U scale, when set,
+// are those of the modeller cone: the centre of its reference circle, and its u per radian (0 when unknown).
+class MekPolyMathConeSurface final : public MekPolyMathAxisSurface {
  public:
   MekPolyMathConeSurface(const MekMathPoint& apex, const MekMathVector& axis, double angle)
-      : _Apex(apex), _Axis(axis.Normalized()), _Angle(angle) {}
+      : _Apex(apex), _Axis(axis.Normalized()), _Angle(angle), _Origin(apex) {}
 
   int GetType() const override { return kConeType; }
   const MekMathPoint& GetApex() const { return _Apex; }
   const MekMathDirection& GetAxis() const { return _Axis; }
   double GetAngle() const { return _Angle; }
 
+  void SetOrigin(const MekMathPoint& origin) { _Origin = origin; }
+  const MekMathPoint& GetOrigin() const { return _Origin; }
+  void SetUScale(double scale) { _UScale = scale; }
+  double GetUScale() const { return _UScale; }
+
  private:
   MekMathPoint _Apex;
   MekMathDirection _Axis;
   double _Angle;
+  MekMathPoint _Origin;
+  double _UScale = 0;
 };
 
-class MekPolyMathSphereSurface final : public MekPolyMathSurface {
+class MekPolyMathSphereSurface final : public MekPolyMathAxisSurface {
  public:
   MekPolyMathSphereSurface(const MekMathPoint& center, double radius) : _Center(center), _Radius(radius) {}
 
@@ -129,7 +222,7 @@ class MekPolyMathSphereSurface final : public MekPolyMathSurface {
   double _Radius;
 };
 
-class MekPolyMathTorusSurface final : public MekPolyMathSurface {
+class MekPolyMathTorusSurface final : public MekPolyMathAxisSurface {
  public:
   MekPolyMathTorusSurface(const MekMathPoint& center, const MekMathVector& axis, double majorRadius, double minorRadius)
       : _Center(center), _Axis(axis.Normalized()), _MajorRadius(majorRadius), _MinorRadius(minorRadius) {}

@@ -51,7 +51,7 @@ void MekLine::Derive(double t, int /*order*/, MekCrvDerivatives& derivatives) co
 }
 
 std::unique_ptr<MekMathCurve> MekLine::CreateMathCurve() const {
-  return std::make_unique<MekMathLine>(_Origin, _Direction);
+  return std::make_unique<MekMathLine>(_Origin, _Direction, _Direction.Norm());
 }
 
 MekCircle::MekCircle(const MekMathAxis& axis, double radius) : _Axis(axis), _Radius(radius) {

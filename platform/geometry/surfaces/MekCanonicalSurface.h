@@ -11,6 +11,11 @@ class MekCanonicalSurface : public MekKindOf<MekSurface, MekCanonicalSurfaceType
 
   const MekMathAxis& GetAxis() const { return _Axis; }
   double GetUPerRadian() const { return _UPerRadian; }
+  // The rotation angle as scale x u + shift: 1 / GetUPerRadian() and 0, since u starts at the first direction.
+  void GetUParamTransformation(double& scale, double& shift) const {
+    scale = 1 / _UPerRadian;
+    shift = 0;
+  }
 
   // The angular range in u: the rotation angles of the limits, whose u extent is (end - start) x GetUPerRadian().
   double GetStartAngle() const { return _StartAngle; }

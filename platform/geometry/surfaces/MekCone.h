@@ -19,6 +19,13 @@ class MekCone final : public MekKindOf<MekCanonicalSurface, MekConeType> {
   // The v per unit of length along a ruling.
   double GetVScale() const { return 1; }
 
+  // The length along a ruling from the apex as scale x v + shift: v from the circle of radius r, which lies r / sin a
+  // from the apex.
+  void GetVParamTransformation(double& scale, double& shift) const {
+    scale = GetVScale();
+    shift = _Radius / _Sine;
+  }
+
   const char* GetClassName() const override { return "MekCone"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
   MekMathVector NormalAt(double u, double v, const MekSurDerivatives& derivatives) const override;

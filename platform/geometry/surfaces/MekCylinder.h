@@ -14,6 +14,12 @@ class MekCylinder final : public MekKindOf<MekCanonicalSurface, MekCylinderType>
   double GetUCoefficient() const { return 1 / GetUPerRadian(); }
   double GetVCoefficient() const { return 1; }
 
+  // The height along the axis as scale x v + shift: v itself.
+  void GetVParamTransformation(double& scale, double& shift) const {
+    scale = GetVCoefficient();
+    shift = 0;
+  }
+
   const char* GetClassName() const override { return "MekCylinder"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
   int GetStraightIsoLines() const override { return MekIsoParamU; }

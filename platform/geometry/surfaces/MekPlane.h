@@ -15,6 +15,16 @@ class MekPlane final : public MekKindOf<MekSurface, MekPlaneType> {
     return MekMathPlane(_Axis.GetOrigin(), _Axis.GetFirstDirection(), _Axis.GetSecondDirection());
   }
 
+  // The lengths along X and along Y as scale x parameter + shift: u and v themselves.
+  void GetUParamTransformation(double& scale, double& shift) const {
+    scale = 1;
+    shift = 0;
+  }
+  void GetVParamTransformation(double& scale, double& shift) const {
+    scale = 1;
+    shift = 0;
+  }
+
   const char* GetClassName() const override { return "MekPlane"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
   MekMathVector NormalAt(double u, double v, const MekSurDerivatives& derivatives) const override;

@@ -20,6 +20,12 @@ class MekSphere final : public MekKindOf<MekCanonicalSurface, MekSphereType> {
   double GetStartLatitude() const { return GetLimits().GetLow().GetParamV() / _VPerRadian; }
   double GetEndLatitude() const { return GetLimits().GetHigh().GetParamV() / _VPerRadian; }
 
+  // The latitude as scale x v + shift: 1 / GetVPerRadian() and 0, since v starts at the equator.
+  void GetVParamTransformation(double& scale, double& shift) const {
+    scale = GetVCoefficient();
+    shift = 0;
+  }
+
   const char* GetClassName() const override { return "MekSphere"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
   MekMathVector NormalAt(double u, double v, const MekSurDerivatives& derivatives) const override;

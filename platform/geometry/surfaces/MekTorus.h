@@ -15,6 +15,14 @@ class MekTorus final : public MekKindOf<MekCanonicalSurface, MekTorusType> {
   double GetMinorRadius() const { return _MinorRadius; }
   double GetVPerRadian() const { return _VPerRadian; }
 
+  // The factors of the parameterisation: the u per radian, the v per radian, and the rotation angle at u = 0, which
+  // is 0 as u starts at the first direction.
+  void GetParamFactors(double& uPerRadian, double& vPerRadian, double& startAngle) const {
+    uPerRadian = GetUPerRadian();
+    vPerRadian = _VPerRadian;
+    startAngle = 0;
+  }
+
   const char* GetClassName() const override { return "MekTorus"; }
   void Derive(double u, double v, int order, MekSurDerivatives& derivatives) const override;
   int GetCircularIsoLines() const override { return kBothIsoDirections; }
