@@ -50,6 +50,10 @@ class MekIPolyCurve : public MekPolyRefCounted {
     layer = {};
     return S_FALSE;
   }
+  virtual MekStatus GetVertexWLayer(MekRef<MekIPolyCurveVertexWLayer>& layer) {
+    layer = {};
+    return S_FALSE;
+  }
   virtual MekStatus SetVertexPosition(int /*vertex*/, const MekMathPoint& /*position*/) { return E_NOTIMPL; }
 
   // A new support, with one reference for the caller.

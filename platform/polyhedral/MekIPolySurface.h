@@ -67,6 +67,14 @@ class MekIPolySurface : public MekPolyRefCounted {
     layer = {};
     return S_FALSE;
   }
+  virtual MekStatus GetVertexPositionLayer(MekRef<MekIPolySurfaceVertexPositionLayer>& layer) {
+    layer = {};
+    return S_FALSE;
+  }
+  virtual MekStatus GetOrientedBarTangentLayer(MekRef<MekIPolyOrientedBarTangentLayer>& layer) {
+    layer = {};
+    return S_FALSE;
+  }
   virtual MekStatus SetVertexPosition(int /*vertex*/, const MekMathPoint& /*position*/) { return E_NOTIMPL; }
 
   // A new support, with one reference for the caller.

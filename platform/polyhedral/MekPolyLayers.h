@@ -51,6 +51,11 @@ class MekIPolyCurveVertexWConstLayer : public MekIPolyLayer {
   virtual MekStatus Get(int vertex, double& w) const = 0;
 };
 
+class MekIPolyCurveVertexWLayer : public MekIPolyCurveVertexWConstLayer {
+ public:
+  virtual MekStatus Set(int vertex, double w) = 0;
+};
+
 class MekIPolySurfaceVertexPositionConstLayer : public MekIPolyLayer {
  public:
   virtual MekStatus Get(int vertex, MekMathPoint& position) const = 0;
@@ -60,6 +65,11 @@ class MekIPolySurfaceVertexPositionConstLayer : public MekIPolyLayer {
     if (MekSucceeded(status)) position.GetCoord(xyz.data());
     return status;
   }
+};
+
+class MekIPolySurfaceVertexPositionLayer : public MekIPolySurfaceVertexPositionConstLayer {
+ public:
+  virtual MekStatus Set(int vertex, const MekMathPoint& position) = 0;
 };
 
 class MekIPolySurfaceVertexNormalConstLayer : public MekIPolyLayer {
@@ -94,6 +104,12 @@ class MekIPolySurfaceVertexTextureCoordConstLayer : public MekIPolyLayer {
 class MekIPolyOrientedBarTangentConstLayer : public MekIPolyLayer {
  public:
   virtual MekStatus Get(int from, int to, MekMathVector& tangent) const = 0;
+};
+
+// The bar from one vertex to another and the bar back are two entries.
+class MekIPolyOrientedBarTangentLayer : public MekIPolyOrientedBarTangentConstLayer {
+ public:
+  virtual MekStatus Set(int from, int to, const MekMathVector& tangent) = 0;
 };
 
 // The modeller cell on which each vertex lies.

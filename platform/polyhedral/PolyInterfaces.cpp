@@ -1,6 +1,7 @@
 // What the polyhedral interfaces do where a class does not say otherwise, and the platform's own lines and points.
 
 #include <algorithm>
+#include <new>
 
 #include "platform/polyhedral/MekIPolyConstTools.h"
 #include "platform/polyhedral/MekPolyLine.h"
@@ -139,53 +140,74 @@ std::span<const int> MekPolyMeshVertexFacetNeighborhood::GetFacets(int vertex) c
 }
 
 MekPolyLine::MekPolyLine(std::span<const MekMathPoint> points) {
-  for (const MekMathPoint& point : points) AddVertex(point);
+  _Positions.reserve(3 * points.size());
+  for (const MekMathPoint& point : points)
+    for (int axis = 0; axis < 3; ++axis) _Positions.push_back(static_cast<float>(point[axis]));
 }
 
 MekRef<MekPolyLine> MekPolyLine::New(int precision, unsigned char withTangents, unsigned char withW) {
-  return MekRef<MekPolyLine>::Adopt(new MekPolyLine(precision != 0, withTangents != 0, withW != 0));
+  MekRef<MekPolyLine> line = MekRef<MekPolyLine>::Adopt(new MekPolyLine(0, precision != 0));
+  line->_Data = MekPolyCurveVertexData(withTangents != 0, withW != 0);
+  line->_FixedLayers = true;
+  return line;
 }
 
-void MekPolyLine::Store(std::size_t at, const MekMathPoint& position) {
-  for (int axis = 0; axis < 3; ++axis)
-    _Positions[at + axis] = _Double ? position[axis] : static_cast<double>(static_cast<float>(position[axis]));
+MekPolyLine* MekPolyLine::Create(int capacity, bool doublePrecision) {
+  return new (std::nothrow) MekPolyLine(capacity, doublePrecision);
+}
+
+MekPolyLine::MekPolyLine(int capacity, bool doublePrecision) : _DoublePrecision(doublePrecision) {
+  const std::size_t values = 3 * static_cast<std::size_t>(capacity > 0 ? capacity : 0);
+  _Positions.reserve(values);
+  if (doublePrecision) _DoublePositions.reserve(values);
 }
 
 int MekPolyLine::AddVertex(const MekMathPoint& position) {
-  _Positions.resize(_Positions.size() + 3);
-  Store(_Positions.size() - 3, position);
-  _VertexData.Resize(GetNbVertices());
+  _Positions.insert(_Positions.end(), 3, 0.0f);
+  if (_DoublePrecision) _DoublePositions.insert(_DoublePositions.end(), 3, 0.0);
+  _Data.Append();
+  SetVertexPosition(GetNbVertices(), position);
   return GetNbVertices();
 }
 
 MekStatus MekPolyLine::GetVertexPosition(int vertex, MekMathPoint& position) const {
   if (vertex < 1 || vertex > GetNbVertices()) return E_FAIL;
-  const double* const xyz = &_Positions[3 * std::size_t(vertex - 1)];
+  if (_DoublePrecision) {
+    position = MekMathPoint(&_DoublePositions[3 * (vertex - 1)]);
+    return S_OK;
+  }
+  const float* const xyz = &_Positions[3 * (vertex - 1)];
   position = MekMathPoint(xyz[0], xyz[1], xyz[2]);
   return S_OK;
 }
 
 MekStatus MekPolyLine::SetVertexPosition(int vertex, const MekMathPoint& position) {
   if (vertex < 1 || vertex > GetNbVertices()) return E_FAIL;
-  Store(3 * std::size_t(vertex - 1), position);
+  position.GetCoord(&_Positions[3 * (vertex - 1)]);
+  if (_DoublePrecision) position.GetCoord(&_DoublePositions[3 * (vertex - 1)]);
   return S_OK;
+}
+
+MekStatus MekPolyLine::GetVertexTangentConstLayer(MekRef<MekIPolyCurveVertexTangentConstLayer>& layer) const {
+  return MekPolyHandOutTangentLayer(const_cast<MekPolyLine&>(*this), false, layer);
+}
+
+MekStatus MekPolyLine::GetVertexWConstLayer(MekRef<MekIPolyCurveVertexWConstLayer>& layer) const {
+  return MekPolyHandOutWLayer(const_cast<MekPolyLine&>(*this), false, layer);
+}
+
+MekStatus MekPolyLine::GetVertexTangentLayer(MekRef<MekIPolyCurveVertexTangentLayer>& layer) {
+  // A line made with fixed layers hands out only those it has.
+  return MekPolyHandOutTangentLayer(*this, !_FixedLayers, layer);
+}
+
+MekStatus MekPolyLine::GetVertexWLayer(MekRef<MekIPolyCurveVertexWLayer>& layer) {
+  return MekPolyHandOutWLayer(*this, !_FixedLayers, layer);
 }
 
 MekStatus MekPolyLine::GetVertexFloatPositionConstLayer(MekRef<MekIPolyVertexFloatPositionConstLayer>& layer) const {
   layer = MekRef<MekIPolyVertexFloatPositionConstLayer>::Adopt(new FloatPositionLayer(*this));
   return S_OK;
-}
-
-MekStatus MekPolyLine::GetVertexTangentConstLayer(MekRef<MekIPolyCurveVertexTangentConstLayer>& layer) const {
-  return _VertexData.GetTangentConstLayer(*this, layer);
-}
-
-MekStatus MekPolyLine::GetVertexTangentLayer(MekRef<MekIPolyCurveVertexTangentLayer>& layer) {
-  return _VertexData.GetTangentLayer(*this, layer);
-}
-
-MekStatus MekPolyLine::GetVertexWConstLayer(MekRef<MekIPolyCurveVertexWConstLayer>& layer) const {
-  return _VertexData.GetWLayer(*this, layer);
 }
 
 MekStatus MekPolyLine::GetSupport(MekRef<MekIPolySupport>& support) const {

@@ -159,6 +159,16 @@ void* mekrixnew(std::size_t size) {
 
 void mekrixdel(void* object) { std::free(object); }
 
+void* MekPooledOnRequest::operator new(std::size_t size) {
+  void* object = std::malloc(size > 0 ? size : 1);
+  if (!object) throw std::bad_alloc();
+  return object;
+}
+
+void* MekPooled::operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  return MustFail() ? nullptr : std::malloc(size);
+}
+
 void* MekRIXemBook(std::size_t size, int /*category*/) {
   if (MustFail()) return nullptr;
   return std::malloc(size > 0 ? size : 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 // An uninitialised array of doubles, or null without memory. Small arrays cost a few instructions.
 double* MekRIXTemporaryArrayDoubleNew(std::size_t count);
@@ -12,11 +13,26 @@ void MekRIXTemporaryArrayDoubleDel(double* array, std::size_t count);
 void* mekrixnew(std::size_t size);
 void mekrixdel(void* object);
 
-// A class that derives from this one lives in the class pools.
+// A class that derives from this one lives in the class pools. The plain new raises the out-of-memory error; the
+// nothrow new answers null instead.
 class MekPooled {
  public:
   static void* operator new(std::size_t size) { return mekrixnew(size); }
+  static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept;
   static void operator delete(void* object) { mekrixdel(object); }
+  static void operator delete(void* object, const std::nothrow_t& /*tag*/) noexcept { mekrixdel(object); }
+};
+
+// For a class that was made with the plain new before its nothrow new could fail: the plain new comes from the system
+// as it always did, and only the nothrow new counts among the requests that MekFailAllocation can make fail.
+class MekPooledOnRequest {
+ public:
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+    return MekPooled::operator new(size, tag);
+  }
+  static void operator delete(void* object) { mekrixdel(object); }
+  static void operator delete(void* object, const std::nothrow_t& /*tag*/) noexcept { mekrixdel(object); }
 };
 
 // Booked memory: a block of the given size, counted under a category of the modeller's memory report, or null when
