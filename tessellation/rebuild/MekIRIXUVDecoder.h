@@ -12,8 +12,6 @@ class MekEdgeCurve;
 class MekSurface;
 class MekSurLimits;
 
-using MekRefCounted = MekBaseUnknown;
-
 // Turns the exact geometry of the modeller into the polyhedral math objects that a rebuilt mesh or polyline carries,
 // with the affine map from the modeller's parameters to the object's. Counted; the objects handed out belong to the
 // caller.
