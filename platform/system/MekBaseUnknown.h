@@ -23,6 +23,9 @@ class MekBaseUnknown {
   mutable int _References = 1;
 };
 
+// The name that the cache half's interfaces give their counted base.
+using MekRefCounted = MekBaseUnknown;
+
 // Holds one reference on a counted object, or nothing.
 template <class Counted>
 class MekRef {
