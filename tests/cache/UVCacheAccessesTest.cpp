@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
@@ -37,6 +39,7 @@
 #include "tests/support/TraceCapture.h"
 #include "tests/support/codec/CapturedFaces.h"
 #include "tests/support/codec/GridFaces.h"
+#include "tests/support/codec/SpecialFaces.h"
 
 namespace {
 
@@ -199,6 +202,57 @@ TEST(UVCacheAccesses, TheClassicFormStoresClassicEntriesThatTheCheckReadsBack) {
   EXPECT_EQ(decoded->GetNbPoints(), edgeMesh.GetNbPoints());
   delete decoded;
   EXPECT_EQ(edges.ReleaseMemPool(), S_OK);
+}
+
+// The compression check reads a face back at each code level that the configuration can ask for and passes for every
+// form the codec keeps: grid nodes, cell centres and explicit UVs with deltas along the edges, edge subdivisions,
+// triangles stored against the face, a face turned against its surface, and a seam.
+TEST(UVCacheAccesses, TheCompressionCheckPassesForEveryFormOfFaceAtEachCodeLevel) {
+  struct Made {
+    MekFace* _Face;
+    const TestFetcher* _Fetcher;
+    const TestFaceMesh* _Mesh;
+  };
+  const auto grid = [](auto change) {
+    return MakeGridFace(GridPlan(6, 5, {{2, 1, 4, 3}}, [&](GridFacePlan& plan) {
+      plan._CentreShare = 0.3;
+      plan._RandomShare = 0.2;
+      plan._Deltas = true;
+      change(plan);
+    }));
+  };
+  std::vector<std::unique_ptr<GridFace>> grids;
+  grids.push_back(grid([](GridFacePlan&) {}));
+  grids.push_back(grid([](GridFacePlan& plan) { plan._Subdivisions = true; }));
+  grids.push_back(grid([](GridFacePlan& plan) { plan._StoredAgainstFace = true; }));
+  grids.push_back(grid([](GridFacePlan& plan) { plan._Orientation = -1; }));
+  const auto seam = MakeCylinderSide(true);
+  std::vector<std::pair<std::string, Made>> faces = {
+      {"kinds 0, 1 and 2 with deltas", {grids[0]->_Planar._Face, &grids[0]->_Fetcher, &grids[0]->_Mesh}},
+      {"edge subdivisions", {grids[1]->_Planar._Face, &grids[1]->_Fetcher, &grids[1]->_Mesh}},
+      {"triangles against the face", {grids[2]->_Planar._Face, &grids[2]->_Fetcher, &grids[2]->_Mesh}},
+      {"a face of orientation -1", {grids[3]->_Planar._Face, &grids[3]->_Fetcher, &grids[3]->_Mesh}},
+      {"a seam", {seam->_Face, &seam->_Fetcher, &seam->_Mesh}}};
+  const CacheDebugOptions options(0, 1);
+  for (const MekRIXLevel level : {4628, 7000}) {
+    const Configuration configuration(level);
+    for (const auto& [form, made] : faces) {
+      const std::string name = form + " at level " + std::to_string(level);
+      MekRIXUVFaceCacheAccess access;
+      access.SetCell(*made._Face);
+      const TraceCapture trace;
+      EXPECT_EQ(access.AddToCache(kKey, configuration.Get(), *made._Fetcher, *made._Mesh), S_OK) << name;
+      EXPECT_EQ(trace.Text().find("Mesh"), std::string::npos) << name << ": " << trace.Text();
+      unsigned size = 0;
+      const unsigned char* blob = nullptr;
+      MekRIXUVTessCodeVersion version;
+      EXPECT_EQ(MekRIXUVCacheAccess::GetMeshBufferOfCell(made._Face, kKey, configuration.Get(),
+                                                         ResolutionOf(*made._Face), size, blob, version),
+                S_OK)
+          << name;
+      EXPECT_EQ(version.GetValue(), level < 7000 ? 2 : 3) << name;
+    }
+  }
 }
 
 TEST(UVCacheAccesses, AClassicItemDoesNotDecodeItsEdgeMesh) {
