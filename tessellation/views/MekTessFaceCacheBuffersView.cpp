@@ -52,7 +52,7 @@ void MekTessFaceCacheBuffersView::Reset(const MekTessFaceDataCache* cache, MekUV
   _Orientation = orientation;
 }
 
-bool MekTessFaceCacheBuffersView::EnsureBoundary() {
+bool MekTessFaceCacheBuffersView::EnsureBoundary() const {
   if (_Boundary == Boundary::kNotComputed) {
     _Edges.RemoveAll();
     _FullVertices.reset();
@@ -101,7 +101,7 @@ bool MekTessFaceCacheBuffersView::AreUVsAvailable() const {
 }
 
 MekRIXUVFaceMeshCurveBuffersIter2* MekTessFaceCacheBuffersView::GetCurveBuffersIterator() const {
-  if (_Boundary != Boundary::kComputed || !_Cache) return nullptr;
+  if (!_Cache || !EnsureBoundary()) return nullptr;
   return new (std::nothrow) MekTessFaceCacheCurveBuffersIter(*_Cache, _Topology, _Edges);
 }
 

@@ -36,7 +36,7 @@ class MekTessFaceCacheBuffersView final : public MekRIXUVFaceMeshBuffersItf2, pu
   bool AreCoordsAvailable() const override;
   bool AreNormalsAvailable() const override;
   bool AreUVsAvailable() const override;
-  // Null until the boundary has been computed.
+  // Computes the boundary on first need; null when it fails.
   MekRIXUVFaceMeshCurveBuffersIter2* GetCurveBuffersIterator() const override;
   MekStatus GetCurveBuffers(MekUVEdgeHandle edge, MekRIXUVFaceMeshCurveBuffersItf2*& buffers) const override;
   // Corners are always given, whatever the want flag; T = 0 gives S_OK without corners.
@@ -58,18 +58,18 @@ class MekTessFaceCacheBuffersView final : public MekRIXUVFaceMeshBuffersItf2, pu
 
  private:
   enum class Boundary : unsigned char { kNotComputed = 0, kComputed = 1, kFailed = 2 };
-  bool EnsureBoundary();
+  bool EnsureBoundary() const;
 
   MekRef<const MekTessFaceDataCache> _Cache;
   const MekRIXUVAbstractTopo& _Topology;
   MekUVFaceHandle _Face = nullptr;
-  Boundary _Boundary = Boundary::kNotComputed;
+  mutable Boundary _Boundary = Boundary::kNotComputed;
   unsigned char _Orientation = 1;
-  MekRawCollMekUVEdgeHandle _Edges;
-  std::unique_ptr<MekRawCollMekUVVertexHandle> _FullVertices;
+  mutable MekRawCollMekUVEdgeHandle _Edges;
+  mutable std::unique_ptr<MekRawCollMekUVVertexHandle> _FullVertices;
   MekRIXUVFaceCacheMemPool* _Pool;
   std::unique_ptr<MekTessFaceCacheTessellatePointIter> _PointIter;
   std::unique_ptr<MekTessFaceCacheTessellateTrianIter> _TrianIter;
   std::unique_ptr<MekTessFaceCacheTessellateFaceEdgeIter> _FaceEdgeIter;
-  MekRIXFaceBoundaryScratch _BoundaryScratch;
+  mutable MekRIXFaceBoundaryScratch _BoundaryScratch;
 };

@@ -249,13 +249,13 @@ TEST(ClassicFaceView, ReadsALineAgainstItsEdgeBackwardsAndHandsOutCopiesFromItsI
   EXPECT_THAT(std::vector(params, params + paramCount), ElementsAre(3.0, 2.5, 2.0));
   EXPECT_EQ(view->GetCurveBuffers(fixture.Edge(3), raw), E_FAIL);  // no line
 
-  EXPECT_EQ(view->GetCurveBuffersIterator(), nullptr);  // the boundary is not computed yet
+  // The iterator needs no edge request before it: it computes the boundary it walks.
+  MekRIXUVFaceMeshCurveBuffersIter2* iterator = view->GetCurveBuffersIterator();
+  ASSERT_NE(iterator, nullptr);
   MekRIXUVFaceEdgesIter2* edgesRaw = nullptr;
   ASSERT_EQ(view->GetFaceEdgesIterator(edgesRaw), S_OK);
   std::unique_ptr<MekRIXUVFaceEdgesIter2> faceEdges(edgesRaw);
   EXPECT_EQ(faceEdges->GetNbEdges(), 4u);
-  MekRIXUVFaceMeshCurveBuffersIter2* iterator = view->GetCurveBuffersIterator();
-  ASSERT_NE(iterator, nullptr);
   while (!iterator->IsEnd() && iterator->GetEdge() != fixture.Edge(2)) iterator->Next();
   unsigned vertices = 0, deltas = 9;
   ASSERT_EQ(iterator->GetCounts(vertices, deltas), S_OK);

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/topology/MekFace.h"
+#include "tessellation/cache/MekCellCacheBinding.h"
+#include "tessellation/cache/MekRIXUVFaceCacheAccess.h"
+#include "tessellation/cache/MekRIXUVParam.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/views/MekRIXTessellateFaceEdgeIter.h"
 #include "tessellation/views/MekRIXTessellatePointIter.h"
@@ -13,8 +19,13 @@
 #include "tessellation/views/MekRIXUVFaceEdgesIter2.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffers2Impl.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersAdapter.h"
+#include "tessellation/views/MekRIXUVTopoRIXImpl.h"
 #include "tessellation/views/MekUVFaceCacheReader.h"
 #include "tessellation/views/MekUVFaceCacheReaderCheck.h"
+#include "tests/support/BodyMesh.h"
+#include "tests/support/CacheDebugOptions.h"
+#include "tests/support/TraceCapture.h"
+#include "tests/support/codec/CapturedFaces.h"
 #include "tests/support/codec/FaceRoundTrip.h"
 #include "tests/support/codec/GridFaces.h"
 
@@ -160,6 +171,35 @@ TEST(ReaderCheckTest, AgreeingIteratorsPassAndTheFirstDifferenceFails) {
   reader._Triangles = ownTriangles;
   reader._FaceEdges = ownEdges;
   EXPECT_EQ(MekUVFaceCacheReaderCheck(&view, &reader).Run(), E_FAIL);
+}
+
+// A classic cache read both ways agrees: the buffers that the UV face access gives of a face stored in the classic
+// form, and the iterators of a reader over the same cells. The view is asked for nothing before the check, whose edge
+// walk is then the first to need the face's boundary.
+TEST(ReaderCheckTest, AClassicCacheReadThroughAnAccessAndAReaderAgrees) {
+  const CacheDebugOptions options(1, 0);
+  const MekRIXUVParam key(0.01, 2, 1, 1);
+  const TraceCapture trace;
+  int checked = 0;
+  for (const std::string& name : AllBodyNames()) {
+    const SampleBody sample = LoadNamedBody(name);
+    for (const auto& captured : CaptureFaces(sample)) {
+      MekFace& face = *captured->_Face;
+      MekRIXUVFaceCacheAccess access;
+      access.SetCell(face);
+      ASSERT_EQ(access.AddToCache(key, nullptr, captured->_Fetcher, captured->_Mesh), S_OK) << name;
+      MekRIXUVFaceMeshBuffersItf* read = nullptr;
+      ASSERT_EQ(access.GetBuffersFromCache(key, nullptr, read), S_OK) << name;
+      const std::unique_ptr<MekRIXUVFaceMeshBuffersItf> view(read);
+      MekRIXUVTopoRIXImpl topology(MekCellCacheResolution(&face));
+      const std::unique_ptr<MekUVFaceCacheReader> reader(MekUVFaceCacheReader::Create(topology));
+      ASSERT_TRUE(reader);
+      ASSERT_EQ(reader->Read(&face, key, nullptr), S_OK) << name;
+      EXPECT_EQ(MekUVFaceCacheReaderCheck(view.get(), reader.get()).Run(), S_OK) << name << ", face " << checked;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
