@@ -95,9 +95,22 @@ class SweepLine {
     return static_cast<int>(std::ranges::find_if(_Active, isBelowNode) - _Active.begin());
   }
 
-  // The place of the lower of the node's edges. Their sides cannot tell it where another loop touches the node.
+  // The edges above the node and its own two, down to the first edge that the node lies above, or to the end of the
+  // sweep line. An edge that merely passes through the node is left out below the node's own edges, also when it is
+  // the last: a loop that ends at the node from below still holds its place. Above them such an edge holds a place
+  // in the sweep line as well, and leaving it out there would remove the wrong edges: a corner that touches an edge of
+  // another loop from below would be taken for a merge.
   int CountEdgesDownTo(const Node& node) const {
-    return std::max(_Active.Locate(node.edges[0]), _Active.Locate(node.edges[1]));
+    int count = 0;
+    bool pastOwnEdge = false;
+    for (const Edge* edge : _Active) {
+      const Side side = edge->SideOf(node);
+      if (side == kAbove) break;
+      const bool isOwn = edge->right == &node;
+      if (side == kBelow || isOwn || !pastOwnEdge) ++count;
+      pastOwnEdge = pastOwnEdge || isOwn;
+    }
+    return count;
   }
 
   static Trapezoid* Close(Node& node, const Edge& boundary) {

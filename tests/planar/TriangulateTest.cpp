@@ -155,6 +155,24 @@ TEST_F(PlanarTriangulation, TilesLoopsThatTouchAtAnyAngles) {
   }
 }
 
+// The right corner of a triangle lies on an edge of another loop, which the sweep line holds above the corner's edges
+// or below them. A strip further down keeps an edge below the corner in the sweep line.
+TEST_F(PlanarTriangulation, TilesALoopWhoseCornerTouchesAnEdgeOfAnother) {
+  const Loop corner = {{0, 0}, {2, 1}, {0, 2}}, touched = {{1, 3}, {3, -1}, {4, 4}};
+  const Loop strip = Rectangle(-1, -5, 5, -3);
+  const auto mirrored = [](const Loop& loop) {
+    Loop image;
+    for (const MekMathPoint2D& point : loop) image.emplace_back(point[0], -point[1]);
+    return image;
+  };
+  for (const bool isMirrored : {false, true}) {
+    const auto place = [&](const Loop& loop) { return isMirrored ? mirrored(loop) : loop; };
+    const std::vector<Loop> loops{place(corner), place(touched), place(strip)};
+    EXPECT_EQ(ExpectTiling(loops, 2 + 7 + 12), 4) << isMirrored;
+    EXPECT_EQ(ExpectTiling({place(corner), place(touched)}, 2 + 7), 2) << isMirrored;
+  }
+}
+
 TEST_F(PlanarTriangulation, SurvivesBrokenInput) {
   const double samePoint[] = {1, 1, 1, 1, 1, 1};
   const int loop[] = {0, 1, 1, 2, 2, 0}, outOfRange[] = {0, 1, 1, 3, 2, 0}, openLoop[] = {0, 1, 0, 1, 0, 2};
