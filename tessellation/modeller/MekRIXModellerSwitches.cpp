@@ -1,0 +1,9 @@
+#include "tessellation/modeller/MekRIXModellerSwitches.h"
+
+#include "tessellation/core/MekTessSwitches.h"
+
+bool MekRIXModellerSwitches::UseMeshRichItf = MekTessSwitches::ReadEnvironmentFlag("UseMeshRichItf");
+bool MekRIXModellerSwitches::TessUseCacheDouble = MekTessSwitches::ReadEnvironmentFlag("TessUseCacheDouble");
+bool MekRIXModellerSwitches::DoNotStoreDataForGeomVisu =
+    MekTessSwitches::ReadEnvironmentFlag("DoNotStoreDataForGeomVisu");
+bool MekRIXModellerSwitches::SynchroCrvLocalParams = MekTessSwitches::ReadEnvironmentFlag("SynchroCrvLocalParams");

@@ -1,0 +1,10 @@
+#pragma once
+
+// The switches of the modeller-side tessellators and their stores, environment flags read once when the library is
+// loaded into statics that tests may set. docs/switches.md describes them.
+struct MekRIXModellerSwitches {
+  static bool UseMeshRichItf;             // UseMeshRichItf
+  static bool TessUseCacheDouble;         // TessUseCacheDouble, read and never followed
+  static bool DoNotStoreDataForGeomVisu;  // DoNotStoreDataForGeomVisu
+  static bool SynchroCrvLocalParams;      // SynchroCrvLocalParams
+};
