@@ -4,6 +4,7 @@
 
 class MekBody;
 class MekRIXTessellateID;
+class MekTessDataCache;
 
 // Flat arrays of one edge of a tessellated body: the positions and curve parameters of its polyline, from its first
 // vertex to its last. The size queries give the numbers of values to allocate; the Serialize operations fill what they
@@ -23,6 +24,8 @@ class MekRIXTessBodyEdgeSerializer {
   virtual MekStatus SerializeVertexPositionLayer(float* buffer) = 0;
   virtual MekStatus SerializeVertexWLayer(double* buffer) = 0;
   virtual MekStatus SerializeVertexWLayer(float* buffer) = 0;
+  // The classic data cache of the edge, which only a static tessellated body keeps; null otherwise.
+  virtual MekStatus GetCellDataCache(const MekTessDataCache*& data) = 0;
 
  protected:
   MekRIXTessBodyEdgeSerializer() = default;

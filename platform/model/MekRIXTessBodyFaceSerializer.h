@@ -5,6 +5,7 @@
 class MekBody;
 class MekEdge;
 class MekRIXTessellateID;
+class MekTessDataCache;
 
 // Flat arrays of one face of a tessellated body: its vertices in one order, their positions, normals and parameters,
 // its triangles over vertex positions counted from 0, and the vertices along each of its edges. The size queries give
@@ -35,6 +36,9 @@ class MekRIXTessBodyFaceSerializer {
   virtual MekStatus SerializeVertexUVLayer(float* buffer) = 0;
   virtual MekStatus SerializeTriangles(int* buffer) = 0;
   virtual MekStatus SerializeSurfaceVertices(MekEdge* edge, int* buffer) = 0;
+  // The classic data cache of the face, which only a static tessellated body keeps, with the orientation of the mesh
+  // against the cache; null and 0 otherwise.
+  virtual MekStatus GetCellDataCache(const MekTessDataCache*& data, int& orientation) = 0;
 
  protected:
   MekRIXTessBodyFaceSerializer() = default;

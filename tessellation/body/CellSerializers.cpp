@@ -17,6 +17,15 @@ MekRef<Object> Adopted(Object* object) {
   return MekRef<Object>::Adopt(object);
 }
 
+// The classic data cache of a cell, which only a static tessellated body keeps: any other body does not serve it.
+MekStatus CellDataCacheOf(MekHZKTessBody& tessBody, const MekTessDataCache*& data, int& value) {
+  data = nullptr;
+  value = 0;
+  if (!tessBody.SafeCastToMekTessellateBodyStatic()) return E_NOTIMPL;
+  // The static body's own answer is still to be forwarded to.
+  return E_NOTIMPL;
+}
+
 }  // namespace
 
 // --- Face ---
@@ -153,6 +162,10 @@ MekStatus MekTessBodyFaceSerializer::SerializeSurfaceVertices(MekEdge* edge, int
   return walked;
 }
 
+MekStatus MekTessBodyFaceSerializer::GetCellDataCache(const MekTessDataCache*& data, int& orientation) {
+  return CellDataCacheOf(*_TessBody, data, orientation);
+}
+
 MekRIXTessBodyFaceSerializer* MekCreateTessBodyFaceSerializer(MekHZKTessBody& tessBody, MekFace& face) {
   return new (std::nothrow) MekTessBodyFaceSerializer(tessBody, face);
 }
@@ -199,6 +212,11 @@ MekStatus MekTessBodyEdgeSerializer::SerializeVertexWLayer(double* buffer) {
 MekStatus MekTessBodyEdgeSerializer::SerializeVertexWLayer(float* buffer) {
   return SerializeLayer<MekIPolyCurveVertexWConstLayer, MekPolyCurveVertexWLayerSerializer>(
       &MekIPolyCurve::GetVertexWConstLayer, buffer);
+}
+
+MekStatus MekTessBodyEdgeSerializer::GetCellDataCache(const MekTessDataCache*& data) {
+  int value = 0;
+  return CellDataCacheOf(*_TessBody, data, value);
 }
 
 MekRIXTessBodyEdgeSerializer* MekCreateTessBodyEdgeSerializer(MekHZKTessBody& tessBody, MekEdge& edge) {

@@ -38,6 +38,8 @@ class MekTessBodyFaceSerializer final : public MekRIXTessBodyFaceSerializer {
   MekStatus SerializeVertexUVLayer(float* buffer) override;
   MekStatus SerializeTriangles(int* buffer) override;
   MekStatus SerializeSurfaceVertices(MekEdge* edge, int* buffer) override;
+  // Null, 0 and E_NOTIMPL: only a static tessellated body keeps classic caches, and it does not answer here yet.
+  MekStatus GetCellDataCache(const MekTessDataCache*& data, int& orientation) override;
 
  private:
   // Asks for the surface, then its iterator and numbering, once.

@@ -27,7 +27,6 @@ class MekTessBodySerializer final : public MekRIXTessBodySerializer {
 
  private:
   void Number();
-  void NumberFace(const MekPolyFace& face);
   template <class Value>
   MekStatus Write(Value* positions, int* triangles) const;
 

@@ -259,6 +259,23 @@ TEST(CellSerializers, AFaceEdgeOrVertexWithoutPolyObjectHasNothingToWrite) {
   EXPECT_EQ(triangle, -1);
 }
 
+// Classic data caches are kept only by a static tessellated body; a cache-backed one is asked whether it is one and
+// serves none.
+TEST(CellSerializers, ABodyThatIsNotStaticServesNoClassicDataCache) {
+  BoxFace box;
+  ASSERT_FALSE(box.tessBody->SafeCastToMekTessellateBodyStatic());
+  const MekTessDataCache* data = reinterpret_cast<const MekTessDataCache*>(&box);
+  int orientation = 7;
+  EXPECT_EQ(box.serializer->GetCellDataCache(data, orientation), E_NOTIMPL);
+  EXPECT_FALSE(data);
+  EXPECT_EQ(orientation, 0);
+  const std::unique_ptr<MekRIXTessBodyEdgeSerializer> edge(
+      MekCreateTessBodyEdgeSerializer(*box.tessBody, *box.box._Body->GetEdges().front()));
+  data = reinterpret_cast<const MekTessDataCache*>(&box);
+  EXPECT_EQ(edge->GetCellDataCache(data), E_NOTIMPL);
+  EXPECT_FALSE(data);
+}
+
 TEST(CellSerializers, AnEdgeWritesItsPolylineAndAVertexItsPoint) {
   SampleBody cylinder = MakeBuiltInBody("split_cylinder");
   const MekRef<MekHZKTessBody> tessBody = TessBodyOf(cylinder);
