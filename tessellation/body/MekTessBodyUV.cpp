@@ -247,24 +247,27 @@ MekStatus MekTessBodyUV::GetPolySurfaceVertexLine(MekFace* face, MekEdge* edge, 
   if (const MekStatus copied = MekPolyMeshCopier::Copy(*inner, *made, *indexMap); MekFailed(copied)) return copied;
   if (const MekStatus finished = made->FinishConstruction(); MekFailed(finished)) return finished;
 
-  const int first = made->GetFirstVertex();
-  const int last = made->GetLastVertex();
-  const int f = made->GetSurfaceVertex(first);
-  const int l = made->GetSurfaceVertex(last);
-  const int a = start->GetVertexNumber();
-  const int b = end->GetVertexNumber();
-  if (made->GetNbVertices() > 1) {
-    if (f != a) made->UpdateSurfaceVertex(first, a);
-    if (l != b) made->UpdateSurfaceVertex(last, b);
-  } else {
-    const int added = made->AddVertex(f != a ? a : b);
-    if (f != a) {
-      made->UpdateSurfaceVertex(first, a);
-      made->UpdateSurfaceVertex(added, f);
-    }
-  }
+  EndLineOn(*made, start->GetVertexNumber(), end->GetVertexNumber());
   line = made.Detach();
   return S_OK;
+}
+
+void MekTessBodyUV::EndLineOn(MekPolySurfaceVertexLine& line, int start, int end) {
+  const int first = line.GetFirstVertex();
+  const int last = line.GetLastVertex();
+  const int f = line.GetSurfaceVertex(first);
+  const int l = line.GetSurfaceVertex(last);
+  if (line.GetNbVertices() > 1) {
+    if (f != start) line.UpdateSurfaceVertex(first, start);
+    if (l != end) line.UpdateSurfaceVertex(last, end);
+    return;
+  }
+  // A lone vertex that is not the start stays as the line's end, behind the start; one that is gets the end after it.
+  const int added = line.AddVertex(f != start ? start : end);
+  if (f != start) {
+    line.UpdateSurfaceVertex(first, start);
+    line.UpdateSurfaceVertex(added, f);
+  }
 }
 
 MekStatus MekTessBodyUV::GetPolyCurve(MekFace*, MekEdge*, MekIPolySurfaceVertexLine*& line) {

@@ -6,6 +6,7 @@
 #include "platform/system/MekList.h"
 #include "platform/system/MekMap.h"
 
+class MekPolySurfaceVertexLine;
 class MekSoftwareConfiguration;
 class MekTessCurveDiscretizer;
 class MekTessSurfaceDiscretizer;
@@ -52,6 +53,10 @@ class MekTessBodyUV final : public MekHZKTessBody {
   MekStatus GetPolyPoint(MekFace* face, MekVertex* vertex, MekIPolySurfaceVertex*& point) override;
   const MekTessParam& GetTessParam() const override;
   const MekTessParamToken& GetTessToken() const override;
+
+  // Puts the ends of a line copied onto a mesh on the mesh vertices that stand for its edge's two vertices. A line of
+  // several vertices has its first and last vertex moved there; a line of one vertex gets a second vertex.
+  static void EndLineOn(MekPolySurfaceVertexLine& line, int start, int end);
 
   using MekHZKTessBody::GetPolyCurve;
   using MekHZKTessBody::GetPolySurface;

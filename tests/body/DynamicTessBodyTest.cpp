@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/model/MekTessParam.h"
 #include "platform/polyhedral/MekIPolyMesh.h"
@@ -12,6 +13,7 @@
 #include "platform/polyhedral/MekPolyMeshImpl.h"
 #include "platform/polyhedral/MekPolyObserver.h"
 #include "platform/polyhedral/MekPolyPoint.h"
+#include "platform/polyhedral/MekPolySurfaceVertexLine.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
@@ -260,6 +262,25 @@ TEST_F(DynamicTessBody, ACopyOfTheBodyHandsOutTheSameSurfaceVertices) {
   _Body = nullptr;
   EXPECT_EQ(twin->GetSag(), static_cast<float>(_Box._Sag)) << "the twin keeps the inner body";
   twin->Release();
+}
+
+// The ends of a copied line go onto the surface vertices of its edge's vertices, here 5 at the start and 9 at the
+// end. A line of one vertex, which no mesher run of ours gives, gets the missing end.
+TEST(DynamicTessBodyLines, EndOnTheSurfaceVerticesOfTheirEdgesVertices) {
+  struct Case {
+    std::vector<int> copied;
+    std::vector<int> ended;
+  };
+  const MekRef<MekPolyMeshImpl> mesh = MekPolyMeshImpl::New(0, 1, 1);
+  for (const Case& c : {Case{{5}, {5, 9}}, Case{{9}, {5, 9}}, Case{{1, 2, 3}, {5, 2, 9}}, Case{{5, 2, 9}, {5, 2, 9}},
+                        Case{{5, 9}, {5, 9}}, Case{{9, 5}, {5, 9}}}) {
+    MekPolySurfaceVertexLine line(*mesh, c.copied);
+    MekTessBodyUV::EndLineOn(line, 5, 9);
+    std::vector<int> ended;
+    for (int vertex = line.GetFirstVertex(); vertex != 0; vertex = line.GetNextVertex(vertex))
+      ended.push_back(line.GetSurfaceVertex(vertex));
+    EXPECT_EQ(ended, c.ended) << c.copied.front() << " and " << c.copied.size() - 1 << " more";
+  }
 }
 
 TEST(DynamicTessBodyWithoutInnerBody, FailsEveryQueryAndSaysSoForAVertexLine) {
