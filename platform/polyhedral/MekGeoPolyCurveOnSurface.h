@@ -9,11 +9,12 @@
 
 // A polyhedral edge as one of its faces sees it (MekEdge::GetGeometryOnFace): a line of vertices of the face's mesh.
 // It runs like the edge's own polyline, so MekEdge::GetOrientation holds for both. As a poly curve it is that line, a
-// surface vertex line of the face's mesh (none when the face has no mesh).
+// surface vertex line of the face's mesh (none when the face has no mesh). Given the edge's parameter at each of its
+// vertices, the line has a W layer too; the Ws are not saved with the model.
 class MekGeoPolyCurveOnSurface final : public MekKindOf<MekGeoPolyCurve, MekGeoPolyCurveOnSurfaceType> {
  public:
-  MekGeoPolyCurveOnSurface(const MekGeoPolySurface& surface, std::vector<int> vertices)
-      : MekKindOf(LineOn(surface, vertices)), _Surface(surface), _Vertices(std::move(vertices)) {}
+  MekGeoPolyCurveOnSurface(const MekGeoPolySurface& surface, std::vector<int> vertices, std::vector<double> ws = {})
+      : MekKindOf(LineOn(surface, vertices, ws)), _Surface(surface), _Vertices(std::move(vertices)) {}
 
   const MekGeoPolySurface& GetSurface() const { return _Surface; }
   std::span<const int> GetMeshVertices() const { return _Vertices; }
@@ -28,7 +29,8 @@ class MekGeoPolyCurveOnSurface final : public MekKindOf<MekGeoPolyCurve, MekGeoP
   const char* GetClassName() const override { return "MekGeoPolyCurveOnSurface"; }
 
  private:
-  static MekRef<const MekIPolyCurve> LineOn(const MekGeoPolySurface& surface, const std::vector<int>& vertices);
+  static MekRef<const MekIPolyCurve> LineOn(const MekGeoPolySurface& surface, const std::vector<int>& vertices,
+                                            const std::vector<double>& ws);
 
   const MekGeoPolySurface& _Surface;
   std::vector<int> _Vertices;

@@ -18,7 +18,9 @@
 #include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
 #include "platform/polyhedral/MekPolyCurveVertex.h"
 #include "platform/polyhedral/MekPolyPolyline.h"
+#include "platform/polyhedral/MekPolyTriangleMesh.h"
 #include "platform/topology/MekBody.h"
+#include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"
@@ -171,6 +173,59 @@ TEST_F(TessPolyBody, APolyBufferOfACubeFaceHasOneNormalAndOffsetsForItsTriangles
   found = reinterpret_cast<MekMathPolyBuffers*>(1);
   EXPECT_EQ(_Body->GetPolyBuffers(box._Body->GetFaces().front(), found, orientation, 0), S_OK);
   EXPECT_FALSE(found);
+}
+
+// A square sheet of two triangles whose edge lines carry the edges' parameters: 10 + i at the start of edge i and
+// 20 + i at its end.
+SampleBody MakeSheetWithWs() {
+  SampleBody sheet;
+  sheet._Factory = std::make_unique<MekGeoFactory>();
+  MekGeoFactory& factory = *sheet._Factory;
+  const std::vector<MekMathPoint> corners{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  auto* mesh = new MekPolyTriangleMesh(corners, std::vector(4, MekMathVector(0, 0, 1)), {{1, 2, 3}, {1, 3, 4}}, 1);
+  auto* surface = factory.Create<MekGeoPolySurface>(MekRef<const MekIPolyMesh>::Adopt(mesh));
+  MekFace* face = factory.Create<MekFace>(*surface, 1);
+  std::vector<MekVertex*> vertices;
+  for (const MekMathPoint& corner : corners)
+    vertices.push_back(factory.Create<MekVertex>(*factory.Create<MekGeoPolyPoint>(corner)));
+  std::vector<MekOrientedCell> loop;
+  for (int tail = 0; tail < 4; ++tail) {
+    const int head = (tail + 1) % 4;
+    auto* polyline = factory.Create<MekGeoPolyCurve>(
+        MekRef<const MekIPolyCurve>::Adopt(new MekPolyPolyline({corners[tail], corners[head]})));
+    MekEdge* edge = factory.Create<MekEdge>(*vertices[tail], *vertices[head], *polyline, 1);
+    edge->AddUse(*face, 1,
+                 *factory.Create<MekGeoPolyCurveOnSurface>(*surface, std::vector{tail + 1, head + 1},
+                                                           std::vector{10.0 + tail, 20.0 + tail}));
+    loop.push_back({edge, 1});
+  }
+  face->AddBoundary(*factory.Create<MekLoop>(loop), MekLocationOuter);
+  sheet._Body = factory.Create<MekBody>();
+  sheet._Body->AddDomain(*factory.Create<MekDomain>(2, std::vector<MekOrientedCell>{{face, 1}}));
+  return sheet;
+}
+
+// The edge lines of a face's buffers carry the edges' parameters where their lines have them, and zeros elsewhere.
+TEST_F(TessPolyBody, TheEdgeLinesOfAFacesBuffersCarryTheWsOfTheLines) {
+  SampleBody sheet = MakeSheetWithWs();
+  const auto body = Take(new MekRIXTessPolyBody(sheet._Body, _Parameter, 0, 0, 0));
+  MekMathPolyBuffers* found = nullptr;
+  short orientation = 0;
+  ASSERT_EQ(body->GetPolyBuffers(sheet._Body->GetFaces().front(), found, orientation, 0), S_OK);
+  const auto buffers = Take(found);
+  ASSERT_EQ(buffers->GetEdgeVertexLines().size(), 4u);
+  const auto loop = sheet._Body->GetFaces().front()->GetBoundaries().front()._Domain->GetCells();
+  for (const auto& line : buffers->GetEdgeVertexLines()) {
+    const auto at = std::ranges::find_if(
+        loop, [&](const MekOrientedCell& use) { return use._Cell->GetPersistentTag() == line._EdgeTag; });
+    ASSERT_NE(at, loop.end());
+    const int edge = static_cast<int>(at - loop.begin());
+    EXPECT_EQ(line._Indices, (std::vector<int>{3 * edge, 3 * ((edge + 1) % 4)}));
+    EXPECT_EQ(line._Params, (std::vector<double>{10.0 + edge, 20.0 + edge}));
+  }
+  ASSERT_EQ(_Body->GetPolyBuffers(_Cube._Body->GetFaces().front(), found, orientation, 0), S_OK);
+  const auto withoutWs = Take(found);
+  for (const auto& line : withoutWs->GetEdgeVertexLines()) EXPECT_EQ(line._Params, (std::vector<double>{0, 0}));
 }
 
 TEST_F(TessPolyBody, AnEdgeBufferHoldsThePolylineAndOneOfASingleVertexNone) {
