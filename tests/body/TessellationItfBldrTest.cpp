@@ -129,6 +129,29 @@ TEST(TessellationItfBldr, AnOwningAdapterDeletesItsTessellatorAtItsEndAndAReferr
   }
 }
 
+// Another interface that the tessellator's class serves comes in a new adapter that refers to the same tessellator:
+// releasing it leaves the tessellator to the adapter that owns it.
+TEST(TessellationItfBldr, AnotherInterfaceOfTheTessellatorComesInAnAdapterThatRefersToIt) {
+  const MekRIXItfMetaClass another({"MekITestCurveTessellator"}, MekCurveTessellator::StaticMetaClass(),
+                                   &MekIRIXVirtualImplMetaClass(), &MekIRIXCurveTessellatorImpl::Make,
+                                   &MekIRIXCurveTessellatorImpl::Make);
+  bool ended = false;
+  MekIRIXVirtual* owner =
+      MekIRIXCurveTessellatorImpl::Make(new WatchedCurveTessellator(ended), MekRIXItfInternalData::kOwns);
+  ASSERT_TRUE(owner);
+  void* found = nullptr;
+  ASSERT_EQ(owner->QueryInterface(another.GetIID(), &found), S_OK);
+  auto* referring = static_cast<MekIRIXVirtual*>(found);
+  ASSERT_TRUE(referring);
+  EXPECT_NE(referring, owner);
+  EXPECT_EQ(referring->GetInternalData()->GetObject(), owner->GetInternalData()->GetObject());
+  EXPECT_EQ(referring->GetInternalData()->GetBehaviour(), MekRIXItfInternalData::kRefers);
+  EXPECT_EQ(referring->Release(), 0);
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(owner->Release(), 0);
+  EXPECT_TRUE(ended);
+}
+
 TEST(TessellationItfBldr, ATessellatorOrAnAdapterWithoutMemoryIsReportedAndGivesNull) {
   SampleBody box = MakeBuiltInBody("box");
   const auto builder = TheBuilder();
