@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "platform/model/MekTessEdgeDataCache.h"
+#include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekEnvironment.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/topology/MekBody.h"
@@ -143,6 +145,52 @@ TEST(WorkingDataTopology, FindsOnlyTheUVEntriesOfTheRealCells) {
   EXPECT_EQ(topology.GetClassicEdgeCache(&edgeData, classicKey, configuration, edgeCache), S_FALSE);
   EXPECT_EQ(edgeCache, nullptr);
   configuration->Release();
+}
+
+// The access with its filing of a data cache under a UV key shown.
+class UVAccess : public MekRIXUVCacheAccess {
+ public:
+  using MekRIXUVCacheAccess::AddToCellCache;
+};
+
+// A UV item that holds a data cache has an empty buffer: the edge answers S_FALSE for its buffer, and the classic
+// queries of edge and face hand their caches out.
+TEST(WorkingDataTopology, AnItemWithAnEmptyBufferGivesNoBufferButItsClassicCache) {
+  const SampleBody sample = MakeBuiltInBody("box");
+  MekEdge& edge = *sample._Body->GetEdges()[0];
+  MekFace& face = *sample._Body->GetFaces()[0];
+  const auto edgeCache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::NewCounted());
+  const auto faceCache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(4, true));
+  UVAccess edgeAccess, faceAccess;
+  edgeAccess.SetCell(edge);
+  faceAccess.SetCell(face);
+  ASSERT_EQ(edgeAccess.AddToCellCache(kKey, nullptr, edgeCache.Get()), S_OK);
+  ASSERT_EQ(faceAccess.AddToCellCache(kKey, nullptr, faceCache.Get()), S_OK);
+  ASSERT_TRUE(edgeAccess.IsCacheAvailable(kKey, nullptr));
+
+  MekRIXUVEdgeWTData edgeData;
+  edgeData.SetEdge(&edge);
+  MekRIXUVFaceWTData faceData;
+  faceData.SetFace(&face);
+  const MekRIXUVWTDataTopo topology(MekCellCacheResolution(&edge));
+  const unsigned char stale = 0;
+  unsigned size = 9;
+  const unsigned char* bytes = &stale;
+  MekRIXUVTessCodeVersion version;
+  EXPECT_EQ(topology.GetEdgeMeshBuffer(&edgeData, kKey, nullptr, size, bytes, version), S_FALSE);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(bytes, nullptr);
+  MekTessEdgeDataCache* foundEdge = nullptr;
+  EXPECT_EQ(topology.GetClassicEdgeCache(&edgeData, kKey, nullptr, foundEdge), S_OK);
+  EXPECT_EQ(foundEdge, edgeCache.Get());
+  if (foundEdge) foundEdge->Release();
+  MekTessFaceDataCache* foundFace = nullptr;
+  EXPECT_EQ(topology.GetClassicFaceCache(&faceData, kKey, nullptr, foundFace), S_OK);
+  EXPECT_EQ(foundFace, faceCache.Get());
+  if (foundFace) foundFace->Release();
+  MekRIXUVEdgeWTData edgeless;
+  EXPECT_EQ(topology.GetClassicEdgeCache(&edgeless, kKey, nullptr, foundEdge), E_FAIL);
+  EXPECT_EQ(topology.GetEdgeMeshBuffer(&edgeless, kKey, nullptr, size, bytes, version), E_FAIL);
 }
 
 // Made only under the switch, which a run of its own sets.
