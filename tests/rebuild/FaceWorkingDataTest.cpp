@@ -187,6 +187,20 @@ class FaceStore : public ::testing::Test {
     _Held.push_back(MekRef<MekTessFaceDataCache>::Adopt(face.GetData()));
     return *_Held.back()->_PolyBuffers.Get();
   }
+  // A use of the edge by the face, between the limits 2 and 4, with its mesh vertices and local parameters.
+  static void AddUse(MekRIXUVFaceWTData& face, MekRIXUVEdgeWTData* edge, const std::vector<int>& vertices,
+                     const std::vector<double>& params) {
+    auto* use = new MekRIXUVEdgeCurveWTData;
+    use->SetFaceWTData(&face);
+    use->SetEdgeWTData(edge);
+    use->SetLimits(2.0, 4.0);
+    for (const int vertex : vertices) {
+      int count = 0;
+      use->AppendMeshVertex(vertex, count);
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) use->SetVertexLocalParam(static_cast<int>(i) + 1, params[i]);
+    face.AddCurveWTData(use);
+  }
   std::vector<MekRef<MekTessFaceDataCache>> _Held;
 
   SampleBody _Sample;
@@ -392,26 +406,16 @@ TEST_F(FaceStore, IsoLinesKeepTheirVertexNumbersAsOffsets) {
   EXPECT_EQ(count, 0);
 }
 
+// A use that fails leaves the uses after it to be written, and the answer is the first failure; a use without an
+// edge ends the completion at once.
 TEST_F(FaceStore, FinishTessellationWritesEachUseLineAndReturnsTheFirstFailure) {
   ASSERT_EQ(Store(_Face, {6, {}, {}, {{0, 1, 2}}}, Form::kMesh), S_OK);
-  MekRIXUVEdgeWTData edge, edgeless;
-  edge.SetEdge(_Sample._Body->GetEdges()[0]);
+  MekRIXUVEdgeWTData edges[3], edgeless;
+  for (int e = 0; e < 3; ++e) edges[e].SetEdge(_Sample._Body->GetEdges()[e]);
   _Face.InitCurvesWTData(3);
-  const auto addUse = [&](MekRIXUVEdgeWTData* data, std::vector<int> vertices, std::vector<double> params) {
-    auto* use = new MekRIXUVEdgeCurveWTData;
-    use->SetFaceWTData(&_Face);
-    use->SetEdgeWTData(data);
-    use->SetLimits(2.0, 4.0);
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-      int count = 0;
-      use->AppendMeshVertex(vertices[i], count);
-    }
-    for (std::size_t i = 0; i < params.size(); ++i) use->SetVertexLocalParam(static_cast<int>(i) + 1, params[i]);
-    _Face.AddCurveWTData(use);
-  };
-  addUse(&edge, {0, 5, 1}, {0, 0.5, 1});
-  addUse(&edge, {2, 3}, {0, 0.5, 1});  // one vertex short of its parameters
-  addUse(&edgeless, {3, 4}, {0, 1});
+  AddUse(_Face, &edges[0], {0, 5, 1}, {0, 0.5, 1});
+  AddUse(_Face, &edges[1], {2, 3}, {0, 0.5, 1});  // one vertex short of its parameters
+  AddUse(_Face, &edges[2], {3, 4}, {0, 1});
   EXPECT_EQ(_Face.FinishTessellation(), E_FAIL);
   MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(_Face.GetData());
   const MekEdge* mekEdge = _Sample._Body->GetEdges()[0];
@@ -425,6 +429,21 @@ TEST_F(FaceStore, FinishTessellationWritesEachUseLineAndReturnsTheFirstFailure) 
   ASSERT_NE(edgeLine, nullptr);
   EXPECT_THAT(edgeLine->_Indices, ElementsAre(0, 15, 3));
   EXPECT_THAT(edgeLine->_Params, ElementsAre(2.0, 3.0, 4.0));
+  EXPECT_EQ(cache->GetVertexIndexCache(_Sample._Body->GetEdges()[1]), nullptr);
+  const MekTessVertexIndexCache* after = cache->GetVertexIndexCache(_Sample._Body->GetEdges()[2]);
+  ASSERT_NE(after, nullptr);
+  ASSERT_EQ(after->GetNbPoints(), 2);
+  EXPECT_EQ(after->_Points[1]._Index, 4);
+  EXPECT_EQ(after->_Points[1]._W, 4.0);
+
+  MekRIXUVFaceWTData stopped;
+  Face(stopped);
+  ASSERT_EQ(Store(stopped, {6, {}, {}, {{0, 1, 2}}}, Form::kMesh), S_OK);
+  stopped.InitCurvesWTData(2);
+  AddUse(stopped, &edgeless, {3, 4}, {0, 1});
+  AddUse(stopped, &edges[0], {0, 1}, {0, 1});
+  EXPECT_EQ(stopped.FinishTessellation(), E_FAIL);
+  EXPECT_EQ(MekRef<MekTessFaceDataCache>::Adopt(stopped.GetData())->GetVertexIndexCache(mekEdge), nullptr);
 
   const TraceCapture trace;
   int missing = 0;
@@ -486,6 +505,38 @@ TEST_F(FaceStore, StoresWithoutMemoryFailAndAttachNothing) {
     });
     EXPECT_GE(failures, 2);
   }
+}
+
+// Without memory the completion of a face answers a failure; with it, every use has its line in both forms.
+TEST_F(FaceStore, FinishTessellationWithoutMemoryFails) {
+  MekRIXUVEdgeWTData edges[2];
+  for (int e = 0; e < 2; ++e) edges[e].SetEdge(_Sample._Body->GetEdges()[e]);
+  ForEveryFailure([&](long n) -> bool {
+    MekRIXUVFaceWTData face;
+    Face(face);
+    EXPECT_EQ(Store(face, {4, {{{0, 1, 2, 3}}}, {}, {}}, Form::kMesh), S_OK);
+    face.InitCurvesWTData(2);
+    AddUse(face, &edges[0], {0, 2, 1}, {0, 0.5, 1});
+    AddUse(face, &edges[1], {1, 3}, {0, 1});
+    MekFailAllocation(n);
+    const MekStatus status = face.FinishTessellation();
+    const bool failed = FailureReached();
+    const MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(face.GetData());
+    if (failed) {
+      EXPECT_TRUE(MekFailed(status)) << n;
+    } else {
+      EXPECT_EQ(status, S_OK);
+      for (int e = 0; e < 2; ++e) {
+        const MekEdge* edge = _Sample._Body->GetEdges()[e];
+        const MekTessVertexIndexCache* line = cache->GetVertexIndexCache(edge);
+        EXPECT_EQ(line ? line->GetNbPoints() : 0, 3 - e);
+        const MekMathPolyBuffers::EdgeVertexLine* edgeLine =
+            cache->_PolyBuffers->GetEdgeVertexLine(edge->GetPersistentTag());
+        EXPECT_EQ(edgeLine ? edgeLine->_Indices.size() : 0u, static_cast<std::size_t>(3 - e));
+      }
+    }
+    return failed;
+  });
 }
 
 TEST_F(FaceStore, DataReadersWithoutMemoryFail) {
