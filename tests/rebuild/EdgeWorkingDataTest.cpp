@@ -121,6 +121,18 @@ TEST_F(EdgeMerge, KeepsTheOrderOfManyInsertionsFromSeveralUses) {
   EXPECT_EQ(_Faces[1]->GetNbSplits(), 2u);
 }
 
+// A use that has no parameters at all is skipped by the walk, and its face must add all but the edge's two ends.
+TEST_F(EdgeMerge, AUseWithoutParametersCountsAsItsTwoEnds) {
+  _Edge.SetParams(ArrayOf({0, 0.5, 1}), 3);
+  AddUse({0, 0.25, 0.5, 1});
+  const MekRIXUVFaceWTData& bare = AddUse({});
+  int count = 0;
+  EXPECT_EQ(_Edge.ComputeEdgeDelta(count), S_OK);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(bare.GetNbSplits(), 2u);
+  EXPECT_THAT(_Edge.GetDeltaCells(), ElementsAre(_Faces[0]->GetFace()));
+}
+
 // A use point within the allowance of an entry is snapped onto it, one beyond it is inserted.
 TEST_F(EdgeMerge, SnapsUseParametersWithinTheAllowance) {
   const double allowance = MekGetDefaultTolerance().GetParameterAllowance();
@@ -208,6 +220,31 @@ TEST_F(EdgeMerge, DeltaStatusMergesOnlyWhenTheUsesDisagreeOnTheirCounts) {
   EXPECT_EQ(unknown.GetDeltaStatus(status, &cells), S_OK);
   EXPECT_EQ(status, -1);
   EXPECT_FALSE(unknown.IsDeltaComputed());
+}
+
+// An edge filled with its own points but not yet given merged params takes the Ws of its cache as them.
+TEST_F(EdgeMerge, DeltaStatusMergesAgainstTheWsOfTheCache) {
+  const double params[] = {2, 3, 4}, positions[9] = {};
+  ASSERT_EQ(_Edge.Fill(3, params, positions, nullptr, nullptr), S_OK);
+  ASSERT_EQ(_Edge.GetParams(), nullptr);
+  AddUse({0, 0.25, 0.5, 1});
+  int status = 0;
+  EXPECT_EQ(_Edge.GetDeltaStatus(status, nullptr), S_OK);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(_Edge.GetNbIndices0(), 3u);
+  EXPECT_THAT(Params(_Edge), ElementsAre(0, 0.25, 0.5, 1));
+}
+
+// A face's delta cells are the other faces that inserted points on its edges, never the face itself.
+TEST_F(EdgeMerge, AFaceDeltaStatusNamesTheOtherFacesThatInserted) {
+  _Edge.SetParams(ArrayOf({0, 0.5, 1}), 3);
+  MekRIXUVFaceWTData& face = AddUse({0, 0.25, 0.5, 1});
+  const MekRIXUVFaceWTData& other = AddUse({0, 0.5, 0.75, 1});
+  MekListPtrMekCell cells;
+  int status = 0;
+  EXPECT_EQ(face.GetDeltaStatus(status, &cells), S_OK);
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(cells, ElementsAre(other.GetFace()));
 }
 
 struct CheckCase {
