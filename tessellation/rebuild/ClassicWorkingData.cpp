@@ -1,0 +1,279 @@
+// The tables of a body's classic working data, the loops and the uses of its faces, and its vertices.
+//
+// Every record of a body is placed in the body's arena: one allocation pattern for all of them and no frees one by
+// one. A face owns its uses, which were placed in the builder's arena; each use remembers where it was placed, so that
+// the face can undo it there.
+
+#include "platform/model/MekMathPolyBuffers.h"
+#include "platform/system/MekRIXOutput.h"
+#include "platform/topology/MekDomain.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
+#include "tessellation/rebuild/MekEdgeCurveWTData.h"
+#include "tessellation/rebuild/MekEdgeWTData.h"
+#include "tessellation/rebuild/MekFaceWTData.h"
+#include "tessellation/rebuild/MekLoopWTData.h"
+#include "tessellation/rebuild/MekVertexWTData.h"
+#include "tessellation/rebuild/MekWTData.h"
+#include "tessellation/rebuild/MekWTRecordMemory.h"
+
+template <class Data>
+void MekWTData::DestroyAll(MekMapOfPtrToPtr& table) {
+  for (const auto& [cell, data] : table) MekWTDeleteRecord(_MemoryManager, static_cast<Data*>(data));
+  table.RemoveAll();
+}
+
+MekWTData::~MekWTData() {
+  DestroyAll<MekFaceWTData>(_Faces);
+  DestroyAll<MekEdgeWTData>(_Edges);
+  DestroyAll<MekEdgeWTData>(_WireEdges);
+  DestroyAll<MekVertexWTData>(_Vertices);
+  DestroyAll<MekVertexWTData>(_IsolatedVertices);
+  _FreeVertices.RemoveAll();
+  _MemoryManager = nullptr;
+}
+
+template <class Data, class... Arguments>
+MekStatus MekWTData::Add(MekMapOfPtrToPtr& table, const void* cell, Data*& data, Arguments... arguments) {
+  data = Find<Data>(table, cell);
+  if (data) return S_OK;
+  data = MekWTNewRecord<Data>(_MemoryManager, arguments...);
+  if (!data) return E_OUTOFMEMORY;
+  table.Insert(cell, data);
+  return S_OK;
+}
+
+MekStatus MekWTData::AddFaceWTData(MekFace& face, MekFaceWTData*& data) {
+  return Add(_Faces, &face, data, _MemoryManager);
+}
+MekStatus MekWTData::AddEdgeWTData(MekEdge& edge, MekEdgeWTData*& data) {
+  return Add(_Edges, &edge, data, _MemoryManager);
+}
+MekStatus MekWTData::AddWireEdgeWTData(MekEdge& edge, MekEdgeWTData*& data) {
+  return Add(_WireEdges, &edge, data, _MemoryManager);
+}
+MekStatus MekWTData::AddVertexWTData(MekVertex& vertex, MekVertexWTData*& data) {
+  return Add(_Vertices, &vertex, data);
+}
+MekStatus MekWTData::AddIsolatedVertexWTData(MekVertex& vertex, MekVertexWTData*& data) {
+  return Add(_IsolatedVertices, &vertex, data);
+}
+
+void MekEdgeCurveWTDataIter::Begin() { _Current = _Edge.GetFirstCurveWTData(); }
+
+MekEdgeCurveWTDataIter& MekEdgeCurveWTDataIter::operator++() {
+  if (_Current) _Current = _Current->GetNext();
+  return *this;
+}
+
+double* MekVertexWTData::GetVertexPosition_ForUpdate() {
+  if (_PositionGiven) return nullptr;
+  _PositionGiven = true;
+  _Position = std::make_unique<double[]>(3);
+  return _Position.get();
+}
+
+// The use's line in its face's buffers.
+
+MekStatus MekEdgeCurveWTData::SetLimits(double a, double b) {
+  _Smaller = std::min(a, b);
+  _Larger = std::max(a, b);
+  _Orientation = b > a ? 1 : -1;
+  return S_OK;
+}
+
+MekStatus MekEdgeCurveWTData::GetLimits(double& first, double& last) const {
+  first = _Orientation == 1 ? _Smaller : _Larger;
+  last = _Orientation == 1 ? _Larger : _Smaller;
+  return S_OK;
+}
+
+namespace {
+
+MekMathPolyBuffers::EdgeVertexLine* LineOf(const MekEdgeCurveWTData& use) {
+  MekMathPolyBuffers* buffers = nullptr;
+  if (!use.GetFaceWTData() || !use.GetEdgeWTData() || MekFailed(use.GetFaceWTData()->GetLocalData(buffers)) || !buffers)
+    return nullptr;
+  const int tag = static_cast<int>(use.GetEdgeWTData()->GetTag());
+  return const_cast<MekMathPolyBuffers::EdgeVertexLine*>(buffers->GetEdgeVertexLine(tag));
+}
+
+}  // namespace
+
+MekStatus MekEdgeCurveWTData::GetLocalParams(const double*& params, int& count) const {
+  params = nullptr;
+  count = 0;
+  const MekMathPolyBuffers::EdgeVertexLine* line = LineOf(*this);
+  if (!line) return E_FAIL;
+  count = static_cast<int>(line->_Params.size());
+  params = count > 0 ? line->_Params.data() : nullptr;
+  return S_OK;
+}
+
+MekStatus MekEdgeCurveWTData::GetLocalVerticeIndices(const int*& indices, int& count) const {
+  indices = nullptr;
+  count = 0;
+  const MekMathPolyBuffers::EdgeVertexLine* line = LineOf(*this);
+  if (!line) return E_FAIL;
+  count = static_cast<int>(line->_Indices.size());
+  indices = count > 0 ? line->_Indices.data() : nullptr;
+  return S_OK;
+}
+
+int MekEdgeCurveWTData::GetNbParams() const {
+  const MekMathPolyBuffers::EdgeVertexLine* line = LineOf(*this);
+  return line ? static_cast<int>(line->_Params.size()) : 0;
+}
+
+MekStatus MekEdgeCurveWTData::SetLocalParams(const double* params, int n) {
+  MekMathPolyBuffers::EdgeVertexLine* line = LineOf(*this);
+  if (!line || n < 0 || static_cast<std::size_t>(n) != line->_Params.size() || (n > 0 && !params)) return E_FAIL;
+  std::copy_n(params, n, line->_Params.begin());
+  return S_OK;
+}
+
+// Loops.
+
+MekStatus MekLoopWTData::InitEdges(unsigned n) {
+  _NbEdges = _EdgeCapacity = 0;
+  _Edges = MekRIXUVNewArray<MekEdgeWTData*>(n);
+  _Orientations = MekRIXUVNewArray<short>(n);
+  if (n > 0 && (!_Edges || !_Orientations)) return E_OUTOFMEMORY;
+  _EdgeCapacity = n;
+  return S_OK;
+}
+
+MekStatus MekLoopWTData::InitFullVertices(unsigned n) {
+  _NbFullVertices = _FullVertexCapacity = 0;
+  _FullVertices = MekRIXUVNewArray<MekVertex*>(n);
+  if (n > 0 && !_FullVertices) return E_OUTOFMEMORY;
+  _FullVertexCapacity = n;
+  return S_OK;
+}
+
+void MekLoopWTData::AddEdgeWTData(MekEdgeWTData* edge, short orientation) {
+  if (_NbEdges >= _EdgeCapacity) return;
+  _Edges[_NbEdges] = edge;
+  _Orientations[_NbEdges++] = orientation;
+}
+
+void MekLoopWTData::AddFullVertex(MekVertex* vertex) {
+  if (_NbFullVertices < _FullVertexCapacity) _FullVertices[_NbFullVertices++] = vertex;
+}
+
+MekEdgeWTData* MekLoopWTData::GetEdgeWTData(unsigned i, short& orientation) const {
+  orientation = 0;
+  if (i < 1 || i > _NbEdges) return nullptr;
+  orientation = _Orientations[i - 1];
+  return _Edges[i - 1];
+}
+
+MekVertex* MekLoopWTData::GetFullVertex(unsigned i) const {
+  return i >= 1 && i <= _NbFullVertices ? _FullVertices[i - 1] : nullptr;
+}
+
+MekStatus MekLoopWTData::Init(const MekDomain* loop, MekWTData* container) {
+  if (!loop || !container) return E_FAIL;
+  if (const MekStatus status = InitEdges(static_cast<unsigned>(loop->GetNbCells())); MekFailed(status)) return status;
+  for (const auto [cell, orientation] : loop->GetCells()) {
+    auto* edge = MekCast<MekEdge>(cell);
+    if (!edge) continue;
+    MekEdgeWTData* data = container->GetEdgeWTData(edge);
+    if (!data && MekFailed(container->AddEdgeWTData(*edge, data))) return E_OUTOFMEMORY;
+    AddEdgeWTData(data, orientation);
+  }
+  return S_OK;
+}
+
+// The structure of a face.
+
+MekFaceWTData::~MekFaceWTData() {
+  for (unsigned i = 0; i < _NbUses; ++i) {
+    MekEdgeCurveWTData* use = _Uses[i];
+    if (use) MekWTDeleteRecord(use->GetMemoryManager(), use);
+  }
+}
+
+void MekFaceWTData::Set2DBox(const double box[4]) { std::copy_n(box, 4, _Box); }
+void MekFaceWTData::Get2DBox(double box[4]) const { std::copy_n(_Box, 4, box); }
+
+MekStatus MekFaceWTData::InitCurvesWTData(unsigned n) {
+  if (n == 0) return S_OK;
+  MekRIXUVArray<MekEdgeCurveWTData*> uses = MekRIXUVNewArray<MekEdgeCurveWTData*>(n);
+  if (!uses) return E_OUTOFMEMORY;
+  for (unsigned i = 0; i < _NbUses; ++i) uses[i] = _Uses[i];
+  _Uses = std::move(uses);
+  _UseCapacity = n;
+  _NbUses = std::min(_NbUses, n);
+  return S_OK;
+}
+
+bool MekFaceWTData::AddCurveWTData(MekEdgeCurveWTData* use) {
+  if (!use || _NbUses >= _UseCapacity) return false;
+  _Uses[_NbUses++] = use;
+  return true;
+}
+
+MekEdgeCurveWTData* MekFaceWTData::GetCrvWTData(unsigned i) const {
+  return i >= 1 && i <= _NbUses ? _Uses[i - 1] : nullptr;
+}
+
+MekStatus MekFaceWTData::InitLoopsWTData(MekWTData* container) {
+  if (!container || !_Face) return S_OK;
+  _NbLoops = static_cast<unsigned>(_Face->GetNbDomains());
+  int vertexLoops = 0;
+  for (const auto [domain, location] : _Face->GetBoundaries()) {
+    if (!domain || domain->GetNbCells() != 1) continue;
+    auto* vertex = MekCast<MekVertex>(domain->GetCells()[0]._Cell);
+    if (!vertex) continue;
+    ++vertexLoops;
+    if (container->GetVertexWTData(vertex)) continue;
+    MekVertexWTData* data = nullptr;
+    if (MekFailed(container->AddVertexWTData(*vertex, data))) return E_OUTOFMEMORY;
+    data->SetVertex(vertex);
+    data->AddBoundedCells(_Face, 0);
+  }
+  if (vertexLoops > 0) _VertexInFace = std::make_unique<MekMapOfPtrToInt>();
+  return S_OK;
+}
+
+void MekFaceWTData::AddVertexInFace(MekVertex* vertex, int index) {
+  if (_VertexInFace && vertex) _VertexInFace->Insert(vertex, index);
+}
+
+MekTessFaceDataCache* MekFaceWTData::GetData() const {
+  if (_DataCache) _DataCache->AddRef();
+  return _DataCache.Get();
+}
+
+MekStatus MekFaceWTData::GetLocalData(MekMathPolyBuffers*& buffers) const {
+  buffers = _LocalBuffers.Get();
+  if (!buffers && _DataCache) buffers = _DataCache->_PolyBuffers.Get();
+  return buffers ? S_OK : E_FAIL;
+}
+
+MekStatus MekFaceWTData::Verify(int& missing) const {
+  unsigned complete = 0;
+  for (unsigned i = 0; i < _NbUses; ++i) {
+    MekEdgeCurve* curve = nullptr;
+    MekPCurve* pcurve = nullptr;
+    if (_Uses[i]) _Uses[i]->GetOriginalCurve(curve, pcurve);
+    if (curve && pcurve) ++complete;
+  }
+  missing = static_cast<int>(_NbUses - complete);
+  if (missing > 0 && _Face)
+    MekRIXOutput::GetOut() << " WARNING MekFaceWTData::Verify() - Face : " << _Tag
+                           << " - Nb Missing Edges =  " << missing << '\n';
+  return S_OK;
+}
+
+void MekFaceWTData::Reset() {
+  _NbVertices = _NbTriangles = _NbSplits = 0;
+  _DataCache = {};
+  _LocalBuffers = {};
+  _TrianglesOrientedAsSurf = 1;
+  _LayoutSign = 0;
+  _DeltaStatus = -1;
+  _DeltaCells.reset();
+}
