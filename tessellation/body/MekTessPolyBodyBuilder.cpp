@@ -13,6 +13,7 @@
 #include "platform/polyhedral/MekPolyCurveVertex.h"
 #include "platform/polyhedral/MekPolySurfaceVertexCellLayer.h"
 #include "platform/topology/MekBody.h"
+#include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"
@@ -57,15 +58,6 @@ std::vector<MekVertex*> VerticesOf(const MekFace& face) {
       }
     }
   return vertices;
-}
-
-// The edge that follows the use of an edge with that side in a loop, or null when the loop has no such use.
-MekEdge* NextEdgeInLoop(const MekDomain& loop, const MekEdge& edge, short side) {
-  const std::span<const MekOrientedCell> cells = loop.GetCells();
-  for (std::size_t use = 0; use < cells.size(); ++use)
-    if (cells[use]._Cell == &edge && cells[use]._Orientation == side)
-      return MekCast<MekEdge>(cells[(use + 1) % cells.size()]._Cell);
-  return nullptr;
 }
 
 bool IsSide(short side) { return side == 1 || side == -1; }
@@ -204,7 +196,8 @@ class BodyRun {
     if (WithVertices()) AddFaceVertices(work);
     if (WithEdges())
       for (const auto [domain, location] : face.GetBoundaries())
-        if (domain->GetDimension() == 1) work._Failure.Note(AddLoopEdges(work, *domain));
+        if (const auto* loop = MekCast<MekLoop>(domain); loop && loop->GetDimension() == 1)
+          work._Failure.Note(AddLoopEdges(work, *loop));
     work._PolyFace->FlushSurfaceVertexCellLayer();
     return work._Failure.Get();
   }
@@ -231,7 +224,7 @@ class BodyRun {
   }
 
   // From the loop's first edge that has a side on the face, walks the loop once round.
-  MekStatus AddLoopEdges(FaceWork& work, const MekDomain& loop) {
+  MekStatus AddLoopEdges(FaceWork& work, const MekLoop& loop) {
     MekEdge* edge = nullptr;
     for (const auto [cell, sense] : loop.GetCells()) {
       auto* const candidate = MekCast<MekEdge>(cell);
@@ -245,7 +238,7 @@ class BodyRun {
     for (int step = 0; edge && step < loop.GetNbCells(); ++step) {
       const short side = edge->GetSideInFace(work._Face);
       failure.Note(AddFaceEdge(work, *edge, side));
-      edge = NextEdgeInLoop(loop, *edge, side);
+      edge = MekCast<MekEdge>(loop.GetNextEdge(*edge, side)._Cell);
     }
     return failure.Get();
   }

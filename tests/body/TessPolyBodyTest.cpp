@@ -134,6 +134,16 @@ TEST_F(TessPolyBody, ASurfaceMapGivesTheSameSurfaceVerticesEachTimeAtTheEndsOfTh
       EXPECT_EQ(onFirst->GetVertexNumber(), line->GetSurfaceVertex(line->GetFirstVertex()));
     }
   }
+  // A face without mesh geometry: nothing, and no map kept on it.
+  SampleBody box = MakeBuiltInBody("box");
+  MekFace* exact = box._Body->GetFaces().front();
+  MekIPolySurface* none = reinterpret_cast<MekIPolySurface*>(1);
+  MekMapOfVertexToPolySurfaceVertex untouched;
+  EXPECT_EQ(_Body->GetPolySurface(exact, none, nullptr, &untouched, nullptr), S_OK);
+  EXPECT_FALSE(none);
+  EXPECT_EQ(untouched.Size(), 0);
+  EXPECT_TRUE(exact->GetAttributes().empty());
+
   EXPECT_GT(CountAttributes(), 0);
   _Body->Release();
   _Body = nullptr;
