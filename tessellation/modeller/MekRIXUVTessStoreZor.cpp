@@ -65,6 +65,9 @@ struct CachedPolyline {
   std::vector<double> params;
 };
 
+// Only running out of memory counts against the run; the filing's other answers leave the edge to a later run.
+MekStatus OutOfMemoryOnly(MekStatus status) { return status == E_OUTOFMEMORY ? status : S_OK; }
+
 }  // namespace
 
 MekRIXUVTessStoreZor::MekRIXUVTessStoreZor(MekRIXZorSettings* settings, int workingMode, MekRIXUVWTData* data,
@@ -80,6 +83,8 @@ MekRIXUVTessStoreZor::MekRIXUVTessStoreZor(MekRIXZorSettings* settings, int work
   _EdgeAccess.SetGeomVisu(_GeomVisu);
   _Topology.reset(new (std::nothrow) MekRIXUVTopoRIXImpl(CacheResolution(settings)));
   if (_Topology) _Reader.reset(MekUVEdgeCacheReader::Create(*_Topology));
+  // Without its reader the store would offer the mesher no cached edge: the run's caches could not be trusted.
+  if (!_Reader) _Status = E_OUTOFMEMORY;
 }
 
 MekRIXUVTessStoreZor::~MekRIXUVTessStoreZor() {
@@ -183,7 +188,7 @@ void MekRIXUVTessStoreZor::SetEdge(MekEdge* edge, int& count, double*& points, d
 
 void MekRIXUVTessStoreZor::GetEdge(MekEdge* edge, int count, const double* points, const double* parameters,
                                    MekTessPointOnEdgeCache* cache) {
-  if (!edge || !_Data || !_Settings || count < 1 || !points) return;
+  if (!edge || !_Data || !_Settings || count < 1 || !points || !parameters) return;
   const auto writeVertex = [this](MekVertex* vertex, const double* xyz) {
     MekRIXUVVertexWTData* vertexData = vertex ? _Data->GetVertexWTData(vertex) : nullptr;
     if (double* position = vertexData ? vertexData->GetVertexPosition_ForUpdate() : nullptr)
@@ -193,13 +198,19 @@ void MekRIXUVTessStoreZor::GetEdge(MekEdge* edge, int count, const double* point
   writeVertex(edge->GetEndVertex(), points + 3 * (count - 1));
   MekRIXUVEdgeWTData* edgeData = EdgeDataOf(*edge);
   if (!edgeData) return;
-  edgeData->Fill(count, parameters, points, cache, &_CacheFormat);
+  MekTessEdgeDataCache* held = edgeData->GetData();
+  if (held) held->Release();
+  // Fill fails on fresh working data only when memory is refused.
+  if (MekFailed(edgeData->Fill(count, parameters, points, cache, &_CacheFormat)) && !held) {
+    KeepFirstFailure(E_OUTOFMEMORY);
+    return;
+  }
   if (HasCache(*edge)) return;
   MekTessEdgeDataCache* made = edgeData->GetData();
   if (!made) return;
   MekTessellateParamCache key;
   _Settings->GetTessellateParamCache(key);
-  _EdgeAccess.AddToCache(key, _Settings->GetSoftwareConfiguration(), *made);
+  KeepFirstFailure(OutOfMemoryOnly(_EdgeAccess.AddToCache(key, _Settings->GetSoftwareConfiguration(), *made)));
   made->Release();
 }
 

@@ -11,7 +11,9 @@
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
+#include "platform/system/MekError.h"
 #include "platform/system/MekReports.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -451,4 +453,28 @@ TEST_F(BoxStore, WritesLocalRunsIntoTheWorkingData) {
   EXPECT_EQ(cachedFaces(), faces - 1);
   store->SetFaceKo();
   EXPECT_EQ(cachedFaces(), faces - 1);
+}
+
+// Memory refused anywhere in a run through the store reaches the caller: thrown by the mesher, or as the store's
+// status.
+TEST_F(BoxStore, PassesEveryRefusedAllocationOn) {
+  int refusals = 0;
+  for (long nth = 1;; ++nth) {
+    LayOut();
+    bool thrown = false;
+    MekStatus status = S_OK;
+    MekFailAllocation(nth);
+    try {
+      const auto store = MakeStore(3);
+      MeshThrough(*store, *_Faces[0], _Settings);
+      status = store->GetStatus();
+    } catch (const MekRIXNoMoreMemoryError&) {
+      thrown = true;
+    }
+    if (MekFailAllocation(0) != 0) break;
+    ++refusals;
+    EXPECT_TRUE(thrown || status == E_OUTOFMEMORY) << nth;
+    for (MekEdge* edge : _Sample._Body->GetEdges()) RemoveEdgeCache(*edge, Key(), 0);
+  }
+  EXPECT_GT(refusals, 10);
 }
