@@ -104,6 +104,34 @@ TEST_F(TessPolyBody, ACurveMapPairsTheEdgesVerticesWithTheCurvesEndsAndKeepsThem
   EXPECT_FALSE(curve);
 }
 
+// The keys of the attributes are taken when a map first needs them, each for its kind of cell.
+TEST_F(TessPolyBody, TakesTheKeyOfEachKindOfAttributeWhenAMapFirstNeedsIt) {
+  MekFace* face = _Cube._Body->GetFaces().front();
+  MekEdge* edge = _Cube._Body->GetEdges().front();
+  MekIPolySurface* surface = nullptr;
+  MekIPolyCurve* curve = nullptr;
+  MekMapOfEdgeToPolySurfaceVertexLine lines;
+  ASSERT_EQ(_Body->GetPolySurface(face, surface, &lines, nullptr, nullptr), S_OK);
+  surface->Release();
+  ASSERT_EQ(_Body->GetPolyCurve(edge, curve, nullptr), S_OK);
+  curve->Release();
+  EXPECT_EQ(_Body->GetFaceAttributeKey(), 0);
+  EXPECT_EQ(_Body->GetEdgeAttributeKey(), 0);
+  EXPECT_EQ(CountAttributes(), 0);
+
+  MekMapOfVertexToPolyCurveVertex curveVertices;
+  ASSERT_EQ(_Body->GetPolyCurve(edge, curve, &curveVertices, nullptr), S_OK);
+  curve->Release();
+  EXPECT_EQ(_Body->GetFaceAttributeKey(), 0);
+  EXPECT_NE(_Body->GetEdgeAttributeKey(), 0);
+  MekMapOfVertexToPolySurfaceVertex surfaceVertices;
+  ASSERT_EQ(_Body->GetPolySurface(face, surface, nullptr, &surfaceVertices, nullptr), S_OK);
+  surface->Release();
+  EXPECT_NE(_Body->GetFaceAttributeKey(), 0);
+  EXPECT_NE(_Body->GetFaceAttributeKey(), _Body->GetEdgeAttributeKey());
+  EXPECT_EQ(CountAttributes(), 2);
+}
+
 TEST_F(TessPolyBody, ASurfaceMapGivesTheSameSurfaceVerticesEachTimeAtTheEndsOfTheLines) {
   for (MekFace* face : _Cube._Body->GetFaces()) {
     MekMapOfVertexToPolySurfaceVertex first, second;
