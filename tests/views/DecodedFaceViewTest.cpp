@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "samples/BuiltInBodies.h"
@@ -313,6 +314,22 @@ TEST_F(DecodedFaceViews, ARecordThatDoesNotFitItsFaceFailsUntilTheNextLoad) {
     ASSERT_EQ(load(*first, *first), S_OK);
     EXPECT_EQ(view->GetTriangles(t, b, i, true, corners, inMeshOrder, owns), S_OK);
   }
+  // A fresh view whose build runs out of memory at any of its steps does not try again once memory comes back.
+  int refused = 0;
+  for (long nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    view = std::make_unique<MekRIXUVFaceMeshBuffers2Impl>(&first->_Face->_Topology, _Pool);
+    ASSERT_EQ(load(*first, *first), S_OK);
+    MekFailAllocation(nth);
+    const MekStatus built = view->EnsureConnectivity();
+    MekFailAllocation(0);
+    if (built == S_OK) break;
+    ++refused;
+    EXPECT_TRUE(MekFailed(built));
+    EXPECT_TRUE(MekFailed(view->EnsureConnectivity()));
+    EXPECT_TRUE(MekFailed(view->GetTriangles(t, b, i, true, corners, inMeshOrder, owns)));
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(DecodedFaceViews, WhatTheRecordDoesNotHoldIsRefused) {
