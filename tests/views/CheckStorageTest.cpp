@@ -96,6 +96,8 @@ class Tampered final : public MekRIXUVFaceMeshBuffersItf2 {
   unsigned _ExtraTriangles = 0;
   unsigned _FewerEdges = 0;
   int _BoundaryShift = 0;
+  // No boundary group comes, so only the counts of the triangles tell the shift.
+  bool _NoBoundaryNormals = false;
 
   MekStatus GetFaceEdgesIterator(MekRIXUVFaceEdgesIter2*& iterator) override {
     iterator = nullptr;
@@ -139,8 +141,8 @@ class Tampered final : public MekRIXUVFaceMeshBuffersItf2 {
                        bool wbu, unsigned& nbu, const double*& bu, bool wic, unsigned& nic, const double*& ic, bool win,
                        unsigned& nin, const double*& in, bool wiu, unsigned& niu, const double*& iu,
                        bool& owns) const override {
-    return _View.GetBuffers(r, wbc, nbc, bc, wbn, nbn, bn, wbu, nbu, bu, wic, nic, ic, win, nin, in, wiu, niu, iu,
-                            owns);
+    return _View.GetBuffers(r, wbc, nbc, bc, wbn && !_NoBoundaryNormals, nbn, bn, wbu, nbu, bu, wic, nic, ic, win, nin,
+                            in, wiu, niu, iu, owns);
   }
   MekStatus GetTessIterators(MekRIXTessellatePointIter*&, MekRIXTessellateTrianIter*&,
                              MekRIXTessellateFaceEdgeIter*&) override {
@@ -180,6 +182,11 @@ TEST_F(CheckStorages, AViewWhosePartsDisagreeIsRefused) {
       {"more curve buffers than edges", [](Tampered& view) { view._FewerEdges = 1; }},
       {"more triangles than counted", [](Tampered& view) { view._ExtraTriangles = 1; }},
       {"boundary and inner counts beside the point count", [](Tampered& view) { view._BoundaryShift = 1; }},
+      {"the same without a boundary group",
+       [](Tampered& view) {
+         view._BoundaryShift = 1;
+         view._NoBoundaryNormals = true;
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row._Name);
