@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@
 #include "tests/support/TraceCapture.h"
 #include "tests/support/codec/CapturedFaces.h"
 #include "tests/support/codec/FaceRoundTrip.h"
+#include "tests/support/codec/SpecialFaces.h"
 
 namespace {
 
@@ -372,6 +374,38 @@ TEST_F(DecodedFaceViews, WhatTheRecordDoesNotHoldIsRefused) {
     }
   }
   EXPECT_TRUE(withInner && withoutInner);
+}
+
+// A seam: its block describes the loop, in which the seam edge comes twice, and lists every edge once. The view asks
+// the boundary for each edge once too, so that its records pair with the boundary's edges.
+TEST(DecodedSeamFaces, ListTheSeamOnceAndReadBackAsTheCodecDecodesThem) {
+  MekRIXUVFaceCacheMemPool* pool = new MekRIXUVFaceCacheMemPool;
+  for (const auto& version : {kFirst, kLatest}) {
+    SCOPED_TRACE(version.GetValue());
+    const auto seam = MakeCylinderSide(true);
+    const auto trip = RunFaceRoundTrip(seam->_Mesh, seam->_Fetcher, seam->_Topology, version);
+    ASSERT_TRUE(trip->Succeeded());
+    MekRIXUVEdgeBreakerData block(trip->_Read._EdgeBreaker);
+    ASSERT_GT(block.GetNbLoopWords(), 0u);
+    MekRIXUVFaceMeshBuffers2Impl view(&seam->_Topology, pool);
+    ASSERT_EQ(view.Load(seam->_Face, version, trip->_Blob.data(), static_cast<unsigned>(trip->_Blob.size())), S_OK);
+    MekRIXUVFaceEdgesIter2* edges = nullptr;
+    ASSERT_EQ(view.GetFaceEdgesIterator(edges), S_OK);
+    EXPECT_EQ(edges->GetNbEdges(), trip->_Read._Records.GetCount());
+    delete edges;
+    unsigned t = 0, b = 0, i = 0;
+    const unsigned* corners = nullptr;
+    bool inMeshOrder = false, owns = true;
+    ASSERT_EQ(view.GetTriangles(t, b, i, true, corners, inMeshOrder, owns), S_OK);
+    const TestFaceMesh& reference = trip->_Decoded->_Mesh;
+    ASSERT_EQ(t, reference.GetNbTriangles());
+    for (unsigned k = 0; k < t; ++k)
+      ASSERT_EQ((std::array{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]}), reference._Triangles[k]);
+    MekRIXUVFaceMeshCheckStorage storage;
+    ASSERT_EQ(storage.FillFromBuffers(seam->_Face, view), S_OK);
+    EXPECT_TRUE(MekRIXUVFaceMeshDecompressor2::CompareFaceMeshes(seam->_Mesh, storage));
+  }
+  pool->Release();
 }
 
 }  // namespace
