@@ -450,32 +450,47 @@ TEST(ClassicCacheAccesses, AFailingSubdivisionEndsTheSubdivisionsButNotTheFace) 
   EXPECT_GT(partial, 0) << "some failure falls among the subdivisions";
 }
 
-// Triangles go in following the surface, whatever the face's orientation; the classic view says whether that follows
-// the face, and turned by it the triangles follow the face as the mesh gives them.
+// Triangles go in following the surface, whatever the face's orientation, through the classic face access and through
+// the UV face access under the classic form, whose compression check then reads them back; the classic view says
+// whether that follows the face, and turned by it the triangles follow the face as the mesh gives them.
 TEST(ClassicCacheAccesses, TrianglesReadBackFollowTheFaceForBothOrientations) {
-  for (const short orientation : {1, -1}) {
-    const auto face = SmallFace(orientation);
-    const TestFaceMesh& mesh = face->_Mesh;
-    MekTessFaceCacheAccess access;
-    access.SetCell(*face->_Planar._Face);
-    ASSERT_EQ(access.AddToCache(kKey, nullptr, face->_Fetcher, mesh), S_OK);
-    MekRIXUVFaceMeshBuffersItf* read = nullptr;
-    ASSERT_EQ(access.GetBuffersFromCache(kKey, nullptr, read), S_OK);
-    const std::unique_ptr<MekRIXUVFaceMeshBuffersItf> buffers(read);
-    unsigned t = 0, b = 0, i = 0;
-    const unsigned* corners = nullptr;
-    bool inMeshOrder = false, owns = false;
-    ASSERT_EQ(buffers->GetTriangles(t, b, i, true, corners, inMeshOrder, owns), S_OK);
-    ASSERT_EQ(t, mesh.GetNbTriangles());
-    EXPECT_EQ(inMeshOrder, orientation == 1);
-    for (unsigned k = 0; k < t; ++k) {
-      std::array<unsigned, 3> got{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
-      if (!inMeshOrder) std::swap(got[1], got[2]);
-      std::array<unsigned, 3> asFace{};
-      ASSERT_EQ(mesh.GetOrientedTriangleCorners(1, k, asFace[0], asFace[1], asFace[2]), S_OK);
-      EXPECT_EQ(got, asFace) << "orientation " << orientation << ", triangle " << k;
+  const CacheDebugOptions options(1, 1);
+  const MekRIXUVParam uvKey(0.01, 2, 1, 1);
+  for (const bool throughUV : {false, true})
+    for (const short orientation : {1, -1}) {
+      const std::string name =
+          std::string(throughUV ? "UV access" : "classic access") + ", orientation " + std::to_string(orientation);
+      const auto face = SmallFace(orientation);
+      const TestFaceMesh& mesh = face->_Mesh;
+      // The views read the topology of the access that made them, which therefore outlives them.
+      MekRIXUVFaceCacheAccess uv;
+      MekTessFaceCacheAccess classic;
+      uv.SetCell(*face->_Planar._Face);
+      classic.SetCell(*face->_Planar._Face);
+      MekRIXUVFaceMeshBuffersItf* read = nullptr;
+      const TraceCapture trace;
+      if (throughUV) {
+        ASSERT_EQ(uv.AddToCache(uvKey, nullptr, face->_Fetcher, mesh), S_OK) << name << ": " << trace.Text();
+        ASSERT_EQ(uv.GetBuffersFromCache(uvKey, nullptr, read), S_OK) << name;
+      } else {
+        ASSERT_EQ(classic.AddToCache(kKey, nullptr, face->_Fetcher, mesh), S_OK) << name;
+        ASSERT_EQ(classic.GetBuffersFromCache(kKey, nullptr, read), S_OK) << name;
+      }
+      const std::unique_ptr<MekRIXUVFaceMeshBuffersItf> buffers(read);
+      unsigned t = 0, b = 0, i = 0;
+      const unsigned* corners = nullptr;
+      bool inMeshOrder = false, owns = false;
+      ASSERT_EQ(buffers->GetTriangles(t, b, i, true, corners, inMeshOrder, owns), S_OK) << name;
+      ASSERT_EQ(t, mesh.GetNbTriangles()) << name;
+      EXPECT_EQ(inMeshOrder, orientation == 1) << name;
+      for (unsigned k = 0; k < t; ++k) {
+        std::array<unsigned, 3> got{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+        if (!inMeshOrder) std::swap(got[1], got[2]);
+        std::array<unsigned, 3> asFace{};
+        ASSERT_EQ(mesh.GetOrientedTriangleCorners(1, k, asFace[0], asFace[1], asFace[2]), S_OK);
+        EXPECT_EQ(got, asFace) << name << ", triangle " << k;
+      }
     }
-  }
 }
 
 namespace {
