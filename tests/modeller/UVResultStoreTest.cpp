@@ -21,6 +21,7 @@
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
+#include "tessellation/core/MekTessModes.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/modeller/MekRIXModellerSwitches.h"
@@ -137,6 +138,34 @@ class BoxStore : public testing::Test {
   std::vector<MekFace*> _Faces;
 };
 
+// A classic edge cache of n points along x, Ws evenly from 0 to 1, filed on the edge in the access's mode.
+void FileEdgeCache(MekEdge& edge, const MekTessellateParamCache& key, int n, int geomVisu) {
+  MekRef<MekTessEdgeDataCache> cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
+  MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(n, true);
+  double* ws = buffers->GetVertexWBuffer_ForUpdate();
+  double* xyz = buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate();
+  for (int i = 0; i < n; ++i) {
+    ws[i] = n > 1 ? static_cast<double>(i) / (n - 1) : 0.0;
+    xyz[3 * i] = i;
+  }
+  MekTessEdgeCacheAccess access;
+  access.SetGeomVisu(geomVisu);
+  access.SetCell(edge);
+  ASSERT_FALSE(MekFailed(access.AddToCache(key, nullptr, *cache)));
+}
+
+// The points of an edge data cache, in its combined buffers or its own records.
+int PointsOf(const MekTessEdgeDataCache& cache) {
+  return cache._PolyBuffers ? cache._PolyBuffers->GetNbVertices() : cache.GetNbPoints();
+}
+
+void RemoveEdgeCache(MekEdge& edge, const MekTessellateParamCache& key, int geomVisu) {
+  MekTessEdgeCacheAccess access;
+  access.SetGeomVisu(geomVisu);
+  access.SetCell(edge);
+  access.RemoveFromCache(key, nullptr);
+}
+
 }  // namespace
 
 TEST_F(BoxStore, AnswersTheMesherFromItsFilteredModes) {
@@ -226,6 +255,15 @@ TEST_F(BoxStore, SnapsSidesToTheEdgesCachedParameters) {
   }
 }
 
+// Without data of its own in the working data, the edge's cached mesh on the cell gives the parameters.
+TEST_F(BoxStore, SnapsSidesToTheMeshCachedOnTheEdge) {
+  FileEdgeCache(*_Edge, Key(), 3, 0);
+  EdgeData().Init(0.0, 2.0);
+  StoreSides({Known({0.0, 0.96, 2.0})});
+  EXPECT_EQ(LocalParams(0), (std::vector<double>{0.0, 0.5, 1.0}));
+  RemoveEdgeCache(*_Edge, Key(), 0);
+}
+
 TEST_F(BoxStore, ReportsSidesOfDifferentCountsAndChangesNothing) {
   const TraceCapture trace;
   EdgeData().Init(0.0, 1.0);
@@ -268,38 +306,6 @@ TEST_F(BoxStore, StoresNoEdgeThatTheRunOnlyMet) {
   EXPECT_STREQ(MekGetReports().firstText, "ExpressionCheck:iEdge && iEdgeIter");
   MekClearReports();
 }
-
-namespace {
-
-// A classic edge cache of n points along x, Ws evenly from 0 to 1, filed on the edge in the access's mode.
-void FileEdgeCache(MekEdge& edge, const MekTessellateParamCache& key, int n, int geomVisu) {
-  MekRef<MekTessEdgeDataCache> cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
-  MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(n, true);
-  double* ws = buffers->GetVertexWBuffer_ForUpdate();
-  double* xyz = buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate();
-  for (int i = 0; i < n; ++i) {
-    ws[i] = n > 1 ? static_cast<double>(i) / (n - 1) : 0.0;
-    xyz[3 * i] = i;
-  }
-  MekTessEdgeCacheAccess access;
-  access.SetGeomVisu(geomVisu);
-  access.SetCell(edge);
-  ASSERT_FALSE(MekFailed(access.AddToCache(key, nullptr, *cache)));
-}
-
-// The points of an edge data cache, in its combined buffers or its own records.
-int PointsOf(const MekTessEdgeDataCache& cache) {
-  return cache._PolyBuffers ? cache._PolyBuffers->GetNbVertices() : cache.GetNbPoints();
-}
-
-void RemoveEdgeCache(MekEdge& edge, const MekTessellateParamCache& key, int geomVisu) {
-  MekTessEdgeCacheAccess access;
-  access.SetGeomVisu(geomVisu);
-  access.SetCell(edge);
-  access.RemoveFromCache(key, nullptr);
-}
-
-}  // namespace
 
 // A cached edge is offered to the mesher in the store's own arrays, from the container in the display layout and
 // through the reader otherwise; the working data are filled once and hand out their own chain.
@@ -391,10 +397,12 @@ TEST_F(BoxStore, ReportsAFaceThatTheWorkingDataLack) {
 namespace {
 
 // Meshes one face with its edges in a local run through the store, as a face run of the tessellator does.
-MekTessDiagnostic MeshThrough(MekRIXUVTessStoreZor& store, MekFace& face, const MekRIXZorSettings& settings) {
+MekTessDiagnostic MeshThrough(MekRIXUVTessStoreZor& store, MekFace& face, const MekRIXZorSettings& settings,
+                              int doctor = 0) {
   MekTessSettings::TemporaryActiveNewModeWithVersionning();
   MekTessSettings tessSettings = settings.GetTessSettings();
   tessSettings.SetTypeSortie(0);
+  if (doctor) tessSettings.SetDoctor(doctor);
   MekTessellate tessellate(nullptr, tessSettings, settings.GetSoftwareConfiguration(), "Tessellation");
   tessellate.AddFace(&face);
   for (const auto [domain, location] : face.GetBoundaries())
@@ -477,4 +485,63 @@ TEST_F(BoxStore, PassesEveryRefusedAllocationOn) {
     for (MekEdge* edge : _Sample._Body->GetEdges()) RemoveEdgeCache(*edge, Key(), 0);
   }
   EXPECT_GT(refusals, 10);
+}
+
+// The display layout keeps single precision; the switch sends a store in geometric visualisation to the usual layout.
+TEST_F(BoxStore, StoresTheDisplayLayoutUnlessSwitchedOff) {
+  struct Case {
+    int geomVisu;
+    bool switched;
+    bool doublePrecision;
+  };
+  for (const Case& c : {Case{0, false, true}, Case{1, false, false}, Case{1, true, true}}) {
+    const ScopedValue off(MekRIXModellerSwitches::DoNotStoreDataForGeomVisu, c.switched);
+    LayOut();
+    const auto store = MakeStore(3, 1, c.geomVisu);
+    ASSERT_EQ(MeshThrough(*store, *_Faces[0], _Settings), MekTessDiagnosticDone);
+    MekTessFaceDataCache* cache = _Data->GetFaceWTData(_Faces[0])->GetData();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_NE(cache->_PolyBuffers.Get(), nullptr);
+    EXPECT_EQ(cache->_PolyBuffers->IsDoublePrecision(), c.doublePrecision) << c.geomVisu << " " << c.switched;
+    cache->Release();
+    for (MekEdge* edge : _Sample._Body->GetEdges()) RemoveEdgeCache(*edge, Key(), c.geomVisu);
+  }
+}
+
+// Sampled edges keep the store's precision.
+TEST_F(BoxStore, KeepsSampledEdgesInTheStoresPrecision) {
+  for (const int format : {0, 1}) {
+    LayOut();
+    const auto store = MakeStore(3, format);
+    const double params[] = {1.0, 2.0}, points[6] = {0, 0, 0, 1, 0, 0};
+    store->GetEdge(_Edge, 2, points, params, nullptr);
+    MekTessEdgeDataCache* filled = EdgeData().GetData();
+    ASSERT_NE(filled, nullptr);
+    ASSERT_NE(filled->_PolyBuffers.Get(), nullptr);
+    EXPECT_EQ(filled->_PolyBuffers->IsDoublePrecision(), format == 1);
+    filled->Release();
+    RemoveEdgeCache(*_Edge, Key(), 0);
+  }
+}
+
+// Under the switch the mesher must deliver isolated triangles only, which the tessellators ask it for.
+TEST(UVResultStore, ReportsStripsAndFansUnderTheSwitch) {
+  SampleBody cylinder = MakeBuiltInBody("cylinder");
+  const MekTessellateParam parameter(nullptr, cylinder._Sag);
+  MekRIXZorSettings settings(parameter, cylinder._Factory.get());
+  const ScopedValue rich(MekRIXModellerSwitches::UseMeshRichItf, true);
+  for (const int doctor : {0, static_cast<int>(kDoctorTrianglesOnly)}) {
+    MekRIXUVWTData data;
+    LayOutUVWorkingData(*cylinder._Body, data);
+    MekRIXUVTessStoreZor store(&settings, 3, &data, 1, 0);
+    MekClearReports();
+    for (MekFace* face : cylinder._Body->GetFaces()) MeshThrough(store, *face, settings, doctor);
+    if (doctor == 0) {
+      EXPECT_GT(MekGetReports().checkFailures, 0);
+      EXPECT_STREQ(MekGetReports().firstText, "ExpressionCheck:iNbStrips == 0 && iNbFans == 0");
+    } else {
+      EXPECT_EQ(MekGetReports().Count(), 0) << MekGetReports().firstText;
+    }
+    MekClearReports();
+  }
 }
