@@ -58,10 +58,11 @@ UvPolygon Subdivided(const UvPolygon& polygon, std::mt19937& random) {
   return points;
 }
 
-// A column between the iso lines u = 0 and u = 1, with a grid node on each side at each whole v.
-MekTessContour* AddColumn(PlaneFace& face, int rows, MekIsoParameter direction) {
+// A column between the iso lines u = 0 and u = 1, with a grid node on each side at each whole v; the node at v = 2
+// on the right side may be raised.
+MekTessContour* AddColumn(PlaneFace& face, int rows, MekIsoParameter direction, double raise = 0) {
   UvPolygon corners;
-  for (int row = 0; row <= rows; ++row) corners.emplace_back(1, row);
+  for (int row = 0; row <= rows; ++row) corners.emplace_back(1, row + (row == 2 ? raise : 0));
   for (int row = rows; row >= 0; --row) corners.emplace_back(0, row);
   if (direction == MekIsoParamV)
     for (MekMathPoint2D& corner : corners) corner = {corner[1], -corner[0]};
@@ -301,6 +302,42 @@ TEST_F(OldLevelTest, TheFirstSliceOfAColumnIsAStripOfItsOwnInTheFirstGeneration)
     EXPECT_TRUE(Tiles(face, 5)) << direction;
     EXPECT_EQ(CountContours(face, ContourQuad), 5) << direction;
     EXPECT_EQ(CountGroups(face, direction == MekIsoParamU ? AssContStripU : AssContStripV), 2) << direction;
+  }
+}
+
+// The sweep gives up on this flat polygon and leaves it an inner bar for its entry. The newest behaviour enters ear
+// cutting again at the bar before an iso line, and the cutting goes through; from the inner bar it would leave a piece.
+TEST_F(OldLevelTest, EarCuttingAfterTheSweepStartsAtTheBarBeforeAnIsoLine) {
+  const UvPolygon flat = {{3, 0.003}, {5, 0.006}, {3, 0.008}, {2, 0.006}, {1, 0.008},
+                          {0, 0.006}, {0, 0.004}, {0, 0},     {2, 0.004}, {2, 0.003}};
+  for (const bool marksAxes : {false, true}) {
+    PlaneFace face;
+    MekTessContour* contour = face.AddDomain(flat);
+    if (marksAxes) MarkBarsAlongAxes(*contour);
+    face.AddEdgeContours();
+    Triangulate(face, MekIsoParamU);
+    EXPECT_TRUE(Tiles(face, AreaOf(flat))) << marksAxes;
+  }
+}
+
+// A grid node on one side is raised, so that a slice is cut off obliquely below it. Older configurations give the
+// rest a bar of the grid across the cut, so the slice above it goes on in the strip that follows; the newest
+// behaviour gives it an inner bar, and that slice starts a strip of its own.
+TEST_F(OldLevelTest, AnObliqueCutLeavesTheRestABarOfTheGridInOlderConfigurations) {
+  for (const auto& [level, strips] : {std::pair{MekRIXVersionLevel_Tess_0001, 3}, {0, 4}}) {
+    if (level)
+      UseLevel(level);
+    else
+      EnterRegime(Regime::kNoConfiguration);
+    for (const MekIsoParameter direction : kDirections) {
+      PlaneFace face;
+      AddColumn(face, 5, direction, 0.4);
+      Triangulate(face, direction);
+      EXPECT_TRUE(Tiles(face, 5)) << level << ", " << direction;
+      EXPECT_EQ(CountContours(face, ContourQuad), 5) << level << ", " << direction;
+      EXPECT_EQ(CountGroups(face, direction == MekIsoParamU ? AssContStripU : AssContStripV), strips)
+          << level << ", " << direction;
+    }
   }
 }
 
