@@ -100,8 +100,14 @@ TEST_P(IsoCutTest, AStretchWithoutLengthIsMarked) {
   // Collapsing it would pinch the face, so it stays.
   const MekTessContour& tooth = *domain->GetAssCont()->GetContourDeb();
   EXPECT_EQ(tooth.NbBarre(), 3);
-  EXPECT_EQ(tooth.GetBarre()->GetBarreSuiv()->GetType(),
-            GetParam() == Regime::kConfigured ? BarreDegenerate : BarreDegenerateFictitious);
+  const MekTessBarre& marked = *tooth.GetBarre()->GetBarreSuiv();
+  EXPECT_EQ(marked.GetType(), GetParam() == Regime::kConfigured ? BarreDegenerate : BarreDegenerateFictitious);
+  // Its ends meet in space where the survivor of the two lies. They are of one type, and the choice by type keeps the
+  // crossing met later, the upper one.
+  const MekTessPoint *start = marked.GetPoint1(), *end = marked.GetPoint2();
+  const double upper = std::max(start->GetUv()[1], end->GetUv()[1]);
+  EXPECT_GT(upper, 6);
+  for (const MekTessPoint* point : {start, end}) EXPECT_EQ(point->GetXyz()[1], upper);
 }
 
 TEST_P(IsoCutTest, InnerContoursThatTheLineMissesGoToTheirCell) {
@@ -394,6 +400,22 @@ TEST_P(IsoCutTest, TheSamplesOfTheLineBecomeItsInnerPoints) {
   EXPECT_EQ(face.FindPoint({5, 7})->GetType(), PointInner);
   EXPECT_EQ(face.FindBar({5, 4}, {5, 7})->GetType(), BarreIsoU);
   for (const MekTessPoint* point : face.Points()) EXPECT_LT(point->GetType(), MarkerNew);
+}
+
+// A sample of the line that lies off the grid and too near the boundary for the measures of the cut is dropped
+// once the bars are made, at both ends of the line; one a little farther in stays.
+TEST_P(IsoCutTest, ASampleNearTheBoundaryIsDropped) {
+  for (const auto& [gap, stays] : {std::pair{0.0011, false}, {0.0101, true}}) {
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain(kSquare);
+    face.AddEdgeContours();
+    SampledLine line(face, {gap, 5, 10 - gap});
+    Cut(face, domain, MekIsoParamU, {}, MekTessContour::kIsoCutDone, &line);
+    ASSERT_TRUE(IsSound(face));
+    EXPECT_EQ(face.FindPoint({5, gap}) != nullptr, stays) << gap;
+    EXPECT_EQ(face.FindPoint({5, 10 - gap}) != nullptr, stays) << gap;
+    EXPECT_NE(face.FindPoint({5, 5}), nullptr);
+  }
 }
 
 // The first step from the starting crossing has no length in space: its sample goes, and both work contours say that
