@@ -20,11 +20,14 @@
 #include "platform/system/MekUnicodeString.h"
 #include "platform/topology/MekBody.h"
 #include "samples/BuiltInBodies.h"
+#include "samples/PolyhedralCube.h"
 #include "tessellation/body/MekMapOfCellToPolyCell.h"
+#include "tessellation/body/MekRIXTessPolyBody.h"
 #include "tessellation/body/MekTessBodyBuilder.h"
 #include "tessellation/body/MekTessBodyStream.h"
 #include "tessellation/body/MekTessPolyBodyBuilder.h"
 #include "tessellation/body/MekTessPolyBodyStreamer.h"
+#include "tessellation/cache/MekTessellateParam.h"
 #include "tests/support/AllocationWatch.h"
 #include "tests/support/TessParams.h"
 
@@ -133,6 +136,24 @@ TEST(PolyBodyStream, WithoutARecordTheStreamHoldsTheTessellatedBodyAndAZeroFlagA
   EXPECT_EQ(read.body->GetEdges().size(), 12u);
   EXPECT_EQ(read.body->GetVertices().size(), 8u);
   EXPECT_EQ(read.left, 0u);
+}
+
+// The body over polyhedral topology has no token of its own: its stream reads back as a tessellated body on the
+// cleared token, whose faces have no caches, so the rebuild fails and the poly body read has no face.
+TEST(PolyBodyStream, APolyBodyOverPolyhedralCellsReadsBackAsAFailedRebuild) {
+  SampleBody cube = MakePolyhedralCube(2);
+  const auto tess =
+      MekRef<MekHZKTessBody>::Adopt(new MekRIXTessPolyBody(cube._Body, MekTessellateParam{nullptr, 0.01}, 0, 0, 0));
+  ASSERT_TRUE(tess->GetTessToken().IsCleared());
+  MekPolyBody* built = nullptr;
+  EXPECT_EQ(MekTessPolyBodyBuilder(*tess).Run(built, nullptr, 7), S_OK);
+  const auto poly = MekRef<MekPolyBody>::Adopt(built);
+  ASSERT_EQ(poly->GetFaces().size(), 6u);
+
+  const ReadBack read = Read(Written(*poly, nullptr, kBodyTagLevel), kBodyTagLevel, nullptr);
+  EXPECT_EQ(read.result, E_FAIL);
+  ASSERT_TRUE(read.body);
+  EXPECT_TRUE(read.body->GetFaces().empty());
 }
 
 TEST(PolyBodyStream, TheTablesCarryTheFaceOfSurfaceVertexLinesAndSurfaceVerticesAndZeroForTheOthers) {
