@@ -26,15 +26,19 @@ using Triangle = std::array<unsigned, 3>;
 // Hand-made meshes for the exact cases: points with a position, a UV and a normal, and lists of point numbers.
 class Points final : public MekRIXTessPointIter {
  public:
-  explicit Points(int count) : _Normal(0, 0, 1) {
-    for (int k = 0; k < count; ++k) _Rows.push_back({1.0 * k, 2.0 * k, 0.5, 0.1 * k, 0.2 * k});
+  // Point k has the normal (k / 100, 0, 1), so that a normal taken from another point shows.
+  explicit Points(int count) {
+    for (int k = 0; k < count; ++k) {
+      _Rows.push_back({1.0 * k, 2.0 * k, 0.5, 0.1 * k, 0.2 * k});
+      _Normals.emplace_back(0.01 * k, 0, 1);
+    }
   }
   int GetNbPoint() const override { return static_cast<int>(_Rows.size()); }
   int GetPointNu() const override { return IsExhausted() ? 0 : _At; }
   const double* GetPointXyz() const override { return IsExhausted() ? nullptr : _Rows[_At].data(); }
   const double* GetPointUv() const override { return IsExhausted() ? nullptr : _Rows[_At].data() + 3; }
   bool GetPointNor(const MekMathVector*& normal) const override {
-    normal = IsExhausted() ? nullptr : &_Normal;
+    normal = IsExhausted() ? nullptr : &_Normals[static_cast<std::size_t>(_At)];
     return normal != nullptr;
   }
   void GetPointXyzAll(float positions[][3]) const override {
@@ -42,7 +46,8 @@ class Points final : public MekRIXTessPointIter {
       for (int a = 0; a < 3; ++a) positions[k][a] = static_cast<float>(_Rows[k][a]);
   }
   void GetPointNorAll(float normals[][3]) const override {
-    for (std::size_t k = 0; k < _Rows.size(); ++k) normals[k][0] = normals[k][1] = 0, normals[k][2] = 1;
+    for (std::size_t k = 0; k < _Rows.size(); ++k)
+      for (int a = 0; a < 3; ++a) normals[k][a] = static_cast<float>(_Normals[k][a]);
   }
   void GetPointUvAll(float parameters[][2]) const override {
     for (std::size_t k = 0; k < _Rows.size(); ++k) parameters[k][0] = parameters[k][1] = 0;
@@ -53,7 +58,7 @@ class Points final : public MekRIXTessPointIter {
 
  private:
   std::vector<std::array<double, 5>> _Rows;
-  MekMathVector _Normal;
+  std::vector<MekMathVector> _Normals;
   int _At = 0;
 };
 
@@ -348,6 +353,11 @@ TEST_F(FaceStore, PrecisionAndNormalsFollowTheFormAndTheFormat) {
     ASSERT_EQ(face.GetDataGeometry(true, n, positions, true, normals, normalArray, true, uvCount, uvs, owned), S_OK);
     EXPECT_EQ(n, 4u);
     EXPECT_EQ(normals, c.planar ? 1u : 4u);
+    // A planar face keeps the first point's normal; the others keep their own, point 1's in the second row.
+    EXPECT_EQ(normalArray[0], 0.0);
+    if (!c.planar) {
+      EXPECT_FLOAT_EQ(static_cast<float>(std::abs(normalArray[3])), 0.01f);
+    }
     EXPECT_EQ(positions[10], 6.0);
     EXPECT_NEAR(uvs[7], 0.6, 1e-7);
   }
