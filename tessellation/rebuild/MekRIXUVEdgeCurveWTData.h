@@ -61,6 +61,10 @@ class MekRIXUVEdgeCurveWTData {
   void GetVertices(MekRawCollint& vertices) const { vertices = _MeshVertices; }
   int GetNbLocalParams() const { return _LocalParams.Size(); }
   int GetNbMeshVertices() const { return _MeshVertices.Size(); }
+  // The face-mesh vertices that the face's rebuild walks along this use, in the edge's storage order: the curve
+  // mesh's when the face is rebuilt from its cached mesh and has one, else the use's mesh vertices, else the line of
+  // the edge's tag in the face's poly buffers. Empty when there is none of them; a single vertex comes twice.
+  MekStatus GetRebuildVertices(MekRawCollint& vertices) const;
 
   // Takes the array over, freeing the previous one.
   void SetParams(MekRIXUVArray<double> params, unsigned count) {
@@ -78,6 +82,8 @@ class MekRIXUVEdgeCurveWTData {
   MekStatus CheckParams();
 
  private:
+  MekStatus TakeRebuildVertices(MekRawCollint& vertices) const;
+
   MekRIXUVEdgeWTData* _EdgeData = nullptr;
   MekRIXUVFaceWTData* _FaceData = nullptr;
   std::unique_ptr<MekRIXUVFaceMeshCurveBuffersItf> _CurveMesh;

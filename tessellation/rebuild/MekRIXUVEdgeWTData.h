@@ -9,6 +9,7 @@
 #include "platform/system/MekStatus.h"
 #include "platform/topology/MekTopologyLists.h"
 #include "tessellation/rebuild/MekRIXUVArrays.h"
+#include "tessellation/rebuild/MekTessParamMerge.h"
 #include "tessellation/views/MekRIXUVEdgeMeshBuffersItf.h"
 
 class MekEdge;
@@ -127,13 +128,16 @@ class MekRIXUVEdgeWTData {
   // Replaces the data cache by the polyline at the global parameters: the end vertices' points at the ends and the
   // curve between. E_FAIL without the edge, its vertices or its curve, without parameters or memory.
   MekStatus FinishTessellation();
-  // Merges the parameters of every use into one list, inserting what a use has and the list lacks; see the source.
+  // Merges the parameters of every use into one list, inserting what a use has and the list lacks, and adds to each
+  // face the delta vertices its rebuild inserts on this edge; see MekTessParamMerge. The first form keeps a workspace
+  // of its own; the builders give theirs and the texts of their family.
   MekStatus ComputeEdgeDelta(int& count);
+  MekStatus ComputeEdgeDelta(int& count, MekRawColldouble& values, MekPolyIntDoublyLinkedList& order,
+                             const MekTessMergeMessages& messages);
   // The delta count, computing it when the uses disagree on their counts; the delta cells go to the end of the list.
   MekStatus GetDeltaStatus(int& status, MekListPtrMekCell* cells);
 
  private:
-  class Merge;
   void KeepChain(const MekTessPointOnEdgeCache* chain);
   void FreeChain();
 

@@ -81,8 +81,15 @@ TEST_F(EdgeMerge, InsertsWhatAUseHasAndCountsTheSplitsOfEveryFace) {
     auto* second = new MekRIXUVEdgeCurveWTData;
     first->SetFaceWTData(&finer);
     second->SetFaceWTData(&coarser);
-    for (const double t : {0.0, 0.25, 0.5, 1.0}) first->SetVertexLocalParam(first->GetNbLocalParams() + 1, t);
-    for (const double t : {0.0, 0.5, 1.0}) second->SetVertexLocalParam(second->GetNbLocalParams() + 1, t);
+    int vertices = 0;
+    for (const double t : {0.0, 0.25, 0.5, 1.0}) {
+      first->SetVertexLocalParam(first->GetNbLocalParams() + 1, t);
+      first->AppendMeshVertex(first->GetNbLocalParams(), vertices);
+    }
+    for (const double t : {0.0, 0.5, 1.0}) {
+      second->SetVertexLocalParam(second->GetNbLocalParams() + 1, t);
+      second->AppendMeshVertex(second->GetNbLocalParams(), vertices);
+    }
     edge.AddCurveWTData(first);
     edge.AddCurveWTData(second);
     finer.InitCurvesWTData(1);
@@ -121,15 +128,21 @@ TEST_F(EdgeMerge, KeepsTheOrderOfManyInsertionsFromSeveralUses) {
   EXPECT_EQ(_Faces[1]->GetNbSplits(), 2u);
 }
 
-// A use that has no parameters at all is skipped by the walk, and its face must add all but the edge's two ends.
+// A use that has no parameters is skipped by the walk. Its face adds what its rebuild inserts: every merged point but
+// the two ends when the use has its two end vertices, nothing when it has no points at all.
 TEST_F(EdgeMerge, AUseWithoutParametersCountsAsItsTwoEnds) {
   _Edge.SetParams(ArrayOf({0, 0.5, 1}), 3);
   AddUse({0, 0.25, 0.5, 1});
   const MekRIXUVFaceWTData& bare = AddUse({});
+  MekRIXUVFaceWTData& ends = AddUse({});
+  int vertices = 0;
+  ends.GetCrvWTData(1)->AppendMeshVertex(7, vertices);
+  ends.GetCrvWTData(1)->AppendMeshVertex(8, vertices);
   int count = 0;
   EXPECT_EQ(_Edge.ComputeEdgeDelta(count), S_OK);
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(bare.GetNbSplits(), 2u);
+  EXPECT_EQ(bare.GetNbSplits(), 0u);
+  EXPECT_EQ(ends.GetNbSplits(), 2u);
   EXPECT_THAT(_Edge.GetDeltaCells(), ElementsAre(_Faces[0]->GetFace()));
 }
 
