@@ -65,7 +65,9 @@ class MekRIXUVFaceWTData {
   // unchanged.
   void Set2DBox(const double box[4]) { std::copy_n(box, 4, _Box); }
   void Get2DBox(double box[4]) const { std::copy_n(_Box, 4, box); }
+  // 1 when the face's cache lays its mesh out in the standard layout, 0 in the layout kept for display.
   unsigned char TrianglesOrientedAsSurf() const { return _TrianglesOrientedAsSurf; }
+  void SetTrianglesOrientedAsSurf(unsigned char standard) { _TrianglesOrientedAsSurf = standard ? 1 : 0; }
   void* GetMesh() const { return nullptr; }
 
   // Whether the face's new caches keep their mesh in combined poly buffers (the default) or in separate records. The

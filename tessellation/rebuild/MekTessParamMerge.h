@@ -114,6 +114,8 @@ class MekTessUseWalk {
   bool IsDelta() const { return _Delta; }
   // For a point of the use: its place in the use's vertex list, from 0.
   unsigned GetPoint() const { return _Point; }
+  // For a delta: the place of the use's next point, which ends the bar that the delta splits.
+  unsigned GetNextPoint() const { return _NextPoint; }
   // Whether the use has every merged point, so that its vertex list is taken as it is.
   bool IsComplete() const;
 

@@ -1,0 +1,243 @@
+// The working objects of a body: one face data per face, one edge data per edge that bounds a face with one use per
+// face, one wire-edge data per wire edge, and vertex data for the ends of each. Nothing is read from the caches
+// here; the filling does that.
+//
+// A face's uses follow its cached mesh's boundary edges when the face was read back as a buffers view, and its loops
+// otherwise. Each use is chained on its edge, which then lists every face that shares it: the merge walks that chain.
+
+#include <cstdio>
+
+#include "platform/geometry/MekGeometricType.h"
+#include "platform/system/MekEnvironment.h"
+#include "platform/system/MekRIXOutput.h"
+#include "platform/topology/MekBody.h"
+#include "platform/topology/MekDomain.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
+#include "platform/topology/MekVolume.h"
+#include "tessellation/cache/MekTessEdgeCacheAccess.h"
+#include "tessellation/cache/MekTessFaceCacheAccess.h"
+#include "tessellation/rebuild/MekRIXTessBuilder.h"
+#include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
+#include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
+#include "tessellation/rebuild/MekRIXUVFaceWTData.h"
+#include "tessellation/rebuild/MekRIXUVVertexWTData.h"
+#include "tessellation/rebuild/MekRIXUVWTData.h"
+#include "tessellation/views/MekRIXUVFaceEdgesIter.h"
+#include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
+
+namespace {
+
+const bool kUseAbstractTopo = MekGetEnv("UseAbstractTopo") != nullptr;
+
+constexpr const char* kFullVertexWarning =
+    "warning, not supported and ignored full vertex in MekRIXTessBuilder::PreProcessFace";
+
+// The first failure of a walk that goes on past it.
+void KeepFailure(MekStatus& result, MekStatus status) {
+  if (MekFailed(status)) result = status;
+}
+
+}  // namespace
+
+bool MekRIXTessBuilder::UseAbstractTopo() { return kUseAbstractTopo; }
+
+MekRIXTessBuilder::MekRIXTessBuilder(const MekTessellateParam& parameter)
+    : _Parameter(parameter),
+      _FaceAccess(new (std::nothrow) MekTessFaceCacheAccess),
+      _EdgeAccess(new (std::nothrow) MekTessEdgeCacheAccess),
+      _Pool(new (std::nothrow) MekTessEdgeParamPool) {
+  _Parameter.GetTessellateParamCache(_Key);
+}
+
+MekRIXTessBuilder::~MekRIXTessBuilder() = default;
+
+void MekRIXTessBuilder::SetCacheFormat(int format) {
+  if (format == 0 || format == 1) _CacheFormat = format;
+}
+
+bool MekRIXTessBuilder::InBufferMode() const {
+  return _Parameter.GetFormat() != MekTessellateParam::Classic || UseAbstractTopo();
+}
+
+MekStatus MekRIXTessBuilder::PreProcessBody(MekBody& body, MekRIXUVWTData& container) {
+  MekStatus result = S_OK;
+  for (MekDomain* domain : body.GetDomains())
+    if (domain) KeepFailure(result, PreProcessCells(*domain, container));
+  return result;
+}
+
+MekStatus MekRIXTessBuilder::PreProcessDomain(MekDomain& domain, MekRIXUVWTData& container) {
+  return PreProcessCells(domain, container);
+}
+
+MekStatus MekRIXTessBuilder::PreProcessVolume(MekVolume& volume, MekRIXUVWTData& container) {
+  MekStatus result = S_OK;
+  for (const MekBoundary& boundary : volume.GetBoundaries())
+    if (boundary._Domain) KeepFailure(result, PreProcessDomain(*boundary._Domain, container));
+  return result;
+}
+
+MekStatus MekRIXTessBuilder::PreProcessCells(MekDomain& domain, MekRIXUVWTData& container) {
+  MekStatus result = S_OK;
+  for (const MekOrientedCell& oriented : domain.GetCells()) {
+    MekCell* cell = oriented._Cell;
+    if (!cell) continue;
+    switch (domain.GetDimension()) {
+      case 0: {
+        auto* vertex = MekCast<MekVertex>(cell);
+        if (!vertex) continue;
+        container.AddFreeVertex(*vertex);
+        if (container.GetIsolatedVertexWTData(vertex)) continue;
+        MekRIXUVVertexWTData* data = nullptr;
+        container.AddIsolatedVertexWTData(*vertex, data);
+        if (!data) return E_FAIL;
+        data->SetVertex(vertex);
+        break;
+      }
+      case 1:
+        if (auto* edge = MekCast<MekEdge>(cell)) KeepFailure(result, PreProcessWireEdge(*edge, container));
+        break;
+      case 2:
+        if (auto* face = MekCast<MekFace>(cell))
+          KeepFailure(result, PreProcessFace(*face, container, oriented._Orientation));
+        break;
+      case 3:
+        if (auto* volume = MekCast<MekVolume>(cell)) KeepFailure(result, PreProcessVolume(*volume, container));
+        break;
+      default: break;
+    }
+  }
+  return result;
+}
+
+MekStatus MekRIXTessBuilder::PreProcessFace(MekFace& face, MekRIXUVWTData& container, short orientation) {
+  if (!_FaceAccess) return E_FAIL;
+  if (container.GetFaceWTData(&face)) return S_OK;
+  MekRIXUVFaceWTData* data = nullptr;
+  container.AddFaceWTData(face, data);
+  if (!data) return E_FAIL;
+  data->SetFace(&face);
+  MekStatus status = S_OK;
+  if (InBufferMode()) {
+    _FaceAccess->SetCell(face);
+    MekRIXUVFaceMeshBuffersItf* mesh = nullptr;
+    status = _FaceAccess->GetBuffersFromCache(_Key, _Parameter.GetSoftwareConfiguration(), mesh);
+    data->SetFaceMesh(mesh);
+  }
+  data->InitLoopsWTData(&container);
+  if (const MekSurLimits* limits = face.GetLimits()) {
+    const double box[4] = {limits->GetLow().GetParamU(), limits->GetLow().GetParamV(), limits->GetHigh().GetParamU(),
+                           limits->GetHigh().GetParamV()};
+    data->Set2DBox(box);
+  }
+
+  MekRIXUVFaceEdgesIter* edges = nullptr;
+  if (data->GetFaceMesh() && MekSucceeded(data->GetFaceMesh()->GetFaceEdgesIterator(edges)) && edges) {
+    data->InitCurvesWTData(edges->GetNbEdges());
+    for (edges->Reset(); !edges->IsEnd() && MekSucceeded(status); edges->Next()) {
+      auto* edge = static_cast<MekEdge*>(edges->Get());
+      status = edge ? PreProcessFaceEdge(*edge, container, *data) : E_FAIL;
+    }
+    delete edges;
+  } else {
+    const auto walkLoops = [&](auto onEdge) {
+      for (const MekBoundary& boundary : face.GetBoundaries()) {
+        if (MekFailed(status)) return;
+        const MekDomain* loop = boundary._Domain;
+        if (!loop) continue;
+        if (MekCast<MekVertexLoop>(loop)) {
+          MekRIXOutput::GetOut() << kFullVertexWarning << '\n';
+          continue;
+        }
+        if (!MekCast<MekLoop>(loop)) continue;
+        for (const MekOrientedCell& oriented : loop->GetCells()) {
+          if (MekFailed(status)) return;
+          if (auto* edge = MekCast<MekEdge>(oriented._Cell)) onEdge(*edge);
+        }
+      }
+    };
+    unsigned count = 0;
+    walkLoops([&count](MekEdge&) { ++count; });
+    if (MekSucceeded(status)) data->InitCurvesWTData(count);
+    walkLoops([&](MekEdge& edge) { status = PreProcessFaceEdge(edge, container, *data); });
+  }
+
+  data->SetOrientation(orientation);
+  data->SetTag(static_cast<unsigned>(face.GetPersistentTag()));
+  short onSurface = 1;
+  face.GetSurfaceWithOrientation(&onSurface);
+  data->SetOrientationWrtSurf(onSurface);
+  return status;
+}
+
+MekStatus MekRIXTessBuilder::EnterVertex(MekVertex* vertex, MekEdge& edge, int value, MekRIXUVWTData& container) {
+  if (!vertex) return E_FAIL;
+  MekRIXUVVertexWTData* data = container.GetVertexWTData(vertex);
+  if (!data) {
+    container.AddVertexWTData(*vertex, data);
+    if (!data) return E_FAIL;
+    data->SetVertex(vertex);
+  }
+  data->AddBoundedCells(&edge, value);
+  if (_StoreGeometry) container.AddFreeVertex(*vertex);
+  return S_OK;
+}
+
+MekStatus MekRIXTessBuilder::PreProcessFaceEdge(MekEdge& edge, MekRIXUVWTData& container, MekRIXUVFaceWTData& face) {
+  MekRIXUVEdgeWTData* data = container.GetEdgeWTData(&edge);
+  if (!data) container.AddEdgeWTData(edge, data);
+  if (!data) return E_FAIL;
+  data->SetEdge(&edge);
+  data->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
+  data->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
+  data->SetOrientation(edge.GetOrientation());
+  if (data->IsLinkedTo(&face)) return S_OK;
+  auto* use = new (std::nothrow) MekRIXUVEdgeCurveWTData;
+  if (!use) return E_OUTOFMEMORY;
+  use->SetEdgeWTData(data);
+  use->SetFaceWTData(&face);
+  if (MekFace* cell = face.GetFace()) {
+    const short side = edge.GetSideInFace(*cell);
+    use->SetOriginalCurve(edge.GetCurve(), edge.GetPCurve(*cell, side));
+  }
+  data->AddCurveWTData(use);
+  face.AddCurveWTData(use);
+  if (MekFailed(EnterVertex(edge.GetStartVertex(), edge, 1, container))) return E_FAIL;
+  if (MekFailed(EnterVertex(edge.GetEndVertex(), edge, 2, container))) return E_FAIL;
+  return S_OK;
+}
+
+MekStatus MekRIXTessBuilder::PreProcessWireEdge(MekEdge& edge, MekRIXUVWTData& container) {
+  if (!_EdgeAccess) return E_FAIL;
+  if (container.GetWireEdgeWTData(&edge)) return S_OK;
+  MekRIXUVEdgeWTData* data = nullptr;
+  container.AddWireEdgeWTData(edge, data);
+  if (!data) return E_FAIL;
+  data->SetEdge(&edge);
+  data->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
+  data->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
+  data->SetOrientation(edge.GetOrientation());
+  if (MekFailed(EnterVertex(edge.GetStartVertex(), edge, 0, container))) return E_FAIL;
+  if (MekFailed(EnterVertex(edge.GetEndVertex(), edge, 0, container))) return E_FAIL;
+  return S_OK;
+}
+
+MekStatus MekRIXTessBuilder::ComputeWTData(MekBody& body, MekRIXUVWTData& container, unsigned char storeGeometry) {
+  _StoreGeometry = storeGeometry;
+  MekStatus result = PreProcessBody(body, container);
+  for (MekRIXUVFaceWTDataIterator it(container); !it.End(); ++it)
+    if (MekRIXUVFaceWTData* face = it.GetData()) KeepFailure(result, FillFaceData(*face));
+  for (MekRIXUVWireEdgeWTDataIterator it(container); !it.End(); ++it)
+    if (MekRIXUVEdgeWTData* edge = it.GetData()) KeepFailure(result, FillWireEdgeData(*edge));
+  for (MekRIXUVEdgeWTDataIterator it(container); !it.End(); ++it)
+    if (MekRIXUVEdgeWTData* edge = it.GetData()) KeepFailure(result, ComputeEdgeDelta(*edge));
+  if (!_Pool) return E_FAIL;
+  KeepFailure(result, _Pool->AllocateForBody(container, 1));
+  for (MekRIXUVEdgeWTDataIterator it(container); !it.End(); ++it)
+    if (MekRIXUVEdgeWTData* edge = it.GetData()) KeepFailure(result, ComputeEdgeGeometry(*edge));
+  for (MekRIXUVWireEdgeWTDataIterator it(container); !it.End(); ++it)
+    if (MekRIXUVEdgeWTData* edge = it.GetData()) KeepFailure(result, ComputeEdgeGeometry(*edge));
+  return result;
+}

@@ -1,0 +1,155 @@
+// The merge of an edge's parameters, run by the builder with its pool's workspace and its own texts, and the
+// geometry of the merged points.
+//
+// A merged point that the edge's cache already had keeps the cached position and tangent (the index array names it);
+// a point that a face inserted is evaluated on the edge's curve. The curve parameter of a normalised value t lies at
+// fraction t from the start vertex's parameter to the end vertex's for sense 1, and from the end's to the start's
+// otherwise, so that the outputs follow the edge's storage order either way.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/geometry/MekPoint.h"
+#include "platform/geometry/curves/MekCrvParam.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/math/MekMathPoint.h"
+#include "platform/math/MekMathVector.h"
+#include "platform/topology/MekEdge.h"
+#include "tessellation/cache/MekTessEdgeCacheAccess.h"
+#include "tessellation/codec/MekRIXUVCodecTools.h"
+#include "tessellation/rebuild/MekRIXTessBuilder.h"
+#include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
+#include "tessellation/views/MekRIXUVEdgeMeshBuffersItf.h"
+
+namespace {
+
+constexpr MekTessMergeMessages kMergeMessages{
+    "warning iE depasse MekRIXTessBuilder::ComputeEdgeDelta",
+    "warning in  MekRIXTessBuilder::ComputeEdgeDelta, edge param not found on crv"};
+
+// The cached points of an edge, three doubles each in its storage order, and whether they are the caller's to free.
+struct CachedGeometry {
+  ~CachedGeometry() {
+    if (_Owned) {
+      MekRIXUVFree(const_cast<double*>(_Positions));
+      MekRIXUVFree(const_cast<double*>(_Tangents));
+    }
+  }
+  unsigned _NbPositions = 0;
+  unsigned _NbTangents = 0;
+  const double* _Positions = nullptr;
+  const double* _Tangents = nullptr;
+  bool _Owned = false;
+  // Local data are kept in parameter order, which runs against the storage order for sense -1.
+  bool _Reversed = false;
+  bool _Missing = false;
+};
+
+void Copy3(const double* from, double* to) { std::copy_n(from, 3, to); }
+
+}  // namespace
+
+MekStatus MekRIXTessBuilder::ComputeEdgeDelta(MekRIXUVEdgeWTData& edge) const {
+  if (edge.IsDeltaComputed()) return S_OK;
+  if (!_Pool || !edge.GetEdge()) return E_FAIL;
+  int count = 0;
+  const MekStatus status = edge.ComputeEdgeDelta(count, _Pool->GetValueList(), _Pool->GetOrderList(), kMergeMessages);
+  // An edge without parameters has nothing to merge, and is merged all the same.
+  if (MekSucceeded(status) && !edge.IsDeltaComputed()) edge.SetDeltaComputed(1, 0);
+  return status;
+}
+
+MekStatus MekRIXTessBuilder::ComputeCrvPointAndTangent(const MekEdgeCurve& curve, const MekCrvParam& parameter,
+                                                       double* point, double* tangent) const {
+  const MekMathPoint at = curve.EvalPoint(parameter);
+  point[0] = at.GetX(), point[1] = at.GetY(), point[2] = at.GetZ();
+  if (tangent) {
+    MekMathVector derivative = curve.EvalFirstDeriv(parameter);
+    derivative.Normalize();
+    tangent[0] = derivative.GetX(), tangent[1] = derivative.GetY(), tangent[2] = derivative.GetZ();
+  }
+  return S_OK;
+}
+
+MekStatus MekRIXTessBuilder::ComputeEdgeGeometry(MekRIXUVEdgeWTData& edge) const {
+  if (!edge.GetEdge() || !_EdgeAccess) return E_FAIL;
+  const unsigned m = edge.GetNbIndices();
+  const bool wantTangents = _Parameter.GenerateVertexTangents() != 0;
+
+  CachedGeometry cached;
+  if (const MekRIXUVEdgeMeshBuffersItf* view = edge.GetEdgeMesh()) {
+    unsigned paramCount = 0;
+    const double* params = nullptr;
+    view->GetBuffers(true, cached._NbPositions, cached._Positions, true, cached._NbTangents, cached._Tangents, false,
+                     paramCount, params, cached._Owned);
+    if (!cached._Positions) cached._NbPositions = 0;
+    if (!cached._Tangents) cached._NbTangents = 0;
+  } else if (_Parameter.GetFormat() == MekTessellateParam::Classic) {
+    int n = 0;
+    const double* params = nullptr;
+    if (MekFailed(edge.GetLocalData(n, params, cached._Positions))) {
+      _EdgeAccess->SetCell(*edge.GetEdge());
+      EdgeReading reading;
+      ReadEdgeClassicCache(edge, true, reading);
+    }
+    cached._Missing = MekFailed(edge.GetLocalData(n, params, cached._Positions));
+    cached._NbPositions = cached._Missing ? 0 : static_cast<unsigned>(n);
+    cached._Reversed = edge.GetSens() != 1;
+  }
+
+  double* positions = edge.GetPositionsToUpdate();
+  double* tangents = edge.GetTangentsToUpdate();
+  if (!positions || !tangents) return S_OK;
+  if (m == edge.GetNbIndices0() && m == cached._NbPositions && m == cached._NbTangents && !cached._Reversed) {
+    std::copy_n(cached._Positions, 3 * m, positions);
+    std::copy_n(cached._Tangents, 3 * m, tangents);
+    return S_OK;
+  }
+
+  const MekEdge& cell = *edge.GetEdge();
+  const MekEdgeCurve* curve = cell.GetCurve();
+  const int sense = edge.GetSens() == 1 ? 1 : -1;
+  double smaller = 0, larger = 0;
+  int orientation = 1;
+  edge.GetBoundingLimits(smaller, larger, orientation);
+  // Only a store sets the bounding limits; an edge read back from its cache follows its curve's orientation.
+  if (smaller == larger) orientation = cell.GetOrientation() == 1 ? 1 : -1;
+  const bool indexed = edge.GetDeltaCount() > 0;
+  const double* params = edge.GetParams();
+
+  for (unsigned i = 0; i < m; ++i) {
+    const unsigned r = indexed ? edge.GetEdgeIndex(i) : i + 1;
+    bool hasPosition = false, hasTangent = false;
+    if (r != 0) {
+      if (r <= cached._NbTangents) {
+        Copy3(cached._Tangents + 3 * (r - 1), tangents + 3 * i);
+        hasTangent = true;
+      }
+      if (r <= cached._NbPositions) {
+        const unsigned at = cached._Reversed ? cached._NbPositions - r : r - 1;
+        Copy3(cached._Positions + 3 * at, positions + 3 * i);
+        hasPosition = true;
+      }
+    }
+    if (hasPosition && hasTangent) continue;
+    if (hasPosition && !wantTangents) continue;
+    if (!curve || !cell.GetStartPoint() || !cell.GetEndPoint()) return E_FAIL;
+    const double t = sense == 1 ? params[i] : params[m - 1 - i];
+    const MekCrvParam& start = cell.GetStartPoint()->GetParam();
+    const MekCrvParam& end = cell.GetEndPoint()->GetParam();
+    MekCrvParam p = start;
+    if (sense == 1)
+      p.SetParam(t, start, end);
+    else
+      p.SetParam(t, end, start);
+    double point[3], tangent[3];
+    ComputeCrvPointAndTangent(*curve, p, point, hasTangent ? nullptr : tangent);
+    if (!hasPosition) Copy3(point, positions + 3 * i);
+    if (!hasTangent) {
+      for (double& c : tangent) c *= orientation;
+      Copy3(tangent, tangents + 3 * i);
+    }
+  }
+  return S_OK;
+}

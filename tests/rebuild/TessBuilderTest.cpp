@@ -1,0 +1,409 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "platform/geometry/MekPoint.h"
+#include "platform/model/MekMathPolyBuffers.h"
+#include "platform/model/MekTessEdgeDataCache.h"
+#include "platform/model/MekTessFaceDataCache.h"
+#include "platform/topology/MekBody.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/cache/MekTessEdgeCacheAccess.h"
+#include "tessellation/cache/MekTessFaceCacheAccess.h"
+#include "tessellation/rebuild/MekRIXTessBuilder.h"
+#include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
+#include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
+#include "tessellation/rebuild/MekRIXUVFaceWTData.h"
+#include "tessellation/rebuild/MekRIXUVTessCurveStorage.h"
+#include "tessellation/rebuild/MekRIXUVTessMeshStorage.h"
+#include "tessellation/rebuild/MekRIXUVWTData.h"
+#include "tests/support/TraceCapture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<double> Params(const MekRIXUVEdgeWTData& edge) {
+  return {edge.GetParams(), edge.GetParams() + edge.GetNbIndices()};
+}
+
+std::vector<double> Normalised(std::vector<double> w, int sense) {
+  unsigned count = 0;
+  MekRIXUVArray<double> params =
+      MekRIXTessBuilder::NormaliseParams(w.data(), static_cast<unsigned>(w.size()), sense, count);
+  return {params.get(), params.get() + count};
+}
+
+TEST(TessBuilderParams, AreNormalisedFromZeroToOneInEitherSense) {
+  EXPECT_THAT(Normalised({2, 4, 6}, 1), ElementsAre(0, 0.5, 1));
+  EXPECT_THAT(Normalised({6, 5, 2}, -1), ElementsAre(0, 0.75, 1));
+  // One value is both ends; equal ends, on a degenerate edge, are spread evenly.
+  EXPECT_THAT(Normalised({3}, 1), ElementsAre(0, 1));
+  EXPECT_THAT(Normalised({3, 3, 3}, 1), ElementsAre(0, 0.5, 1));
+  EXPECT_EQ(MekRIXTessBuilder::SenseOf(std::vector<double>{6, 4, 2}.data(), 3), -1);
+}
+
+TEST(TessBuilder, TakesOnlyTheTwoCacheFormats) {
+  MekRIXTessBuilder builder(MekTessellateParam(nullptr, 0.1));
+  EXPECT_EQ(builder.GetCacheFormat(), 1);
+  builder.SetCacheFormat(2);
+  EXPECT_EQ(builder.GetCacheFormat(), 1);
+  builder.SetCacheFormat(0);
+  EXPECT_EQ(builder.GetCacheFormat(), 0);
+}
+
+// The box's caches filed under the builder's key, and its working data.
+class TessBuilderOnBox : public ::testing::Test {
+ protected:
+  TessBuilderOnBox() : _Sample(MakeBuiltInBody("box")), _Builder(MekTessellateParam(nullptr, 0.1)) {
+    const MekTessellateParam parameter(nullptr, 0.1);
+    parameter.GetTessellateParamCache(_Key);
+  }
+
+  MekBody& Body() { return *_Sample._Body; }
+  MekEdge& Edge(int i) { return *Body().GetEdges()[static_cast<std::size_t>(i)]; }
+
+  // An edge cache of the curve parameters given, with points on the edge's curve.
+  void FileEdgeCache(MekEdge& edge, const std::vector<double>& ws) {
+    auto cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
+    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(static_cast<int>(ws.size()), true);
+    double* w = buffers->GetVertexWBuffer_ForUpdate();
+    double* xyz = buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate();
+    for (std::size_t i = 0; i < ws.size(); ++i) {
+      w[i] = ws[i];
+      const MekMathPoint p = edge.GetCurve()->EvalPoint(edge.GetCurve()->CreateParam(ws[i]));
+      xyz[3 * i] = p.GetX(), xyz[3 * i + 1] = p.GetY(), xyz[3 * i + 2] = p.GetZ();
+    }
+    MekTessEdgeCacheAccess access;
+    access.SetCell(edge);
+    ASSERT_EQ(access.AddToCache(_Key, nullptr, *cache), S_OK);
+  }
+
+  // A face cache in combined buffers: the vertices, the isolated triangles and one line per edge, as vertex numbers
+  // and normalised parameters.
+  struct Line {
+    MekEdge* _Edge;
+    std::vector<int> _Vertices;
+    std::vector<double> _Params;
+  };
+  void FileFaceCache(MekFace& face, const std::vector<std::array<double, 3>>& points, const std::vector<int>& triangles,
+                     const std::vector<Line>& lines) {
+    auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(static_cast<int>(lines.size()), true));
+    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(static_cast<int>(points.size()), true, false);
+    double* xyz = buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate();
+    for (std::size_t i = 0; i < points.size(); ++i) std::copy_n(points[i].data(), 3, xyz + 3 * i);
+    buffers->InitializeTriangles(static_cast<int>(triangles.size() / 3), 0, 0, 0, 0);
+    std::transform(triangles.begin(), triangles.end(), buffers->GetIsolatedTriangleBuffer_ForUpdate(),
+                   [](int v) { return 3 * v; });
+    for (const Line& line : lines) {
+      auto& stored =
+          buffers->InitializeEdgeVertexLines(line._Edge->GetPersistentTag(), static_cast<int>(line._Vertices.size()));
+      for (std::size_t i = 0; i < line._Vertices.size(); ++i) {
+        stored._Indices[i] = 3 * line._Vertices[i];
+        stored._Params[i] = line._Params[i];
+      }
+    }
+    MekTessFaceCacheAccess access;
+    access.SetCell(face);
+    ASSERT_EQ(access.AddToCache(_Key, nullptr, *cache), S_OK);
+  }
+
+  SampleBody _Sample;
+  MekRIXTessBuilder _Builder;
+  MekTessellateParamCache _Key;
+  MekRIXUVWTData _Data;
+};
+
+// W (2, 4, 6) gives (0, 0.5, 1) with sense 1; (6, 4, 2) the same with sense -1, its points kept in the order of the
+// params. An edge without a cache gets the two ends.
+TEST_F(TessBuilderOnBox, FillsEdgesFromTheirClassicCaches) {
+  ASSERT_EQ(_Builder.PreProcessBody(Body(), _Data), S_OK);
+  MekEdge& forward = Edge(0);
+  MekEdge& backward = Edge(1);
+  const MekCrvLimits& limits = forward.GetCurve()->GetLimits();
+  const double low = limits.GetLow().GetParam(), high = limits.GetHigh().GetParam();
+  FileEdgeCache(forward, {low, (low + high) / 2, high});
+  const MekCrvLimits& other = backward.GetCurve()->GetLimits();
+  const double a = other.GetLow().GetParam(), b = other.GetHigh().GetParam();
+  FileEdgeCache(backward, {b, (a + b) / 2, a});
+  for (MekEdge* cell : {&forward, &backward}) {
+    MekRIXUVEdgeWTData* edge = _Data.GetEdgeWTData(cell);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(_Builder.FillFaceEdgeData(*edge), S_OK);
+  }
+  // The answer says only that the edge had no local data.
+  EXPECT_EQ(_Builder.FillFaceEdgeData(*_Data.GetEdgeWTData(&Edge(2))), E_FAIL);
+  const MekRIXUVEdgeWTData& first = *_Data.GetEdgeWTData(&forward);
+  EXPECT_THAT(Params(first), ElementsAre(0, 0.5, 1));
+  EXPECT_EQ(first.GetSens(), 1);
+  const MekRIXUVEdgeWTData& second = *_Data.GetEdgeWTData(&backward);
+  EXPECT_THAT(Params(second), ElementsAre(0, 0.5, 1));
+  EXPECT_EQ(second.GetSens(), -1);
+  int n = 0;
+  const double* local = nullptr;
+  const double* points = nullptr;
+  ASSERT_EQ(second.GetLocalData(n, local, points), S_OK);
+  const MekMathPoint atLow = backward.GetCurve()->EvalPoint(backward.GetCurve()->CreateParam(a));
+  EXPECT_DOUBLE_EQ(points[0], atLow.GetX());
+  EXPECT_DOUBLE_EQ(points[1], atLow.GetY());
+  EXPECT_DOUBLE_EQ(points[2], atLow.GetZ());
+  const MekRIXUVEdgeWTData& bare = *_Data.GetEdgeWTData(&Edge(2));
+  EXPECT_THAT(Params(bare), ElementsAre(0, 1));
+  EXPECT_EQ(bare.GetNbIndices0(), 2u);
+}
+
+// The pool's blocks hold every edge's merged points, then every wire edge's, each edge pointing at its slice.
+TEST_F(TessBuilderOnBox, AllocatesOneSliceOfThePoolForEachEdge) {
+  MekRIXUVEdgeWTData *first = nullptr, *second = nullptr, *wire = nullptr;
+  _Data.AddEdgeWTData(Edge(0), first);
+  _Data.AddEdgeWTData(Edge(1), second);
+  _Data.AddWireEdgeWTData(Edge(2), wire);
+  const auto params = [](unsigned n) {
+    MekRIXUVArray<double> array = MekRIXUVNewArray<double>(n);
+    return array;
+  };
+  first->SetParams(params(3), 3);
+  second->SetParams(params(5), 5);
+  wire->SetParams(params(2), 2);
+  MekTessEdgeParamPool& pool = *_Builder.GetPool();
+  ASSERT_EQ(pool.AllocateForBody(_Data, 1), S_OK);
+  EXPECT_EQ(pool.GetBlockSize(), 30u);
+  EXPECT_EQ(first->GetPositions(), pool.GetPositionsBlock());
+  EXPECT_EQ(second->GetPositions(), pool.GetPositionsBlock() + 9);
+  EXPECT_EQ(wire->GetPositions(), pool.GetPositionsBlock() + 24);
+  EXPECT_EQ(wire->GetTangents(), pool.GetTangentsBlock() + 24);
+  MekRIXUVWTData empty;
+  EXPECT_EQ(pool.AllocateForBody(empty, 1), E_FAIL);
+}
+
+// A storage that keeps what the rebuild writes.
+class RecordingMesh final : public MekRIXUVTessMeshStorage {
+ public:
+  MekStatus BeginFaceMeshStorage(int vertexCount, int triangleCount) override {
+    _Positions.assign(static_cast<std::size_t>(vertexCount), {0, 0, 0});
+    _Capacity = triangleCount;
+    return S_OK;
+  }
+  MekStatus StoreMeshVertex(int vertex, const double xyz[3]) override { return UpdateMeshVertex(vertex, xyz); }
+  MekStatus UpdateMeshVertex(int vertex, const double xyz[3]) override {
+    EXPECT_LT(vertex, static_cast<int>(_Positions.size()));
+    if (vertex < 0 || vertex >= static_cast<int>(_Positions.size())) return E_FAIL;
+    std::copy_n(xyz, 3, _Positions[static_cast<std::size_t>(vertex)].data());
+    return S_OK;
+  }
+  MekStatus StoreMeshVertexNormal(int, const double*, int) override { return S_OK; }
+  MekStatus StoreMeshVertexUVs(int, const double*) override { return S_OK; }
+  MekStatus StoreMeshTriangle(int, const int*, int) override { return S_OK; }
+  MekStatus GetMeshVertex(int, double*) override { return E_FAIL; }
+  MekStatus GetMeshTriangle(int, int*) override { return E_FAIL; }
+  MekStatus UpdateMeshTriangle(int, const int*) override { return E_FAIL; }
+  MekStatus AddVerticesAndTriangles(int, int, int, int triangleCount, const int* corners, int reverse) override {
+    for (int t = 0; t < triangleCount; ++t)
+      _Triangles.push_back(reverse ? std::array<int, 3>{corners[3 * t], corners[3 * t + 2], corners[3 * t + 1]}
+                                   : std::array<int, 3>{corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]});
+    return S_OK;
+  }
+  MekStatus UpdateMeshVertices(int first, int count, const double* positions, const double*, const double*, int,
+                               int) override {
+    if (!positions) return S_OK;
+    for (int i = 0; i < count; ++i) UpdateMeshVertex(first + i, positions + 3 * i);
+    return S_OK;
+  }
+  MekStatus UpdateMeshVerticesAlongCurve(int count, const int* vertices, const double* positions, const double*,
+                                         const double*, int, int) override {
+    for (int i = 0; i < count; ++i) UpdateMeshVertex(vertices[i], positions + 3 * i);
+    return S_OK;
+  }
+  MekStatus StoreMathSurface(const MekPolyMathSurface*, const MekMathTransformation2D&, int) override { return S_OK; }
+  bool NeedNormals() override { return false; }
+  bool NeedUVs() override { return false; }
+  bool NeedMathSurface() override { return false; }
+
+  std::vector<std::array<double, 3>> _Positions;
+  std::vector<std::array<int, 3>> _Triangles;
+  int _Capacity = 0;
+};
+
+class RecordingCurve final : public MekRIXUVTessCurveStorage {
+ public:
+  MekStatus BeginFaceEdgeCurveStorage(int count) override {
+    _Vertices.assign(static_cast<std::size_t>(count), -1);
+    return S_OK;
+  }
+  MekStatus StoreCurveMeshVertex(int entry, int meshVertex) override {
+    EXPECT_LT(entry, static_cast<int>(_Vertices.size()));
+    if (entry >= 0 && entry < static_cast<int>(_Vertices.size()))
+      _Vertices[static_cast<std::size_t>(entry)] = meshVertex;
+    return S_OK;
+  }
+  MekStatus StoreCurveVertexTangent(int, const double*) override { return S_OK; }
+  MekStatus StoreCurveVertexW(int, double) override { return S_OK; }
+  MekStatus AddMeshVertices(int first, int count, const int* meshVertices) override {
+    for (int i = 0; i < count; ++i) StoreCurveMeshVertex(first + i, meshVertices[i]);
+    return S_OK;
+  }
+  MekStatus UpdateCurveVertices(int, int, const double*, const double*, const double*) override { return S_OK; }
+  MekStatus StoreMathCurve(const MekPolyMathCurve*, const MekMathTransformation1D&) override { return S_OK; }
+  bool NeedTangents() override { return false; }
+  bool NeedWs() override { return false; }
+  bool NeedMathCurve() override { return false; }
+
+  std::vector<int> _Vertices;
+};
+
+std::array<double, 3> PointOf(const MekVertex* vertex) {
+  const MekMathPoint p = vertex->GetPoint()->GetMathPoint();
+  return {p.GetX(), p.GetY(), p.GetZ()};
+}
+
+// The signed area vector of a triangle, to compare windings.
+std::array<double, 3> AreaVector(const std::vector<std::array<double, 3>>& points, const std::array<int, 3>& t) {
+  const auto& a = points[static_cast<std::size_t>(t[0])];
+  const auto& b = points[static_cast<std::size_t>(t[1])];
+  const auto& c = points[static_cast<std::size_t>(t[2])];
+  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+// A face cached with two triangles and only the ends of one of its edges, whose edge cache has a point in the middle:
+// the merge gives the face one split, and the rebuild inserts the edge's middle point on that boundary bar, splitting
+// the triangle there into two of the same winding.
+TEST_F(TessBuilderOnBox, RebuildsAFaceWithTheDeltaOfItsEdge) {
+  MekFace& face = *Body().GetFaces()[0];
+  std::vector<MekVertex*> corners = face.GetVertices();
+  ASSERT_EQ(corners.size(), 4u);
+  // The face's edges, each between two of its corners.
+  std::vector<Line> lines;
+  MekEdge* split = nullptr;
+  for (MekEdge* edge : Body().GetEdges()) {
+    if (!edge->GetCurve()) continue;
+    const auto at = [&](const MekVertex* v) {
+      return static_cast<int>(std::find(corners.begin(), corners.end(), v) - corners.begin());
+    };
+    const int s = at(edge->GetStartVertex()), e = at(edge->GetEndVertex());
+    if (s == 4 || e == 4) continue;
+    lines.push_back({edge, {s, e}, {0, 1}});
+    if (!split) split = edge;
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  std::vector<std::array<double, 3>> points;
+  for (const MekVertex* v : corners) points.push_back(PointOf(v));
+  FileFaceCache(face, points, {0, 1, 2, 0, 2, 3}, lines);
+  const MekCrvLimits& limits = split->GetCurve()->GetLimits();
+  const double low = limits.GetLow().GetParam(), high = limits.GetHigh().GetParam();
+  const double start = split->GetStartPoint()->GetParam().GetParam();
+  FileEdgeCache(*split, start == low ? std::vector<double>{low, (low + high) / 2, high}
+                                     : std::vector<double>{high, (low + high) / 2, low});
+
+  ASSERT_EQ(_Builder.PreProcessFace(face, _Data, 1), S_OK);
+  MekRIXUVFaceWTData& data = *_Data.GetFaceWTData(&face);
+  ASSERT_EQ(_Builder.FillFaceData(data), S_OK);
+  EXPECT_EQ(data.GetNbVertices(), 4u);
+  EXPECT_EQ(data.GetNbTriangles(), 2u);
+  for (unsigned k = 1; k <= data.GetNbCrvs(); ++k) {
+    MekRIXUVEdgeWTData& edge = *data.GetCrvWTData(k)->GetEdgeWTData();
+    EXPECT_EQ(_Builder.ComputeEdgeDelta(edge), S_OK);
+    ASSERT_EQ(edge.AllocatePositionsAndTangents(true), S_OK);
+    EXPECT_EQ(_Builder.ComputeEdgeGeometry(edge), S_OK);
+  }
+  EXPECT_EQ(data.GetNbSplits(), 1u);
+
+  RecordingMesh mesh;
+  std::vector<RecordingCurve> curves(data.GetNbCrvs());
+  std::vector<MekRIXUVTessCurveStorage*> curvePointers;
+  for (RecordingCurve& curve : curves) curvePointers.push_back(&curve);
+  const TraceCapture trace;
+  ASSERT_EQ(_Builder.GetFaceTessellation(face, data, mesh, curvePointers.data(), nullptr, 0), S_OK);
+  EXPECT_EQ(trace.Text(), "");
+  ASSERT_EQ(mesh._Positions.size(), 5u);
+  ASSERT_EQ(mesh._Triangles.size(), 3u);
+  // The delta vertex is the edge's middle point, and its line runs through it.
+  const MekMathPoint middle = split->GetCurve()->EvalPoint(split->GetCurve()->CreateParam((low + high) / 2));
+  EXPECT_NEAR(mesh._Positions[4][0], middle.GetX(), 1e-12);
+  EXPECT_NEAR(mesh._Positions[4][1], middle.GetY(), 1e-12);
+  EXPECT_NEAR(mesh._Positions[4][2], middle.GetZ(), 1e-12);
+  for (unsigned k = 1; k <= data.GetNbCrvs(); ++k) {
+    const MekRIXUVEdgeWTData& edge = *data.GetCrvWTData(k)->GetEdgeWTData();
+    const std::vector<int>& line = curves[k - 1]._Vertices;
+    if (edge.GetEdge() == split) {
+      ASSERT_EQ(line.size(), 3u);
+      EXPECT_EQ(line[1], 4);
+    } else {
+      EXPECT_EQ(line.size(), 2u);
+    }
+  }
+  // Without deltas the face keeps its cached counts.
+  RecordingMesh plain;
+  ASSERT_EQ(_Builder.GetFaceTessellation(face, data, plain, nullptr, nullptr, 1), S_OK);
+  EXPECT_EQ(plain._Positions.size(), 4u);
+  EXPECT_EQ(plain._Triangles.size(), 2u);
+  // Every triangle keeps the winding that the face's triangles have without deltas.
+  const std::array<double, 3> reference = AreaVector(plain._Positions, plain._Triangles[0]);
+  for (const auto& triangle : mesh._Triangles) {
+    const std::array<double, 3> area = AreaVector(mesh._Positions, triangle);
+    EXPECT_GT(area[0] * reference[0] + area[1] * reference[1] + area[2] * reference[2], 0);
+  }
+}
+
+// A face cache whose isolated triangles, fan and strip stand for 10 + 3 + 4 triangles; a cache with an index beyond
+// its vertices is not used.
+TEST_F(TessBuilderOnBox, CountsTheCachedTrianglesAndRefusesIndicesOutsideTheMesh) {
+  MekFace& face = *Body().GetFaces()[1];
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound);
+    auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(0, true));
+    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(12, true, false);
+    buffers->InitializeTriangles(10, 1, 6, 1, 5);
+    std::fill_n(buffers->GetIsolatedTriangleBuffer_ForUpdate(), 30, 0);
+    buffers->GetIsolatedTriangleBuffer_ForUpdate()[29] = sound ? 33 : 36;
+    buffers->GetStripCountsBuffer_ForUpdate()[0] = 6;
+    buffers->GetFanCountsBuffer_ForUpdate()[0] = 5;
+    std::fill_n(buffers->GetStripIndicesBuffer_ForUpdate(), 6, 3);
+    std::fill_n(buffers->GetFanIndicesBuffer_ForUpdate(), 5, 6);
+    MekTessFaceCacheAccess access;
+    access.SetCell(face);
+    ASSERT_EQ(access.AddToCache(_Key, nullptr, *cache), S_OK);
+    MekRIXUVWTData data;
+    ASSERT_EQ(_Builder.PreProcessFace(face, data, 1), S_OK);
+    MekRIXUVFaceWTData& record = *data.GetFaceWTData(&face);
+    EXPECT_EQ(_Builder.FillFaceData(record), sound ? S_OK : E_FAIL);
+    EXPECT_EQ(record.GetNbTriangles(), sound ? 17u : 0u);
+    EXPECT_EQ(record.GetNbVertices(), sound ? 12u : 0u);
+  }
+}
+
+// The builder's merge prints its own text for a use that runs beyond the edge's list.
+TEST_F(TessBuilderOnBox, MergesWithTheBuildersTexts) {
+  MekRIXUVEdgeWTData* edge = nullptr;
+  _Data.AddEdgeWTData(Edge(0), edge);
+  edge->SetEdge(&Edge(0));
+  MekRIXUVArray<double> own = MekRIXUVNewArray<double>(3);
+  own[1] = 0.5, own[2] = 1;
+  edge->SetParams(std::move(own), 3);
+  MekRIXUVFaceWTData face;
+  auto* use = new MekRIXUVEdgeCurveWTData;
+  use->SetFaceWTData(&face);
+  use->SetEdgeWTData(edge);
+  int count = 0;
+  for (const double t : {0.0, 0.5, 1.0, 1.2}) {
+    use->SetVertexLocalParam(use->GetNbLocalParams() + 1, t);
+    use->AppendMeshVertex(use->GetNbLocalParams(), count);
+  }
+  face.InitCurvesWTData(1);
+  face.AddCurveWTData(use);
+  edge->AddCurveWTData(use);
+  const TraceCapture trace;
+  EXPECT_EQ(_Builder.ComputeEdgeDelta(*edge), E_FAIL);
+  EXPECT_EQ(trace.Text(), "warning iE depasse MekRIXTessBuilder::ComputeEdgeDelta\n");
+  EXPECT_TRUE(edge->IsDeltaComputed());
+  EXPECT_EQ(_Builder.ComputeEdgeDelta(*edge), S_OK);
+}
+
+}  // namespace
