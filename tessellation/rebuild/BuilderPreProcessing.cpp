@@ -29,8 +29,6 @@
 
 namespace {
 
-const bool kUseAbstractTopo = MekGetEnv("UseAbstractTopo") != nullptr;
-
 constexpr const char* kFullVertexWarning =
     "warning, not supported and ignored full vertex in MekRIXTessBuilder::PreProcessFace";
 
@@ -41,7 +39,7 @@ void KeepFailure(MekStatus& result, MekStatus status) {
 
 }  // namespace
 
-bool MekRIXTessBuilder::UseAbstractTopo() { return kUseAbstractTopo; }
+bool MekRIXTessBuilder::AbstractTopo = MekGetEnv("UseAbstractTopo") != nullptr;
 
 MekRIXTessBuilder::MekRIXTessBuilder(const MekTessellateParam& parameter)
     : _Parameter(parameter),
@@ -58,7 +56,7 @@ void MekRIXTessBuilder::SetCacheFormat(int format) {
 }
 
 bool MekRIXTessBuilder::InBufferMode() const {
-  return _Parameter.GetFormat() != MekTessellateParam::Classic || UseAbstractTopo();
+  return _Parameter.GetFormat() != MekTessellateParam::Classic || AbstractTopo;
 }
 
 MekStatus MekRIXTessBuilder::PreProcessBody(MekBody& body, MekRIXUVWTData& container) {

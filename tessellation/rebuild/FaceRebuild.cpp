@@ -97,6 +97,11 @@ class MekRIXTessBuilder::FaceRebuild {
     _Mesh.BeginFaceMeshStorage(static_cast<int>(VertexTotal()), static_cast<int>(_NbTriangles + _NbDeltas));
     if (const MekStatus status = PrepareDeltas(); MekFailed(status)) return status;
     StoreInsideVertices();
+    if (CacheMeshPath()) {
+      const MekMathPolyBuffers* buffers = nullptr;
+      _Running = _Data.GetPolyBuffers(buffers);
+      if (buffers) buffers->Release();
+    }
     bool broken = false;
     bool walked = false;
     for (unsigned k = 1; k <= _Data.GetNbCrvs() && !broken; ++k) {
@@ -224,6 +229,14 @@ class MekRIXTessBuilder::FaceRebuild {
     return S_OK;
   }
 
+  // The use's own points that a walk visits: the entries of its line when the face keeps its own boundary.
+  static unsigned PointsOf(std::span<const double> merged, int sense, const MekTessMergeUse& use) {
+    MekTessUseWalk walk(merged, sense, use);
+    unsigned points = 0;
+    while (walk.Next()) points += walk.IsDelta() ? 0 : 1;
+    return points;
+  }
+
   bool HasPolyBuffers() const {
     const MekMathPolyBuffers* buffers = nullptr;
     _Data.GetPolyBuffers(buffers);
@@ -237,11 +250,6 @@ class MekRIXTessBuilder::FaceRebuild {
     if (!_Vertices || !inside) return;
     for (int i = 0; i < inside->Size(); ++i)
       if (MekRIXUVTessMeshVertexStorage* storage = _Vertices[i]) storage->StoreMeshVertex(inside->GetValueAt(i));
-    if (CacheMeshPath()) {
-      const MekMathPolyBuffers* buffers = nullptr;
-      _Running = _Data.GetPolyBuffers(buffers);
-      if (buffers) buffers->Release();
-    }
   }
 
   MekStatus WalkUse(const MekRIXUVEdgeCurveWTData& use, unsigned k);
@@ -427,15 +435,15 @@ MekStatus MekRIXTessBuilder::FaceRebuild::WalkUse(const MekRIXUVEdgeCurveWTData&
   const auto nU = static_cast<unsigned>(vertices.size());
   // A use without points stores nothing.
   if (nU == 0) return S_OK;
-  if (curve) curve->BeginFaceEdgeCurveStorage(static_cast<int>(_NoDelta ? use.GetNbParams() : m));
+  const std::span<const double> merged(edge->GetParams(), edge->GetParams() ? m : 0);
+  const MekTessMergeUse walked{const_cast<double*>(use.GetParams()), use.GetNbParams(), nU};
+  if (curve) curve->BeginFaceEdgeCurveStorage(static_cast<int>(_NoDelta ? PointsOf(merged, sense, walked) : m));
   if (_Vertices) {
     const unsigned slot = _NbInsideVertices + 2 * (k - 1);
     if (MekRIXUVTessMeshVertexStorage* start = _Vertices[slot]) start->StoreMeshVertex(vertices.front());
     if (MekRIXUVTessMeshVertexStorage* end = _Vertices[slot + 1]) end->StoreMeshVertex(vertices.back());
   }
   const bool canPlace = cell.GetStartPoint() && cell.GetEndPoint();
-  const std::span<const double> merged(edge->GetParams(), edge->GetParams() ? m : 0);
-  const MekTessMergeUse walked{const_cast<double*>(use.GetParams()), use.GetNbParams(), nU};
   MekTessUseWalk walk(merged, sense, walked);
 
   if (walk.IsComplete()) {

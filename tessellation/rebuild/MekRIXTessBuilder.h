@@ -45,8 +45,8 @@ class MekRIXTessBuilder {
   MekRIXTessBuilder& operator=(const MekRIXTessBuilder&) = delete;
   virtual ~MekRIXTessBuilder();
 
-  // The switch read once at load: set to any value, it forces the buffers view.
-  static bool UseAbstractTopo();
+  // UseAbstractTopo, read once at load: set to any value, it forces the buffers views.
+  static bool AbstractTopo;
 
   // 1 double precision, 0 single; other values are ignored.
   void SetCacheFormat(int format);

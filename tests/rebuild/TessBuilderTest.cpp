@@ -23,6 +23,7 @@
 #include "tessellation/rebuild/MekRIXUVTessCurveStorage.h"
 #include "tessellation/rebuild/MekRIXUVTessMeshStorage.h"
 #include "tessellation/rebuild/MekRIXUVWTData.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
@@ -339,11 +340,19 @@ TEST_F(TessBuilderOnBox, RebuildsAFaceWithTheDeltaOfItsEdge) {
       EXPECT_EQ(line.size(), 2u);
     }
   }
-  // Without deltas the face keeps its cached counts.
+  // Without deltas the face keeps its cached counts, and each line its own points numbered from 0.
   RecordingMesh plain;
-  ASSERT_EQ(_Builder.GetFaceTessellation(face, data, plain, nullptr, nullptr, 1), S_OK);
+  std::vector<RecordingCurve> ownLines(data.GetNbCrvs());
+  std::vector<MekRIXUVTessCurveStorage*> ownPointers;
+  for (RecordingCurve& curve : ownLines) ownPointers.push_back(&curve);
+  ASSERT_EQ(_Builder.GetFaceTessellation(face, data, plain, ownPointers.data(), nullptr, 1), S_OK);
   EXPECT_EQ(plain._Positions.size(), 4u);
   EXPECT_EQ(plain._Triangles.size(), 2u);
+  for (const RecordingCurve& curve : ownLines) {
+    ASSERT_EQ(curve._Vertices.size(), 2u);
+    EXPECT_GE(curve._Vertices[0], 0);
+    EXPECT_GE(curve._Vertices[1], 0);
+  }
   // Every triangle keeps the winding that the face's triangles have without deltas.
   const std::array<double, 3> reference = AreaVector(plain._Positions, plain._Triangles[0]);
   for (const auto& triangle : mesh._Triangles) {
@@ -404,6 +413,111 @@ TEST_F(TessBuilderOnBox, MergesWithTheBuildersTexts) {
   EXPECT_EQ(trace.Text(), "warning iE depasse MekRIXTessBuilder::ComputeEdgeDelta\n");
   EXPECT_TRUE(edge->IsDeltaComputed());
   EXPECT_EQ(_Builder.ComputeEdgeDelta(*edge), S_OK);
+}
+
+// Stored indices are checked once, when the cache is taken: a corner beyond the vertices, an offset that is not a
+// multiple of 3 and a line index beyond the mesh each leave the face unfilled.
+TEST_F(TessBuilderOnBox, RefusesEveryKindOfStoredIndexOutsideTheMesh) {
+  MekFace& face = *Body().GetFaces()[2];
+  struct Row {
+    const char* _Name;
+    int _Corner;
+    int _LineIndex;
+    MekStatus _Status;
+  };
+  for (const Row row : {Row{"sound", 3, 6, S_OK}, Row{"corner at the vertex count", 9, 6, E_FAIL},
+                        Row{"not a multiple of 3", 4, 6, E_FAIL}, Row{"line index beyond", 3, 9, E_FAIL}}) {
+    SCOPED_TRACE(row._Name);
+    auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(1, true));
+    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(3, true, false);
+    buffers->InitializeTriangles(1, 0, 0, 0, 0);
+    int* corners = buffers->GetIsolatedTriangleBuffer_ForUpdate();
+    corners[0] = 0, corners[1] = row._Corner, corners[2] = 6;
+    auto& line = buffers->InitializeEdgeVertexLines(Edge(0).GetPersistentTag(), 2);
+    line._Indices = {0, row._LineIndex};
+    line._Params = {0, 1};
+    MekTessFaceCacheAccess access;
+    access.SetCell(face);
+    ASSERT_EQ(access.AddToCache(_Key, nullptr, *cache), S_OK);
+    MekRIXUVWTData data;
+    ASSERT_EQ(_Builder.PreProcessFace(face, data, 1), S_OK);
+    MekRIXUVFaceWTData& record = *data.GetFaceWTData(&face);
+    EXPECT_EQ(_Builder.FillFaceData(record), row._Status);
+    EXPECT_EQ(record.GetNbVertices(), row._Status == S_OK ? 3u : 0u);
+    MekTessFaceDataCache* kept = record.GetData();
+    EXPECT_EQ(kept != nullptr, row._Status == S_OK);
+    if (kept) kept->Release();
+  }
+}
+
+// A face without any mesh gets its boundary points alone: a disc bounded by one closed edge of four merged points
+// stores the shared vertex and the two inner points, and no triangle.
+TEST(TessBuilderTrivial, StoresTheBoundaryPointsOfAFaceWithoutMesh) {
+  const SampleBody sample = MakeBuiltInBody("cylinder");
+  MekFace* disc = nullptr;
+  for (MekFace* face : sample._Body->GetFaces())
+    if (face->GetVertices().size() == 1) disc = face;
+  ASSERT_NE(disc, nullptr);
+  MekRIXTessBuilder builder(MekTessellateParam(nullptr, 0.1));
+  MekRIXUVWTData data;
+  ASSERT_EQ(builder.PreProcessFace(*disc, data, 1), S_OK);
+  MekRIXUVFaceWTData& record = *data.GetFaceWTData(disc);
+  ASSERT_EQ(record.GetNbCrvs(), 1u);
+  MekRIXUVEdgeWTData& edge = *record.GetCrvWTData(1)->GetEdgeWTData();
+  MekRIXUVArray<double> params = MekRIXUVNewArray<double>(4);
+  params[1] = 0.25, params[2] = 0.5, params[3] = 1;
+  edge.SetParams(std::move(params), 4);
+  EXPECT_EQ(builder.FillFaceData(record), S_OK);
+  EXPECT_EQ(record.GetNbVertices(), 0u);
+  ASSERT_EQ(edge.AllocatePositionsAndTangents(true), S_OK);
+  EXPECT_EQ(builder.ComputeEdgeGeometry(edge), S_OK);
+  RecordingMesh mesh;
+  RecordingCurve curve;
+  MekRIXUVTessCurveStorage* curves[] = {&curve};
+  ASSERT_EQ(builder.GetFaceTessellation(*disc, record, mesh, curves, nullptr, 0), S_OK);
+  EXPECT_EQ(mesh._Positions.size(), 3u);
+  EXPECT_TRUE(mesh._Triangles.empty());
+  EXPECT_THAT(curve._Vertices, ElementsAre(0, 1, 2, 0));
+  // The inner points lie on the edge's curve, where its geometry put them.
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(mesh._Positions[1][static_cast<std::size_t>(c)], edge.GetPositions()[3 + c]);
+}
+
+// A loop that is a bare vertex is reported in both passes over the loops and gets no use.
+TEST(TessBuilderPreProcessing, WarnsTwiceOfAFullVertexLoopAndAddsNoUse) {
+  const SampleBody sample = MakeBuiltInBody("face_with_inner_cells");
+  MekFace& face = *sample._Body->GetFaces()[0];
+  MekRIXTessBuilder builder(MekTessellateParam(nullptr, 0.1));
+  MekRIXUVWTData data;
+  const TraceCapture trace;
+  ASSERT_EQ(builder.PreProcessFace(face, data, 1), S_OK);
+  const std::string warning = "warning, not supported and ignored full vertex in MekRIXTessBuilder::PreProcessFace\n";
+  EXPECT_EQ(trace.Text(), warning + warning);
+  unsigned edges = 0;
+  for (const MekBoundary& boundary : face.GetBoundaries())
+    if (MekCast<MekLoop>(boundary._Domain)) edges += static_cast<unsigned>(boundary._Domain->GetNbCells());
+  EXPECT_EQ(data.GetFaceWTData(&face)->GetNbCrvs(), edges);
+}
+
+// The switch read at load sends a classic request through the buffers views: the face then holds its mesh view.
+TEST_F(TessBuilderOnBox, TheAbstractTopologySwitchReadsBuffersViews) {
+  MekFace& face = *Body().GetFaces()[0];
+  auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(0, true));
+  MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(3, true, false);
+  buffers->InitializeTriangles(1, 0, 0, 0, 0);
+  std::copy_n(std::array<int, 3>{0, 3, 6}.data(), 3, buffers->GetIsolatedTriangleBuffer_ForUpdate());
+  MekTessFaceCacheAccess access;
+  access.SetCell(face);
+  ASSERT_EQ(access.AddToCache(_Key, nullptr, *cache), S_OK);
+  for (const bool switched : {false, true}) {
+    SCOPED_TRACE(switched);
+    const ScopedValue<bool> topology(MekRIXTessBuilder::AbstractTopo, switched);
+    MekRIXUVWTData data;
+    _Builder.PreProcessFace(face, data, 1);
+    MekRIXUVFaceWTData& record = *data.GetFaceWTData(&face);
+    EXPECT_EQ(record.GetFaceMesh() != nullptr, switched);
+    _Builder.FillFaceData(record);
+    EXPECT_EQ(record.GetNbVertices(), 3u);
+  }
 }
 
 }  // namespace
