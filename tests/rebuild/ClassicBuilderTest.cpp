@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/geometry/MekPoint.h"
@@ -323,6 +324,70 @@ TEST_F(ClassicBuilder, TakesEachMergedPointFromItsSource) {
   EXPECT_THAT(std::vector<double>(xyz.begin() + 6, xyz.begin() + 9),
               ElementsAre(middle.GetX(), middle.GetY(), middle.GetZ()));
   EXPECT_THAT(std::vector<double>(xyz.begin() + 9, xyz.end()), ElementsAre(end.GetX(), end.GetY(), end.GetZ()));
+}
+
+// Tangents filled from a cache follow the edge from its start vertex to its end vertex, also on edges that run
+// against their curves, whose records have no limits from a store to go by.
+TEST_F(ClassicBuilder, FillsTangentsAlongTheEdgesDirection) {
+  _Parameters.DoGenerateVertexTangents(1);
+  MekTessBuilder builder(_Memory, _Parameters, &kKey);
+  int against = 0;
+  for (const char* name : {"box", "cylinder", "sphere", "torus", "split_cylinder", "cone"}) {
+    const SampleBody body = MakeBuiltInBody(name);
+    for (MekEdge* edge : body._Body->GetEdges()) {
+      SCOPED_TRACE(std::string(name) + " edge " + std::to_string(edge->GetPersistentTag()));
+      const MekEdgeCurve& curve = *edge->GetCurve();
+      const double t0 = edge->GetStartPoint()->GetParam().GetParam(), t1 = edge->GetEndPoint()->GetParam().GetParam();
+      if (t0 == t1) continue;
+      against += t1 < t0 ? 1 : 0;
+      auto cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
+      constexpr int kPoints = 5;
+      MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(kPoints, true);
+      for (int i = 0; i < kPoints; ++i) {
+        const double w = i / (kPoints - 1.0);
+        curve.EvalPoint(curve.CreateParam(t0 + (t1 - t0) * w))
+            .GetCoord(buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate() + 3 * i);
+        buffers->GetVertexWBuffer_ForUpdate()[i] = w;
+      }
+      MekTessEdgeCacheAccess access;
+      access.SetCell(*edge);
+      ASSERT_EQ(access.AddToCache(kKey, nullptr, *cache), S_OK);
+      MekEdgeWTData record(_Memory);
+      record.SetEdge(edge);
+      ASSERT_EQ(builder.FillFaceEdgeData(record), S_OK);
+      EXPECT_TRUE(record.IsLocalDataFilled());
+      MekMathPolyBuffers* local = nullptr;
+      ASSERT_EQ(record.GetLocalData(local), S_OK);
+      const std::vector<double>& xyz = local->GetVertexDoubleCoordinates();
+      const std::vector<float>& tangents = local->GetVertexVectors();
+      for (int i = 0; i + 1 < kPoints; ++i) {
+        double along = 0;
+        for (int c = 0; c < 3; ++c) along += tangents[3 * i + c] * (xyz[3 * (i + 1) + c] - xyz[3 * i + c]);
+        EXPECT_GT(along, 0);
+      }
+      // The cell's cache keeps what its writer wrote.
+      EXPECT_TRUE(cache->_PolyBuffers->GetVertexVectors().empty());
+    }
+  }
+  EXPECT_GT(against, 0);
+}
+
+// In geometric visualisation the caches are read from the session's container, not from the cells.
+TEST_F(ClassicBuilder, ReadsTheContainerInGeometricVisualisation) {
+  const SampleBody box = MakeBuiltInBody("box");
+  MekEdge& edge = *box._Body->GetEdges()[0];
+  MekTessEdgeCacheAccess cells;
+  cells.SetCell(edge);
+  ASSERT_EQ(cells.AddToCache(kKey, nullptr, *EdgeCache(edge)), S_OK);
+  MekEdgeWTData fromCells(_Memory), fromContainer(_Memory);
+  fromCells.SetEdge(&edge);
+  fromContainer.SetEdge(&edge);
+  EXPECT_EQ(_Builder.FillFaceEdgeData(fromCells), S_OK);
+  _Builder.SetGeomVisu(1);
+  EXPECT_EQ(_Builder.GetGeomVisu(), 1);
+  EXPECT_NE(_Builder.FillFaceEdgeData(fromContainer), S_OK);
+  EXPECT_EQ(fromContainer.GetNbIndices0(), 0);
+  EXPECT_EQ(fromCells.GetNbIndices0(), 2);
 }
 
 }  // namespace
