@@ -17,6 +17,7 @@ class MekFaceWTData;
 class MekRIXMemoryManager;
 class MekTessPointOnEdgeCache;
 class MekVertex;
+struct MekTessMergeMessages;
 
 // The classic working data of one edge, of a face or a wire edge: its own discretisation (local buffers, from its
 // data cache), the chain of its uses by faces, and the merged discretisation (merged buffers) that the uses agree on
@@ -107,6 +108,18 @@ class MekEdgeWTData {
   // entry in the edge's own sense. An order of another size leaves new merged buffers unfilled. E_FAIL without local
   // buffers or memory.
   MekStatus SetWTData(const MekRawColldouble& params, const MekPolyIntDoublyLinkedList& order);
+
+  // The data side's merge of the uses' parameters into one list; see the source. The status is the record's delta
+  // status.
+  MekStatus ComputeEdgeDelta(int& status);
+  // The delta status, merging when the uses disagree on their counts; the delta cells go to the end of the list, and
+  // the inserted values to theirs.
+  MekStatus GetDeltaStatus(int& status, MekListPtrMekCell* cells, MekRawColldouble* inserted);
+  // The merge itself, with a family's texts and workspace: the uses' lines snapped in place, the merged list written
+  // back when something was inserted, and each face's split count grown by what its walk will insert. E_FAIL when a
+  // use has more parameters than the merged list. Without local W nothing happens.
+  MekStatus Merge(const MekTessMergeMessages& messages, MekRawColldouble& values, MekPolyIntDoublyLinkedList& order,
+                  int& inserted);
 
   // Frees the coordinate and vector arrays of the local buffers and lets the data cache go.
   MekStatus EmptyLocalDataTessellation();

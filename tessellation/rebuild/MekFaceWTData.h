@@ -109,6 +109,11 @@ class MekFaceWTData {
   MekRIXUVArray<int> GetIsoVertexLineIndicesBuffer(int i, int& count) const;
   int GetNbIsoVertexLines() const;
 
+  // The face's split count once every edge is merged, -1 before; delta cells go to the list.
+  MekStatus GetDeltaStatus(int& status, MekListPtrMekCell* cells);
+  // The delta vertices that the rebuild's walk inserts along every use against its edge's merged list: the split
+  // count of sound data, and the right one after the record was reset and refilled.
+  unsigned DeriveNbSplits() const;
   // Counts the uses that lack their edge curve or p-curve, and reports them. S_OK.
   MekStatus Verify(int& missing) const;
   // Frees every array of the local buffers and lets the data cache go.

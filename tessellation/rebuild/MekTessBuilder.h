@@ -64,9 +64,46 @@ class MekTessBuilder {
   MekStatus FillFaceEdgeData(MekEdgeWTData& edge);
   MekStatus FillWireEdgeData(MekEdgeWTData& edge) { return FillFaceEdgeData(edge); }
 
+  // The builder's merge of an edge's uses, marked computed whatever the result; see the source.
+  MekStatus ComputeEdgeDelta(MekEdgeWTData& edge);
   // The positions, and tangents when wanted, of the merged points, taken from the edge's own points, a face mesh's
   // vertex or the curve, in that order.
   MekStatus ComputeEdgeGeometry(MekEdgeWTData& edge);
+
+  // Face rebuilds. Curve storages come one per use of the record, in use order; mesh-vertex storages one per vertex
+  // of the record's vertex-in-face map, then two per use (its start and end vertex). Either array and any entry may
+  // be null. With no-delta set no delta vertex is inserted.
+  MekStatus GetFaceTessellation(const MekFace& face, const MekFaceWTData& record, MekRIXUVTessMeshStorage& mesh,
+                                MekRIXUVTessCurveStorage** curves, MekRIXUVTessMeshVertexStorage** vertices,
+                                int noDelta);
+  // The standard layout's rebuild.
+  MekStatus GetFaceTessellationFromCacheMesh(const MekFace& face, const MekFaceWTData& record,
+                                             MekRIXUVTessMeshStorage& mesh, MekRIXUVTessCurveStorage** curves,
+                                             MekRIXUVTessMeshVertexStorage** vertices, int noDelta);
+  // What the reader of the mesh kept whole besides the separate triangles: the shorter strips and fans at the end of
+  // the array (see MekFaceWTData::GetDataAsTriangles).
+  struct RunsOut {
+    unsigned _StripCount = 0;
+    unsigned _StripVertexCount = 0;
+    unsigned _FanCount = 0;
+    unsigned _FanVertexCount = 0;
+    const unsigned* _Array = nullptr;
+    unsigned _Capacity = 0;
+  };
+  // The visualisation layout's rebuild, which reverses nothing; with delta the reader keeps strips and fans away from
+  // delta segments, and hands them out when asked.
+  MekStatus GetFaceTessellationFromBuffers(const MekFace& face, const MekFaceWTData& record,
+                                           MekRIXUVTessMeshStorage& mesh, MekRIXUVTessCurveStorage** curves,
+                                           MekRIXUVTessMeshVertexStorage** vertices, int noDelta,
+                                           unsigned char withDelta, RunsOut* runs);
+  // A face without cached mesh: the merged points of its edges as vertices, and no triangle.
+  MekStatus GetFaceTessellationTrivial(const MekFace& face, const MekFaceWTData& record, MekRIXUVTessMeshStorage& mesh,
+                                       MekRIXUVTessCurveStorage** curves, MekRIXUVTessMeshVertexStorage** vertices);
+
+  // The face as flat buffers: its cached ones when it needs no delta vertex or no-delta is 1, else new buffers of the
+  // rebuilt mesh, with a reference for the caller. The orientation is the buffers' orientation field.
+  MekStatus GetFaceTessellationBuffers(MekFace& face, const MekFaceWTData& record, const MekMathPolyBuffers*& buffers,
+                                       short& orientation, int noDelta);
 
   // Wire edges and free vertices.
   // The merged buffers, else the local ones, with a reference for the caller.
@@ -76,6 +113,7 @@ class MekTessBuilder {
   MekStatus GetFreeVertexTessellation(const MekVertex& vertex, MekMathPoint& point) const;
 
  private:
+  class FaceRebuild;
   short ShellOrientation(const MekFace& face, const MekBody* context) const;
 
   MekRIXMemoryManager* _MemoryManager;

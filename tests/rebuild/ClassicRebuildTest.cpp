@@ -1,0 +1,265 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/geometry/MekPoint.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
+#include "platform/math/MekMathPoint.h"
+#include "platform/math/MekMathVector.h"
+#include "platform/model/MekMathPolyBuffers.h"
+#include "platform/system/MekRIXMemoryManager.h"
+#include "platform/topology/MekBody.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/cache/MekTessEdgeCacheAccess.h"
+#include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/rebuild/MekEdgeCurveWTData.h"
+#include "tessellation/rebuild/MekEdgeWTData.h"
+#include "tessellation/rebuild/MekFaceWTData.h"
+#include "tessellation/rebuild/MekRIXUVTessCurveStorage.h"
+#include "tessellation/rebuild/MekRIXUVTessMeshStorage.h"
+#include "tessellation/rebuild/MekTessBuilder.h"
+#include "tessellation/rebuild/MekWTData.h"
+#include "tests/support/CacheItems.h"
+#include "tests/support/TraceCapture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+const MekTessellateParamCache kKey = ClassicKey(0.1);
+
+// A face mesh as the rebuild writes it, with the storages' reverse flags applied.
+class RecordingMesh : public MekRIXUVTessMeshStorage {
+ public:
+  MekStatus BeginFaceMeshStorage(int vertexCount, int triangleCount) override {
+    _Positions.assign(static_cast<std::size_t>(vertexCount), MekMathPoint());
+    _Normals.assign(static_cast<std::size_t>(vertexCount), MekMathVector());
+    _Begun = {vertexCount, triangleCount};
+    return S_OK;
+  }
+  MekStatus StoreMeshVertex(int vertex, const double xyz[3]) override { return UpdateMeshVertex(vertex, xyz); }
+  MekStatus UpdateMeshVertex(int vertex, const double xyz[3]) override {
+    if (vertex < 0 || vertex >= static_cast<int>(_Positions.size())) return E_FAIL;
+    _Positions[static_cast<std::size_t>(vertex)] = MekMathPoint(xyz);
+    return S_OK;
+  }
+  MekStatus StoreMeshVertexNormal(int vertex, const double* normal, int reverse) override {
+    _Normals.at(static_cast<std::size_t>(vertex)) = MekMathVector(normal) * (reverse ? -1.0 : 1.0);
+    return S_OK;
+  }
+  MekStatus StoreMeshVertexUVs(int, const double*) override { return S_OK; }
+  MekStatus StoreMeshTriangle(int, const int*, int) override { return E_FAIL; }
+  MekStatus GetMeshVertex(int, double*) override { return E_FAIL; }
+  MekStatus GetMeshTriangle(int, int*) override { return E_FAIL; }
+  MekStatus UpdateMeshTriangle(int, const int*) override { return E_FAIL; }
+  MekStatus AddVerticesAndTriangles(int, int, int, int triangleCount, const int* corners, int reverse) override {
+    for (int t = 0; t < triangleCount; ++t) {
+      std::array<int, 3> c{corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]};
+      if (reverse) std::swap(c[1], c[2]);
+      _Triangles.push_back(c);
+    }
+    return S_OK;
+  }
+  MekStatus UpdateMeshVertices(int first, int count, const double* positions, const double* normals, const double*,
+                               int single, int reverse) override {
+    for (int k = 0; k < count; ++k) {
+      if (positions) _Positions.at(static_cast<std::size_t>(first + k)) = MekMathPoint(positions + 3 * k);
+      if (normals)
+        _Normals.at(static_cast<std::size_t>(first + k)) =
+            MekMathVector(normals + (single ? 0 : 3 * k)) * (reverse ? -1.0 : 1.0);
+    }
+    return S_OK;
+  }
+  MekStatus UpdateMeshVerticesAlongCurve(int count, const int* vertices, const double* positions, const double*,
+                                         const double*, int, int) override {
+    for (int k = 0; k < count; ++k) UpdateMeshVertex(vertices[k], positions + 3 * k);
+    return S_OK;
+  }
+  MekStatus StoreMathSurface(const MekPolyMathSurface*, const MekMathTransformation2D&, int) override { return S_OK; }
+  bool NeedNormals() override { return true; }
+  bool NeedUVs() override { return false; }
+  bool NeedMathSurface() override { return false; }
+
+  std::pair<int, int> _Begun;
+  std::vector<MekMathPoint> _Positions;
+  std::vector<MekMathVector> _Normals;
+  std::vector<std::array<int, 3>> _Triangles;
+};
+
+class RecordingCurve : public MekRIXUVTessCurveStorage {
+ public:
+  MekStatus BeginFaceEdgeCurveStorage(int count) override {
+    _Vertices.assign(static_cast<std::size_t>(count), -1);
+    _Ws.assign(static_cast<std::size_t>(count), 0.0);
+    return S_OK;
+  }
+  MekStatus StoreCurveMeshVertex(int entry, int meshVertex) override {
+    _Vertices.at(static_cast<std::size_t>(entry)) = meshVertex;
+    return S_OK;
+  }
+  MekStatus StoreCurveVertexTangent(int, const double*) override { return S_OK; }
+  MekStatus StoreCurveVertexW(int entry, double w) override {
+    _Ws.at(static_cast<std::size_t>(entry)) = w;
+    return S_OK;
+  }
+  MekStatus AddMeshVertices(int first, int count, const int* vertices) override {
+    for (int k = 0; k < count; ++k) _Vertices.at(static_cast<std::size_t>(first + k)) = vertices[k];
+    return S_OK;
+  }
+  MekStatus UpdateCurveVertices(int first, int count, const double*, const double*, const double* ws) override {
+    for (int k = 0; ws && k < count; ++k) _Ws.at(static_cast<std::size_t>(first + k)) = ws[k];
+    return S_OK;
+  }
+  MekStatus StoreMathCurve(const MekPolyMathCurve*, const MekMathTransformation1D&) override { return S_OK; }
+  bool NeedTangents() override { return false; }
+  bool NeedWs() override { return true; }
+  bool NeedMathCurve() override { return false; }
+
+  std::vector<int> _Vertices;
+  std::vector<double> _Ws;
+};
+
+// The box's first face cached as its four corners and two triangles, a line of two vertices along each edge; one of
+// its edges merged with a point in its middle that another face brought.
+class ClassicRebuild : public ::testing::Test {
+ protected:
+  ClassicRebuild() {
+    _Face = _Box._Body->GetFaces()[0];
+    EXPECT_EQ(_Builder.PreProcessFace(*_Face, _Data, -1, nullptr), S_OK);
+    _Record = _Data.GetFaceWTData(_Face);
+    const std::vector<MekVertex*> corners = _Face->GetVertices();
+    auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(4, true));
+    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(4, true, true);
+    for (int i = 0; i < 4; ++i)
+      corners[static_cast<std::size_t>(i)]->GetPoint()->GetMathPoint().GetCoord(
+          buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate() + 3 * i);
+    buffers->GetVertexVectorBuffer_ForUpdate()[2] = 1;
+    buffers->InitializeTriangles(2, 0, 0, 0, 0);
+    const int triangles[] = {0, 3, 6, 0, 6, 9};
+    std::copy_n(triangles, 6, buffers->GetIsolatedTriangleBuffer_ForUpdate());
+    const auto indexOf = [&](const MekVertex* v) {
+      return static_cast<int>(std::find(corners.begin(), corners.end(), v) - corners.begin());
+    };
+    for (unsigned i = 1; i <= _Record->GetNbCrvs(); ++i) {
+      const MekEdge& edge = *_Record->GetCrvWTData(i)->GetEdgeWTData()->GetEdge();
+      MekMathPolyBuffers::EdgeVertexLine& line = buffers->InitializeEdgeVertexLines(edge.GetPersistentTag(), 2);
+      line._Indices = {3 * indexOf(edge.GetStartVertex()), 3 * indexOf(edge.GetEndVertex())};
+      line._Params = {0, 1};
+    }
+    EXPECT_EQ(_Record->TakeCachedMesh(*cache), S_OK);
+    for (unsigned i = 1; i <= _Record->GetNbCrvs(); ++i) {
+      MekEdgeWTData& edge = *_Record->GetCrvWTData(i)->GetEdgeWTData();
+      const MekEdge& cell = *edge.GetEdge();
+      const double params[] = {cell.GetStartPoint()->GetParam().GetParam(), cell.GetEndPoint()->GetParam().GetParam()};
+      double points[6];
+      cell.GetStartVertex()->GetPoint()->GetMathPoint().GetCoord(points);
+      cell.GetEndVertex()->GetPoint()->GetMathPoint().GetCoord(points + 3);
+      const int doubles = 1;
+      EXPECT_EQ(edge.Fill(2, params, points, nullptr, &doubles), S_OK);
+    }
+    // The other face's use of the first edge, with a point in the middle.
+    _Split = _Record->GetCrvWTData(1)->GetEdgeWTData();
+    auto other = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(3, true, false));
+    MekMathPolyBuffers::EdgeVertexLine& line = other->InitializeEdgeVertexLines(static_cast<int>(_Split->GetTag()), 3);
+    line._Indices = {0, 3, 6};
+    line._Params = {0, 0.5, 1};
+    _Other.SetLocalData(other.Get());
+    _OtherUse.SetFaceWTData(&_Other);
+    _OtherUse.SetEdgeWTData(_Split);
+    _Split->AddCurveWTData(&_OtherUse);
+    for (unsigned i = 1; i <= _Record->GetNbCrvs(); ++i) {
+      MekEdgeWTData& edge = *_Record->GetCrvWTData(i)->GetEdgeWTData();
+      EXPECT_EQ(_Builder.ComputeEdgeDelta(edge), S_OK);
+      EXPECT_EQ(_Builder.ComputeEdgeGeometry(edge), S_OK);
+    }
+  }
+  ~ClassicRebuild() override { _Memory->Release(); }
+
+  MekStatus Rebuild(int noDelta) {
+    _Curves.assign(_Record->GetNbCrvs(), RecordingCurve());
+    std::vector<MekRIXUVTessCurveStorage*> curves;
+    for (RecordingCurve& curve : _Curves) curves.push_back(&curve);
+    return _Builder.GetFaceTessellation(*_Face, *_Record, _Mesh, curves.data(), nullptr, noDelta);
+  }
+
+  SampleBody _Box = MakeBuiltInBody("box");
+  MekRIXMemoryManager* _Memory = MekRIXMemoryManager::Create("MekRIXTessellator");
+  MekTessellateParam _Parameters{nullptr, 0.1};
+  MekTessBuilder _Builder{_Memory, _Parameters, &kKey};
+  MekWTData _Data{_Memory};
+  MekFace* _Face = nullptr;
+  MekFaceWTData* _Record = nullptr;
+  MekEdgeWTData* _Split = nullptr;
+  MekFaceWTData _Other{_Memory};
+  MekEdgeCurveWTData _OtherUse{_Memory};
+  RecordingMesh _Mesh;
+  std::vector<RecordingCurve> _Curves;
+};
+
+MekMathVector NormalOf(const RecordingMesh& mesh, const std::array<int, 3>& t) {
+  return Cross(mesh._Positions[t[1]] - mesh._Positions[t[0]], mesh._Positions[t[2]] - mesh._Positions[t[0]]);
+}
+
+// The delta vertex splits the boundary triangle on the edge; the triangles keep their winding and the line runs
+// through the new vertex at the edge's merged position.
+TEST_F(ClassicRebuild, InsertsTheDeltaVertexOfAnEdgeIntoItsBoundaryTriangle) {
+  EXPECT_EQ(_Record->GetNbSplits(), 1u);
+  ASSERT_EQ(Rebuild(0), S_OK);
+  EXPECT_EQ(_Mesh._Begun, std::pair(5, 3));
+  ASSERT_EQ(_Mesh._Triangles.size(), 3u);
+  const MekMathVector reference = NormalOf(_Mesh, _Mesh._Triangles[0]).Normalized();
+  double area = 0;
+  for (const auto& t : _Mesh._Triangles) {
+    const MekMathVector normal = NormalOf(_Mesh, t);
+    EXPECT_GT(Dot(normal, reference), 0);
+    area += normal.Norm() / 2;
+  }
+  const MekEdge& edge = *_Split->GetEdge();
+  const MekMathPoint middle = edge.GetCurve()->EvalPoint(edge.GetCurve()->CreateParam(
+      (edge.GetStartPoint()->GetParam().GetParam() + edge.GetEndPoint()->GetParam().GetParam()) / 2));
+  EXPECT_EQ(_Mesh._Positions[4], middle);
+  ASSERT_EQ(_Curves[0]._Vertices.size(), 3u);
+  EXPECT_EQ(_Curves[0]._Vertices[1], 4);
+  ASSERT_TRUE(_Box._FaceAreas.size() > 0);
+  EXPECT_NEAR(area, _Box._FaceAreas[0], 1e-9 * _Box._FaceAreas[0]);
+  // The other uses need no delta and take their edges' positions in one go.
+  EXPECT_EQ(_Curves[1]._Vertices.size(), 2u);
+}
+
+TEST_F(ClassicRebuild, WithNoDeltaKeepsTheCachedMesh) {
+  ASSERT_EQ(Rebuild(1), S_OK);
+  EXPECT_EQ(_Mesh._Begun, std::pair(4, 2));
+  EXPECT_EQ(_Mesh._Triangles.size(), 2u);
+  ASSERT_EQ(_Curves[0]._Vertices.size(), 2u);
+  EXPECT_GE(_Curves[0]._Vertices[0], 0);
+  EXPECT_GE(_Curves[0]._Vertices[1], 0);
+}
+
+// Buffers of a face without deltas are its cached ones; with one, new buffers of the rebuilt mesh with the line of
+// the split edge through the new vertex.
+TEST_F(ClassicRebuild, GivesTheRebuiltFaceAsBuffers) {
+  const MekMathPolyBuffers* buffers = nullptr;
+  short orientation = 0;
+  ASSERT_EQ(_Builder.GetFaceTessellationBuffers(*_Face, *_Record, buffers, orientation, 1), S_OK);
+  EXPECT_EQ(buffers, _Record->GetData()->_PolyBuffers.Get());
+  _Record->GetData()->Release();
+  buffers->Release();
+  ASSERT_EQ(_Builder.GetFaceTessellationBuffers(*_Face, *_Record, buffers, orientation, 0), S_OK);
+  const MekRef<const MekMathPolyBuffers> held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);
+  EXPECT_EQ(buffers->GetNbVertices(), 5);
+  EXPECT_EQ(buffers->GetNbIsolatedTriangles(), 3);
+  const MekMathPolyBuffers::EdgeVertexLine* line = buffers->GetEdgeVertexLine(static_cast<int>(_Split->GetTag()));
+  ASSERT_NE(line, nullptr);
+  EXPECT_THAT(line->_Indices, ElementsAre(line->_Indices[0], 12, line->_Indices[2]));
+}
+
+}  // namespace
