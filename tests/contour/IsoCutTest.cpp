@@ -403,17 +403,24 @@ TEST_P(IsoCutTest, TheSamplesOfTheLineBecomeItsInnerPoints) {
 }
 
 // A sample of the line that lies off the grid and too near the boundary for the measures of the cut is dropped
-// once the bars are made, at both ends of the line; one a little farther in stays.
+// once the bars are made, at both ends of the line; one a little farther in stays. Before the third generation the
+// measure is four times the crossing's own sag, which the plane does not have, and the nearer sample stays too.
 TEST_P(IsoCutTest, ASampleNearTheBoundaryIsDropped) {
-  for (const auto& [gap, stays] : {std::pair{0.0011, false}, {0.0101, true}}) {
+  const struct {
+    MekRIXLevel level;  // Of the configuration; none keeps the regime's own.
+    double gap;
+    bool stays;
+  } cases[] = {{0, 0.0011, false}, {0, 0.0101, true}, {250, 0.0011, true}};
+  for (const auto& [level, gap, stays] : cases) {
+    if (level) UseLevel(level);
     PlaneFace face;
     MekTessContour* domain = face.AddDomain(kSquare);
     face.AddEdgeContours();
     SampledLine line(face, {gap, 5, 10 - gap});
     Cut(face, domain, MekIsoParamU, {}, MekTessContour::kIsoCutDone, &line);
     ASSERT_TRUE(IsSound(face));
-    EXPECT_EQ(face.FindPoint({5, gap}) != nullptr, stays) << gap;
-    EXPECT_EQ(face.FindPoint({5, 10 - gap}) != nullptr, stays) << gap;
+    EXPECT_EQ(face.FindPoint({5, gap}) != nullptr, stays) << level << ", " << gap;
+    EXPECT_EQ(face.FindPoint({5, 10 - gap}) != nullptr, stays) << level << ", " << gap;
     EXPECT_NE(face.FindPoint({5, 5}), nullptr);
   }
 }
