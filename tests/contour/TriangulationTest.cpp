@@ -320,6 +320,22 @@ TEST_F(OldLevelTest, EarCuttingAfterTheSweepStartsAtTheBarBeforeAnIsoLine) {
   }
 }
 
+// The newest behaviour rates each triangle of the sweep against the surface. On this flat polygon the fan from
+// (3, 0.002) would go on to a needle that turns wide at (6, 0.001); the rating stops the fan before it, and the last
+// two triangles take (8, 0.005) for their apex instead.
+TEST_F(OldLevelTest, TheSweepStopsAFanAtATriangleThatItRatesBadly) {
+  const UvPolygon flat = {{8, 0.005}, {3, 0.002}, {1, 0}, {4, 0.001}, {6, 0.001}};
+  for (const MekIsoParameter direction : kDirections) {
+    PlaneFace face;
+    face.AddDomain(flat);
+    face.AddEdgeContours();
+    Triangulate(face, direction);
+    EXPECT_TRUE(Tiles(face, AreaOf(flat))) << direction;
+    EXPECT_EQ(face.FindBar({3, 0.002}, {6, 0.001}), nullptr) << direction;
+    EXPECT_NE(face.FindBar({4, 0.001}, {8, 0.005}), nullptr) << direction;
+  }
+}
+
 // A grid node on one side is raised, so that a slice is cut off obliquely below it. Older configurations give the
 // rest a bar of the grid across the cut, so the slice above it goes on in the strip that follows; the newest
 // behaviour gives it an inner bar, and that slice starts a strip of its own.
