@@ -37,6 +37,14 @@ void KeepFailure(MekStatus& result, MekStatus status) {
   if (MekFailed(status)) result = status;
 }
 
+// The edge's cell, tag, vertices and orientation on its curve.
+void TakeEdge(MekRIXUVEdgeWTData& data, MekEdge& edge) {
+  data.SetEdge(&edge);
+  data.SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
+  data.SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
+  data.SetOrientation(edge.GetOrientation());
+}
+
 }  // namespace
 
 bool MekRIXTessBuilder::AbstractTopo = MekGetEnv("UseAbstractTopo") != nullptr;
@@ -187,10 +195,7 @@ MekStatus MekRIXTessBuilder::PreProcessFaceEdge(MekEdge& edge, MekRIXUVWTData& c
   MekRIXUVEdgeWTData* data = container.GetEdgeWTData(&edge);
   if (!data) container.AddEdgeWTData(edge, data);
   if (!data) return E_FAIL;
-  data->SetEdge(&edge);
-  data->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
-  data->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
-  data->SetOrientation(edge.GetOrientation());
+  TakeEdge(*data, edge);
   if (data->IsLinkedTo(&face)) return S_OK;
   auto* use = new (std::nothrow) MekRIXUVEdgeCurveWTData;
   if (!use) return E_OUTOFMEMORY;
@@ -213,10 +218,7 @@ MekStatus MekRIXTessBuilder::PreProcessWireEdge(MekEdge& edge, MekRIXUVWTData& c
   MekRIXUVEdgeWTData* data = nullptr;
   container.AddWireEdgeWTData(edge, data);
   if (!data) return E_FAIL;
-  data->SetEdge(&edge);
-  data->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
-  data->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
-  data->SetOrientation(edge.GetOrientation());
+  TakeEdge(*data, edge);
   if (MekFailed(EnterVertex(edge.GetStartVertex(), edge, 0, container))) return E_FAIL;
   if (MekFailed(EnterVertex(edge.GetEndVertex(), edge, 0, container))) return E_FAIL;
   return S_OK;

@@ -135,14 +135,7 @@ MekStatus MekRIXTessBuilder::ComputeEdgeGeometry(MekRIXUVEdgeWTData& edge) const
     if (hasPosition && hasTangent) continue;
     if (hasPosition && !wantTangents) continue;
     if (!curve || !cell.GetStartPoint() || !cell.GetEndPoint()) return E_FAIL;
-    const double t = sense == 1 ? params[i] : params[m - 1 - i];
-    const MekCrvParam& start = cell.GetStartPoint()->GetParam();
-    const MekCrvParam& end = cell.GetEndPoint()->GetParam();
-    MekCrvParam p = start;
-    if (sense == 1)
-      p.SetParam(t, start, end);
-    else
-      p.SetParam(t, end, start);
+    const MekCrvParam p = PlaceOnEdge(cell, sense == 1 ? params[i] : params[m - 1 - i], sense);
     double point[3], tangent[3];
     ComputeCrvPointAndTangent(*curve, p, point, hasTangent ? nullptr : tangent);
     if (!hasPosition) Copy3(point, positions + 3 * i);

@@ -81,6 +81,9 @@ class MekRIXUVEdgeCurveWTData {
   // E_FAIL without face data or parameters, and when the list does not run from exactly 0 to exactly 1.
   MekStatus CheckParams();
 
+  // Back to a use that nothing has read: no params, local params, mesh vertices or curve mesh.
+  void Reset();
+
  private:
   MekStatus TakeRebuildVertices(MekRawCollint& vertices) const;
 

@@ -134,6 +134,9 @@ class MekRIXUVEdgeWTData {
   MekStatus ComputeEdgeDelta(int& count);
   MekStatus ComputeEdgeDelta(int& count, MekRawColldouble& values, MekPolyIntDoublyLinkedList& order,
                              const MekTessMergeMessages& messages);
+  // Undoes the merge and drops the merged list, positions and tangents, so that the edge is filled again; with the
+  // cache removed, its mesh view, data cache and local data go too.
+  void Reset(bool cacheRemoved);
   // The delta count, computing it when the uses disagree on their counts; the delta cells go to the end of the list.
   MekStatus GetDeltaStatus(int& status, MekListPtrMekCell* cells);
 

@@ -133,6 +133,10 @@ class MekRIXUVFaceWTData {
 
   // The face's split count once every edge is merged, -1 before; the delta cells are appended to the list.
   MekStatus GetDeltaStatus(int& status, MekListPtrMekCell* cells);
+  // Back to an unfilled face, to be read again: counts 0, no data cache or mesh view, and every use reset.
+  void Reset();
+  // The split count again from the merges of its edges that stand, as the merges add it up for sound data.
+  unsigned DeriveNbSplits();
   // Counts the edge uses that lack their edge curve or p-curve, and reports them.
   MekStatus Verify(int& missing) const;
 

@@ -60,6 +60,11 @@ TEST(TessBuilder, TakesOnlyTheTwoCacheFormats) {
   EXPECT_EQ(builder.GetCacheFormat(), 0);
 }
 
+std::array<double, 3> PointOf(const MekVertex* vertex) {
+  const MekMathPoint p = vertex->GetPoint()->GetMathPoint();
+  return {p.GetX(), p.GetY(), p.GetZ()};
+}
+
 // The box's caches filed under the builder's key, and its working data.
 class TessBuilderOnBox : public ::testing::Test {
  protected:
@@ -114,6 +119,47 @@ class TessBuilderOnBox : public ::testing::Test {
     MekTessFaceCacheAccess access;
     access.SetCell(face);
     ASSERT_EQ(access.AddToCache(_Key, nullptr, *cache), S_OK);
+  }
+
+  // The face cached with two triangles over its four corners, and a line of two ends on each of its edges; one of
+  // its edges, which it answers, cached with that many intervals.
+  MekEdge* FileSquare(MekFace& face, int intervals) {
+    const std::vector<MekVertex*> corners = face.GetVertices();
+    std::vector<Line> lines;
+    for (MekEdge* edge : Body().GetEdges()) {
+      const auto at = [&](const MekVertex* v) {
+        return static_cast<int>(std::find(corners.begin(), corners.end(), v) - corners.begin());
+      };
+      const int s = at(edge->GetStartVertex()), e = at(edge->GetEndVertex());
+      if (!edge->GetCurve() || s == 4 || e == 4) continue;
+      lines.push_back({edge, {s, e}, {0, 1}});
+    }
+    std::vector<std::array<double, 3>> points;
+    for (const MekVertex* v : corners) points.push_back(PointOf(v));
+    FileFaceCache(face, points, {0, 1, 2, 0, 2, 3}, lines);
+    if (lines.empty()) return nullptr;
+    FileEvenEdgeCache(*lines.front()._Edge, intervals);
+    return lines.front()._Edge;
+  }
+
+  // An edge cache of evenly spread points from the edge's start vertex to its end.
+  void FileEvenEdgeCache(MekEdge& edge, int intervals) {
+    const double start = edge.GetStartPoint()->GetParam().GetParam();
+    const double end = edge.GetEndPoint()->GetParam().GetParam();
+    std::vector<double> ws;
+    for (int i = 0; i <= intervals; ++i) ws.push_back(start + (end - start) * i / intervals);
+    FileEdgeCache(edge, ws);
+  }
+
+  // Fills the face, merges its edges and gives them their geometry.
+  void Prepare(MekRIXUVFaceWTData& data) {
+    ASSERT_EQ(_Builder.FillFaceData(data), S_OK);
+    for (unsigned k = 1; k <= data.GetNbCrvs(); ++k) {
+      MekRIXUVEdgeWTData& edge = *data.GetCrvWTData(k)->GetEdgeWTData();
+      EXPECT_EQ(_Builder.ComputeEdgeDelta(edge), S_OK);
+      ASSERT_EQ(edge.AllocatePositionsAndTangents(true), S_OK);
+      EXPECT_EQ(_Builder.ComputeEdgeGeometry(edge), S_OK);
+    }
   }
 
   SampleBody _Sample;
@@ -259,11 +305,6 @@ class RecordingCurve final : public MekRIXUVTessCurveStorage {
   std::vector<int> _Vertices;
 };
 
-std::array<double, 3> PointOf(const MekVertex* vertex) {
-  const MekMathPoint p = vertex->GetPoint()->GetMathPoint();
-  return {p.GetX(), p.GetY(), p.GetZ()};
-}
-
 // The signed area vector of a triangle, to compare windings.
 std::array<double, 3> AreaVector(const std::vector<std::array<double, 3>>& points, const std::array<int, 3>& t) {
   const auto& a = points[static_cast<std::size_t>(t[0])];
@@ -278,42 +319,16 @@ std::array<double, 3> AreaVector(const std::vector<std::array<double, 3>>& point
 // the triangle there into two of the same winding.
 TEST_F(TessBuilderOnBox, RebuildsAFaceWithTheDeltaOfItsEdge) {
   MekFace& face = *Body().GetFaces()[0];
-  std::vector<MekVertex*> corners = face.GetVertices();
-  ASSERT_EQ(corners.size(), 4u);
-  // The face's edges, each between two of its corners.
-  std::vector<Line> lines;
-  MekEdge* split = nullptr;
-  for (MekEdge* edge : Body().GetEdges()) {
-    if (!edge->GetCurve()) continue;
-    const auto at = [&](const MekVertex* v) {
-      return static_cast<int>(std::find(corners.begin(), corners.end(), v) - corners.begin());
-    };
-    const int s = at(edge->GetStartVertex()), e = at(edge->GetEndVertex());
-    if (s == 4 || e == 4) continue;
-    lines.push_back({edge, {s, e}, {0, 1}});
-    if (!split) split = edge;
-  }
-  ASSERT_EQ(lines.size(), 4u);
-  std::vector<std::array<double, 3>> points;
-  for (const MekVertex* v : corners) points.push_back(PointOf(v));
-  FileFaceCache(face, points, {0, 1, 2, 0, 2, 3}, lines);
+  MekEdge* split = FileSquare(face, 2);
+  ASSERT_NE(split, nullptr);
   const MekCrvLimits& limits = split->GetCurve()->GetLimits();
   const double low = limits.GetLow().GetParam(), high = limits.GetHigh().GetParam();
-  const double start = split->GetStartPoint()->GetParam().GetParam();
-  FileEdgeCache(*split, start == low ? std::vector<double>{low, (low + high) / 2, high}
-                                     : std::vector<double>{high, (low + high) / 2, low});
 
   ASSERT_EQ(_Builder.PreProcessFace(face, _Data, 1), S_OK);
   MekRIXUVFaceWTData& data = *_Data.GetFaceWTData(&face);
-  ASSERT_EQ(_Builder.FillFaceData(data), S_OK);
+  Prepare(data);
   EXPECT_EQ(data.GetNbVertices(), 4u);
   EXPECT_EQ(data.GetNbTriangles(), 2u);
-  for (unsigned k = 1; k <= data.GetNbCrvs(); ++k) {
-    MekRIXUVEdgeWTData& edge = *data.GetCrvWTData(k)->GetEdgeWTData();
-    EXPECT_EQ(_Builder.ComputeEdgeDelta(edge), S_OK);
-    ASSERT_EQ(edge.AllocatePositionsAndTangents(true), S_OK);
-    EXPECT_EQ(_Builder.ComputeEdgeGeometry(edge), S_OK);
-  }
   EXPECT_EQ(data.GetNbSplits(), 1u);
 
   RecordingMesh mesh;
@@ -518,6 +533,45 @@ TEST_F(TessBuilderOnBox, TheAbstractTopologySwitchReadsBuffersViews) {
     _Builder.FillFaceData(record);
     EXPECT_EQ(record.GetNbVertices(), 3u);
   }
+}
+
+// A face whose edge cache changed, reset with its edges and filled again, rebuilds as fresh working data of the new
+// caches do, with the split count of the new merge only.
+TEST_F(TessBuilderOnBox, AResetFaceReadsChangedCachesAsFreshDataDo) {
+  MekFace& face = *Body().GetFaces()[0];
+  MekEdge* split = FileSquare(face, 2);
+  ASSERT_NE(split, nullptr);
+  ASSERT_EQ(_Builder.PreProcessFace(face, _Data, 1), S_OK);
+  MekRIXUVFaceWTData& reused = *_Data.GetFaceWTData(&face);
+  Prepare(reused);
+  EXPECT_EQ(reused.GetNbSplits(), 1u);
+
+  FileEvenEdgeCache(*split, 3);
+  reused.Reset();
+  EXPECT_EQ(reused.GetNbVertices(), 0u);
+  for (unsigned k = 1; k <= reused.GetNbCrvs(); ++k) {
+    MekRIXUVEdgeWTData& edge = *reused.GetCrvWTData(k)->GetEdgeWTData();
+    edge.Reset(edge.GetEdge() == split);
+    EXPECT_FALSE(edge.IsDeltaComputed());
+    EXPECT_EQ(reused.GetCrvWTData(k)->GetParams(), nullptr);
+  }
+  Prepare(reused);
+  RecordingMesh again;
+  ASSERT_EQ(_Builder.GetFaceTessellation(face, reused, again, nullptr, nullptr, 0), S_OK);
+
+  MekRIXUVWTData fresh;
+  ASSERT_EQ(_Builder.PreProcessFace(face, fresh, 1), S_OK);
+  MekRIXUVFaceWTData& record = *fresh.GetFaceWTData(&face);
+  Prepare(record);
+  RecordingMesh first;
+  ASSERT_EQ(_Builder.GetFaceTessellation(face, record, first, nullptr, nullptr, 0), S_OK);
+  EXPECT_EQ(reused.GetNbSplits(), 2u);
+  EXPECT_EQ(record.GetNbSplits(), 2u);
+  EXPECT_EQ(again._Positions, first._Positions);
+  EXPECT_EQ(again._Triangles, first._Triangles);
+  EXPECT_EQ(first._Triangles.size(), 4u);
+  // The split count derived from the merges that stand is the one the merges summed.
+  EXPECT_EQ(reused.DeriveNbSplits(), 2u);
 }
 
 }  // namespace
