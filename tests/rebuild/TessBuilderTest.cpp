@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "platform/geometry/MekPoint.h"
@@ -573,5 +574,94 @@ TEST_F(TessBuilderOnBox, AResetFaceReadsChangedCachesAsFreshDataDo) {
   // The split count derived from the merges that stand is the one the merges summed.
   EXPECT_EQ(reused.DeriveNbSplits(), 2u);
 }
+
+// The corners of a face in the order of its outer loop, and its edges with the corner each starts from.
+struct LoopCorners {
+  explicit LoopCorners(const MekFace& face) {
+    for (const MekBoundary& boundary : face.GetBoundaries()) {
+      if (!MekCast<MekLoop>(boundary._Domain)) continue;
+      for (const MekOrientedCell& oriented : boundary._Domain->GetCells()) {
+        auto* edge = MekCast<MekEdge>(oriented._Cell);
+        _Edges.push_back(edge);
+        _Forward.push_back(oriented._Orientation == 1);
+        _Corners.push_back(oriented._Orientation == 1 ? edge->GetStartVertex() : edge->GetEndVertex());
+      }
+      return;
+    }
+  }
+  int At(const MekVertex* vertex) const {
+    return static_cast<int>(std::find(_Corners.begin(), _Corners.end(), vertex) - _Corners.begin());
+  }
+  std::vector<MekEdge*> _Edges;
+  std::vector<bool> _Forward;
+  std::vector<MekVertex*> _Corners;
+};
+
+// Two faces of one edge, one of which meshed a point in its middle: the other gets that point as a delta, and both
+// lines along the edge carry the same three points, bit for bit.
+TEST_F(TessBuilderOnBox, TwoFacesMeetAlongTheirMergedEdge) {
+  MekFace& first = *Body().GetFaces()[0];
+  const LoopCorners around(first);
+  ASSERT_EQ(around._Corners.size(), 4u);
+  MekEdge& shared = *around._Edges[0];
+  MekFace* second = nullptr;
+  for (MekFace* face : Body().GetFaces())
+    if (face != &first && LoopCorners(*face).At(shared.GetStartVertex()) < 4 &&
+        LoopCorners(*face).At(shared.GetEndVertex()) < 4)
+      second = face;
+  ASSERT_NE(second, nullptr);
+
+  // The first face: its four corners and the shared edge's middle, fanned from the middle.
+  std::vector<std::array<double, 3>> points;
+  for (const MekVertex* v : around._Corners) points.push_back(PointOf(v));
+  const MekMathPoint middle = shared.GetCurve()->EvalPoint(shared.GetCurve()->CreateParam(
+      (shared.GetStartPoint()->GetParam().GetParam() + shared.GetEndPoint()->GetParam().GetParam()) / 2));
+  points.push_back({middle.GetX(), middle.GetY(), middle.GetZ()});
+  std::vector<Line> lines;
+  for (std::size_t i = 0; i < 4; ++i) {
+    MekEdge* edge = around._Edges[i];
+    const int s = around.At(edge->GetStartVertex()), e = around.At(edge->GetEndVertex());
+    if (i == 0)
+      lines.push_back({edge, {s, 4, e}, {0, 0.5, 1}});
+    else
+      lines.push_back({edge, {s, e}, {0, 1}});
+  }
+  FileFaceCache(first, points, {4, 1, 2, 4, 2, 3, 4, 3, 0}, lines);
+  FileSquare(*second, 1);
+  FileEvenEdgeCache(shared, 1);
+
+  std::map<const MekFace*, RecordingMesh> meshes;
+  std::map<const MekFace*, std::vector<int>> sharedLines;
+  for (MekFace* face : {&first, second}) ASSERT_EQ(_Builder.PreProcessFace(*face, _Data, 1), S_OK);
+  // Every use is filled before any edge is merged.
+  for (MekFace* face : {&first, second}) ASSERT_EQ(_Builder.FillFaceData(*_Data.GetFaceWTData(face)), S_OK);
+  for (MekFace* face : {&first, second}) Prepare(*_Data.GetFaceWTData(face));
+  for (MekFace* face : {&first, second}) {
+    const MekRIXUVFaceWTData& data = *_Data.GetFaceWTData(face);
+    std::vector<RecordingCurve> curves(data.GetNbCrvs());
+    std::vector<MekRIXUVTessCurveStorage*> pointers;
+    for (RecordingCurve& curve : curves) pointers.push_back(&curve);
+    ASSERT_EQ(_Builder.GetFaceTessellation(*face, data, meshes[face], pointers.data(), nullptr, 0), S_OK);
+    for (unsigned k = 1; k <= data.GetNbCrvs(); ++k)
+      if (data.GetCrvWTData(k)->GetEdgeWTData()->GetEdge() == &shared) sharedLines[face] = curves[k - 1]._Vertices;
+  }
+  EXPECT_EQ(_Data.GetFaceWTData(&first)->GetNbSplits(), 0u);
+  EXPECT_EQ(_Data.GetFaceWTData(second)->GetNbSplits(), 1u);
+  for (MekFace* face : {&first, second}) {
+    ASSERT_EQ(sharedLines[face].size(), 3u);
+    for (const int vertex : sharedLines[face]) ASSERT_GE(vertex, 0);
+  }
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(meshes[&first]._Positions[static_cast<std::size_t>(sharedLines[&first][i])],
+              meshes[second]._Positions[static_cast<std::size_t>(sharedLines[second][i])]);
+  EXPECT_EQ(meshes[&first]._Positions.size(), 5u);
+  EXPECT_EQ(meshes[second]._Positions.size(), 5u);
+  EXPECT_EQ(meshes[second]._Triangles.size(), 3u);
+}
+
+// Builders and their pools own their members; none can be copied.
+static_assert(!std::is_copy_constructible_v<MekRIXTessBuilder> && !std::is_copy_assignable_v<MekRIXTessBuilder>);
+static_assert(!std::is_copy_constructible_v<MekTessEdgeParamPool> && !std::is_copy_assignable_v<MekTessEdgeParamPool>);
+static_assert(!std::is_copy_constructible_v<MekRIXUVEdgeWTData> && !std::is_copy_constructible_v<MekRIXUVFaceWTData>);
 
 }  // namespace
