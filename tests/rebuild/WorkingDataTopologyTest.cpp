@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/math/MekMathConstants.h"
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekEnvironment.h"
@@ -17,6 +18,8 @@
 #include "tessellation/cache/MekRIXUVParam.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
+#include "tessellation/core/MekTessSettings.h"
+#include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
 #include "tessellation/rebuild/MekRIXUVLoopWTData.h"
@@ -24,6 +27,7 @@
 #include "tessellation/rebuild/MekRIXUVWTData.h"
 #include "tessellation/rebuild/MekRIXUVWTDataTopo.h"
 #include "tests/rebuild/UVTestStore.h"
+#include "tests/support/RunState.h"
 #include "tests/support/codec/GridFaces.h"
 
 namespace {
@@ -32,13 +36,22 @@ using ::testing::ElementsAre;
 
 const MekRIXUVParam kKey(0.01, 2, 1, 1);
 
-// The face with an inner edge and an inner vertex, its working data made as the builder's pre-processing makes them.
+// The face with an inner edge and an inner vertex, its working data made as the builder's pre-processing makes them
+// and then filled by a mesher run.
 TEST(WorkingDataTopology, AnswersWhatTheWorkingDataHold) {
+  ResetRunState();
   const SampleBody sample = MakeBuiltInBody("face_with_inner_cells");
-  MekRIXUVWTData data;
-  UVTestStore::PrepareWorkingData(*sample._Body, data);
+  MekTessSettings settings(sample._Sag, MekMathInfinite, MekPI / 6);
+  MekTessellate mesher(sample._Body, settings);
+  UVTestStore store(*sample._Body, {{UVStoreTarget::kMesh, 0}});
+  ASSERT_EQ(mesher.Run(store), MekTessDiagnosticDone);
+  mesher.GetFaces(store);
+  mesher.GetEdges(store);
+  ASSERT_EQ(store.GetStoreStatus(0), S_OK);
+  MekRIXUVWTData& data = store.GetData(0);
   const MekFace* face = sample._Body->GetFaces()[0];
   MekRIXUVFaceWTData& faceData = *data.GetFaceWTData(face);
+  ASSERT_EQ(faceData.FinishTessellation(), S_OK);
   const MekRIXUVWTDataTopo topology(1e-3);
 
   unsigned id = 0;
