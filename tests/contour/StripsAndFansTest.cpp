@@ -159,6 +159,40 @@ TEST_P(StripsAndFansTest, WhenOnlyStripsAreWantedNothingElseIsLeft) {
   }
 }
 
+// When only strips are wanted, the sweep zigzags over a convex cell, from a bar that it shares with a neighbour to the
+// opposite one, so that the strips of cells side by side run on into each other.
+TEST_P(StripsAndFansTest, WhenOnlyStripsAreWantedCellsSideBySideMakeFewStrips) {
+  const struct {
+    const char* name;
+    std::vector<UvPolygon> cells;
+    int strips;
+  } cases[] = {
+      {"hexagons",
+       {{{0, 0}, {4, -1}, {6, 0}, {6, 4}, {4, 5}, {0, 4}}, {{6, 0}, {10, 1}, {12, 2}, {12, 3}, {10, 4}, {6, 4}}},
+       1},
+      {"rectangles with points on their sides",
+       {{{0, 0}, {3, 0}, {6, 0}, {6, 2}, {6, 4}, {3, 4}, {0, 4}, {0, 2}},
+        {{6, 0}, {9, 0}, {12, 0}, {12, 2}, {12, 4}, {9, 4}, {6, 4}, {6, 2}}},
+       2},
+  };
+  for (const auto& [name, cells, strips] : cases) {
+    PlaneFace face;
+    MekTessInfo::_TessOutputMode = MekTessOutputStripes;
+    double area = 0;
+    for (const UvPolygon& cell : cells) {
+      face.AddPolygon(cell);
+      area += AreaOf(cell);
+    }
+    face.AddEdgeContours();
+    Triangulate(face, MekIsoParamU);
+    face.CreStrip();
+    ASSERT_TRUE(Tiles(face, area)) << name;
+    int made = 0;
+    for (const MekTessAssCont* group : face.Groups()) made += IsStrip(group->GetType());
+    EXPECT_EQ(made, strips) << name;
+  }
+}
+
 // --- Flips ---
 
 TEST_P(StripsAndFansTest, FlippingTwiceRestoresTheDiagonal) {
