@@ -136,6 +136,8 @@ MekStatus MekRIXUVFaceWTData::StoreDataForGeomVisu(unsigned char planar, int poi
   }
   topology.WriteTo(*buffers);
   buffers->SetOrientation(static_cast<short>(-_Orientation));
+  // The mark tells the readers of the cache which layout they have, and which way it was turned.
+  cache->SetLayoutMark(static_cast<short>(sign));
   _DataCache = std::move(cache);
   _TrianglesOrientedAsSurf = 0;
   return S_OK;

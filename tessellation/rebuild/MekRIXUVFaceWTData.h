@@ -109,7 +109,7 @@ class MekRIXUVFaceWTData {
                       MekRIXTessPolyIter* polygons, int triangleCount, MekRIXTessTrianIter* triangles,
                       const MekRIXUVCommonSettings* settings, const int* format);
   // The layout kept for display: single precision, and turned where the face's surface-following triangles would
-  // face inwards. E_OUTOFMEMORY when a buffer that it needs cannot be made.
+  // face inwards; the cache is marked with the layout sign. E_OUTOFMEMORY when a buffer that it needs cannot be made.
   MekStatus StoreDataForGeomVisu(unsigned char planar, int pointCount, MekRIXTessPointIter* points, int stripCount,
                                  MekRIXTessStripeIter* strips, int fanCount, MekRIXTessFanIter* fans, int polygonCount,
                                  MekRIXTessPolyIter* polygons, int triangleCount, MekRIXTessTrianIter* triangles,

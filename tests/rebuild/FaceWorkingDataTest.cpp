@@ -299,6 +299,7 @@ TEST_F(FaceStore, TheDisplayLayoutTurnsFansTrianglesAndNormalsForANegativeSign) 
   EXPECT_EQ(buffers.GetVertexVectors()[2], -1.0f);
   EXPECT_EQ(buffers.GetOrientation(), -1);
   EXPECT_FALSE(buffers.IsDoublePrecision());
+  EXPECT_EQ(MekRef<MekTessFaceDataCache>::Adopt(_Face.GetData())->GetLayoutMark(), -1);
 
   // s = +1 keeps everything.
   MekRIXUVFaceWTData kept;
@@ -307,6 +308,12 @@ TEST_F(FaceStore, TheDisplayLayoutTurnsFansTrianglesAndNormalsForANegativeSign) 
   ASSERT_EQ(Store(kept, mesh, Form::kDisplay), S_OK);
   EXPECT_THAT(Buffers(kept).GetFanIndices(), ElementsAre(6, 0, 3, 9));
   EXPECT_EQ(Buffers(kept).GetVertexVectors()[2], 1.0f);
+  EXPECT_EQ(MekRef<MekTessFaceDataCache>::Adopt(kept.GetData())->GetLayoutMark(), 1);
+  // The mesh form keeps the standard layout, unmarked.
+  MekRIXUVFaceWTData standard;
+  Face(standard);
+  ASSERT_EQ(Store(standard, mesh, Form::kMesh), S_OK);
+  EXPECT_EQ(MekRef<MekTessFaceDataCache>::Adopt(standard.GetData())->GetLayoutMark(), 0);
 }
 
 // Format 1 asks for doubles; the display layout keeps floats, coordinates and UVs alike.
