@@ -162,6 +162,19 @@ TEST_P(AnalysisTest, TheSweepTurnsWhenAContourHasNoExtent) {
   EXPECT_TRUE(IsSound(_Face));
 }
 
+// Across this sliver every bar of the top chain is flat within the tolerance. Swept along v, the sweep is left with a
+// flat run from its current bar to the other chain, and says so, rather than giving up, so that ear cutting takes the
+// rest as it stands.
+TEST_P(AnalysisTest, ASweepLeftWithAFlatRunToTheOtherChainSaysSo) {
+  if (GetParam() != Regime::kNoConfiguration) return;  // The other regimes sweep this sliver whole.
+  MekTessContour* sliver = _Face.AddPolygon({{0, 0}, {4, 0}, {3, 1e-7}, {2, 2e-7}, {1, 1e-7}});
+  _Face.AddEdgeContours();
+  int change = 0;
+  sliver->GetConvexite(_Face.GetTolerances(), change);
+  EXPECT_EQ(sliver->TrianMono(_Face, _Face.GetTolerances(), AxisV, *_Face.GetAssContTri()), 25);
+  EXPECT_FALSE(sliver->IsRemoved());
+}
+
 // --- Diagonals ---
 
 TEST_P(AnalysisTest, ADiagonalMustStayInside) {
