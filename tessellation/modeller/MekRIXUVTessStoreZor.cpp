@@ -113,10 +113,17 @@ void MekRIXUVTessStoreZor::StoreVertex(MekVertex* vertex, const MekMathPoint* po
   if (!_Data || !vertex) return;
   MekRIXUVFaceWTData* faceData = face ? _Data->GetFaceWTData(face) : nullptr;
   if (faceData && faceData->GetVertexInFaceMap()) faceData->AddVertexInFace(vertex, numberInFace);
-  MekRIXUVVertexWTData* vertexData = _Data->GetVertexWTData(vertex);
-  if (!vertexData || !point) return;
-  // A vertex is written once, by the first delivery that reaches it.
-  if (double* position = vertexData->GetVertexPosition_ForUpdate()) std::copy_n(point->data(), 3, position);
+  if (point) WritePosition(_Data->GetVertexWTData(vertex), point->data());
+}
+
+void MekRIXUVTessStoreZor::WritePosition(MekRIXUVVertexWTData* vertexData, const double* xyz) {
+  if (!vertexData) return;
+  // A vertex is written once, by the first delivery that reaches it; one that has no position after that was refused
+  // its memory.
+  if (double* position = vertexData->GetVertexPosition_ForUpdate())
+    std::copy_n(xyz, 3, position);
+  else if (!vertexData->GetVertexPosition())
+    KeepFirstFailure(E_OUTOFMEMORY);
 }
 
 // --- Edges offered to and received from the mesher ---
@@ -189,13 +196,8 @@ void MekRIXUVTessStoreZor::SetEdge(MekEdge* edge, int& count, double*& points, d
 void MekRIXUVTessStoreZor::GetEdge(MekEdge* edge, int count, const double* points, const double* parameters,
                                    MekTessPointOnEdgeCache* cache) {
   if (!edge || !_Data || !_Settings || count < 1 || !points || !parameters) return;
-  const auto writeVertex = [this](MekVertex* vertex, const double* xyz) {
-    MekRIXUVVertexWTData* vertexData = vertex ? _Data->GetVertexWTData(vertex) : nullptr;
-    if (double* position = vertexData ? vertexData->GetVertexPosition_ForUpdate() : nullptr)
-      std::copy_n(xyz, 3, position);
-  };
-  writeVertex(edge->GetStartVertex(), points);
-  writeVertex(edge->GetEndVertex(), points + 3 * (count - 1));
+  if (edge->GetStartVertex()) WritePosition(_Data->GetVertexWTData(edge->GetStartVertex()), points);
+  if (edge->GetEndVertex()) WritePosition(_Data->GetVertexWTData(edge->GetEndVertex()), points + 3 * (count - 1));
   MekRIXUVEdgeWTData* edgeData = EdgeDataOf(*edge);
   if (!edgeData) return;
   MekTessEdgeDataCache* held = edgeData->GetData();
@@ -214,9 +216,9 @@ void MekRIXUVTessStoreZor::GetEdge(MekEdge* edge, int count, const double* point
   made->Release();
 }
 
-void MekRIXUVTessStoreZor::StoreEdge(MekEdge* edge, bool /*isInput*/, int count, MekMathSetOfPointsND* points,
+void MekRIXUVTessStoreZor::StoreEdge(MekEdge* edge, bool isInput, int count, MekMathSetOfPointsND* points,
                                      MekMathSetOfPointsND* parameters, MekFace* /*face*/, int* /*numbers*/) {
-  if (!edge || !points || !parameters || !_Data || !_Settings || HasCache(*edge)) return;
+  if (!isInput || !edge || !points || !parameters || !_Data || !_Settings || HasCache(*edge)) return;
   MekRIXUVEdgeWTData* edgeData = EdgeDataOf(*edge);
   if (!edgeData || !edge->GetStartPoint() || !edge->GetEndPoint()) return;
   edgeData->Init(edge->GetStartPoint()->GetParam().GetParam(), edge->GetEndPoint()->GetParam().GetParam());

@@ -10,6 +10,7 @@
 class MekRIXUVEdgeWTData;
 class MekRIXUVFaceWTData;
 class MekRIXUVTopoRIXImpl;
+class MekRIXUVVertexWTData;
 class MekRIXUVWTData;
 class MekRIXZorSettings;
 class MekUVEdgeCacheReader;
@@ -80,6 +81,7 @@ class MekRIXUVTessStoreZor : public MekTessStore {
   // The edge's working data among the face edges, else among the wire edges.
   MekRIXUVEdgeWTData* EdgeDataOf(const MekEdge& edge) const;
   bool HasCache(MekEdge& edge);
+  void WritePosition(MekRIXUVVertexWTData* vertexData, const double* xyz);
   // Copies a discretisation into the store's own arrays and hands them out.
   void Offer(int n, const double* params, const double* positions, int& count, double*& points, double*& parameters);
   void OfferFromDataCache(MekEdge& edge, int& count, double*& points, double*& parameters);

@@ -103,16 +103,14 @@ class MekRIXUVTessStoreZor::EdgeSides {
     for (const double t : normalised) _References.push_back(_A + (_B - _A) * t);
   }
 
-  // The first use of the edge in the face that no side has taken yet, taken now.
-  MekRIXUVEdgeCurveWTData* ChooseUse(MekRIXUVFaceWTData& faceData, MekEdgeCurve* curve, MekPCurve* pcurve) const {
+  // The first use of the edge in the face that no side has filled or taken yet, taken now. The builder records each
+  // use's curves when it lays the face out, so that a use is known to be free by its points, not by its curves.
+  MekRIXUVEdgeCurveWTData* ChooseUse(MekRIXUVFaceWTData& faceData, MekEdgeCurve* curve, MekPCurve* pcurve) {
     for (unsigned i = 1; i <= faceData.GetNbCrvs(); ++i) {
       MekRIXUVEdgeCurveWTData* use = faceData.GetCrvWTData(i);
-      MekEdgeCurve* taken = nullptr;
-      MekPCurve* onFace = nullptr;
-      use->GetOriginalCurve(taken, onFace);
-      if (use->GetEdgeWTData() != &_EdgeData || taken) continue;
+      if (use->GetEdgeWTData() != &_EdgeData || use->GetNbMeshVertices() > 0 || use == _Taken) continue;
       use->SetOriginalCurve(curve, pcurve);
-      return use;
+      return _Taken = use;
     }
     return nullptr;
   }
@@ -243,6 +241,7 @@ class MekRIXUVTessStoreZor::EdgeSides {
   std::vector<double> _References;
   Side _Sides[2];
   int _SeenSides = 0;
+  MekRIXUVEdgeCurveWTData* _Taken = nullptr;
   MekStatus _Result = S_OK;
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/MekMathSetOfPointsND.h"
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
@@ -300,6 +301,19 @@ TEST_F(BoxStore, StoresNoEdgeThatTheRunOnlyMet) {
   FixtureEdgeIter iterator(*_Edge, _Faces, {Known({0.0, 1.0})});
   store->StoreEdge(_Edge, false, &iterator);
   EXPECT_EQ(UseOf(0).GetNbMeshVertices(), 0);
+  MekMathSetOfPointsND points(3), params(1);
+  for (const double w : {0.0, 0.5, 1.0}) {
+    const double xyz[3] = {w, 0, 0};
+    points.AddPoint(xyz);
+    params.AddPoint(&w);
+  }
+  store->StoreEdge(_Edge, false, 3, &points, &params, nullptr, nullptr);
+  EXPECT_EQ(EdgeData().GetNbVertices(), 0);
+  store->StoreEdge(_Edge, true, 3, &points, &params, nullptr, nullptr);
+  EXPECT_EQ(EdgeData().GetNbVertices(), 3);
+  MekTessEdgeDataCache* finished = EdgeData().GetData();
+  ASSERT_NE(finished, nullptr);
+  finished->Release();
   MekClearReports();
   store->StoreEdge(_Edge, true, nullptr);
   EXPECT_EQ(MekGetReports().checkFailures, 1);
