@@ -1,0 +1,366 @@
+#include "tessellation/modeller/MekRIXZorTessellator.h"
+
+#include <new>
+
+#include "platform/topology/MekBody.h"
+#include "platform/topology/MekDomain.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "platform/topology/MekVolume.h"
+#include "tessellation/cache/MekTessCacheAccess.h"
+#include "tessellation/cache/MekTessellateParamCache.h"
+#include "tessellation/frontend/MekTessellate.h"
+#include "tessellation/modeller/MekRIXZorSettings.h"
+#include "tessellation/rebuild/MekRIXTessBuilder.h"
+#include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
+#include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
+#include "tessellation/rebuild/MekRIXUVFaceWTData.h"
+#include "tessellation/rebuild/MekRIXUVWTData.h"
+
+namespace {
+
+// A domain's or a body's result from those of its parts: the first that is not S_OK, replaced by any later failure.
+void Combine(MekStatus& result, MekStatus part) {
+  if (MekFailed(part) || result == S_OK) result = part;
+}
+
+}  // namespace
+
+MekRIXZorTessellator::MekRIXZorTessellator(const MekTessellateParam& parameter, MekGeoFactory* factory)
+    : _Parameter(parameter),
+      _Settings(new (std::nothrow) MekRIXZorSettings(parameter, factory)),
+      _Builder(std::make_unique<MekRIXTessBuilder>(parameter)) {
+  _Builder->SetCacheFormat(1);
+}
+
+MekRIXZorTessellator::~MekRIXZorTessellator() = default;
+
+MekTessellateParamCache MekRIXZorTessellator::Key() const {
+  MekTessellateParamCache key;
+  _Settings->GetTessellateParamCache(key);
+  return key;
+}
+
+bool MekRIXZorTessellator::HasFaceCache(MekFace& face) {
+  _FaceAccess.SetCell(face);
+  return _FaceAccess.IsCacheAvailable(Key(), _Settings->GetSoftwareConfiguration()) != 0;
+}
+
+bool MekRIXZorTessellator::HasEdgeCache(MekEdge& edge) {
+  _EdgeAccess.SetCell(edge);
+  return _EdgeAccess.IsCacheAvailable(Key(), _Settings->GetSoftwareConfiguration()) != 0;
+}
+
+// --- Working data ---
+
+void MekRIXZorTessellator::ReplaceWTData(MekBody* body) {
+  _Data.reset();
+  if (!body || !_Builder) return;
+  _Data = std::make_unique<MekRIXUVWTData>();
+  _Builder->PreProcessBody(*body, *_Data);
+}
+
+MekStatus MekRIXZorTessellator::LayOut(MekFace& face) {
+  if (_Data && _Data->GetFaceWTData(&face)) return S_OK;
+  if (!_Builder) return E_FAIL;
+  if (!_Data) _Data = std::make_unique<MekRIXUVWTData>();
+  return _Builder->PreProcessFace(face, *_Data, 1);
+}
+
+// An edge that bounds faces comes with them, never as a wire edge; one that bounds none as a wire edge.
+MekStatus MekRIXZorTessellator::LayOut(MekEdge& edge) {
+  if (_Data && (_Data->GetEdgeWTData(&edge) || _Data->GetWireEdgeWTData(&edge))) return S_OK;
+  if (!_Builder) return E_FAIL;
+  if (!_Data) _Data = std::make_unique<MekRIXUVWTData>();
+  MekStatus result = S_OK;
+  bool boundsFaces = false;
+  for (MekCell* cell : edge.GetCellsAround(_Body))
+    if (auto* face = MekCast<MekFace>(cell)) {
+      boundsFaces = true;
+      if (!_Data->GetFaceWTData(face)) Combine(result, _Builder->PreProcessFace(*face, *_Data, 1));
+    }
+  if (!boundsFaces) result = _Builder->PreProcessWireEdge(edge, *_Data);
+  return result;
+}
+
+void MekRIXZorTessellator::GetAllCells(MekFace& face, MekListPtrMekCell& cells) const {
+  if (MekRIXUVFaceWTData* faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr) {
+    for (unsigned i = 1; i <= faceData->GetNbCrvs(); ++i)
+      if (MekRIXUVEdgeWTData* edgeData = faceData->GetCrvWTData(i)->GetEdgeWTData())
+        if (edgeData->GetEdge()) cells.Append(edgeData->GetEdge());
+    return;
+  }
+  for (const auto [domain, location] : face.GetBoundaries())
+    for (const auto [cell, orientation] : domain->GetCells())
+      if (cell->GetDimension() == 1) cells.Append(cell);
+}
+
+// A face whose cache went is read or meshed again from scratch: its record goes back to unfilled, the merges of its
+// edges are undone, dropping what those edges kept of caches that went too, and the faces along them count their
+// splits again from the merges that stand.
+void MekRIXZorTessellator::ForgetFace(MekFace& face, bool edgeCachesGone) {
+  MekRIXUVFaceWTData* faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr;
+  if (!faceData) return;
+  faceData->Reset();
+  for (unsigned i = 1; i <= faceData->GetNbCrvs(); ++i)
+    if (MekRIXUVEdgeWTData* edgeData = faceData->GetCrvWTData(i)->GetEdgeWTData())
+      ForgetEdge(*edgeData, edgeCachesGone);
+}
+
+void MekRIXZorTessellator::ForgetEdge(MekRIXUVEdgeWTData& edgeData, bool cacheGone) {
+  edgeData.Reset(cacheGone);
+  for (MekRIXUVEdgeCurveWTData* use = edgeData.GetFirstCurveWTData(); use; use = use->GetNext())
+    if (MekRIXUVFaceWTData* around = use->GetFaceWTData()) around->DeriveNbSplits();
+}
+
+void MekRIXZorTessellator::ForgetEdge(MekEdge& edge) {
+  if (!_Data) return;
+  if (MekRIXUVEdgeWTData* edgeData = _Data->GetEdgeWTData(&edge)) ForgetEdge(*edgeData, true);
+  if (MekRIXUVEdgeWTData* wire = _Data->GetWireEdgeWTData(&edge)) wire->Reset(true);
+}
+
+// --- Setters ---
+
+void MekRIXZorTessellator::SetBody(MekBody* body) {
+  if (body == _Body) return;
+  _Body = body;
+  if (body && _Builder) ReplaceWTData(body);
+}
+
+void MekRIXZorTessellator::SetWorkingMode(int mode) {
+  if (mode >= 0 && mode <= 3) _WorkingMode = mode;
+}
+
+void MekRIXZorTessellator::SetCacheFormat(int format) {
+  if (format == 0 || format == 1) _CacheFormat = format;
+  if (_Builder) _Builder->SetCacheFormat(_CacheFormat);
+}
+
+// Caches of the display layout carry a mark that no stream keeps, so they stay in the session's container.
+void MekRIXZorTessellator::SetGeomVisu(int geomVisu) {
+  if (geomVisu != 0 && geomVisu != 1) return;
+  _GeomVisu = geomVisu;
+  _FaceAccess.SetGeomVisu(geomVisu);
+  _EdgeAccess.SetGeomVisu(geomVisu);
+}
+
+// --- Updates ---
+
+MekStatus MekRIXZorTessellator::UpdateCache(MekBody& body, int mode) {
+  SetBody(&body);
+  if (mode == 1 && Run(body, "Tessellation") == S_OK) return S_OK;
+  MekStatus result = S_OK;
+  for (MekDomain* domain : body.GetDomains())
+    if (const MekStatus updated = UpdateCache(*domain); MekFailed(updated)) result = updated;
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::UpdateCache(MekDomain& domain) {
+  MekStatus result = S_OK;
+  for (const auto [cell, orientation] : domain.GetCells()) {
+    MekStatus updated = S_OK;
+    if (auto* edge = MekCast<MekEdge>(cell); edge && domain.GetDimension() == 1) {
+      updated = UpdateWireEdgeCache(*edge);
+      if (MekFailed(updated) && !MekFailed(result)) result = updated;
+      continue;
+    }
+    if (auto* face = MekCast<MekFace>(cell); face && domain.GetDimension() == 2) updated = UpdateFaceCache(*face);
+    if (auto* volume = MekCast<MekVolume>(cell); volume && domain.GetDimension() == 3) updated = UpdateCache(*volume);
+    if (MekFailed(updated)) result = updated;
+  }
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::UpdateCache(MekVolume& volume) {
+  MekStatus result = S_OK;
+  for (const auto [domain, location] : volume.GetBoundaries())
+    if (const MekStatus updated = UpdateCache(*domain); MekFailed(updated)) result = updated;
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::UpdateFaceCache(MekFace& face) {
+  if (!_Settings) return E_FAIL;
+  if (HasFaceCache(face)) return S_OK;
+  return Run(face, "Tessellation");
+}
+
+MekStatus MekRIXZorTessellator::UpdateWireEdgeCache(MekEdge& edge) {
+  if (!_Settings) return E_FAIL;
+  if (HasEdgeCache(edge)) return S_OK;
+  const MekStatus run = Run(edge, "Tessellation");
+  if (MekFailed(run)) return run;
+  // A run that made no cache has not done its work.
+  return HasEdgeCache(edge) ? S_FALSE : E_FAIL;
+}
+
+// --- Walks over a body ---
+
+MekStatus MekRIXZorTessellator::ProcessBody(MekBody& body, Command_T command, MekListPtrMekCell* cells) {
+  MekStatus result = S_OK;
+  for (MekDomain* domain : body.GetDomains()) Combine(result, ProcessDomain(*domain, command, cells));
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::ProcessDomain(MekDomain& domain, Command_T command, MekListPtrMekCell* cells) {
+  MekStatus result = S_OK;
+  for (const auto [cell, orientation] : domain.GetCells()) {
+    if (auto* edge = MekCast<MekEdge>(cell); edge && domain.GetDimension() == 1) {
+      const MekStatus own = ProcessWireEdge(*edge, command);
+      if (cells && result == S_OK) cells->Append(edge);
+      Combine(result, own);
+    } else if (auto* face = MekCast<MekFace>(cell); face && domain.GetDimension() == 2) {
+      const MekStatus own = ProcessFace(*face, command);
+      if (cells && own == S_OK && !cells->Locate(face)) cells->Append(face);
+      Combine(result, own);
+    } else if (auto* volume = MekCast<MekVolume>(cell); volume && domain.GetDimension() == 3) {
+      Combine(result, ProcessVolume(*volume, command, cells));
+    }
+  }
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::ProcessVolume(MekVolume& volume, Command_T command, MekListPtrMekCell* cells) {
+  MekStatus result = S_OK;
+  for (const auto [domain, location] : volume.GetBoundaries()) Combine(result, ProcessDomain(*domain, command, cells));
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::ProcessFace(MekFace& face, Command_T command) {
+  switch (command) {
+    case kUpdate: return UpdateFaceCache(face);
+    case kSetPersistent: return SetFaceCachePersistent(face);
+    case kCheck: return CheckFaceCache(face);
+    case kClear: return ClearFaceCache(face);
+  }
+  return E_FAIL;
+}
+
+MekStatus MekRIXZorTessellator::ProcessWireEdge(MekEdge& edge, Command_T command) {
+  switch (command) {
+    case kUpdate: return UpdateWireEdgeCache(edge);
+    case kSetPersistent: return SetWireEdgeCachePersistent(edge);
+    case kCheck: return CheckWireEdgeCache(edge);
+    case kClear: return ClearEdgeCache(edge);
+  }
+  return E_FAIL;
+}
+
+MekStatus MekRIXZorTessellator::SetCachePersistent(MekBody& body) { return ProcessBody(body, kSetPersistent, nullptr); }
+MekStatus MekRIXZorTessellator::CheckCache(MekBody& body) { return ProcessBody(body, kCheck, nullptr); }
+MekStatus MekRIXZorTessellator::ClearBodyCache(MekBody& body) { return ProcessBody(body, kClear, nullptr); }
+
+// --- Commands on single cells ---
+
+MekStatus MekRIXZorTessellator::CheckFaceCache(MekFace& face) {
+  if (!_Settings) return E_FAIL;
+  return HasFaceCache(face) ? S_OK : S_FALSE;
+}
+
+MekStatus MekRIXZorTessellator::CheckWireEdgeCache(MekEdge& edge) {
+  if (!_Settings) return E_FAIL;
+  return HasEdgeCache(edge) ? S_OK : S_FALSE;
+}
+
+MekStatus MekRIXZorTessellator::ClearCache(MekCell& cell) {
+  if (!_Settings) return E_FAIL;
+  MekTessCacheAccess* access = AccessFor(cell);
+  return access ? access->RemoveFromCache(Key(), _Settings->GetSoftwareConfiguration()) : S_OK;
+}
+
+MekStatus MekRIXZorTessellator::ClearEdgeCache(MekEdge& edge) {
+  const MekStatus result = ClearCache(edge);
+  ForgetEdge(edge);
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::ClearFaceCache(MekFace& face) {
+  const MekStatus result = ClearCache(face);
+  for (const auto [domain, location] : face.GetBoundaries())
+    for (const auto [cell, orientation] : domain->GetCells())
+      if (cell->GetDimension() == 1) {
+        ClearCache(*cell);
+        if (auto* edge = MekCast<MekEdge>(cell)) ForgetEdge(*edge);
+      }
+  ForgetFace(face, true);
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::SetFaceCachePersistent(MekFace& face) {
+  if (!_Settings) return E_FAIL;
+  const MekStatus result = HasFaceCache(face) ? S_OK : UpdateFaceCache(face);
+  const MekTessellateParamCache key = Key();
+  MekSoftwareConfiguration* configuration = _Settings->GetSoftwareConfiguration();
+  _FaceAccess.SetCell(face);
+  _FaceAccess.SetPersistent(key, configuration, 1);
+  MekListPtrMekCell edges;
+  GetAllCells(face, edges);
+  for (MekCell* cell : edges) {
+    _EdgeAccess.SetCell(*cell);
+    _EdgeAccess.SetPersistent(key, configuration, 1);
+  }
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::SetWireEdgeCachePersistent(MekEdge& edge) {
+  if (!_Settings) return E_FAIL;
+  const MekStatus result = HasEdgeCache(edge) ? S_OK : UpdateWireEdgeCache(edge);
+  _EdgeAccess.SetCell(edge);
+  _EdgeAccess.SetPersistent(Key(), _Settings->GetSoftwareConfiguration(), 1);
+  return result;
+}
+
+MekTessCacheAccess* MekRIXZorTessellator::AccessFor(MekCell& cell) {
+  MekTessCacheAccess* access = nullptr;
+  if (cell.GetDimension() == 2) access = &_FaceAccess;
+  if (cell.GetDimension() == 1) access = &_EdgeAccess;
+  if (access) access->SetCell(cell);
+  return access;
+}
+
+MekStatus MekRIXZorTessellator::AddRefCacheItem(MekCell& cell) {
+  if (!_Settings) return E_FAIL;
+  MekTessCacheAccess* access = AccessFor(cell);
+  return access ? access->AddRefCacheItem(Key(), _Settings->GetSoftwareConfiguration()) : S_OK;
+}
+
+MekStatus MekRIXZorTessellator::ReleaseCacheItem(MekCell& cell) {
+  if (!_Settings) return E_FAIL;
+  MekTessCacheAccess* access = AccessFor(cell);
+  if (!access) return S_OK;
+  const MekStatus result = access->ReleaseCacheItem(Key(), _Settings->GetSoftwareConfiguration());
+  // The last reference took the item away.
+  if (access->IsCacheAvailable(Key(), _Settings->GetSoftwareConfiguration())) return result;
+  if (auto* face = MekCast<MekFace>(&cell)) ForgetFace(*face, false);
+  if (auto* edge = MekCast<MekEdge>(&cell)) ForgetEdge(*edge);
+  return result;
+}
+
+MekStatus MekRIXZorTessellator::AddRefCacheItem(MekBody& body) {
+  for (MekFace* face : body.GetFaces()) AddRefCacheItem(*face);
+  for (MekEdge* edge : body.GetEdges()) AddRefCacheItem(*edge);
+  return S_OK;
+}
+
+MekStatus MekRIXZorTessellator::ReleaseCacheItem(MekBody& body) {
+  for (MekFace* face : body.GetFaces()) ReleaseCacheItem(*face);
+  for (MekEdge* edge : body.GetEdges()) ReleaseCacheItem(*edge);
+  return S_OK;
+}
+
+MekStatus MekRIXZorTessellator::GetCellDataCache(MekCell& cell, const MekTessDataCache*& data) {
+  data = nullptr;
+  if (!_Settings) return E_FAIL;
+  MekTessCacheAccess access;
+  access.SetCell(cell);
+  return access.GetDataCache(Key(), _Settings->GetSoftwareConfiguration(), data);
+}
+
+MekStatus MekRIXZorTessellator::EmptyLocalDataTessellation(MekEdge& edge) {
+  if (_Data) _Data->GetEdgeWTData(&edge);
+  return S_OK;
+}
+
+MekStatus MekRIXZorTessellator::EmptyLocalDataTessellation(MekFace& face) {
+  if (_Data) _Data->GetFaceWTData(&face);
+  return S_OK;
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/system/MekStatus.h"
+#include "platform/topology/MekTopologyLists.h"
+#include "tessellation/cache/MekTessEdgeCacheAccess.h"
+#include "tessellation/cache/MekTessFaceCacheAccess.h"
+#include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/modeller/MekIRIXUVTessellator.h"
+
+class MekCell;
+class MekDomain;
+class MekGeoFactory;
+class MekRIXTessBuilder;
+class MekRIXUVEdgeWTData;
+class MekRIXUVTessStoreZor;
+class MekRIXUVWTData;
+class MekRIXZorSettings;
+class MekTessCacheAccess;
+class MekTessDataCache;
+class MekTessellate;
+class MekTessellateParamCache;
+class MekTessSettings;
+class MekTessStore;
+class MekVolume;
+
+// Keeps the classic tessellation caches of one body's cells up to date on the UV path: the cells without a cache for
+// the run's key are meshed by the mesher through a UV result store, which writes the meshes into the UV working data,
+// and the face and edge data caches made from them are filed on the cells. It also makes those caches persistent,
+// checks, clears, references and releases them.
+//
+// It owns its settings, builder, working data and local tessellator. The working data belong to the held body and are
+// replaced only when another body is set or run; a face or edge run lays out what they lack. Every public operation
+// files under the key that the settings give, at the settings' software configuration; without settings it fails.
+class MekRIXZorTessellator : public MekIRIXUVTessellator {
+ public:
+  // The per-cell commands of the walks over a body.
+  enum Command_T : int { kUpdate = 0, kSetPersistent = 1, kCheck = 2, kClear = 3 };
+
+  MekRIXZorTessellator(const MekTessellateParam& parameter, MekGeoFactory* factory);
+  MekRIXZorTessellator(const MekRIXZorTessellator&) = delete;
+  MekRIXZorTessellator& operator=(const MekRIXZorTessellator&) = delete;
+  ~MekRIXZorTessellator() override;
+
+  // With mode 1 the body is meshed in one run, which is enough when it answers S_OK; otherwise, and with any other
+  // mode, every domain is brought up to date cell by cell. The last failure of a domain, else S_OK.
+  MekStatus UpdateCache(MekBody& body, int mode) override;
+  // S_OK when the face has its cache, else the result of meshing it.
+  MekStatus UpdateFaceCache(MekFace& face) override;
+  // S_OK when the edge has its cache; S_FALSE when a run made it; a failure otherwise.
+  MekStatus UpdateWireEdgeCache(MekEdge& edge) override;
+
+  // Holds the body (not owned) and, for another body, lays out fresh working data for it.
+  virtual void SetBody(MekBody* body);
+  // Recorded only; the runs never use it.
+  virtual void SetStorage(MekTessStore* storage) { _Storage = storage; }
+  // 0 to 3; other values are ignored.
+  virtual void SetWorkingMode(int mode);
+  // 0 single, 1 double precision; other values are ignored, and the builder gets the format in both cases.
+  virtual void SetCacheFormat(int format);
+  // 1 files the caches in the session's container, 0 in the cells' attributes; other values are ignored.
+  virtual void SetGeomVisu(int geomVisu);
+
+  // The cell's data cache for the key, with a reference for the caller.
+  virtual MekStatus GetCellDataCache(MekCell& cell, const MekTessDataCache*& data);
+
+  virtual MekStatus ClearBodyCache(MekBody& body);
+  // The face's cache and those of its edges go.
+  virtual MekStatus ClearFaceCache(MekFace& face);
+  virtual MekStatus ClearEdgeCache(MekEdge& edge);
+  // The reference counts of the cached items: every face, then every edge, of a body; one cell of dimension 1 or 2.
+  virtual MekStatus AddRefCacheItem(MekBody& body);
+  virtual MekStatus AddRefCacheItem(MekCell& cell);
+  virtual MekStatus ReleaseCacheItem(MekBody& body);
+  virtual MekStatus ReleaseCacheItem(MekCell& cell);
+  // Made first when missing, then marked to be saved with the model, a face with its edges.
+  virtual MekStatus SetCachePersistent(MekBody& body);
+  virtual MekStatus SetFaceCachePersistent(MekFace& face);
+  virtual MekStatus SetWireEdgeCachePersistent(MekEdge& edge);
+  // S_OK when every cell has its cache, S_FALSE when one lacks it.
+  virtual MekStatus CheckCache(MekBody& body);
+  virtual MekStatus CheckFaceCache(MekFace& face);
+  MekStatus CheckWireEdgeCache(MekEdge& edge);
+  // Look the cell's working data up and change nothing.
+  virtual MekStatus EmptyLocalDataTessellation(MekEdge& edge);
+  virtual MekStatus EmptyLocalDataTessellation(MekFace& face);
+
+  int GetWorkingMode() const { return _WorkingMode; }
+  int GetCacheFormat() const { return _CacheFormat; }
+  int GetGeomVisu() const { return _GeomVisu; }
+  MekBody* GetBody() const { return _Body; }
+  MekRIXUVWTData* GetWTData() const { return _Data.get(); }
+  MekRIXTessBuilder* GetBuilder() const { return _Builder.get(); }
+
+ private:
+  class Run_T;
+
+  MekStatus Run(MekBody& body, const char* name);
+  MekStatus Run(MekFace& face, const char* name);
+  MekStatus Run(MekEdge& edge, const char* name);
+  MekStatus UpdateCache(MekDomain& domain);
+  MekStatus UpdateCache(MekVolume& volume);
+  MekStatus ClearCache(MekCell& cell);
+  // The face access for a face, the edge access for an edge, pointed at the cell; null for other cells.
+  MekTessCacheAccess* AccessFor(MekCell& cell);
+  // The face's edges: those of its uses in the working data, else its own cells of dimension 1.
+  void GetAllCells(MekFace& face, MekListPtrMekCell& cells) const;
+
+  MekStatus ProcessBody(MekBody& body, Command_T command, MekListPtrMekCell* cells);
+  MekStatus ProcessDomain(MekDomain& domain, Command_T command, MekListPtrMekCell* cells);
+  MekStatus ProcessVolume(MekVolume& volume, Command_T command, MekListPtrMekCell* cells);
+  MekStatus ProcessFace(MekFace& face, Command_T command);
+  MekStatus ProcessWireEdge(MekEdge& edge, Command_T command);
+
+  // The run's key, from the settings.
+  MekTessellateParamCache Key() const;
+  bool HasFaceCache(MekFace& face);
+  bool HasEdgeCache(MekEdge& edge);
+  // Working data for the body, laid out by the builder, in place of the old ones.
+  void ReplaceWTData(MekBody* body);
+  // Lays out what the working data lack of the face or of the edge; made when there are none. E_FAIL without builder.
+  MekStatus LayOut(MekFace& face);
+  MekStatus LayOut(MekEdge& edge);
+  // The records of a face, or an edge, whose cache went, put back to be filled again.
+  void ForgetFace(MekFace& face, bool edgeCachesGone);
+  void ForgetEdge(MekRIXUVEdgeWTData& edgeData, bool cacheGone);
+  void ForgetEdge(MekEdge& edge);
+  // Completes the face's working data and files their face data cache on the face.
+  MekStatus AttachFaceCache(MekFace& face);
+
+  MekTessellateParam _Parameter;
+  std::unique_ptr<MekRIXZorSettings> _Settings;
+  std::unique_ptr<MekTessellate> _LocalTessellator;
+  std::unique_ptr<MekRIXUVWTData> _Data;
+  MekTessFaceCacheAccess _FaceAccess;
+  MekTessEdgeCacheAccess _EdgeAccess;
+  int _WorkingMode = 0;
+  int _CacheFormat = 1;
+  int _GeomVisu = 0;
+  std::unique_ptr<MekRIXTessBuilder> _Builder;
+  MekBody* _Body = nullptr;
+  MekTessStore* _Storage = nullptr;
+};
