@@ -34,6 +34,7 @@
 #include "tessellation/rebuild/MekRIXUVWTData.h"
 #include "tests/support/CacheItems.h"
 #include "tests/support/Models.h"
+#include "tests/support/RebuiltBody.h"
 #include "tests/support/ScopedValue.h"
 
 namespace {
@@ -126,6 +127,15 @@ void ExpectFacesMeetAlongTheirEdges(const Tessellated& run) {
   }
 }
 
+// A solid rebuilt from the caches with fresh working data is closed.
+void ExpectClosed(const Tessellated& run) {
+  if (!run.sample._IsSolid) return;
+  const RebuiltBody rebuilt = RebuildFromCaches(*run.sample._Body, run.parameter);
+  EXPECT_TRUE(rebuilt.IsClosed()) << run.sample._Name << ": " << rebuilt.failedFaces << " failed faces, "
+                                  << rebuilt.triangles << " triangles, " << rebuilt.openBars << " open bars (first "
+                                  << rebuilt.firstOpenBar << "), volume " << rebuilt.signedVolume;
+}
+
 }  // namespace
 
 TEST(UVTessellator, StartsInModeZeroWithDoubleCachesAndIgnoresValuesOutOfRange) {
@@ -190,6 +200,7 @@ TEST(UVTessellator, CachesEveryCellOfABodyCellByCell) {
     for (MekFace* face : solid.GetFaces()) EXPECT_EQ(run.CacheOf(*face), caches[i++]);
     for (MekEdge* edge : solid.GetEdges()) EXPECT_EQ(run.CacheOf(*edge), caches[i++]);
     ExpectFacesMeetAlongTheirEdges(run);
+    ExpectClosed(run);
   }
 }
 
@@ -204,6 +215,7 @@ TEST(UVTessellator, CachesEveryFaceOfABodyFromOneBodyRun) {
     EXPECT_EQ(run.tessellator->CheckCache(*run.sample._Body), S_OK);
     EXPECT_EQ(run.tessellator->GetWorkingMode(), 3);
     ExpectFacesMeetAlongTheirEdges(run);
+    ExpectClosed(run);
   }
 }
 
@@ -453,8 +465,10 @@ TEST(UVTessellator, MakesAGoneFaceCacheAgainThatMeetsItsNeighbours) {
       EXPECT_EQ(tessellator.ClearFaceCache(face), S_OK);
     EXPECT_EQ(tessellator.CheckFaceCache(face), S_FALSE);
     EXPECT_EQ(tessellator.CheckCache(body), S_FALSE);
+    EXPECT_FALSE(RebuildFromCaches(body, box.parameter).IsClosed());
     EXPECT_FALSE(MekFailed(tessellator.UpdateCache(body, 0)));
     EXPECT_EQ(tessellator.CheckCache(body), S_OK);
     ExpectFacesMeetAlongTheirEdges(box);
+    ExpectClosed(box);
   }
 }

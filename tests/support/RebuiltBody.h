@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+class MekBody;
+class MekTessellateParam;
+
+// A body rebuilt from the caches of its cells by the UV builder, with fresh working data, and welded by equal
+// positions: closed when every bar of a triangle is used twice, once each way, and the signed volume positive.
+struct RebuiltBody {
+  int faces = 0;
+  int failedFaces = 0;
+  int triangles = 0;
+  int openBars = 0;  // directed bars without their twin, or used more than once
+  double signedVolume = 0;
+  std::string firstOpenBar;
+
+  bool IsClosed() const { return failedFaces == 0 && triangles > 0 && openBars == 0 && signedVolume > 0; }
+};
+
+RebuiltBody RebuildFromCaches(MekBody& body, const MekTessellateParam& parameter);
