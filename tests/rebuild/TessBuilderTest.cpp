@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/MekPoint.h"
@@ -780,6 +781,118 @@ TEST_F(TessBuilderOnBox, ReadsUseParamsFromTheBoundaryCurvesOfADecodedFace) {
     const std::vector<double> params(use.GetParams(), use.GetParams() + use.GetNbParams());
     EXPECT_EQ(params, row._Params);
   }
+}
+
+// The lateral face of a cylinder, cached with its seam's points twice, one for each side: without deltas it rebuilds
+// closed along the seam, every inner bar used once each way by positions.
+TEST(TessBuilderSeam, ASeamWithoutDeltasStaysClosed) {
+  const SampleBody sample = MakeBuiltInBody("angular_cylinder");
+  MekFace* lateral = nullptr;
+  for (MekFace* face : sample._Body->GetFaces())
+    if (face->GetVertices().size() == 2) lateral = face;
+  ASSERT_NE(lateral, nullptr);
+  const LoopCorners around(*lateral);
+  ASSERT_EQ(around._Edges.size(), 4u);
+  MekEdge& seam = *around._Edges[0];
+  MekEdge* bottom = nullptr;
+  MekEdge* top = nullptr;
+  for (MekEdge* edge : around._Edges)
+    if (edge != &seam) (edge->GetStartVertex() == seam.GetStartVertex() ? bottom : top) = edge;
+  ASSERT_TRUE(bottom && top);
+
+  MekTessellateParam parameter(nullptr, 0.1);
+  MekTessellateParamCache key;
+  parameter.GetTessellateParamCache(key);
+  constexpr int kIntervals = 8;
+  // Each rim's points at even parameters, its last point the first one again.
+  std::vector<std::array<double, 3>> points;
+  const auto fileRim = [&](MekEdge& rim) {
+    const MekCrvLimits& limits = rim.GetCurve()->GetLimits();
+    const double low = limits.GetLow().GetParam(), high = limits.GetHigh().GetParam();
+    auto cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
+    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(kIntervals + 1, true);
+    for (int i = 0; i <= kIntervals; ++i) {
+      const double w = low + (high - low) * i / kIntervals;
+      const MekMathPoint p = rim.GetCurve()->EvalPoint(rim.GetCurve()->CreateParam(i == kIntervals ? low : w));
+      buffers->GetVertexWBuffer_ForUpdate()[i] = w;
+      const double xyz[3] = {p.GetX(), p.GetY(), p.GetZ()};
+      std::copy_n(xyz, 3, buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate() + 3 * i);
+      points.push_back({xyz[0], xyz[1], xyz[2]});
+    }
+    MekTessEdgeCacheAccess access;
+    access.SetCell(rim);
+    ASSERT_EQ(access.AddToCache(key, nullptr, *cache), S_OK);
+  };
+  fileRim(*bottom);
+  fileRim(*top);
+  {
+    auto cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
+    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(2, true);
+    buffers->GetVertexWBuffer_ForUpdate()[0] = seam.GetStartPoint()->GetParam().GetParam();
+    buffers->GetVertexWBuffer_ForUpdate()[1] = seam.GetEndPoint()->GetParam().GetParam();
+    std::copy_n(points[0].data(), 3, buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate());
+    std::copy_n(points[kIntervals + 1].data(), 3, buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate() + 3);
+    MekTessEdgeCacheAccess access;
+    access.SetCell(seam);
+    ASSERT_EQ(access.AddToCache(key, nullptr, *cache), S_OK);
+  }
+  // The face: the bottom ring 0..n, the top ring n+1..2n+1, quads between them; the seam's line is its first side.
+  const int n = kIntervals;
+  auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(3, true));
+  MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(static_cast<int>(points.size()), true, false);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    std::copy_n(points[i].data(), 3, buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate() + 3 * i);
+  buffers->InitializeTriangles(2 * n, 0, 0, 0, 0);
+  int* corners = buffers->GetIsolatedTriangleBuffer_ForUpdate();
+  for (int i = 0; i < n; ++i) {
+    const int b = i, c = i + 1, t = n + 1 + i, u = n + 2 + i;
+    const int quad[6] = {b, c, u, b, u, t};
+    for (int k = 0; k < 6; ++k) corners[6 * i + k] = 3 * quad[k];
+  }
+  const auto line = [&](MekEdge& edge, std::vector<int> vertices, std::vector<double> params) {
+    auto& stored = buffers->InitializeEdgeVertexLines(edge.GetPersistentTag(), static_cast<int>(vertices.size()));
+    for (std::size_t i = 0; i < vertices.size(); ++i) stored._Indices[i] = 3 * vertices[i];
+    stored._Params = std::move(params);
+  };
+  std::vector<int> ring(n + 1);
+  std::vector<double> ringParams(n + 1);
+  for (int i = 0; i <= n; ++i) ring[i] = i, ringParams[i] = static_cast<double>(i) / n;
+  line(*bottom, ring, ringParams);
+  for (int& v : ring) v += n + 1;
+  line(*top, ring, ringParams);
+  line(seam, {0, n + 1}, {0, 1});
+  MekTessFaceCacheAccess access;
+  access.SetCell(*lateral);
+  ASSERT_EQ(access.AddToCache(key, nullptr, *cache), S_OK);
+
+  MekRIXTessBuilder builder(parameter);
+  MekRIXUVWTData data;
+  ASSERT_EQ(builder.PreProcessFace(*lateral, data, 1), S_OK);
+  MekRIXUVFaceWTData& record = *data.GetFaceWTData(lateral);
+  EXPECT_EQ(record.GetNbCrvs(), 3u);
+  ASSERT_EQ(builder.FillFaceData(record), S_OK);
+  for (unsigned k = 1; k <= record.GetNbCrvs(); ++k) {
+    MekRIXUVEdgeWTData& edge = *record.GetCrvWTData(k)->GetEdgeWTData();
+    EXPECT_EQ(builder.ComputeEdgeDelta(edge), S_OK);
+    ASSERT_EQ(edge.AllocatePositionsAndTangents(true), S_OK);
+    EXPECT_EQ(builder.ComputeEdgeGeometry(edge), S_OK);
+  }
+  EXPECT_EQ(record.GetNbSplits(), 0u);
+  RecordingMesh mesh;
+  ASSERT_EQ(builder.GetFaceTessellation(*lateral, record, mesh, nullptr, nullptr, 0), S_OK);
+  ASSERT_EQ(mesh._Triangles.size(), static_cast<std::size_t>(2 * n));
+  // Bars by the positions of their ends: those inside the face are used once each way, the rims' once.
+  std::map<std::pair<std::array<double, 3>, std::array<double, 3>>, int> bars;
+  for (const auto& t : mesh._Triangles)
+    for (int c = 0; c < 3; ++c)
+      ++bars[{mesh._Positions[static_cast<std::size_t>(t[c])],
+              mesh._Positions[static_cast<std::size_t>(t[(c + 1) % 3])]}];
+  int rimBars = 0;
+  for (const auto& [bar, count] : bars) {
+    EXPECT_EQ(count, 1);
+    if (!bars.contains({bar.second, bar.first})) ++rimBars;
+  }
+  EXPECT_EQ(rimBars, 2 * n);
 }
 
 // Builders and their pools own their members; none can be copied.
