@@ -291,16 +291,12 @@ TEST(UVTessellator, FilesNoCacheForAFaceThatMissesAnEdgeUse) {
   MekRIXUVWTData& data = *box.tessellator->GetWTData();
   MekFace& face = *box.sample._Body->GetFaces()[0];
   MekRIXUVFaceWTData& faceData = *data.GetFaceWTData(&face);
-  // A use of an edge that the face does not have, which no run delivers to it.
+  // One use now names an edge that the face does not have, which no run of the face delivers to it.
   MekEdge* foreign = nullptr;
   for (MekEdge* edge : box.sample._Body->GetEdges())
     if (!data.GetEdgeWTData(edge)->IsLinkedTo(&faceData)) foreign = edge;
   ASSERT_NE(foreign, nullptr);
-  faceData.InitCurvesWTData(faceData.GetNbCrvs() + 1);
-  auto* use = new MekRIXUVEdgeCurveWTData;
-  use->SetEdgeWTData(data.GetEdgeWTData(foreign));
-  use->SetFaceWTData(&faceData);
-  faceData.AddCurveWTData(use);
+  faceData.GetCrvWTData(1)->SetEdgeWTData(data.GetEdgeWTData(foreign));
   EXPECT_EQ(box.tessellator->UpdateFaceCache(face), E_FAIL);
   EXPECT_EQ(box.CacheOf(face), nullptr);
 }
