@@ -123,6 +123,28 @@ TEST_P(AnalysisTest, TheExtremeBarsEndTheirFlatRuns) {
   EXPECT_EQ(_Lowest->GetPoint2()->PositionUv(), MekMathPoint2D(4, snaps ? 0 : 5e-4));
 }
 
+// A chain that ends in a run of bars level within the tolerance has no turn in that run, however the bars wiggle: the
+// newest behaviour looks for turns only up to the run, and the contour stays whole.
+TEST_P(AnalysisTest, AWiggleInAFlatRunAtTheEndOfAChainIsNoTurn) {
+  const double wiggle = 0.5 * _Face.GetTolerances().GetMinDeltaUV();
+  const UvPolygon cases[] = {
+      {{2, 0}, {4, 0}, {4, 2}, {3, 2 - wiggle}, {2, 2}, {1, 2 - wiggle}, {0, 2}, {0, 0}},
+      {{2, 0}, {4, 0}, {4, 2}, {3, 2 + wiggle}, {2, 2}, {1, 2 + wiggle}, {0, 2}, {0, 0}},
+      {{0, 0}, {1, wiggle}, {2, 0}, {3, wiggle}, {4, 0}, {4, 2}, {0, 2}},
+      {{0, 0}, {1, -wiggle}, {2, 0}, {3, -wiggle}, {4, 0}, {4, 2}, {0, 2}},
+  };
+  for (const UvPolygon& polygon : cases) {
+    PlaneFace face;
+    MekTessContour* contour = face.AddPolygon(polygon);
+    MekTessBarre *lowest = nullptr, *highest = nullptr;
+    MekTessContour* next = nullptr;
+    bool vanished = false;
+    EXPECT_EQ(contour->TrianDecExt(face, face.GetTolerances(), _Iterator, AxisV, lowest, highest, vanished, next), 0);
+    EXPECT_EQ(next, nullptr) << ToString(polygon);
+    EXPECT_EQ(contour->NbBarre(), static_cast<int>(polygon.size())) << ToString(polygon);
+  }
+}
+
 TEST_P(AnalysisTest, MarksAMonotoneContourAndSplitsAnother) {
   MekTessContour* contour = _Face.AddPolygon(kNotch);
   MekTessContour* other = _Face.AddPolygon({{10, 0}, {11, 0}, {10, 1}});
