@@ -87,6 +87,15 @@ struct EdgePoints {
   double _Start = 0.0, _End = 1.0;
 };
 
+// The canonical form of the face's exact surface, when the storage wants one, with the sign it is to take.
+void StoreCanonicalSurface(MekRIXUVTessMeshStorage& mesh, const MekSurface& exact, int sign) {
+  if (!mesh.NeedMathSurface()) return;
+  std::unique_ptr<MekPolyMathQuadSurface> canonical;
+  MekMathTransformation2D transformation;
+  MekRIXPolyMathDecoder::ComputeCanonicMathSurfaceFromExact(exact, canonical, &transformation);
+  if (canonical) mesh.StoreMathSurface(canonical.get(), transformation, sign);
+}
+
 }  // namespace
 
 // One rebuild of a face from its cached mesh into the storages, either way.
@@ -112,7 +121,7 @@ class MekTessBuilder::FaceRebuild {
     const MekSurface* exact = _Surface->GetUnderlyingSurface();
     const auto* plane = MekCast<MekPlane>(exact);
     _Planar = plane != nullptr;
-    StoreMathSurface(*exact, _FromBuffers ? 1 : -o * h);
+    StoreCanonicalSurface(_Mesh, *exact, _FromBuffers ? 1 : -o * h);
     _NeedNormals = _Mesh.NeedNormals();
     _NeedUVs = _Mesh.NeedUVs();
     _NeedTangents = _Mesh.NeedTGs();
@@ -163,14 +172,6 @@ class MekTessBuilder::FaceRebuild {
   }
 
  private:
-  void StoreMathSurface(const MekSurface& exact, int sign) {
-    if (!_Mesh.NeedMathSurface()) return;
-    std::unique_ptr<MekPolyMathQuadSurface> canonical;
-    MekMathTransformation2D transformation;
-    MekRIXPolyMathDecoder::ComputeCanonicMathSurfaceFromExact(exact, canonical, &transformation);
-    if (canonical) _Mesh.StoreMathSurface(canonical.get(), transformation, sign);
-  }
-
   void PrepareDeltaArrays(const unsigned* triangles) {
     _Triangles.assign(3 * static_cast<std::size_t>(_T + _D), 0);
     if (triangles) std::copy_n(triangles, 3 * static_cast<std::size_t>(_T), _Triangles.begin());
@@ -430,14 +431,7 @@ MekStatus MekTessBuilder::GetFaceTessellationTrivial(const MekFace& face, const 
                                                      MekRIXUVTessMeshVertexStorage** vertices) {
   const MekSurface* surface = face.GetSurface();
   if (!surface) return E_FAIL;
-  if (mesh.NeedMathSurface()) {
-    std::unique_ptr<MekPolyMathQuadSurface> canonical;
-    MekMathTransformation2D transformation;
-    MekRIXPolyMathDecoder::ComputeCanonicMathSurfaceFromExact(*surface->GetUnderlyingSurface(), canonical,
-                                                              &transformation);
-    if (canonical)
-      mesh.StoreMathSurface(canonical.get(), transformation, -face.GetOrientation() * record.GetOrientation());
-  }
+  StoreCanonicalSurface(mesh, *surface->GetUnderlyingSurface(), -face.GetOrientation() * record.GetOrientation());
   std::vector<const MekVertex*> ends;
   int count = 0;
   for (unsigned i = 1; i <= record.GetNbCrvs(); ++i) {
