@@ -52,7 +52,8 @@ bool IsSound(const MekMathPolyBuffers& buffers) {
       !RunsFit(buffers.GetVertexLineCounts(), buffers.GetVertexLineIndices()))
     return false;
   for (const MekMathPolyBuffers::EdgeVertexLine& line : buffers.GetEdgeVertexLines())
-    if (line._Indices.size() != line._Params.size() || !AllOffsets(line._Indices, n)) return false;
+    if ((!line._Params.empty() && line._Indices.size() != line._Params.size()) || !AllOffsets(line._Indices, n))
+      return false;
   return true;
 }
 
@@ -317,7 +318,12 @@ MekStatus MekFaceWTData::GetDataAsTriangles(const unsigned*& array, unsigned& ca
       int nW = 0;
       if (!edge || MekFailed(edge->GetWTParams(merged, nW))) continue;
       const MekMathPolyBuffers::EdgeVertexLine* line = buffers->GetEdgeVertexLine(static_cast<int>(edge->GetTag()));
-      if (!line || static_cast<int>(line->_Params.size()) == nW || line->_Indices.size() < 2) continue;
+      if (!line || line->_Indices.size() < 2 || static_cast<int>(line->_Indices.size()) == nW) continue;
+      // A line without parameters has only its two ends in common with the edge.
+      if (line->_Params.empty()) {
+        if (line->_Indices.size() == 2 && nW > 2) reader.AddSegment(line->_Indices[0] / 3, line->_Indices[1] / 3);
+        continue;
+      }
       const std::vector<double>& lp = line->_Params;
       for (std::size_t j = 0; j + 1 < lp.size(); ++j) {
         const double low = std::min(lp[j], lp[j + 1]), high = std::max(lp[j], lp[j + 1]);

@@ -222,8 +222,10 @@ class MekTessBuilder::FaceRebuild {
     const bool wantWs = curve && curve->NeedWs();
     const bool wantTangents = curve && curve->NeedTangents();
     if (curve) curve->NeedMathCurve();
-    // A use whose line is empty, or whose edge holds no points, stores nothing.
-    m = std::min(m, indexCount);
+    // A use whose line is empty, or whose edge holds no points, stores nothing; a line without parameters walks its
+    // vertices alone.
+    if (m != indexCount) lp = nullptr;
+    m = indexCount;
     if (m <= 0 || nW <= 0) return points._Status;
     std::vector<int> b(static_cast<std::size_t>(m));
     for (int k = 0; k < m; ++k) b[static_cast<std::size_t>(k)] = stored[k] / 3;
@@ -254,8 +256,9 @@ class MekTessBuilder::FaceRebuild {
       return points._Status;
     }
 
-    std::vector<double> params(lp, lp + m);
-    const MekTessMergeUse walked{params.data(), static_cast<unsigned>(m), static_cast<unsigned>(m)};
+    std::vector<double> params = lp ? std::vector<double>(lp, lp + m) : std::vector<double>();
+    const MekTessMergeUse walked{lp ? params.data() : nullptr, lp ? static_cast<unsigned>(m) : 0u,
+                                 static_cast<unsigned>(m)};
     MekTessUseWalk walk(std::span<const double>(points._W), sense, walked);
     MekEdgeCurve* edgeCurve = nullptr;
     MekPCurve* pcurve = nullptr;

@@ -36,6 +36,7 @@ UseList MergeUses(const MekEdgeWTData& edge) {
     int count = 0, vertices = 0;
     use->GetLocalParams(params, count);
     use->GetLocalVerticeIndices(indices, vertices);
+    if (count != vertices) params = nullptr, count = 0;
     uses.push_back({{const_cast<double*>(params), static_cast<unsigned>(std::max(count, 0)),
                      static_cast<unsigned>(std::max(vertices, 0))},
                     use->GetFaceWTData()});
@@ -158,6 +159,7 @@ unsigned MekFaceWTData::DeriveNbSplits() const {
     int count = 0, vertices = 0;
     use->GetLocalParams(params, count);
     use->GetLocalVerticeIndices(indices, vertices);
+    if (count != vertices) params = nullptr, count = 0;
     const MekTessMergeUse walked{const_cast<double*>(params), static_cast<unsigned>(std::max(count, 0)),
                                  static_cast<unsigned>(std::max(vertices, 0))};
     unsigned splits = 0;

@@ -291,7 +291,8 @@ TEST_F(ClassicFaceRecord, RefusesACacheWhoseIndicesDoNotFitItsVertices) {
     MekMathPolyBuffers* local = nullptr;
     EXPECT_EQ(face.GetLocalData(local), E_FAIL);
   }
-  EXPECT_EQ(Take({.triangles = {0, 1, 3}, .lines = {{7, {0, 3}, {0, 1}}}}), S_OK);
+  // A line may come without parameters: its vertices alone.
+  EXPECT_EQ(Take({.triangles = {0, 1, 3}, .lines = {{7, {0, 3}, {0, 1}}, {8, {1, 2}, {}}}}), S_OK);
   EXPECT_EQ(_Face.GetNbVertices(), 4u);
   EXPECT_EQ(_Face.GetNbTriangles(), 1u);
 }
