@@ -78,7 +78,7 @@ struct Tessellated {
 
 std::vector<SampleBody> CheckedBodies() {
   std::vector<SampleBody> bodies;
-  for (const char* name : {"box", "cylinder", "sphere", "face_with_inner_cells"})
+  for (const char* name : {"box", "cylinder", "sphere", "face_with_inner_cells", "wire"})
     bodies.push_back(MakeBuiltInBody(name));
   for (const char* name :
        {"shape_box", "shape_cylinder", "shape_torus", "printer_rail_spoolholder", "electronic_sot_665"})
