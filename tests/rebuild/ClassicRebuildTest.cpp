@@ -156,6 +156,7 @@ class ClassicRebuild : public ::testing::Test {
       line._Params = {0, 1};
     }
     EXPECT_EQ(_Record->TakeCachedMesh(*cache), S_OK);
+    _Cache = cache;
     for (unsigned i = 1; i <= _Record->GetNbCrvs(); ++i) {
       MekEdgeWTData& edge = *_Record->GetCrvWTData(i)->GetEdgeWTData();
       const MekEdge& cell = *edge.GetEdge();
@@ -201,6 +202,7 @@ class ClassicRebuild : public ::testing::Test {
   MekEdgeWTData* _Split = nullptr;
   MekFaceWTData _Other{_Memory};
   MekEdgeCurveWTData _OtherUse{_Memory};
+  MekRef<MekTessFaceDataCache> _Cache;
   RecordingMesh _Mesh;
   std::vector<RecordingCurve> _Curves;
 };
@@ -242,6 +244,29 @@ TEST_F(ClassicRebuild, WithNoDeltaKeepsTheCachedMesh) {
   ASSERT_EQ(_Curves[0]._Vertices.size(), 2u);
   EXPECT_GE(_Curves[0]._Vertices[0], 0);
   EXPECT_GE(_Curves[0]._Vertices[1], 0);
+}
+
+// A reset face record, refilled, and its edges merged again give the same rebuild and split count as fresh ones.
+TEST_F(ClassicRebuild, RebuildsTheSameAfterTheRecordsAreReset) {
+  ASSERT_EQ(Rebuild(0), S_OK);
+  const RecordingMesh fresh = _Mesh;
+  _Record->Reset();
+  EXPECT_EQ(_Record->GetNbVertices(), 0u);
+  EXPECT_EQ(_Record->DeriveNbSplits(), 0u);
+  for (unsigned i = 1; i <= _Record->GetNbCrvs(); ++i) _Record->GetCrvWTData(i)->GetEdgeWTData()->Reset(false);
+  EXPECT_FALSE(_Split->IsDeltaComputed());
+  EXPECT_EQ(_Split->GetMergedBuffers(), nullptr);
+  ASSERT_EQ(_Record->TakeCachedMesh(*_Cache), S_OK);
+  for (unsigned i = 1; i <= _Record->GetNbCrvs(); ++i) {
+    MekEdgeWTData& edge = *_Record->GetCrvWTData(i)->GetEdgeWTData();
+    ASSERT_EQ(_Builder.ComputeEdgeDelta(edge), S_OK);
+    ASSERT_EQ(_Builder.ComputeEdgeGeometry(edge), S_OK);
+  }
+  EXPECT_EQ(_Record->GetNbSplits(), 1u);
+  _Mesh = RecordingMesh();
+  ASSERT_EQ(Rebuild(0), S_OK);
+  EXPECT_EQ(_Mesh._Positions, fresh._Positions);
+  EXPECT_EQ(_Mesh._Triangles, fresh._Triangles);
 }
 
 // Buffers of a face without deltas are its cached ones; with one, new buffers of the rebuilt mesh with the line of
