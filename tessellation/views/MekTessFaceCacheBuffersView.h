@@ -26,6 +26,8 @@ class MekTessFaceCacheBuffersView final : public MekRIXUVFaceMeshBuffersItf2, pu
   MekTessFaceCacheBuffersView(const MekRIXUVAbstractTopo& topology, MekRIXUVFaceCacheMemPool* pool);
   ~MekTessFaceCacheBuffersView() override;
 
+  // The cache read, or null.
+  const MekTessFaceDataCache* GetCache() const { return _Cache.Get(); }
   // Forgets the boundary and holds the new cache instead of the old.
   void Reset(const MekTessFaceDataCache* cache, MekUVFaceHandle face, unsigned char orientation);
 
