@@ -7,3 +7,5 @@ bool MekRIXModellerSwitches::TessUseCacheDouble = MekTessSwitches::ReadEnvironme
 bool MekRIXModellerSwitches::DoNotStoreDataForGeomVisu =
     MekTessSwitches::ReadEnvironmentFlag("DoNotStoreDataForGeomVisu");
 bool MekRIXModellerSwitches::SynchroCrvLocalParams = MekTessSwitches::ReadEnvironmentFlag("SynchroCrvLocalParams");
+bool MekRIXModellerSwitches::TopPatternAttrInstance =
+    MekTessSwitches::ReadEnvironmentFlag("Ux_TopPatternRIX_AttrInstance");

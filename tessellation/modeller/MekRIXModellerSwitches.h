@@ -7,4 +7,6 @@ struct MekRIXModellerSwitches {
   static bool TessUseCacheDouble;         // TessUseCacheDouble, read and never followed
   static bool DoNotStoreDataForGeomVisu;  // DoNotStoreDataForGeomVisu
   static bool SynchroCrvLocalParams;      // SynchroCrvLocalParams
+  // Ux_TopPatternRIX_AttrInstance: a pattern copy takes its caches from its reference's rather than being meshed.
+  static bool TopPatternAttrInstance;
 };

@@ -1,7 +1,9 @@
 #include "tessellation/modeller/MekRIXZorTessellator.h"
 
 #include <new>
+#include <vector>
 
+#include "platform/attribute/MekRIXAttrInstance.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
@@ -10,6 +12,8 @@
 #include "tessellation/cache/MekTessCacheAccess.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/frontend/MekTessellate.h"
+#include "tessellation/modeller/MekRIXModellerSwitches.h"
+#include "tessellation/modeller/MekRIXUVCacheTransfoUtils.h"
 #include "tessellation/modeller/MekRIXZorSettings.h"
 #include "tessellation/rebuild/MekRIXTessBuilder.h"
 #include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
@@ -181,7 +185,21 @@ MekStatus MekRIXZorTessellator::UpdateCache(MekVolume& volume) {
 MekStatus MekRIXZorTessellator::UpdateFaceCache(MekFace& face) {
   if (!_Settings) return E_FAIL;
   if (HasFaceCache(face)) return S_OK;
+  if (TransferFromReference(face)) return S_FALSE;
   return Run(face, "Tessellation");
+}
+
+bool MekRIXZorTessellator::TransferFromReference(MekFace& face) {
+  if (!MekRIXModellerSwitches::TopPatternAttrInstance) return false;
+  const MekRIXInstanceLink* link = MekRIXAttrInstance::GetInstanceLink(face);
+  if (!link || !link->_Instance || !MekCast<MekFace>(link->_Reference)) return false;
+  MekListPtrMekCell cells;
+  GetAllCells(face, cells);
+  const std::vector<MekCell*> edges(cells.begin(), cells.end());
+  // A copy whose transfer made no face cache is meshed as any face is.
+  return MekRIXUVCacheTransfoUtils::TransferInstanceFace(
+             face, *link, Key(), _Settings->GetSoftwareConfiguration(), edges, _EdgeAccess, _FaceAccess,
+             [this](MekFace& reference) { static_cast<void>(Run(reference, "Tessellation")); }) == S_OK;
 }
 
 MekStatus MekRIXZorTessellator::UpdateWireEdgeCache(MekEdge& edge) {

@@ -46,7 +46,9 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   // With mode 1 the body is meshed in one run, which is enough when it answers S_OK; otherwise, and with any other
   // mode, every domain is brought up to date cell by cell. The last failure of a domain, else S_OK.
   MekStatus UpdateCache(MekBody& body, int mode) override;
-  // S_OK when the face has its cache, else the result of meshing it.
+  // S_OK when the face has its cache, else the result of meshing it. Under the pattern switch a copy face takes its
+  // reference's caches instead, the reference meshed first when it has none, and answers S_FALSE; a copy that gets no
+  // face cache so is meshed.
   MekStatus UpdateFaceCache(MekFace& face) override;
   // S_OK when the edge has its cache; S_FALSE when a run made it; a failure otherwise.
   MekStatus UpdateWireEdgeCache(MekEdge& edge) override;
@@ -126,6 +128,8 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   void ForgetFace(MekFace& face, bool edgeCachesGone);
   void ForgetEdge(MekRIXUVEdgeWTData& edgeData, bool cacheGone);
   void ForgetEdge(MekEdge& edge);
+  // Under the pattern switch, gives a copy face its reference's caches moved; true when the face got its cache.
+  bool TransferFromReference(MekFace& face);
   // Completes the face's working data and files their face data cache on the face.
   MekStatus AttachFaceCache(MekFace& face);
 

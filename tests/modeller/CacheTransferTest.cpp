@@ -23,12 +23,16 @@
 #include "samples/PatternedBody.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
+#include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/codec/MekRIXUVCodecTools.h"
+#include "tessellation/modeller/MekRIXModellerSwitches.h"
 #include "tessellation/modeller/MekRIXUVCacheTransfoUtils.h"
+#include "tessellation/modeller/MekRIXZorTessellator.h"
 #include "tessellation/views/MekRIXUVEdgeMeshBuffersItf.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
 #include "tessellation/views/MekRIXUVFaceMeshCurveBuffersItf.h"
 #include "tests/support/CacheItems.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/codec/CapturedFaces.h"
 
@@ -516,6 +520,66 @@ TEST(CacheTransfer, AnEdgeViewWithoutAsManyParametersAsPointsGivesNoCache) {
     view._Params.clear();
     view._Coords.clear();
     EXPECT_EQ(MekRIXUVCacheTransfoUtils::TransformEdgeCache(view, quarter, nullptr, nullptr, made), E_FAIL);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+MekMathPoint PointOf(const MekTessFaceDataCache& cache, int i) {
+  if (const MekMathPolyBuffers* buffers = cache._PolyBuffers.Get()) {
+    if (!buffers->GetVertexDoubleCoordinates().empty()) {
+      const double* xyz = &buffers->GetVertexDoubleCoordinates()[3 * i];
+      return {xyz[0], xyz[1], xyz[2]};
+    }
+    return FloatPoint(&buffers->GetVertexCoordinates()[3 * i]);
+  }
+  if (!cache._DoublePositions.empty()) {
+    const double* xyz = &cache._DoublePositions[3 * i];
+    return {xyz[0], xyz[1], xyz[2]};
+  }
+  return FloatPoint(&cache._Positions[3 * i]);
+}
+
+int PointCount(const MekTessFaceDataCache& cache) {
+  return cache._PolyBuffers ? cache._PolyBuffers->GetNbVertices() : cache.GetNbPoints();
+}
+
+// Under the switch the UV tessellator does not mesh a copy: it meshes the reference, then moves its caches onto the
+// copy and its edges, and answers S_FALSE. Without the switch the copy is meshed like any face, and its reference is
+// left alone.
+TEST(CacheTransfer, UnderItsSwitchTheTessellatorGivesACopyItsReferencesCachesInsteadOfMeshingIt) {
+  for (const bool switched : {true, false}) {
+    SCOPED_TRACE(switched ? "switched" : "not switched");
+    const ScopedValue pattern(MekRIXModellerSwitches::TopPatternAttrInstance, switched);
+    const PatternedBody body = MakePatternedBody();
+    const MekTessellateParam parameter(nullptr, body._Sample._Sag);
+    MekRIXZorTessellator tessellator(parameter, body._Sample._Factory.get());
+    tessellator.SetBody(body._Sample._Body);
+    const MekStatus status = tessellator.UpdateFaceCache(*body._Instance);
+    const auto cacheOf = [&](MekCell& cell) {
+      const MekTessDataCache* cache = nullptr;
+      tessellator.GetCellDataCache(cell, cache);
+      return MekRef<const MekTessDataCache>::Adopt(cache);
+    };
+    const MekRef<const MekTessDataCache> copy = cacheOf(*body._Instance), reference = cacheOf(*body._Reference);
+    const auto* copyFace = dynamic_cast<const MekTessFaceDataCache*>(copy.Get());
+    ASSERT_NE(copyFace, nullptr);
+    for (const auto& [copyEdge, original] : body._Edges) EXPECT_TRUE(cacheOf(*copyEdge)) << "an edge of the copy";
+    if (!switched) {
+      EXPECT_GE(status, 0);
+      EXPECT_FALSE(reference) << "the reference is not meshed for a copy meshed on its own";
+      continue;
+    }
+    EXPECT_EQ(status, S_FALSE);
+    const auto* referenceFace = dynamic_cast<const MekTessFaceDataCache*>(reference.Get());
+    ASSERT_NE(referenceFace, nullptr) << "the reference is meshed first";
+    ASSERT_EQ(PointCount(*copyFace), PointCount(*referenceFace));
+    EXPECT_FALSE(copyFace->HoldsCombinedBuffers()) << "a moved cache, not a meshed one";
+    for (int i = 0; i < PointCount(*copyFace); ++i)
+      EXPECT_LT(PointOf(*copyFace, i).DistanceTo(body._Transformation * PointOf(*referenceFace, i)), 1e-5) << i;
+    for (const auto& [copyEdge, original] : body._Edges) EXPECT_NE(copyFace->GetVertexIndexCache(copyEdge), nullptr);
   }
 }
 
