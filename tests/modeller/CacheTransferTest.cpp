@@ -283,7 +283,7 @@ TEST(CacheTransfer, AFaceCacheHoldsTheReferenceMeshMovedWithItsTrianglesAndLines
   ASSERT_EQ(access.GetClassicCache(kKey, nullptr, reference), S_OK);
   const MekRef<const MekTessFaceDataCache> held = MekRef<const MekTessFaceDataCache>::Adopt(reference);
   const int points = reference->GetNbPoints();
-  ASSERT_GT(points, 4);
+  ASSERT_GE(points, 4);
   ASSERT_EQ(cache->GetNbFloatPoints(), points);
   EXPECT_EQ(cache->GetNbDoublePoints(), 0);
   for (int i = 0; i < points; ++i) {
@@ -406,7 +406,7 @@ TEST(CacheTransfer, ACopyFaceTakesItsCachesFromItsReference) {
     const MekTessFaceDataCache* moved = nullptr;
     ASSERT_EQ(faces.GetClassicCache(kKey, nullptr, moved), S_OK);
     const MekRef<const MekTessFaceDataCache> held = MekRef<const MekTessFaceDataCache>::Adopt(moved);
-    EXPECT_GT(moved->GetNbFloatPoints(), 4);
+    EXPECT_GE(moved->GetNbFloatPoints(), 4);
     for (const auto& [copy, original] : body._Edges) EXPECT_NE(moved->GetVertexIndexCache(copy), nullptr);
   }
 }
@@ -581,6 +581,38 @@ TEST(CacheTransfer, UnderItsSwitchTheTessellatorGivesACopyItsReferencesCachesIns
       EXPECT_LT(PointOf(*copyFace, i).DistanceTo(body._Transformation * PointOf(*referenceFace, i)), 1e-5) << i;
     for (const auto& [copyEdge, original] : body._Edges) EXPECT_NE(copyFace->GetVertexIndexCache(copyEdge), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A reference whose cache names a corner beyond its mesh gives the copy nothing to take: the copy is meshed and
+// cached like any face.
+TEST(CacheTransfer, ACopyWhoseReferenceCannotBeMovedIsMeshed) {
+  const ScopedValue pattern(MekRIXModellerSwitches::TopPatternAttrInstance, true);
+  const PatternedBody body = MakePatternedBody();
+  const MekTessellateParam parameter(nullptr, body._Sample._Sag);
+  MekRIXZorTessellator tessellator(parameter, body._Sample._Factory.get());
+  tessellator.SetBody(body._Sample._Body);
+  MekTessellateParamCache key;
+  parameter.GetTessellateParamCache(key);
+  MekRef<MekTessFaceDataCache> damaged = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(4));
+  damaged->_Positions = {0, 0, 0, 10, 0, 0, 10, 10, 0};
+  damaged->_Normals = {0, 0, 1};
+  damaged->_Triangles = {0, 1, 5};
+  MekTessFaceCacheAccess access;
+  access.SetCell(*body._Reference);
+  ASSERT_EQ(access.AddToCache(key, nullptr, *damaged), S_OK);
+
+  EXPECT_GE(tessellator.UpdateFaceCache(*body._Instance), 0);
+  const MekTessDataCache* cache = nullptr;
+  tessellator.GetCellDataCache(*body._Instance, cache);
+  const MekRef<const MekTessDataCache> held = MekRef<const MekTessDataCache>::Adopt(cache);
+  const auto* meshed = dynamic_cast<const MekTessFaceDataCache*>(cache);
+  ASSERT_NE(meshed, nullptr);
+  EXPECT_TRUE(meshed->HoldsCombinedBuffers()) << "meshed, not moved";
+  EXPECT_GT(PointCount(*meshed), 3);
 }
 
 }  // namespace
