@@ -50,6 +50,32 @@ class OwnedArrays {
   const void* _Arrays[3] = {nullptr, nullptr, nullptr};
 };
 
+// The three arrays that an edge view, or the curve buffers of a face view, hand out in one read: point numbers or
+// coordinates first, then coordinates or tangents, then parameters; freed with the read when handed over.
+template <class First>
+struct ThreeArrays {
+  unsigned _FirstCount = 0, _SecondCount = 0, _ParamCount = 0;
+  const First* _First = nullptr;
+  const double* _Second = nullptr;
+  const double* _Params = nullptr;
+  bool _Owned = false;
+
+  ThreeArrays() = default;
+  ThreeArrays(const ThreeArrays&) = delete;
+  ThreeArrays& operator=(const ThreeArrays&) = delete;
+  ~ThreeArrays() {
+    if (!_Owned) return;
+    for (const void* array :
+         {static_cast<const void*>(_First), static_cast<const void*>(_Second), static_cast<const void*>(_Params)})
+      MekRIXUVFree(const_cast<void*>(array));
+  }
+  // The view's read, the second array not wanted.
+  template <class View>
+  MekStatus ReadFrom(const View& view) {
+    return view.GetBuffers(true, _FirstCount, _First, false, _SecondCount, _Second, true, _ParamCount, _Params, _Owned);
+  }
+};
+
 void Store(const MekMathPoint& point, float* out) {
   for (int axis = 0; axis < 3; ++axis) out[axis] = static_cast<float>(point[axis]);
 }
@@ -73,16 +99,11 @@ bool CopyLine(MekRIXUVFaceMeshBuffersItf& faceMesh, const MekEdge* instanceEdge,
   if (faceMesh.GetCurveBuffers(const_cast<MekEdge*>(referenceEdge), curve) < 0 || !curve) return true;
   const std::unique_ptr<MekRIXUVFaceMeshCurveBuffersItf> curveHeld(curve);
 
-  unsigned indexCount = 0, coordCount = 0, paramCount = 0;
-  const unsigned* indices = nullptr;
-  const double* coords = nullptr;
-  const double* params = nullptr;
-  bool owned = false;
-  OwnedArrays arrays;
-  const MekStatus status =
-      curve->GetBuffers(true, indexCount, indices, false, coordCount, coords, true, paramCount, params, owned);
-  arrays.Take(owned, {indices, coords, params});
-  if (status < 0 || indexCount != paramCount) return true;
+  ThreeArrays<unsigned> read;
+  if (read.ReadFrom(*curve) < 0 || read._FirstCount != read._ParamCount) return true;
+  const unsigned indexCount = read._FirstCount;
+  const unsigned* indices = read._First;
+  const double* params = read._Params;
   if (indexCount != 0 && (!indices || !params)) return true;
   for (unsigned i = 0; i < indexCount; ++i)
     if (indices[i] >= pointCount) return false;
@@ -107,18 +128,13 @@ MekStatus MekRIXUVCacheTransfoUtils::TransformEdgeCache(const MekRIXUVEdgeMeshBu
   MekRef<MekTessEdgeDataCache> cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::NewCounted());
   if (!cache) return E_FAIL;
 
-  unsigned coordCount = 0, tangentCount = 0, paramCount = 0;
-  const double* coords = nullptr;
-  const double* tangents = nullptr;
-  const double* params = nullptr;
-  bool owned = false;
-  OwnedArrays arrays;
-  const MekStatus status =
-      edgeMesh.GetBuffers(true, coordCount, coords, false, tangentCount, tangents, true, paramCount, params, owned);
-  arrays.Take(owned, {coords, tangents, params});
-  if (status < 0 || coordCount != paramCount || !coords || !params) return E_FAIL;
+  ThreeArrays<double> read;
+  if (read.ReadFrom(edgeMesh) < 0 || read._FirstCount != read._ParamCount || !read._First || !read._Params)
+    return E_FAIL;
+  const double* coords = read._First;
+  const double* params = read._Params;
 
-  const int n = static_cast<int>(coordCount);
+  const int n = static_cast<int>(read._FirstCount);
   MekMathPolyBuffers* ws = cache->NewVertexWParamCache(n);
   double* w = ws ? ws->GetVertexWBuffer_ForUpdate() : nullptr;
   MekMathPolyBuffers* positions = cache->NewVertexPositionCache(n);
