@@ -17,6 +17,7 @@
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"
@@ -613,6 +614,47 @@ TEST(CacheTransfer, ACopyWhoseReferenceCannotBeMovedIsMeshed) {
   ASSERT_NE(meshed, nullptr);
   EXPECT_TRUE(meshed->HoldsCombinedBuffers()) << "meshed, not moved";
   EXPECT_GT(PointCount(*meshed), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A cache that cannot be made is no cache: the transfer answers E_FAIL and hands out nothing, for a face and an edge.
+TEST(CacheTransfer, ARefusedCacheGivesNothing) {
+  Square square;
+  MekTessFaceDataCache* face = nullptr;
+  MekFailAllocation(1);
+  EXPECT_EQ(MekRIXUVCacheTransfoUtils::TransformFaceCache(square._View, {}, square._Map, face), E_FAIL);
+  MekFailAllocation(0);
+  EXPECT_EQ(face, nullptr);
+
+  FakeEdgeView view;
+  view._Coords = {1, 0, 0, 2, 0, 0};
+  view._Params = {0.0, 1.0};
+  MekTessEdgeDataCache* edge = nullptr;
+  MekFailAllocation(1);
+  EXPECT_EQ(MekRIXUVCacheTransfoUtils::TransformEdgeCache(view, {}, nullptr, nullptr, edge), E_FAIL);
+  MekFailAllocation(0);
+  EXPECT_EQ(edge, nullptr);
+}
+
+// A copy and its reference that the held working data do not know are laid out and cached without a stop, the copy
+// by the transfer.
+TEST(CacheTransfer, ACopyOutsideTheHeldBodyIsStillGivenItsReferencesCaches) {
+  const ScopedValue pattern(MekRIXModellerSwitches::TopPatternAttrInstance, true);
+  const PatternedBody body = MakePatternedBody();
+  const PatternedBody other = MakePatternedBody();
+  const MekTessellateParam parameter(nullptr, body._Sample._Sag);
+  MekRIXZorTessellator tessellator(parameter, body._Sample._Factory.get());
+  tessellator.SetBody(other._Sample._Body);
+  EXPECT_EQ(tessellator.UpdateFaceCache(*body._Instance), S_FALSE);
+  for (MekFace* face : {body._Instance, body._Reference}) {
+    const MekTessDataCache* cache = nullptr;
+    tessellator.GetCellDataCache(*face, cache);
+    EXPECT_NE(cache, nullptr);
+    if (cache) cache->Release();
+  }
 }
 
 }  // namespace
