@@ -209,7 +209,9 @@ MekStatus MekEdgeWTData::SetWTData(const MekRawColldouble& params, const MekPoly
   _NbIndices = m;
   _MergedBuffers = {};
   const bool doublePrecision = _LocalBuffers->GetVertexCoordinates().empty();
-  auto* made = new (std::nothrow) MekMathPolyBuffers(m, doublePrecision ? 1 : 0, 1, nullptr, _MemoryManager);
+  // The buffers take no reference on the arena: the record lives in it, and the arena must never go while the record's
+  // destructor lets the buffers go.
+  auto* made = new (std::nothrow) MekMathPolyBuffers(m, doublePrecision ? 1 : 0, 1, nullptr, nullptr);
   if (!made) return E_FAIL;
   _MergedBuffers = MekRef<MekMathPolyBuffers>::Adopt(made);
   if (doublePrecision)

@@ -183,7 +183,6 @@ class ClassicRebuild : public ::testing::Test {
       EXPECT_EQ(_Builder.ComputeEdgeGeometry(edge), S_OK);
     }
   }
-  ~ClassicRebuild() override { _Memory->Release(); }
 
   MekStatus Rebuild(int noDelta) {
     _Curves.assign(_Record->GetNbCrvs(), RecordingCurve());
@@ -192,8 +191,11 @@ class ClassicRebuild : public ::testing::Test {
     return _Builder.GetFaceTessellation(*_Face, *_Record, _Mesh, curves.data(), nullptr, noDelta);
   }
 
+  // The arena outlives every record placed in it.
+  MekRef<MekRIXMemoryManager> _Arena =
+      MekRef<MekRIXMemoryManager>::Adopt(MekRIXMemoryManager::Create("MekRIXTessellator"));
   SampleBody _Box = MakeBuiltInBody("box");
-  MekRIXMemoryManager* _Memory = MekRIXMemoryManager::Create("MekRIXTessellator");
+  MekRIXMemoryManager* _Memory = _Arena.Get();
   MekTessellateParam _Parameters{nullptr, 0.1};
   MekTessBuilder _Builder{_Memory, _Parameters, &kKey};
   MekWTData _Data{_Memory};
@@ -275,8 +277,7 @@ TEST_F(ClassicRebuild, GivesTheRebuiltFaceAsBuffers) {
   const MekMathPolyBuffers* buffers = nullptr;
   short orientation = 0;
   ASSERT_EQ(_Builder.GetFaceTessellationBuffers(*_Face, *_Record, buffers, orientation, 1), S_OK);
-  EXPECT_EQ(buffers, _Record->GetData()->_PolyBuffers.Get());
-  _Record->GetData()->Release();
+  EXPECT_EQ(buffers, _Cache->_PolyBuffers.Get());
   buffers->Release();
   ASSERT_EQ(_Builder.GetFaceTessellationBuffers(*_Face, *_Record, buffers, orientation, 0), S_OK);
   const MekRef<const MekMathPolyBuffers> held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);

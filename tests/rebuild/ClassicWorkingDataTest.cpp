@@ -381,11 +381,12 @@ TEST_F(ClassicFaceRecord, WithDeltaSplitsOnlyTheTrianglesOnADeltaSegment) {
     const int before = c.inserted < 0.5 ? 2 : c.inserted < 0.75 ? 3 : 4;
     order.InsertBefore(before, 5);
     ASSERT_EQ(edge.SetWTData(MekRawColldouble{0, 0.5, 0.75, 1, c.inserted}, order), S_OK);
-    MekEdgeCurveWTData use(_Memory);
-    use.SetFaceWTData(&face);
-    use.SetEdgeWTData(&edge);
+    // The face owns its uses, placed in the arena as the builder places them.
+    auto* use = _Memory->Place<MekEdgeCurveWTData>(_Memory);
+    use->SetFaceWTData(&face);
+    use->SetEdgeWTData(&edge);
     ASSERT_EQ(face.InitCurvesWTData(1), S_OK);
-    face.AddCurveWTData(&use);
+    face.AddCurveWTData(use);
 
     const unsigned* array = nullptr;
     unsigned capacity = 0, triangles = 0, strips = 0, stripVertices = 0, fans = 0, fanVertices = 0, vertices = 0;
