@@ -16,6 +16,7 @@
 #include "platform/math/MekMathSetOfPointsND.h"
 #include "tessellation/core/MekTessMemoryManager.h"
 #include "tessellation/sampling/MekTessChecker.h"
+#include "tessellation/sampling/SamplingModes.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
 #include "tests/sampling/SurfaceRun.h"
 #include "tests/support/BodyMesh.h"
@@ -74,14 +75,21 @@ class ScriptedSurface : public MekTessSurfaceRIX {
 
   bool IsTwisted(double, double, double, double) const override { return isTwisted; }
 
+  // Lays the first lines only.
+  MekTessSurface& Initialized() {
+    InitializeIsopars();
+    return *this;
+  }
+
   std::vector<double> innerLines;
+  TypeIsoLine innerType = IsoLineFixed;
   bool isTwisted = false;
 
  private:
   void InitializeIsopars() override {
     MekTessSurfaceRIX::InitializeIsopars();
     for (const double parameter : innerLines)
-      InsertIsopar(parameter, GetLastIsopar()->GetPrevious(), GetLastIsopar(), false)->SetType(IsoLineFixed);
+      InsertIsopar(parameter, GetLastIsopar()->GetPrevious(), GetLastIsopar(), false)->SetType(innerType);
   }
 };
 
@@ -326,6 +334,34 @@ TEST_F(SurfaceGridTest, ShortSharpArcOfAnExtrudedProfileIsCutInSix) {
     EXPECT_THAT(ParametersOf(*grid.GetFirstIsopar()), testing::Contains(testing::DoubleEq(30 + sixth / 6.0)));
 }
 
+// Bent along u + v; folded, its two derivatives are one vector everywhere, so that it has no normal.
+class BentSheet : public MekSurface {
+ public:
+  explicit BentSheet(bool folded) : _Folded(folded) { SetLimits({0, 0, 10, 10, GetParamReference()}); }
+  const char* GetClassName() const override { return "BentSheet"; }
+  void Derive(double u, double v, int, MekSurDerivatives& derivatives) const override {
+    const double w = u + v;
+    derivatives = {};
+    derivatives._S = {w, _Folded ? 0 : v, w * w / 20};
+    derivatives._Su = {1, 0, w / 10};
+    derivatives._Sv = _Folded ? derivatives._Su : MekMathVector{1, 1, w / 10};
+    derivatives._Suu = derivatives._Suv = derivatives._Svv = {0, 0, 0.1};
+  }
+
+ private:
+  bool _Folded;
+};
+
+TEST_F(SurfaceGridTest, PointWithoutNormalHasNoLimit) {
+  SurfaceRun run(Settings(0.01));
+  for (const bool folded : {false, true}) {
+    BentSheet sheet(folded);
+    const MekTessPointOnSurface& point = *run.Analyse(sheet).CreatePoint(MekSurParam(3, 4), nullptr, nullptr);
+    EXPECT_EQ(point.GetWidthU() >= NoLimit(), folded);
+    EXPECT_EQ(point.GetWidthV() >= NoLimit(), folded);
+  }
+}
+
 TEST_F(SurfaceGridTest, ZoneOfAPureTwistLetsADiagonalStrayThreeSags) {
   constexpr double kTwist = 0.01, kSag = 0.01;
   SurfaceRun run(Settings(kSag));
@@ -413,6 +449,43 @@ TEST_F(SurfaceGridTest, CloseLinesAreMergedButTheEndsStay) {
     grid.innerLines = inner;
     EXPECT_EQ(ParametersOf(run.Lay(grid)), kept);
     EXPECT_EQ(grid.GetCountIsopars(), kept.size());
+  }
+}
+
+TEST_F(SurfaceGridTest, FirstLinesAreNoCloserThanTheSmallestStep) {
+  SurfaceRun run(Settings(0.1));
+  const double smallest = run.Analyse(Plane(1, 1)).GetSamplingData()->EpsilonUV();
+  const struct {
+    double size;
+    int lines;
+  } cases[] = {{10, 50}, {3 * smallest, 4}, {0.5 * smallest, 2}};
+  for (const auto& [size, lines] : cases) {
+    ScriptedSurface grid(Plane(size, size), run);
+    grid.SetDefaultNumberOfPoints(50, 50);
+    EXPECT_EQ(LinesOf(grid.Initialized()).size(), lines) << size;
+  }
+}
+
+// Lines that the grid does not need go in a run that is not bound to an older generation; those of the grid stay.
+TEST_F(SurfaceGridTest, UselessLinesGoOnlyWhereTheRunAsksForIt) {
+  const struct {
+    TypeIsoLine type;
+    bool configured;
+    std::vector<double> kept;
+  } cases[] = {
+      {IsoLinePlain, false, {0, 100}},
+      {IsoLinePlain, true, {0, 85, 90, 95, 100}},
+      {IsoLineGrid, false, {0, 85, 90, 95, 100}},
+  };
+  for (const auto& [type, configured, kept] : cases) {
+    ResetRunState();
+    if (configured) EnterRegime(Regime::kConfigured);
+    SurfaceRun run(Settings(0.5));
+    MekSurface& sheet = surfaces.Sheet(100, 1, [](double, double) { return 0.0; });
+    ScriptedSurface grid(sheet, run);
+    grid.innerLines = {85, 90, 95};
+    grid.innerType = type;
+    EXPECT_EQ(ParametersOf(run.Lay(grid)), kept) << type << configured;
   }
 }
 
