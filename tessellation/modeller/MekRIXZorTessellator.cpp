@@ -182,11 +182,17 @@ MekStatus MekRIXZorTessellator::UpdateCache(MekVolume& volume) {
   return result;
 }
 
-MekStatus MekRIXZorTessellator::UpdateFaceCache(MekFace& face) {
+MekStatus MekRIXZorTessellator::UpdateFaceCache(MekFace& face) { return UpdateFaceCache(face, 0); }
+
+MekStatus MekRIXZorTessellator::UpdateFaceCache(MekFace& face, int deltaMode) {
   if (!_Settings) return E_FAIL;
-  if (HasFaceCache(face)) return S_OK;
-  if (TransferFromReference(face)) return S_FALSE;
-  return Run(face, "Tessellation");
+  MekStatus result = S_OK;
+  if (!HasFaceCache(face)) result = TransferFromReference(face) ? S_FALSE : Run(face, "Tessellation");
+  if (result == E_OUTOFMEMORY) return result;
+  // A face cached before the working data knew it finds its deltas from its cache.
+  if (const MekStatus laidOut = LayOut(face); laidOut == E_OUTOFMEMORY) return laidOut;
+  const MekStatus deltas = AddFaceInsideDeltaCache(face, deltaMode);
+  return MekFailed(deltas) ? deltas : result;
 }
 
 bool MekRIXZorTessellator::TransferFromReference(MekFace& face) {

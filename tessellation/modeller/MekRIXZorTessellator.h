@@ -1,11 +1,13 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "platform/system/MekStatus.h"
 #include "platform/topology/MekTopologyLists.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
+#include "tessellation/cache/MekTessFaceInsideDeltaCache.h"
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/modeller/MekIRIXUVTessellator.h"
 
@@ -48,8 +50,10 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   MekStatus UpdateCache(MekBody& body, int mode) override;
   // S_OK when the face has its cache, else the result of meshing it. Under the pattern switch a copy face takes its
   // reference's caches instead, the reference meshed first when it has none, and answers S_FALSE; a copy that gets no
-  // face cache so is meshed.
+  // face cache so is meshed. Then the face's inside deltas are found from the working data, a failure there replacing
+  // the result; the delta mode (below) says when a delta cache is made.
   MekStatus UpdateFaceCache(MekFace& face) override;
+  MekStatus UpdateFaceCache(MekFace& face, int deltaMode);
   // S_OK when the edge has its cache; S_FALSE when a run made it; a failure otherwise.
   MekStatus UpdateWireEdgeCache(MekEdge& edge) override;
 
@@ -84,6 +88,16 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   virtual MekStatus CheckCache(MekBody& body);
   virtual MekStatus CheckFaceCache(MekFace& face);
   MekStatus CheckWireEdgeCache(MekEdge& edge);
+  // The face's inside-delta cache, found from the cells' caches, meshing the face first when it has none. Delta mode 0
+  // makes a delta cache only when some edge has deltas, 1 an empty one without looking, 2 one in any case. A face is
+  // looked at once in the tessellator's life: S_FALSE then, as when no cache was made; E_FAIL for an edge without
+  // its cache.
+  virtual MekStatus UpdateFaceInsideDeltaCache(MekFace& face, int deltaMode);
+  // Made first in delta mode 0 when missing, then marked to be saved with the model.
+  virtual MekStatus SetFaceDeltaCachePersistent(MekFace& face);
+  // S_OK when the face has a delta cache, else S_FALSE.
+  virtual MekStatus CheckFaceDeltaCache(MekFace& face);
+  virtual MekStatus ClearFaceDeltaCache(MekFace& face);
   // Look the cell's working data up and change nothing.
   virtual MekStatus EmptyLocalDataTessellation(MekEdge& edge);
   virtual MekStatus EmptyLocalDataTessellation(MekFace& face);
@@ -130,6 +144,10 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   void ForgetEdge(MekEdge& edge);
   // Under the pattern switch, gives a copy face its reference's caches moved; true when the face got its cache.
   bool TransferFromReference(MekFace& face);
+  // The face's inside deltas from its working data after a run, in a delta cache made at the first edge with
+  // deltas, or at once when createAlways is set; filed on the face and kept by its working data. A face is looked at
+  // once: later calls give S_FALSE, or S_OK when the first kept a cache that it could not file.
+  MekStatus AddFaceInsideDeltaCache(MekFace& face, int createAlways);
   // Completes the face's working data and files their face data cache on the face.
   MekStatus AttachFaceCache(MekFace& face);
 
@@ -145,4 +163,8 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   std::unique_ptr<MekRIXTessBuilder> _Builder;
   MekBody* _Body = nullptr;
   MekTessStore* _Storage = nullptr;
+  // The faces that each of the two delta builders has looked at, for the tessellator's life; the first keeps the
+  // delta cache that it made and could not file.
+  std::map<const MekFace*, MekRef<MekTessFaceInsideDeltaCache>> _DeltasAdded;
+  std::map<const MekFace*, bool> _DeltasUpdated;
 };

@@ -157,7 +157,11 @@ MekStatus MekRIXZorTessellator::Run(MekBody& body, const char* name) {
   if (!run.Caught() && run.Result() != E_OUTOFMEMORY)
     for (MekCell* cell : toRun) {
       auto* face = MekCast<MekFace>(cell);
-      if (!_Data || !_Data->GetFaceWTData(face) || MekFailed(AttachFaceCache(*face))) skipped = true;
+      if (!_Data || !_Data->GetFaceWTData(face) || MekFailed(AttachFaceCache(*face))) {
+        skipped = true;
+        continue;
+      }
+      if (const MekStatus deltas = AddFaceInsideDeltaCache(*face, 0); MekFailed(deltas)) run.SetResult(deltas);
     }
   if (run.Diagnostic() == MekTessDiagnosticNothingDone) return S_FALSE;
   // The mesher gives a shared edge to the first of its faces only, so that the others can be left without their
