@@ -13,6 +13,7 @@ bool MekTessSwitches::BreakFullEdge = ReadDebugFlag("TESS_BREAK_FULLEDGE");
 bool MekTessSwitches::StripesNonDegen = ReadEnvironmentFlag("TESS_STRIPES_NONDEGEN");
 bool MekTessSwitches::OnlyStripes = ReadEnvironmentFlag("TESS_ONLY_STRIPES");
 bool MekTessSwitches::StripesPropagate = ReadEnvironmentFlag("TESS_STRIPES_PROPAGATE");
+bool MekTessSwitches::OldStrip = ReadEnvironmentFlag("MekTessOldStrip");
 
 bool MekTessSwitches::ReadEnvironmentFlag(const char* name) { return MekGetEnv(name) != nullptr; }
 

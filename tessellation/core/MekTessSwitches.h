@@ -12,6 +12,7 @@ struct MekTessSwitches {
   static bool StripesNonDegen;   // TESS_STRIPES_NONDEGEN
   static bool OnlyStripes;       // TESS_ONLY_STRIPES
   static bool StripesPropagate;  // TESS_STRIPES_PROPAGATE
+  static bool OldStrip;          // MekTessOldStrip
 
   // A flag is on when its variable is set, to whatever value. Debug switches need the platform's debug facility.
   static bool ReadEnvironmentFlag(const char* name);

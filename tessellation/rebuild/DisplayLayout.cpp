@@ -19,12 +19,11 @@
 #include "platform/topology/MekFace.h"
 #include "tessellation/cache/MekRIXUVCommonSettings.h"
 #include "tessellation/core/MekTessSwitches.h"
+#include "tessellation/rebuild/MekFaceMeshWriter.h"
 #include "tessellation/rebuild/MekRIXUVFaceTopology.h"
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
 
 namespace {
-
-const bool kOldStrip = MekTessSwitches::ReadEnvironmentFlag("MekTessOldStrip");
 
 void TurnStrip(std::span<const int> strip, bool pairSwap, std::vector<int>& counts, std::vector<int>& indices) {
   const auto keep = [&](auto first, auto last) {
@@ -71,6 +70,12 @@ void ReverseFans(const std::vector<int>& counts, std::vector<int>& indices) {
 
 }  // namespace
 
+void MekRIXUVFaceTopology::TurnForDisplay(bool pairSwap) {
+  Reverse(_Triangles);
+  MekRIXUVFaceWTData::TurnStrips(_StripCounts, _StripIndices, pairSwap);
+  ReverseFans(_FanCounts, _FanIndices);
+}
+
 void MekRIXUVFaceWTData::TurnStrips(std::vector<int>& counts, std::vector<int>& indices, bool pairSwap) {
   std::vector<int> newCounts, newIndices;
   newCounts.reserve(counts.size() + counts.size() / 2);
@@ -84,24 +89,17 @@ void MekRIXUVFaceWTData::TurnStrips(std::vector<int>& counts, std::vector<int>& 
   indices = std::move(newIndices);
 }
 
-MekStatus MekRIXUVFaceWTData::StoreDataForGeomVisu(unsigned char planar, int pointCount, MekRIXTessPointIter* points,
-                                                   int /*stripCount*/, MekRIXTessStripeIter* strips, int /*fanCount*/,
-                                                   MekRIXTessFanIter* fans, int /*polygonCount*/,
-                                                   MekRIXTessPolyIter* /*polygons*/, int /*triangleCount*/,
-                                                   MekRIXTessTrianIter* triangles,
-                                                   const MekRIXUVCommonSettings* settings, const int* /*format*/) {
-  if (!_Face) return E_FAIL;
-  MekRef<MekTessFaceDataCache> cache =
-      MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(static_cast<int>(_Uses.size()), true));
-  if (!cache) return E_OUTOFMEMORY;
+MekStatus MekFaceMeshWriter::FillDisplay(MekTessFaceDataCache& cache, bool planar, int pointCount,
+                                         MekRIXTessPointIter* points, MekRIXTessStripeIter* strips,
+                                         MekRIXTessFanIter* fans, MekRIXTessTrianIter* triangles,
+                                         const MekRIXUVCommonSettings* settings, int sign) {
   if (!points || pointCount < 1 || points->GetNbPoint() != pointCount) return E_FAIL;
-  MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(pointCount, false, planar != 0);
+  MekMathPolyBuffers* buffers = cache.ReserveGeometryBuffers(pointCount, false, planar);
   float* coordinates = buffers ? buffers->GetVertexCoordinatesBuffer_ForUpdate() : nullptr;
   float* normals = buffers ? buffers->GetVertexVectorBuffer_ForUpdate() : nullptr;
   if (!coordinates || !normals) return E_OUTOFMEMORY;
   points->GetPointXyzAll(reinterpret_cast<float(*)[3]>(coordinates));
 
-  const int sign = -(_OrientationWrtSurf * _Orientation);
   if (planar) {
     points->Reset();
     const MekMathVector* normal = nullptr;
@@ -129,13 +127,26 @@ MekStatus MekRIXUVFaceWTData::StoreDataForGeomVisu(unsigned char planar, int poi
 
   MekRIXUVFaceTopology topology;
   if (!topology.Read(pointCount, strips, fans, triangles)) return E_FAIL;
-  if (sign == -1) {
-    Reverse(topology._Triangles);
-    TurnStrips(topology._StripCounts, topology._StripIndices, kOldStrip);
-    ReverseFans(topology._FanCounts, topology._FanIndices);
-  }
+  if (sign == -1) topology.TurnForDisplay(MekTessSwitches::OldStrip);
   topology.WriteTo(*buffers);
-  buffers->SetOrientation(static_cast<short>(-_Orientation));
+  return S_OK;
+}
+
+MekStatus MekRIXUVFaceWTData::StoreDataForGeomVisu(unsigned char planar, int pointCount, MekRIXTessPointIter* points,
+                                                   int /*stripCount*/, MekRIXTessStripeIter* strips, int /*fanCount*/,
+                                                   MekRIXTessFanIter* fans, int /*polygonCount*/,
+                                                   MekRIXTessPolyIter* /*polygons*/, int /*triangleCount*/,
+                                                   MekRIXTessTrianIter* triangles,
+                                                   const MekRIXUVCommonSettings* settings, const int* /*format*/) {
+  if (!_Face) return E_FAIL;
+  MekRef<MekTessFaceDataCache> cache =
+      MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(static_cast<int>(_Uses.size()), true));
+  if (!cache) return E_OUTOFMEMORY;
+  const int sign = -(_OrientationWrtSurf * _Orientation);
+  const MekStatus filled =
+      MekFaceMeshWriter::FillDisplay(*cache, planar != 0, pointCount, points, strips, fans, triangles, settings, sign);
+  if (filled != S_OK) return filled;
+  cache->_PolyBuffers->SetOrientation(static_cast<short>(-_Orientation));
   // The mark tells the readers of the cache which layout they have, and which way it was turned.
   cache->SetLayoutMark(static_cast<short>(sign));
   _DataCache = std::move(cache);

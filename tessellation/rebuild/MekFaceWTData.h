@@ -13,6 +13,13 @@
 
 class MekEdgeCurveWTData;
 class MekFace;
+class MekRIXTessFanIter;
+class MekRIXTessPointIter;
+class MekRIXTessPolyIter;
+class MekRIXTessStripeIter;
+class MekRIXTessTrianIter;
+class MekRIXUVCommonSettings;
+class MekTessIsoIter;
 class MekRIXMemoryManager;
 class MekVertex;
 class MekWTData;
@@ -91,6 +98,27 @@ class MekFaceWTData {
   // -1 and no delta cells.
   void Reset();
 
+  // The mesher's result of the face made into its data cache and local buffers (ClassicFaceStores.cpp). The format
+  // points to the store's cache format: none or 0 single precision, 1 double precision. A store that fails attaches
+  // nothing; E_OUTOFMEMORY when the cache or a buffer cannot be made.
+  // The iso form: points and iso lines; on a face that already has its cache it only adds the lines.
+  MekStatus StoreData(unsigned char singleNormal, int pointCount, MekRIXTessPointIter* points, int isoCount,
+                      MekTessIsoIter* isoLines, const MekRIXUVCommonSettings* settings, const int* format);
+  // The mesh form, in the standard layout: points, strips, fans and isolated triangles; polygons are not read.
+  MekStatus StoreData(unsigned char singleNormal, int pointCount, MekRIXTessPointIter* points, int stripCount,
+                      MekRIXTessStripeIter* strips, int fanCount, MekRIXTessFanIter* fans, int polygonCount,
+                      MekRIXTessPolyIter* polygons, int triangleCount, MekRIXTessTrianIter* triangles,
+                      const MekRIXUVCommonSettings* settings, const int* format);
+  // The layout kept for display: single precision whatever the format, triangles turned to face out of the material
+  // by the layout sign, which the cache keeps as its orientation and its layout mark.
+  MekStatus StoreDataForGeomVisu(unsigned char singleNormal, int pointCount, MekRIXTessPointIter* points,
+                                 int stripCount, MekRIXTessStripeIter* strips, int fanCount, MekRIXTessFanIter* fans,
+                                 int polygonCount, MekRIXTessPolyIter* polygons, int triangleCount,
+                                 MekRIXTessTrianIter* triangles, const MekRIXUVCommonSettings* settings,
+                                 const int* format);
+  // Whether the stores make caches of the combined form (the default) or of separate records.
+  void SetCombinedCaches(bool combined) { _CombinedCaches = combined; }
+
   // Readers of the cached mesh.
   // The cache's combined buffers with a reference for the caller; E_FAIL without cache or buffers.
   MekStatus GetPolyBuffers(const MekMathPolyBuffers*& buffers) const;
@@ -122,6 +150,7 @@ class MekFaceWTData {
 
  private:
   class TriangleReader;
+  MekTessFaceDataCache* NewCache() const;
   const MekMathPolyBuffers* CombinedBuffers() const;
 
   MekRIXMemoryManager* _MemoryManager;
@@ -140,6 +169,7 @@ class MekFaceWTData {
   double _Box[4] = {};
   unsigned char _TrianglesOrientedAsSurf = 1;
   short _LayoutSign = 0;
+  bool _CombinedCaches = true;
   unsigned char _ContextualCompleted = 0;
   MekRef<MekTessFaceDataCache> _DataCache;
   MekRef<MekTessFaceInsideDeltaCache> _DeltaCache;

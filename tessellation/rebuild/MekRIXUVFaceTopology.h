@@ -66,6 +66,10 @@ struct MekRIXUVFaceTopology {
   }
   static int Size(const std::vector<int>& values) { return static_cast<int>(values.size()); }
 
+  // Every triangle, strip and fan turned round, as the display layout keeps them for a layout sign of -1; strips by
+  // the older pair swap when asked. Defined with the display layout.
+  void TurnForDisplay(bool pairSwap);
+
   // Into poly buffers, every index as an offset.
   void WriteTo(MekMathPolyBuffers& buffers) const {
     buffers.InitializeTriangles(Size(_Triangles) / 3, Size(_StripCounts), Size(_StripIndices), Size(_FanCounts),

@@ -146,7 +146,6 @@ class MekRIXUVFaceWTData {
   static void TurnStrips(std::vector<int>& counts, std::vector<int>& indices, bool pairSwap);
 
  private:
-  class MeshWriter;
   MekTessFaceDataCache* NewCache() const;
 
   std::vector<std::unique_ptr<MekRIXUVEdgeCurveWTData>> _Uses;
