@@ -15,6 +15,7 @@ struct Tables {
   std::map<std::string, std::unique_ptr<MekMetaObject>, std::less<>> _MetaObjects;
   std::vector<std::pair<std::string, std::string>> _Order;  // interface, component
   std::map<std::pair<std::string, std::string>, MekBOACreator> _Creators;
+  std::map<std::pair<std::string, std::string>, MekTieCreator> _TieCreators;
 };
 
 Tables& TheTables() {
@@ -73,4 +74,19 @@ std::vector<std::pair<std::string, MekBOACreator>> MekListDictionary(const char*
   for (const auto& [served, component] : tables._Order)
     if (served == interface) found.emplace_back(component, tables._Creators.at({served, component}));
   return found;
+}
+
+bool MekFillTieDictionary(const char* component, const char* interface, MekTieCreator creator) {
+  if (!component || !interface || !creator) return false;
+  Tables& tables = TheTables();
+  const std::lock_guard lock(tables._Lock);
+  return tables._TieCreators.emplace(std::pair<std::string, std::string>(interface, component), creator).second;
+}
+
+MekTieCreator MekFindTieInDictionary(const char* component, const char* interface) {
+  if (!component || !interface) return nullptr;
+  Tables& tables = TheTables();
+  const std::lock_guard lock(tables._Lock);
+  const auto found = tables._TieCreators.find({interface, component});
+  return found == tables._TieCreators.end() ? nullptr : found->second;
 }

@@ -34,6 +34,10 @@ class MekBody final : public MekKindOf<MekGeometry, MekBodyType> {
   // The orientation of a cell in the first domain that holds it, or 0 for a cell of another body.
   short GetOrientationOf(const MekCell& cell) const;
 
+  // A Boolean of the modeller's, which the body cache commands read to pass over a body of one domain. Its meaning is
+  // the modeller's; no body of this layer has it, so it answers false.
+  bool IsExemptFromCacheCommands() const { return false; }
+
   // MekPolyBodyImplementation when the cells are polyhedral.
   MekImplementationType GetImplementationType() const;
 

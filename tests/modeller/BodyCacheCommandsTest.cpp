@@ -1,0 +1,248 @@
+// The body cache commands: late-typed extensions of a body that the modeller reaches through adapters from the
+// object model's dictionary, and the run they share.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/objects/MekDictionary.h"
+#include "platform/system/MekSoftwareConfiguration.h"
+#include "platform/topology/MekDomain.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/codec/MekRIXUVCacheDbg.h"
+#include "tessellation/codec/MekRIXUVTessCodeVersion.h"
+#include "tessellation/core/MekTessSettings.h"
+#include "tessellation/modeller/MekRIXBodyTessDeltaCache.h"
+#include "tessellation/modeller/MekRIXBodyTessellateCache.h"
+
+namespace {
+
+// Holds the caller's reference on an adapter.
+template <class Interface>
+struct Adapter {
+  Interface* _Adapter;
+  explicit Adapter(MekIRIXBaseUnknown* made) : _Adapter(dynamic_cast<Interface*>(made)) {}
+  Adapter(const Adapter&) = delete;
+  Adapter& operator=(const Adapter&) = delete;
+  ~Adapter() {
+    if (_Adapter) Tie_Release(*_Adapter);
+  }
+  Interface* operator->() const { return _Adapter; }
+};
+
+MekIRIXBaseUnknown* DeltaFor(MekIRIXObject* object) {
+  const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessDeltaCache", IID_MekHZKBodyTessDeltaCache);
+  return factory ? factory(object, nullptr) : nullptr;
+}
+
+MekIRIXBaseUnknown* TessellateFor(MekIRIXObject* object) {
+  const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
+  return factory ? factory(object, nullptr) : nullptr;
+}
+
+// A command that records what the shared run hands it.
+class RecordingCommand final : public MekRIXBodyCacheCommand {
+ public:
+  static MekIRIXBaseUnknown* CreateItself() { return new RecordingCommand; }
+  const MekMetaObject* GetMetaObject() const override {
+    return fct_RetrieveMetaObject("RecordingCommand", 2, MekBaseUnknownMetaObject(), "MekVbBody", "Tessellation", 32);
+  }
+  MekStatus Run(const MekTessSettings* settings) {
+    return RunOnBody(settings, [this](MekBody& body, const MekTessellateParam& parameter) {
+      _Body = &body;
+      _References = body.GetModellerReferenceCount();
+      _Level = GetRIXLevel(parameter.GetSoftwareConfiguration());
+      _Sag = parameter.GetMaxDeviation();
+      _Format = parameter.GetFormat();
+      return static_cast<MekStatus>(42);
+    });
+  }
+
+  MekBody* _Body = nullptr;
+  int _References = 0;
+  MekRIXLevel _Level = 0;
+  double _Sag = 0;
+  MekTessellateParam::Format_T _Format = MekTessellateParam::Compressed;
+};
+
+class RecordingAdapter final : public MekTieAdapter {
+ public:
+  static constexpr MekRIXIID kIID{"RecordingInterface"};
+  const MekTieMetaClass& GetTieMetaClass() const override {
+    static const MekTieMetaClass metaClass{kIID, "RecordingInterface",
+                                           fct_RetrieveMetaObject("RecordingInterface", 4, nullptr),
+                                           fct_RetrieveMetaObject("RecordingCommand", 2, nullptr), 7};
+    return metaClass;
+  }
+  MekStatus QueryInterface(const MekRIXIID& iid, void** out) override { return Tie_Query(*this, iid, out); }
+  RecordingCommand& Command() const { return static_cast<RecordingCommand&>(*GetImplementation()); }
+};
+
+MekBody& PointBody(MekGeoFactory& factory) {
+  auto* point = factory.Create<MekPoint>(MekMathPoint(1, 2, 3));
+  auto* vertex = factory.Create<MekVertex>(*point);
+  auto* domain = factory.Create<MekDomain>(0, std::vector<MekOrientedCell>{MekOrientedCell{vertex, 1}});
+  auto* body = factory.Create<MekBody>();
+  body->AddDomain(*domain);
+  return *body;
+}
+
+}  // namespace
+
+// Reaches the private RunCommand for codes that no adapter sends.
+class BodyCacheCommandsTest : public testing::Test {
+ protected:
+  static MekStatus Run(MekHZKBodyTessellateCache& adapter, int code, MekTessSettings* settings) {
+    return static_cast<MekRIXBodyTessellateCache&>(*adapter.GetImplementation())
+        .RunCommand(static_cast<MekRIXBodyCacheCommand::Command_T>(code), settings);
+  }
+  static MekStatus Run(MekHZKBodyTessDeltaCache& adapter, int code, MekTessSettings* settings) {
+    return static_cast<MekRIXBodyTessDeltaCache&>(*adapter.GetImplementation())
+        .RunCommand(static_cast<MekRIXBodyCacheCommand::Command_T>(code), settings, nullptr);
+  }
+};
+
+TEST_F(BodyCacheCommandsTest, FactoriesAreEnteredAtLoadAndLinkOneAdapterPerBodyAndInterface) {
+  SampleBody box = MakeBuiltInBody("box");
+  SampleBody cylinder = MakeBuiltInBody("cylinder");
+  const long linksBefore = Tie_GetNbLinks();
+  {
+    const Adapter<MekHZKBodyTessDeltaCache> first(DeltaFor(box._Body));
+    const Adapter<MekHZKBodyTessDeltaCache> second(DeltaFor(box._Body));
+    const Adapter<MekHZKBodyTessDeltaCache> other(DeltaFor(cylinder._Body));
+    const Adapter<MekHZKBodyTessellateCache> tessellate(TessellateFor(box._Body));
+    ASSERT_NE(first._Adapter, nullptr);
+    EXPECT_EQ(first._Adapter, second._Adapter);
+    EXPECT_NE(first._Adapter, other._Adapter);
+    ASSERT_NE(tessellate._Adapter, nullptr);
+    EXPECT_EQ(Tie_GetNbLinks(), linksBefore + 3);
+
+    // The adapter answers for its interface, and its extension for the body it extends.
+    EXPECT_EQ(first->GetTieMetaClass()._Kind, 7);
+    EXPECT_STREQ(first->GetImplementation()->IsA(), "MekRIXBodyTessDeltaCache");
+    EXPECT_TRUE(first->GetImplementation()->IsAKindOf("MekBaseUnknown"));
+    EXPECT_STREQ(MekRIXBodyTessellateCache::MetaObject()->_Served, "MekVbBody");
+    void* found = nullptr;
+    ASSERT_EQ(first->QueryInterface(MekHZKBodyTessDeltaCache::kIID, &found), S_OK);
+    EXPECT_EQ(found, first._Adapter);
+    Tie_Release(*first._Adapter);
+    ASSERT_EQ(tessellate->QueryInterface(MekBaseExtension::kBodyIID, &found), S_OK);
+    EXPECT_EQ(found, box._Body);
+    EXPECT_EQ(box._Body->GetModellerReferenceCount(), 1);
+    box._Body->ReleaseModellerReference();
+    EXPECT_EQ(tessellate->QueryInterface(MekHZKBodyTessDeltaCache::kIID, &found), E_NOINTERFACE);
+  }
+  // The last release unlinks each adapter, so a later call makes a new one.
+  EXPECT_EQ(Tie_GetNbLinks(), linksBefore);
+}
+
+TEST_F(BodyCacheCommandsTest, TheSharedRunTakesTheLatestConfigurationAndHoldsTheBodyOnlyWhileItRuns) {
+  SampleBody box = MakeBuiltInBody("box");
+  RecordingAdapter adapter;
+  ASSERT_EQ(Tie_Construct(adapter, adapter.GetTieMetaClass(), &RecordingCommand::CreateItself, box._Body, nullptr),
+            S_OK);
+  MekTessSettings settings(0.02);
+  EXPECT_EQ(adapter.Command().Run(&settings), 42);
+  EXPECT_EQ(adapter.Command()._Body, box._Body);
+  EXPECT_EQ(adapter.Command()._References, 1);
+  EXPECT_EQ(box._Body->GetModellerReferenceCount(), 0);
+  const MekRef<MekSoftwareConfiguration> latest =
+      MekRef<MekSoftwareConfiguration>::Adopt(MekRIXUVTessCodeVersion::GetLatestRegisteredSoftConfig());
+  EXPECT_EQ(adapter.Command()._Level, latest->GetLevel());
+  EXPECT_EQ(adapter.Command()._Sag, settings.GetSag());
+  EXPECT_EQ(adapter.Command()._Format, MekTessellateParam::Classic);
+
+  // A second construction of the same adapter, or a second adapter of the interface on the body, is refused.
+  EXPECT_EQ(Tie_Construct(adapter, adapter.GetTieMetaClass(), &RecordingCommand::CreateItself, box._Body, nullptr),
+            E_FAIL);
+}
+
+TEST_F(BodyCacheCommandsTest, AnExtensionOfNothingRunsNothing) {
+  RecordingAdapter adapter;
+  ASSERT_EQ(Tie_Construct(adapter, adapter.GetTieMetaClass(), &RecordingCommand::CreateItself, nullptr, nullptr), S_OK);
+  MekTessSettings settings(0.02);
+  EXPECT_EQ(adapter.Command().Run(&settings), S_OK);
+  EXPECT_EQ(adapter.Command()._Body, nullptr);
+}
+
+TEST_F(BodyCacheCommandsTest, SkipBodiesWithoutSettingsOrWithOnlyAPointDomain) {
+  MekGeoFactory factory;
+  MekBody& point = PointBody(factory);
+  SampleBody box = MakeBuiltInBody("box");
+  MekTessSettings settings(0.02);
+  EXPECT_TRUE(MekRIXBodyCacheCommand::Skips(nullptr, *box._Body));
+  EXPECT_TRUE(MekRIXBodyCacheCommand::Skips(&settings, point));
+  EXPECT_FALSE(MekRIXBodyCacheCommand::Skips(&settings, *box._Body));
+
+  const Adapter<MekHZKBodyTessellateCache> tessellate(TessellateFor(&point));
+  const Adapter<MekHZKBodyTessDeltaCache> delta(DeltaFor(&point));
+  const Adapter<MekHZKBodyTessDeltaCache> boxDelta(DeltaFor(box._Body));
+  EXPECT_EQ(tessellate->Update(&settings), S_OK);
+  EXPECT_EQ(delta->Check(&settings, nullptr), S_OK);
+  EXPECT_EQ(boxDelta->Update(nullptr, nullptr), S_OK);
+  // Even an unknown code passes when the body is skipped.
+  EXPECT_EQ(Run(*boxDelta._Adapter, 3, nullptr), S_OK);
+}
+
+TEST_F(BodyCacheCommandsTest, ParametersComeFromTheSettingsWithIsoCountsOnlyWhenTheyComputeIsoLines) {
+  struct Case {
+    int calIsopare;
+    unsigned short isoU, isoV;
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{1, 4, 0}}) {
+    MekTessSettings settings(0.02, 5.0, 0.5, c.calIsopare, 4, 0);
+    MekTessellateParam parameter(nullptr, settings.GetSag());
+    parameter.DoGenerateVertexNormals(0);
+    MekRIXBodyCacheCommand::FillParameters(settings, parameter);
+    EXPECT_EQ(parameter.GetMaxStep(), settings.GetStep());
+    EXPECT_EQ(parameter.GetMaxAngle(), settings.GetMaxAngle());
+    EXPECT_EQ(parameter.GetTessRegularize(), settings.GetTessRegularize());
+    EXPECT_EQ(parameter.GenerateVertexNormals(), 1);
+    unsigned short isoU = 9, isoV = 9;
+    parameter.GetNbIsopars(isoU, isoV);
+    EXPECT_EQ(isoU, c.isoU) << c.calIsopare;
+    EXPECT_EQ(isoV, c.isoV) << c.calIsopare;
+    // Iso counts (4, 0) put the delta command's tessellator in global mode, and so does the switch alone.
+    EXPECT_EQ(MekRIXBodyTessDeltaCache::RunsInGlobalMode(parameter), c.calIsopare != 0);
+  }
+  MekTessellateParam plain(nullptr, 0.02);
+  const int kept = MekRIXUVCacheSwitches::TessBodyGlobalMode;
+  for (const int mode : {0, 1, 2}) {
+    MekRIXUVCacheSwitches::TessBodyGlobalMode = mode;
+    EXPECT_EQ(MekRIXBodyTessDeltaCache::RunsInGlobalMode(plain), mode == 1) << mode;
+  }
+  MekRIXUVCacheSwitches::TessBodyGlobalMode = kept;
+}
+
+TEST_F(BodyCacheCommandsTest, UnknownCodesFailAndTheClassicDeltaRunIsNotAvailableYet) {
+  SampleBody box = MakeBuiltInBody("box");
+  MekTessSettings settings(0.02);
+  const Adapter<MekHZKBodyTessDeltaCache> delta(DeltaFor(box._Body));
+  const Adapter<MekHZKBodyTessellateCache> tessellate(TessellateFor(box._Body));
+  EXPECT_EQ(Run(*delta._Adapter, 3, &settings), E_FAIL);
+  EXPECT_EQ(Run(*tessellate._Adapter, 3, &settings), E_FAIL);
+  EXPECT_EQ(Run(*tessellate._Adapter, -1, &settings), E_FAIL);
+  // Never a success for a command that did not run.
+  EXPECT_EQ(delta->Update(&settings, nullptr), E_NOTIMPL);
+  EXPECT_EQ(delta->SetPersistent(&settings, nullptr), E_NOTIMPL);
+  EXPECT_EQ(delta->Check(&settings, nullptr), E_NOTIMPL);
+}
+
+// Each run builds its own tessellator, so the caches that one command makes are those the next one checks.
+TEST_F(BodyCacheCommandsTest, TheTessellateCommandMakesChecksAndPersistsTheCellCaches) {
+  for (const char* name : {"box", "cylinder", "wire"}) {
+    SampleBody sample = MakeBuiltInBody(name);
+    MekTessSettings settings(sample._Sag);
+    const Adapter<MekHZKBodyTessellateCache> command(TessellateFor(sample._Body));
+    ASSERT_NE(command._Adapter, nullptr);
+    EXPECT_EQ(command->Check(&settings), S_FALSE) << name;
+    EXPECT_EQ(command->Update(&settings), S_OK) << name;
+    EXPECT_EQ(command->Check(&settings), S_OK) << name;
+    EXPECT_EQ(command->SetPersistent(&settings), S_OK) << name;
+    // Another sag is another key, whose caches are not made yet.
+    MekTessSettings finer(sample._Sag / 10);
+    EXPECT_EQ(command->Check(&finer), S_FALSE) << name;
+    EXPECT_EQ(sample._Body->GetModellerReferenceCount(), 0) << name;
+  }
+}
