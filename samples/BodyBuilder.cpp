@@ -16,9 +16,6 @@
 
 namespace {
 
-// Every face has this orientation in its shell, so that its own orientation times Su x Sv points out of the material.
-constexpr short kOrientationInShell = -1;
-
 MekSurLimits BoxOf(const EdgeChain& loop) {
   MekMathBox box;
   for (const EdgeUse& use : loop) {
@@ -103,6 +100,7 @@ MekEdge& BodyBuilder::AddCircle(const MekMathAxis& axis, double radius) {
 
 MekFace& BodyBuilder::AddFace(MekSurface& surface, FacePlan plan) {
   Require(std::abs(plan._Orientation) == 1, "an orientation is neither 1 nor -1");
+  Require(std::abs(plan._InShell) == 1, "an orientation in the shell is neither 1 nor -1");
   Require(!plan._Loops.empty() && !plan._Loops.front().empty(), "a face has no outer loop");
   Require(std::ranges::count(_Faces, &surface, &MekFace::GetSurface) == 0, "two faces share a surface");
   for (std::vector<EdgeChain>* chains : {&plan._Loops, &plan._InnerLines})
@@ -120,7 +118,8 @@ MekFace& BodyBuilder::AddFace(MekSurface& surface, FacePlan plan) {
 
   const MekSurLimits box = plan._Box ? *plan._Box : BoxOf(plan._Loops.front());
   surface.SetLimits(box);
-  MekFace& face = Make<MekFace>(surface, plan._Orientation, box);
+  // The face's orientation times its orientation in the shell times Su x Sv points into the material.
+  MekFace& face = Make<MekFace>(surface, static_cast<short>(-plan._Orientation * plan._InShell), box);
   for (const EdgeChain& loop : plan._Loops) {
     const bool isOuter = &loop == &plan._Loops.front();
     AddChain(face, loop, isOuter ? MekLocationOuter : MekLocationHole);
@@ -130,6 +129,7 @@ MekFace& BodyBuilder::AddFace(MekSurface& surface, FacePlan plan) {
   for (const MekMathPoint2D& uv : plan._InnerVertices) AddInnerVertex(face, uv);
 
   _Faces.push_back(&face);
+  _InShell.push_back(plan._InShell);
   _Sample._FaceAreas.push_back(plan._Area ? *plan._Area : MeasureFace(face)._Area);
   return face;
 }
@@ -202,13 +202,13 @@ void BodyBuilder::AddWire(const EdgeChain& chain) {
 
 MekDomain& BodyBuilder::MakeShell() {
   std::vector<MekOrientedCell> cells;
-  for (MekFace* face : _Faces) cells.push_back({face, kOrientationInShell});
+  for (std::size_t rank = 0; rank < _Faces.size(); ++rank) cells.push_back({_Faces[rank], _InShell[rank]});
   return Make<MekDomain>(2, std::move(cells));
 }
 
 SampleBody BodyBuilder::FinishSolid(std::optional<double> volume) {
   Require(!_Faces.empty(), "a solid has no face");
-  CheckClosed(_Faces);
+  CheckClosed(_Faces, _InShell);
   MekVolume& material = Make<MekVolume>();
   material.AddBoundary(MakeShell(), MekLocationOuter);
   _Sample._Body->AddDomain(Make<MekDomain>(3, std::vector<MekOrientedCell>{{&material, 1}}));

@@ -41,6 +41,9 @@ struct FacePlan {
   std::optional<MekSurLimits> _Box = {};  // that of the loops when not given
   std::vector<EdgeChain> _InnerLines = {};
   std::vector<MekMathPoint2D> _InnerVertices = {};
+  // The face's orientation in its shell. With +1 the face turns to the other orientation on its surface and its loops
+  // run the other way, so that the material stays where the plan's orientation says.
+  short _InShell = -1;
 };
 
 // Makes one body, from the bottom up. Whatever breaks a convention of docs/platform.md is refused with a
@@ -107,4 +110,5 @@ class BodyBuilder {
   SampleBody _Sample;
   MekMathTransformation _Placement;
   std::vector<MekFace*> _Faces;
+  std::vector<short> _InShell;  // of each face
 };

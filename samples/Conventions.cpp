@@ -108,18 +108,18 @@ void CheckLoop(const EdgeChain& loop, bool isOuter, const MekSurLimits& box, dou
   Require(isOuter ? doubleArea > 0 : doubleArea <= 0, "a face does not lie to the left of its loop in (u, v)");
 }
 
-void CheckClosed(std::span<MekFace* const> faces) {
+void CheckClosed(std::span<MekFace* const> faces, std::span<const short> inShell) {
   struct Uses {
     int _Count = 0;
     int _SumOfSenses = 0;
   };
   std::unordered_map<const MekCell*, Uses> usesOfEdge;
-  for (const MekFace* face : faces)
-    for (const auto [domain, location] : face->GetBoundaries()) {
+  for (std::size_t rank = 0; rank < faces.size(); ++rank)
+    for (const auto [domain, location] : faces[rank]->GetBoundaries()) {
       if (location == MekLocationInside) continue;
       for (const auto [edge, sense] : domain->GetCells()) {
         ++usesOfEdge[edge]._Count;
-        usesOfEdge[edge]._SumOfSenses += sense;
+        usesOfEdge[edge]._SumOfSenses += sense * inShell[rank];
       }
     }
   const auto holdsForAll = [&](auto test) {

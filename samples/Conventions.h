@@ -15,5 +15,6 @@ double GapOf(const EdgeUse& use);
 void CheckHeadToTail(const EdgeChain& chain);
 void CheckLoop(const EdgeChain& loop, bool isOuter, const MekSurLimits& box, double maxGap);
 
-// Every edge of a loop has two uses, and they run against each other seen from outside.
-void CheckClosed(std::span<MekFace* const> faces);
+// Every edge of a loop has two uses, and they run against each other seen from outside: the sense of each use times
+// its face's orientation in the shell sums to 0.
+void CheckClosed(std::span<MekFace* const> faces, std::span<const short> inShell);

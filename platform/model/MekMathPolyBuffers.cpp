@@ -50,11 +50,13 @@ MekMathPolyBuffers::MekMathPolyBuffers(int vertexCount, unsigned char precision,
 }
 
 float* MekMathPolyBuffers::GetVertexCoordinatesBuffer_ForUpdate() {
+  if (_DoublePrecision) return nullptr;
   _Coordinates.resize(3 * static_cast<std::size_t>(_VertexCount));
   return _Coordinates.data();
 }
 
 double* MekMathPolyBuffers::GetVertexDoubleCoordinatesBuffer_ForUpdate() {
+  if (!_DoublePrecision) return nullptr;
   _DoubleCoordinates.resize(3 * static_cast<std::size_t>(_VertexCount));
   return _DoubleCoordinates.data();
 }
@@ -77,6 +79,31 @@ float* MekMathPolyBuffers::GetVertexFloatUVBuffer_ForUpdate() {
 double* MekMathPolyBuffers::GetVertexWBuffer_ForUpdate() {
   _Ws.resize(static_cast<std::size_t>(_VertexCount));
   return _Ws.data();
+}
+
+namespace {
+
+template <class T>
+void Free(std::vector<T>& values) {
+  std::vector<T>().swap(values);
+}
+
+}  // namespace
+
+void MekMathPolyBuffers::FreeArray(Array array) {
+  switch (array) {
+    case Array::kCoordinates: return Free(_Coordinates);
+    case Array::kDoubleCoordinates: return Free(_DoubleCoordinates);
+    case Array::kVectors: return Free(_Vectors);
+    case Array::kUVs: return Free(_Uvs);
+    case Array::kFloatUVs: return Free(_FloatUvs);
+    case Array::kWs: return Free(_Ws);
+    case Array::kIsolatedTriangles: return Free(_Triangles);
+    case Array::kStrips: Free(_StripCounts); return Free(_StripIndices);
+    case Array::kFans: Free(_FanCounts); return Free(_FanIndices);
+    case Array::kVertexLines: Free(_LineCounts); return Free(_LineIndices);
+    case Array::kEdgeVertexLines: std::deque<EdgeVertexLine>().swap(_EdgeLines); return;
+  }
 }
 
 void MekMathPolyBuffers::InitializeTriangles(int triangles, int strips, int stripIndices, int fans, int fanIndices) {
@@ -113,6 +140,12 @@ const double* MekMathPolyBuffers::GetEdgeVertexLineParamsBuffer(int edgeTag, int
   const EdgeVertexLine* line = GetEdgeVertexLine(edgeTag);
   count = line && !line->_Params.empty() ? static_cast<int>(line->_Params.size()) : 0;
   return count > 0 ? line->_Params.data() : nullptr;
+}
+
+const int* MekMathPolyBuffers::GetEdgeVertexLineIndicesBuffer(int edgeTag, int& count) const {
+  const EdgeVertexLine* line = GetEdgeVertexLine(edgeTag);
+  count = line && !line->_Indices.empty() ? static_cast<int>(line->_Indices.size()) : 0;
+  return count > 0 ? line->_Indices.data() : nullptr;
 }
 
 int* MekMathPolyBuffers::GetEdgeVertexLineIndicesBuffer_ForUpdate(int edgeTag) {
@@ -176,8 +209,9 @@ bool MekMathPolyBuffers::ReadBuffers(MekMathStream& stream) {
        {&_Triangles, &_StripCounts, &_StripIndices, &_FanCounts, &_FanIndices, &_LineCounts, &_LineIndices})
     if (!Read(stream, *indices)) return false;
   const bool vectorsFit = _SingleVector ? _Vectors.size() == 0 || _Vectors.size() == 3 : SizeIs(_Vectors.size(), 3, v);
-  if (!SizeIs(_Coordinates.size(), 3, v) || !SizeIs(_DoubleCoordinates.size(), 3, v) || !vectorsFit ||
-      !SizeIs(_Uvs.size(), 2, v) || !SizeIs(_Ws.size(), 1, v) || _Triangles.size() % 3 != 0)
+  const bool otherPrecisionEmpty = _DoublePrecision ? _Coordinates.empty() : _DoubleCoordinates.empty();
+  if (!SizeIs(_Coordinates.size(), 3, v) || !SizeIs(_DoubleCoordinates.size(), 3, v) || !otherPrecisionEmpty ||
+      !vectorsFit || !SizeIs(_Uvs.size(), 2, v) || !SizeIs(_Ws.size(), 1, v) || _Triangles.size() % 3 != 0)
     return false;
   if (!AreOffsets(_Triangles, v) || !AreOffsets(_StripIndices, v) || !AreOffsets(_FanIndices, v) ||
       !AreOffsets(_LineIndices, v) || !ShareOut(_StripCounts, _StripIndices) || !ShareOut(_FanCounts, _FanIndices) ||

@@ -36,7 +36,9 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   const MekRIXTessellateID* GetTessellateID() const { return _ID.Get(); }
   const MekRIXMemoryManager* GetMemoryManager() const { return _MemoryManager.Get(); }
 
-  // Each sized for the vertex count when first asked for.
+  // Each made, sized for the vertex count, on the first call, and the same array on later calls. Coordinates are of
+  // the buffers' precision only: the accessor of the other precision answers null. Vectors are single precision,
+  // three floats for every vertex, or three for all with the single-vector flag.
   float* GetVertexCoordinatesBuffer_ForUpdate();
   double* GetVertexDoubleCoordinatesBuffer_ForUpdate();
   float* GetVertexVectorBuffer_ForUpdate();
@@ -45,12 +47,39 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   float* GetVertexFloatUVBuffer_ForUpdate();
   double* GetVertexWBuffer_ForUpdate();
 
+  // The same arrays to read: null until made by their accessor above, and again once freed.
+  const float* GetVertexCoordinatesBuffer() const { return DataOrNull(_Coordinates); }
+  const double* GetVertexDoubleCoordinatesBuffer() const { return DataOrNull(_DoubleCoordinates); }
+  const float* GetVertexVectorBuffer() const { return DataOrNull(_Vectors); }
+  const double* GetVertexUVBuffer() const { return DataOrNull(_Uvs); }
+  const float* GetVertexFloatUVBuffer() const { return DataOrNull(_FloatUvs); }
+  const double* GetVertexWBuffer() const { return DataOrNull(_Ws); }
+  // 1 with the single-vector flag, else the vertex count; 0 without vectors.
+  int GetNbVertexVectors() const { return static_cast<int>(_Vectors.size() / 3); }
+
   const std::vector<float>& GetVertexCoordinates() const { return _Coordinates; }
   const std::vector<double>& GetVertexDoubleCoordinates() const { return _DoubleCoordinates; }
   const std::vector<float>& GetVertexVectors() const { return _Vectors; }
   const std::vector<double>& GetVertexUVs() const { return _Uvs; }
   const std::vector<float>& GetVertexFloatUVs() const { return _FloatUvs; }
   const std::vector<double>& GetVertexWs() const { return _Ws; }
+
+  // The arrays that can be freed one by one: the memory goes at once, the others stay where they are, and the array
+  // reads as absent (null, or empty lists) until it is made again.
+  enum class Array {
+    kCoordinates,
+    kDoubleCoordinates,
+    kVectors,
+    kUVs,
+    kFloatUVs,
+    kWs,
+    kIsolatedTriangles,
+    kStrips,  // the counts and the indices
+    kFans,
+    kVertexLines,
+    kEdgeVertexLines,
+  };
+  void FreeArray(Array array);
 
   // The orientation of a mesh's triangles that its maker records, +1 by default: for instance the face's orientation
   // on its surface, or the sign by which a mesh kept for display was turned.
@@ -61,6 +90,8 @@ class MekMathPolyBuffers : public MekBaseUnknown {
   // and lines are sized by their totals.
   void InitializeTriangles(int triangles, int strips, int stripIndices, int fans, int fanIndices);
   void InitializeVertexLines(int lines, int indices);
+  // Makes the line of that edge tag with count zeroed indices and parameters, or replaces the one there is. Lines of
+  // other tags stay valid where they are.
   EdgeVertexLine& InitializeEdgeVertexLines(int edgeTag, int count);
 
   int* GetIsolatedTriangleBuffer_ForUpdate() { return _Triangles.data(); }
@@ -83,8 +114,10 @@ class MekMathPolyBuffers : public MekBaseUnknown {
 
   // The line of that edge tag, or null.
   const EdgeVertexLine* GetEdgeVertexLine(int edgeTag) const;
-  // Its parameters and their count, or null and 0.
+  // Its parameters, respectively its indices, and their count; null and 0 for a tag without a line, and for a line
+  // without them.
   const double* GetEdgeVertexLineParamsBuffer(int edgeTag, int& count) const;
+  const int* GetEdgeVertexLineIndicesBuffer(int edgeTag, int& count) const;
   int* GetEdgeVertexLineIndicesBuffer_ForUpdate(int edgeTag);
   double* GetEdgeVertexLineParamsBuffer_ForUpdate(int edgeTag);
 
@@ -100,6 +133,10 @@ class MekMathPolyBuffers : public MekBaseUnknown {
  private:
   ~MekMathPolyBuffers() override = default;
   bool ReadBuffers(MekMathStream& stream);
+  template <class T>
+  static const T* DataOrNull(const std::vector<T>& values) {
+    return values.empty() ? nullptr : values.data();
+  }
 
   int _VertexCount;
   bool _DoublePrecision;

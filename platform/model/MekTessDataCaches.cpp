@@ -229,6 +229,70 @@ MekTessVertexIndexCache* MekTessFaceDataCache::NewVertexIndexCache(MekTessFaceDa
   return line;
 }
 
+const MekMathPolyBuffers* MekTessFaceDataCache::GetPolyBuffers() const {
+  if (_PolyBuffers) {
+    _PolyBuffers->AddRefAtomically();
+    return _PolyBuffers.Get();
+  }
+  return CombineRecords();
+}
+
+namespace {
+
+// A vertex number as a coordinate offset; -1 for one outside the points.
+int OffsetOf(int number, int pointCount) { return number >= 0 && number < pointCount ? 3 * number : -1; }
+
+void CopyRuns(const MekTessIndexRuns& runs, int pointCount, int* counts, int* indices) {
+  for (int run = 0; run < runs.GetNumberOfRuns(); ++run) {
+    const std::span<const int> numbers = runs.GetRun(run);
+    *counts++ = static_cast<int>(numbers.size());
+    for (const int number : numbers) *indices++ = OffsetOf(number, pointCount);
+  }
+}
+
+}  // namespace
+
+MekMathPolyBuffers* MekTessFaceDataCache::CombineRecords() const {
+  const int n = GetNbPoints();
+  if (n == 0 || !MekRIXAllocationGranted()) return nullptr;
+  const bool doublePrecision = !_DoublePositions.empty();
+  const std::size_t values = 3 * static_cast<std::size_t>(n);
+  const bool single = HasSingleNormal();
+  auto* buffers = new (std::nothrow) MekMathPolyBuffers(n, doublePrecision, single);
+  if (!buffers) return nullptr;
+  if (doublePrecision)
+    std::copy_n(_DoublePositions.begin(), values, buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate());
+  else
+    std::copy_n(_Positions.begin(), values, buffers->GetVertexCoordinatesBuffer_ForUpdate());
+  if (single ? _Normals.size() >= 3 : _Normals.size() == values)
+    std::copy_n(_Normals.begin(), single ? 3 : values, buffers->GetVertexVectorBuffer_ForUpdate());
+  if (_Uvs.size() == 2 * static_cast<std::size_t>(n)) std::ranges::copy(_Uvs, buffers->GetVertexUVBuffer_ForUpdate());
+
+  const int triangles = static_cast<int>(_Triangles.size() / 3);
+  buffers->InitializeTriangles(triangles, _Strips.GetNumberOfRuns(), _Strips.GetNumberOfIndexes(),
+                               _Fans.GetNumberOfRuns(), _Fans.GetNumberOfIndexes());
+  int* corners = buffers->GetIsolatedTriangleBuffer_ForUpdate();
+  for (std::size_t corner = 0; corner < 3 * static_cast<std::size_t>(triangles); ++corner)
+    corners[corner] = OffsetOf(_Triangles[corner], n);
+  CopyRuns(_Strips, n, buffers->GetStripCountsBuffer_ForUpdate(), buffers->GetStripIndicesBuffer_ForUpdate());
+  CopyRuns(_Fans, n, buffers->GetFanCountsBuffer_ForUpdate(), buffers->GetFanIndicesBuffer_ForUpdate());
+  buffers->SetOrientation(_Orientation);
+
+  for (const MekTessVertexIndexCache& line : _EdgeLines) {
+    const int tag = line.GetEdgeTag();
+    if (buffers->GetEdgeVertexLine(tag)) continue;
+    const int count = line.GetNbPoints();
+    MekMathPolyBuffers::EdgeVertexLine& combined = buffers->InitializeEdgeVertexLines(tag, count);
+    for (int k = 0; k < count; ++k) {
+      const MekTessVertexIndexCache::Point& point = line._Points[line._SameSense ? k : count - 1 - k];
+      combined._Indices[k] = OffsetOf(point._Index, n);
+      combined._Params[k] = point._W;
+    }
+    if (!line.HasParams()) combined._Params.clear();
+  }
+  return buffers;
+}
+
 void MekTessFaceDataCache::Stream(MekRIXStream& rixStream) const {
   MekMathStream& stream = *rixStream.GetImpl();
   stream.WriteUShort(kRecordVersion);

@@ -121,12 +121,17 @@ class MekTessFaceDataCache final : public MekTessDataCache {
   // The normal record's own count; 1 means one normal for all points.
   int GetNbNormals() const { return static_cast<int>(_Normals.size() / 3); }
   bool HasSingleNormal() const { return (_NormalFlags & kConstantNormal) != 0 || GetNbNormals() == 1; }
+  // Whether the cache holds poly buffers of its own.
   bool HoldsCombinedBuffers() const { return static_cast<bool>(_PolyBuffers); }
-  // The combined buffers with one more reference, taken atomically, for the caller to release; null without them.
-  const MekMathPolyBuffers* GetPolyBuffers() const {
-    if (_PolyBuffers) _PolyBuffers->AddRefAtomically();
-    return _PolyBuffers.Get();
-  }
+  // The mesh as combined buffers, for the caller to release: the cache's own with one more reference, taken
+  // atomically; or, for a cache of separate records, new buffers made from them on each call, so that readers of the
+  // combined form read either. Those hold the points in the records' precision (the double ones when there are
+  // both), the normals (one with the constant-normal flag or a count of 1), the UVs, the triangles, strips and fans,
+  // every vertex number times 3, the orientation, and a line for each edge tag, that of its first vertex index cache,
+  // in the edge's own direction, with the W of its points when it has them. A vertex number outside the points becomes
+  // -1 there, so that it stays wrong, and normals or UVs of another count are left out. Null for a cache without
+  // points, or when memory is refused.
+  const MekMathPolyBuffers* GetPolyBuffers() const;
 
   // How a cache made for display lays its mesh out, in memory only: 0 for none, or the layout sign (+1 or -1) of a
   // store in the visualisation layout. Such caches are kept by the parameter cache container alone: the mark is never
@@ -163,6 +168,7 @@ class MekTessFaceDataCache final : public MekTessDataCache {
   bool ReadRecord(MekRIXStream& stream);
   void Empty();
   void IndexLines() const;
+  MekMathPolyBuffers* CombineRecords() const;
 
   // The lookup index of the lines, by edge and by tag, and the number of lines it was built for.
   mutable std::unordered_map<const MekEdge*, std::size_t> _LineOfEdge;

@@ -12,6 +12,7 @@
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/stream/MekDoubleCompactor.h"
 #include "platform/stream/MekRIXStream.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekEdge.h"
 #include "samples/BuiltInBodies.h"
 
@@ -94,6 +95,125 @@ std::vector<unsigned char> RecordOf(const MekTessDataCache& cache) {
   MekRIXStream stream;
   cache.Stream(stream);
   return {stream.GetData(), stream.GetData() + stream.GetLength()};
+}
+
+// Optional arrays read as null until their accessor makes them; coordinates come in the buffers' precision alone;
+// each array can be freed alone, and reads as null again while the others stay.
+TEST(PolyBuffers, ArraysAreMadeByTheirAccessorsInOnePrecisionAndFreedOneByOne) {
+  for (const bool doubles : {false, true}) {
+    auto buffers = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(4, doubles, false));
+    EXPECT_EQ(buffers->GetVertexCoordinatesBuffer(), nullptr);
+    EXPECT_EQ(buffers->GetVertexDoubleCoordinatesBuffer(), nullptr);
+    EXPECT_EQ(buffers->GetVertexVectorBuffer(), nullptr);
+    EXPECT_EQ(buffers->GetVertexUVBuffer(), nullptr);
+    EXPECT_EQ(buffers->GetVertexFloatUVBuffer(), nullptr);
+    EXPECT_EQ(buffers->GetVertexWBuffer(), nullptr);
+    EXPECT_EQ(buffers->GetNbVertexVectors(), 0);
+    EXPECT_EQ(buffers->GetVertexCoordinatesBuffer_ForUpdate() == nullptr, doubles);
+    EXPECT_EQ(buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate() == nullptr, !doubles);
+    EXPECT_EQ(buffers->GetVertexCoordinatesBuffer() == nullptr, doubles);
+    EXPECT_EQ(buffers->GetVertexDoubleCoordinatesBuffer() == nullptr, !doubles);
+    float* vectors = buffers->GetVertexVectorBuffer_ForUpdate();
+    vectors[11] = 1;
+    EXPECT_EQ(buffers->GetVertexVectorBuffer_ForUpdate(), vectors);
+    EXPECT_EQ(buffers->GetNbVertexVectors(), 4);
+    buffers->GetVertexWBuffer_ForUpdate()[3] = 1;
+    buffers->InitializeTriangles(1, 1, 3, 1, 3);
+    buffers->InitializeEdgeVertexLines(7, 2);
+
+    buffers->FreeArray(MekMathPolyBuffers::Array::kVectors);
+    EXPECT_EQ(buffers->GetVertexVectorBuffer(), nullptr);
+    EXPECT_EQ(buffers->GetNbVertexVectors(), 0);
+    EXPECT_EQ(buffers->GetVertexWBuffer()[3], 1.0);
+    buffers->FreeArray(MekMathPolyBuffers::Array::kStrips);
+    EXPECT_TRUE(buffers->GetStripCounts().empty() && buffers->GetStripIndices().empty());
+    EXPECT_EQ(buffers->GetNbIsolatedTriangles(), 1);
+    EXPECT_EQ(buffers->GetFanCounts().size(), 1u);
+    buffers->FreeArray(doubles ? MekMathPolyBuffers::Array::kDoubleCoordinates
+                               : MekMathPolyBuffers::Array::kCoordinates);
+    EXPECT_EQ(buffers->GetVertexCoordinatesBuffer(), nullptr);
+    EXPECT_EQ(buffers->GetVertexDoubleCoordinatesBuffer(), nullptr);
+    buffers->FreeArray(MekMathPolyBuffers::Array::kEdgeVertexLines);
+    int count = -1;
+    EXPECT_EQ(buffers->GetEdgeVertexLineIndicesBuffer(7, count), nullptr);
+    EXPECT_EQ(count, 0);
+  }
+  // One vector for all points with the single flag; the modeller's byte says one for each point.
+  auto single = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(4, 0, 0, nullptr, nullptr));
+  single->GetVertexVectorBuffer_ForUpdate();
+  EXPECT_EQ(single->GetNbVertexVectors(), 1);
+}
+
+TEST(PolyBuffers, EdgeLineIndicesAreFoundByTag) {
+  const MekRef<MekMathPolyBuffers> buffers = SquareBuffers();
+  int count = 0;
+  const int* indices = buffers->GetEdgeVertexLineIndicesBuffer(17, count);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(indices[1], 3);
+  EXPECT_EQ(buffers->GetEdgeVertexLineIndicesBuffer(18, count), nullptr);
+  EXPECT_EQ(count, 0);
+}
+
+// The separate records answer as combined buffers: vertex numbers times 3, a line for each edge in the edge's own
+// direction with its W, or without W when it has none, the orientation, and out-of-range numbers kept wrong.
+TEST(DataCacheRecords, SeparateRecordsAnswerAsCombinedBuffers) {
+  const SampleBody box = MakeBuiltInBody("box");
+  const std::span<MekEdge* const> edges = box._Body->GetEdges();
+  auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(3, false));
+  EXPECT_EQ(cache->GetPolyBuffers(), nullptr);  // no points yet
+  float* xyz = cache->NewVertexPositionCache(4);
+  for (int i = 0; i < 12; ++i) xyz[i] = static_cast<float>(i);
+  cache->NewVertexNormalCache(1)[2] = 1;
+  cache->NewVertexUVParamCache(4)[7] = 0.75;
+  std::ranges::copy(std::vector{0, 1, 2, 2, 1, 9}, cache->NewTriangleStripFanCache(2, 0, 0, 0, 0));
+  cache->_Strips.AddRun(std::vector{0, 1, 2, 3});
+  cache->_Fans.AddRun(std::vector{3, 0, 1});
+  cache->_Orientation = -1;
+  MekTessVertexIndexCache* along = cache->NewVertexIndexCache(edges[0], 2, true);
+  along->_Points = {{0, 0.0, 1}, {1, 1.0, 1}};
+  MekTessVertexIndexCache* against = cache->NewVertexIndexCache(edges[1], 3, false);
+  against->_Points = {{3, 1.0, 1}, {2, 0.5, 1}, {1, 0.0, 1}};
+  MekTessVertexIndexCache* bare = MekTessFaceDataCache::NewVertexIndexCache(*cache, edges[2], 2, false);
+  bare->_Points = {{0, 0.0, 0}, {3, 0.0, 0}};
+  cache->NewVertexIndexCache(edges[0], 1, true)->_Points = {{2, 0.5, 1}};  // a second line of a tag is not read
+
+  const auto buffers = MekRef<const MekMathPolyBuffers>::Adopt(cache->GetPolyBuffers());
+  ASSERT_TRUE(buffers);
+  EXPECT_FALSE(cache->HoldsCombinedBuffers());
+  EXPECT_EQ(buffers->GetNbVertices(), 4);
+  EXPECT_FALSE(buffers->IsDoublePrecision());
+  EXPECT_EQ(buffers->GetVertexCoordinates()[11], 11.0f);
+  EXPECT_TRUE(buffers->HasSingleVector());
+  EXPECT_THAT(buffers->GetVertexVectors(), ElementsAre(0, 0, 1));
+  EXPECT_EQ(buffers->GetVertexUVs()[7], 0.75);
+  EXPECT_THAT(buffers->GetIsolatedTriangles(), ElementsAre(0, 3, 6, 6, 3, -1));
+  EXPECT_THAT(buffers->GetStripIndices(), ElementsAre(0, 3, 6, 9));
+  EXPECT_THAT(buffers->GetFanCounts(), ElementsAre(3));
+  EXPECT_THAT(buffers->GetFanIndices(), ElementsAre(9, 0, 3));
+  EXPECT_EQ(buffers->GetOrientation(), -1);
+  ASSERT_EQ(buffers->GetEdgeVertexLines().size(), 3u);
+  const auto* first = buffers->GetEdgeVertexLine(edges[0]->GetPersistentTag());
+  EXPECT_THAT(first->_Indices, ElementsAre(0, 3));
+  const auto* reversed = buffers->GetEdgeVertexLine(edges[1]->GetPersistentTag());
+  EXPECT_THAT(reversed->_Indices, ElementsAre(3, 6, 9));
+  EXPECT_THAT(reversed->_Params, ElementsAre(0.0, 0.5, 1.0));
+  int count = -1;
+  EXPECT_EQ(buffers->GetEdgeVertexLineParamsBuffer(edges[2]->GetPersistentTag(), count), nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_NE(buffers->GetEdgeVertexLineIndicesBuffer(edges[2]->GetPersistentTag(), count), nullptr);
+  EXPECT_EQ(count, 2);
+
+  // Doubles win over floats, and normals of a count that fits no rule are left out.
+  cache->NewVertexDoublePositionCache(4)[11] = 0.5;
+  cache->NewVertexNormalCache(3);
+  const auto again = MekRef<const MekMathPolyBuffers>::Adopt(cache->GetPolyBuffers());
+  EXPECT_TRUE(again->IsDoublePrecision());
+  EXPECT_EQ(again->GetVertexDoubleCoordinatesBuffer()[11], 0.5);
+  EXPECT_EQ(again->GetVertexCoordinatesBuffer(), nullptr);
+  EXPECT_EQ(again->GetVertexVectorBuffer(), nullptr);
+  MekFailAllocation(1);
+  EXPECT_EQ(cache->GetPolyBuffers(), nullptr);
+  MekFailAllocation(0);
 }
 
 TEST(DataCacheRecords, AFaceCacheReadsBackWholeAndFindsItsEdgesThroughTheContainer) {

@@ -117,7 +117,13 @@ TEST(ClassicFaceView, UnrollsStripsAndFansInBothFormsWithEveryPointInner) {
   EXPECT_EQ(buffers->AddRef(), 3);  // the cache's, the one handed out, this one
   buffers->Release();
   buffers->Release();
-  EXPECT_EQ(view->GetPolyBuffers(buffers), E_FAIL);
+  // The records answer as combined buffers of their own, made for the caller.
+  ASSERT_EQ(view->GetPolyBuffers(buffers), S_OK);
+  EXPECT_EQ(buffers->GetNbVertices(), 4);
+  EXPECT_THAT(buffers->GetIsolatedTriangles(), ElementsAre(9, 6, 3));
+  EXPECT_EQ(buffers->AddRef(), 2);
+  buffers->Release();
+  buffers->Release();
 }
 
 TEST(ClassicFaceView, InMeshOrderFollowsTheFlagAndTheFaceOnItsSurface) {
