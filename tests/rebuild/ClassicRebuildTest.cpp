@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "tessellation/rebuild/MekRIXUVTessMeshStorage.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
 #include "tessellation/rebuild/MekWTData.h"
+#include "tests/support/CacheFixtures.h"
 #include "tests/support/CacheItems.h"
 #include "tests/support/TraceCapture.h"
 
@@ -287,5 +289,172 @@ TEST_F(ClassicRebuild, GivesTheRebuiltFaceAsBuffers) {
   ASSERT_NE(line, nullptr);
   EXPECT_THAT(line->_Indices, ElementsAre(line->_Indices[0], 12, line->_Indices[2]));
 }
+
+// A body's faces rebuilt by the classic builder from caches written by the fixture writer.
+struct Rebuilt {
+  std::map<const MekFace*, RecordingMesh> _Meshes;
+  std::map<const MekFace*, std::vector<RecordingCurve>> _Curves;
+  std::map<const MekFace*, unsigned> _Splits;
+};
+
+class ClassicBodyRebuild : public ::testing::Test {
+ protected:
+  ~ClassicBodyRebuild() override { _Memory->Release(); }
+
+  // Every face's cache from PlanFaceMesh over the points given per edge (the edge's own cache takes its own list),
+  // read into working data, merged and rebuilt.
+  Rebuilt Rebuild(const SampleBody& sample, const EdgePoints& edgeOwn,
+                  const std::map<const MekFace*, EdgePoints>& facePoints, const CacheStyle& style, int noDelta = 0) {
+    Rebuilt out;
+    MekWTData data(_Memory);
+    EXPECT_EQ(_Builder.PreProcessBody(*sample._Body, data), S_OK);
+    MekTessEdgeCacheAccess edges;
+    for (MekEdge* edge : sample._Body->GetEdges()) {
+      edges.SetCell(*edge);
+      const auto own = edgeOwn.find(edge);
+      const std::vector<double> params = own != edgeOwn.end() ? own->second : EvenParams(*edge, 2);
+      EXPECT_EQ(edges.AddToCache(kKey, nullptr, *WriteEdgeCache(*edge, params, style)), S_OK);
+    }
+    for (MekFace* face : sample._Body->GetFaces()) {
+      const auto points = facePoints.find(face);
+      const FixtureFaceMesh mesh = PlanFaceMesh(*face, points != facePoints.end() ? points->second : edgeOwn);
+      MekFaceWTData& record = *data.GetFaceWTData(face);
+      EXPECT_EQ(record.TakeCachedMesh(*WriteFaceCache(*sample._Body, *face, mesh, style)), S_OK);
+    }
+    for (MekEdge* edge : sample._Body->GetEdges()) {
+      MekEdgeWTData& record = *data.GetEdgeWTData(edge);
+      EXPECT_EQ(_Builder.FillFaceEdgeData(record), S_OK);
+      _Builder.ComputeEdgeDelta(record);
+      EXPECT_EQ(_Builder.ComputeEdgeGeometry(record), S_OK);
+    }
+    for (MekFace* face : sample._Body->GetFaces()) {
+      const MekFaceWTData& record = *data.GetFaceWTData(face);
+      std::vector<RecordingCurve>& curves = out._Curves[face];
+      curves.resize(record.GetNbCrvs());
+      std::vector<MekRIXUVTessCurveStorage*> pointers;
+      for (RecordingCurve& curve : curves) pointers.push_back(&curve);
+      out._Splits[face] = record.GetNbSplits();
+      EXPECT_EQ(_Builder.GetFaceTessellation(*face, record, out._Meshes[face], pointers.data(), nullptr, noDelta),
+                S_OK);
+    }
+    return out;
+  }
+
+  MekRIXMemoryManager* _Memory = MekRIXMemoryManager::Create("MekRIXTessellator");
+  MekTessellateParam _Parameters{nullptr, 0.1};
+  MekTessBuilder _Builder{_Memory, _Parameters, &kKey};
+};
+
+// Welded by equal positions, every bar of a closed body is used twice, once each way, and the volume is the body's and
+// positive. The fixtures are convex, so that every triangle and every vertex normal, delta and planar ones included,
+// points away from the body's centre: out of the material.
+void ExpectClosedAndOutward(const SampleBody& sample, const Rebuilt& rebuilt, double volumeTolerance = 1e-6) {
+  const MekMathBox box = sample._Body->GetBoundingBox();
+  const MekMathPoint centre((box.GetLow().GetX() + box.GetHigh().GetX()) / 2,
+                            (box.GetLow().GetY() + box.GetHigh().GetY()) / 2,
+                            (box.GetLow().GetZ() + box.GetHigh().GetZ()) / 2);
+  std::map<std::tuple<double, double, double>, int> welded;
+  const auto id = [&](const MekMathPoint& p) {
+    return welded.emplace(std::tuple(p.GetX(), p.GetY(), p.GetZ()), static_cast<int>(welded.size())).first->second;
+  };
+  std::map<std::pair<int, int>, int> bars;
+  double volume = 0;
+  for (const auto& [face, mesh] : rebuilt._Meshes) {
+    for (std::size_t v = 0; v < mesh._Positions.size(); ++v)
+      EXPECT_GT(Dot(mesh._Normals[v], mesh._Positions[v] - centre), 0)
+          << "an inward normal on face " << face->GetPersistentTag();
+    for (const auto& t : mesh._Triangles) {
+      const MekMathPoint& a = mesh._Positions[t[0]];
+      const MekMathPoint& b = mesh._Positions[t[1]];
+      const MekMathPoint& c = mesh._Positions[t[2]];
+      const MekMathPoint centroid((a.GetX() + b.GetX() + c.GetX()) / 3, (a.GetY() + b.GetY() + c.GetY()) / 3,
+                                  (a.GetZ() + b.GetZ() + c.GetZ()) / 3);
+      EXPECT_GT(Dot(Cross(b - a, c - a), centroid - centre), 0)
+          << "an inward triangle on face " << face->GetPersistentTag();
+      volume += Dot(a - MekMathPoint(), Cross(b - MekMathPoint(), c - MekMathPoint())) / 6;
+      const int ia = id(a), ib = id(b), ic = id(c);
+      ++bars[{ia, ib}], ++bars[{ib, ic}], ++bars[{ic, ia}];
+    }
+  }
+  for (const auto& [bar, uses] : bars) {
+    EXPECT_EQ(uses, 1) << "a bar used twice the same way";
+    EXPECT_EQ(bars.count({bar.second, bar.first}), 1u) << "a bar without its twin";
+  }
+  ASSERT_TRUE(sample._Volume.has_value());
+  EXPECT_NEAR(volume, *sample._Volume, volumeTolerance * *sample._Volume);
+}
+
+// Every pair of orientations (on the surface, in the shell) in both layouts; the box's first edge gets more points
+// on one face than on the other, so that the other face receives delta vertices.
+TEST_F(ClassicBodyRebuild, AClosedBoxRebuildsClosedAndOutwardInBothLayouts) {
+  for (const auto layout : {CacheStyle::Layout::kStandard, CacheStyle::Layout::kVisualisation}) {
+    SCOPED_TRACE(layout == CacheStyle::Layout::kStandard ? "standard" : "visualisation");
+    const SampleBody box = FixtureBox();
+    MekEdge* shared = box._Body->GetEdges()[0];
+    const std::vector<MekCell*> around = shared->GetCellsAround(box._Body);
+    const MekFace* finer = nullptr;
+    for (MekCell* cell : around)
+      if (auto* face = MekCast<MekFace>(cell); face && !finer) finer = face;
+    EdgePoints fine{{shared, ParamsAt(*shared, {0, 0.25, 0.5, 1})}};
+    CacheStyle style;
+    style._Layout = layout;
+    const Rebuilt rebuilt = Rebuild(box, {}, {{finer, fine}}, style);
+    ExpectClosedAndOutward(box, rebuilt);
+    unsigned splits = 0;
+    for (const auto& [face, count] : rebuilt._Splits) splits += count;
+    EXPECT_EQ(splits, 2u);
+  }
+}
+
+struct BodyCase {
+  const char* name;
+  CacheStyle::Layout layout;
+  CacheStyle::Params params;
+  CacheStyle::Form form;
+};
+
+// The cylinder's bottom lid has more points on its rim than the rim's own cache and the wall, which therefore receives
+// delta vertices on a curved edge, its normals from the surface; its seam gets none. Lines come as normalised values or
+// as curve parameters.
+class ClassicCylinderRebuild : public ClassicBodyRebuild, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(ClassicCylinderRebuild, RebuildsClosedAndOutwardWithDeltasOnACurvedEdge) {
+  const BodyCase& c = GetParam();
+  const SampleBody cylinder = FixtureCylinder();
+  const MekFace* wall = cylinder._Body->GetFaces()[0];
+  const MekFace* bottom = cylinder._Body->GetFaces()[1];
+  EdgePoints own, finer;
+  MekEdge* rim = nullptr;
+  for (MekEdge* edge : cylinder._Body->GetEdges()) {
+    const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
+    own[edge] = EvenParams(*edge, closed ? 17 : 2);
+    finer[edge] = own[edge];
+    if (closed && !rim) {
+      rim = edge;
+      finer[edge] = EvenParams(*edge, 33);
+    }
+  }
+  CacheStyle style;
+  style._Layout = c.layout;
+  style._Params = c.params;
+  style._Form = c.form;
+  const Rebuilt rebuilt = Rebuild(cylinder, own, {{bottom, finer}}, style);
+  // Sixteen sides and more: the volume is within 3 % of the cylinder's.
+  ExpectClosedAndOutward(cylinder, rebuilt, 0.03);
+  unsigned splits = 0;
+  for (const auto& [face, count] : rebuilt._Splits) splits += count;
+  EXPECT_EQ(splits, 16u);
+  EXPECT_EQ(rebuilt._Splits.at(wall), 16u);
+  EXPECT_EQ(rebuilt._Splits.at(bottom), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ClassicCylinderRebuild,
+                         ::testing::Values(BodyCase{"standard", CacheStyle::Layout::kStandard,
+                                                    CacheStyle::Params::kNormalised, CacheStyle::Form::kCombined},
+                                           BodyCase{"visualisation", CacheStyle::Layout::kVisualisation,
+                                                    CacheStyle::Params::kNormalised, CacheStyle::Form::kCombined},
+                                           BodyCase{"curve_params", CacheStyle::Layout::kStandard,
+                                                    CacheStyle::Params::kCurve, CacheStyle::Form::kCombined}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
