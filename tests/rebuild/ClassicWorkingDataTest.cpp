@@ -195,7 +195,7 @@ TEST_F(ClassicRecords, TheContainerPlacesItsRecordsInTheArenaAndWalksThemInEntry
 
 // A face cache of n points in the combined form, with the given topology (vertex numbers, multiplied by 3 here) and
 // edge lines.
-struct CacheSpec {
+struct CacheRecipe {
   int vertices = 4;
   std::vector<int> triangles = {};
   std::vector<std::vector<int>> strips = {};
@@ -210,32 +210,32 @@ struct CacheSpec {
   bool offsets = true;
 };
 
-MekTessFaceDataCache* MakeCache(const CacheSpec& spec) {
-  MekTessFaceDataCache* cache = MekTessFaceDataCache::New(static_cast<int>(spec.lines.size()), true);
-  MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(spec.vertices, false, spec.singleNormal);
+MekTessFaceDataCache* MakeCache(const CacheRecipe& recipe) {
+  MekTessFaceDataCache* cache = MekTessFaceDataCache::New(static_cast<int>(recipe.lines.size()), true);
+  MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(recipe.vertices, false, recipe.singleNormal);
   float* coordinates = buffers->GetVertexCoordinatesBuffer_ForUpdate();
-  for (int i = 0; i < 3 * spec.vertices; ++i) coordinates[i] = static_cast<float>(i);
+  for (int i = 0; i < 3 * recipe.vertices; ++i) coordinates[i] = static_cast<float>(i);
   float* normals = buffers->GetVertexVectorBuffer_ForUpdate();
   for (std::size_t i = 0; i < buffers->GetVertexVectors().size(); ++i) normals[i] = i % 3 == 2 ? 1.0f : 0.0f;
-  const int scale = spec.offsets ? 3 : 1;
+  const int scale = recipe.offsets ? 3 : 1;
   int stripIndices = 0, fanIndices = 0;
-  for (const auto& s : spec.strips) stripIndices += static_cast<int>(s.size());
-  for (const auto& f : spec.fans) fanIndices += static_cast<int>(f.size());
-  buffers->InitializeTriangles(static_cast<int>(spec.triangles.size() / 3), static_cast<int>(spec.strips.size()),
-                               stripIndices, static_cast<int>(spec.fans.size()), fanIndices);
-  for (std::size_t i = 0; i < spec.triangles.size(); ++i)
-    buffers->GetIsolatedTriangleBuffer_ForUpdate()[i] = scale * spec.triangles[i];
+  for (const auto& s : recipe.strips) stripIndices += static_cast<int>(s.size());
+  for (const auto& f : recipe.fans) fanIndices += static_cast<int>(f.size());
+  buffers->InitializeTriangles(static_cast<int>(recipe.triangles.size() / 3), static_cast<int>(recipe.strips.size()),
+                               stripIndices, static_cast<int>(recipe.fans.size()), fanIndices);
+  for (std::size_t i = 0; i < recipe.triangles.size(); ++i)
+    buffers->GetIsolatedTriangleBuffer_ForUpdate()[i] = scale * recipe.triangles[i];
   int at = 0;
-  for (std::size_t s = 0; s < spec.strips.size(); ++s) {
-    buffers->GetStripCountsBuffer_ForUpdate()[s] = static_cast<int>(spec.strips[s].size());
-    for (const int v : spec.strips[s]) buffers->GetStripIndicesBuffer_ForUpdate()[at++] = scale * v;
+  for (std::size_t s = 0; s < recipe.strips.size(); ++s) {
+    buffers->GetStripCountsBuffer_ForUpdate()[s] = static_cast<int>(recipe.strips[s].size());
+    for (const int v : recipe.strips[s]) buffers->GetStripIndicesBuffer_ForUpdate()[at++] = scale * v;
   }
   at = 0;
-  for (std::size_t f = 0; f < spec.fans.size(); ++f) {
-    buffers->GetFanCountsBuffer_ForUpdate()[f] = static_cast<int>(spec.fans[f].size());
-    for (const int v : spec.fans[f]) buffers->GetFanIndicesBuffer_ForUpdate()[at++] = scale * v;
+  for (std::size_t f = 0; f < recipe.fans.size(); ++f) {
+    buffers->GetFanCountsBuffer_ForUpdate()[f] = static_cast<int>(recipe.fans[f].size());
+    for (const int v : recipe.fans[f]) buffers->GetFanIndicesBuffer_ForUpdate()[at++] = scale * v;
   }
-  for (const CacheSpec::Line& line : spec.lines) {
+  for (const CacheRecipe::Line& line : recipe.lines) {
     MekMathPolyBuffers::EdgeVertexLine& made =
         buffers->InitializeEdgeVertexLines(line.tag, static_cast<int>(line.vertices.size()));
     for (std::size_t i = 0; i < line.vertices.size(); ++i) made._Indices[i] = 3 * line.vertices[i];
@@ -246,8 +246,8 @@ MekTessFaceDataCache* MakeCache(const CacheSpec& spec) {
 
 class ClassicFaceRecord : public ClassicRecords {
  protected:
-  MekStatus Take(const CacheSpec& spec) {
-    MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(MakeCache(spec));
+  MekStatus Take(const CacheRecipe& recipe) {
+    MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(MakeCache(recipe));
     return _Face.TakeCachedMesh(*cache);
   }
 
@@ -271,7 +271,7 @@ class ClassicFaceRecord : public ClassicRecords {
 TEST_F(ClassicFaceRecord, RefusesACacheWhoseIndicesDoNotFitItsVertices) {
   struct Case {
     const char* what;
-    CacheSpec spec;
+    CacheRecipe recipe;
   };
   const Case cases[] = {
       {"a corner at the vertex count", {.triangles = {0, 1, 4}}},
@@ -283,7 +283,7 @@ TEST_F(ClassicFaceRecord, RefusesACacheWhoseIndicesDoNotFitItsVertices) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MekFaceWTData face(_Memory);
-    MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(MakeCache(c.spec));
+    MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(MakeCache(c.recipe));
     EXPECT_EQ(face.TakeCachedMesh(*cache), E_FAIL);
     EXPECT_EQ(face.GetNbVertices(), 0u);
     MekTessFaceDataCache* held = face.GetData();
