@@ -11,6 +11,7 @@
 #include "tessellation/rebuild/MekEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekFaceWTData.h"
+#include "tessellation/rebuild/MekTessPointChainCopy.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
 
 namespace {
@@ -148,23 +149,10 @@ MekStatus MekEdgeWTData::GetWTParams(const double*& ws, int& count) const { retu
 
 void MekEdgeWTData::KeepChain(const MekTessPointOnEdgeCache* chain) {
   FreeChain();
-  MekTessPointOnEdgeCache* last = nullptr;
-  for (const MekTessPointOnEdgeCache* item = chain; item; item = item->GetNext()) {
-    auto* copy = new MekTessPointOnEdgeCache(*item);
-    copy->SetPrevious(last);
-    copy->SetNext(nullptr);
-    if (last)
-      last->SetNext(copy);
-    else
-      _FirstPointOnEdge = copy;
-    last = copy;
-  }
+  _FirstPointOnEdge = MekTessCopyPointChain(chain);
 }
 
-void MekEdgeWTData::FreeChain() {
-  for (MekTessPointOnEdgeCache* item = _FirstPointOnEdge; item;) delete std::exchange(item, item->GetNext());
-  _FirstPointOnEdge = nullptr;
-}
+void MekEdgeWTData::FreeChain() { MekTessFreePointChain(_FirstPointOnEdge); }
 
 // The mesher's points of the edge become its data cache and its local buffers. The chain is copied, since the mesher
 // keeps and destroys its own. A single point stands for both ends of a degenerate edge, so it is stored twice, at 0

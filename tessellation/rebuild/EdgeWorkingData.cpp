@@ -17,6 +17,7 @@
 #include "platform/topology/MekVertex.h"
 #include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
+#include "tessellation/rebuild/MekTessPointChainCopy.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
 
 namespace {
@@ -124,23 +125,10 @@ MekTessEdgeDataCache* MekRIXUVEdgeWTData::GetData() const {
 
 void MekRIXUVEdgeWTData::KeepChain(const MekTessPointOnEdgeCache* chain) {
   FreeChain();
-  MekTessPointOnEdgeCache* last = nullptr;
-  for (const MekTessPointOnEdgeCache* item = chain; item; item = item->GetNext()) {
-    auto* copy = new MekTessPointOnEdgeCache(*item);
-    copy->SetPrevious(last);
-    copy->SetNext(nullptr);
-    if (last)
-      last->SetNext(copy);
-    else
-      _FirstPointOnEdge = copy;
-    last = copy;
-  }
+  _FirstPointOnEdge = MekTessCopyPointChain(chain);
 }
 
-void MekRIXUVEdgeWTData::FreeChain() {
-  for (MekTessPointOnEdgeCache* item = _FirstPointOnEdge; item;) delete std::exchange(item, item->GetNext());
-  _FirstPointOnEdge = nullptr;
-}
+void MekRIXUVEdgeWTData::FreeChain() { MekTessFreePointChain(_FirstPointOnEdge); }
 
 MekStatus MekRIXUVEdgeWTData::Fill(int n, const double* params, const double* positions,
                                    const MekTessPointOnEdgeCache* chain, const int* format) {
