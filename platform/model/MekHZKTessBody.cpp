@@ -16,15 +16,21 @@ MekStatus MekHZKTessBody::GetPolySurface(MekFace*, MekIPolySurface*& surface, Me
   return NotServed(surface);
 }
 MekStatus MekHZKTessBody::GetPolySurface(MekFace*, MekIPolySurface*& surface, short*) { return NotServed(surface); }
-MekStatus MekHZKTessBody::GetPolySurfaceLocal(MekFace*, MekIPolySurface*& surface) { return NotServed(surface); }
-MekStatus MekHZKTessBody::GetPolySurfaceIsoVertexLines(MekFace*, MekIPolySurface*& surface) {
+MekStatus MekHZKTessBody::GetPolySurfaceLocal(MekFace*, MekIPolySurface*& surface, MekMapOfEdgeToPolySurfaceVertexLine*,
+                                              MekMapOfVertexToPolySurfaceVertex*, short*) {
   return NotServed(surface);
+}
+unsigned MekHZKTessBody::GetPolySurfaceIsoVertexLines(MekFace*, MekIPolySurface&, MekIPolySurfaceVertexLine**& lines) {
+  lines = nullptr;
+  return 0;
 }
 MekStatus MekHZKTessBody::GetPolyCurve(MekEdge*, MekIPolyCurve*& curve, MekMapOfVertexToPolyCurveVertex*, short*) {
   return NotServed(curve);
 }
 MekStatus MekHZKTessBody::GetPolyCurve(MekEdge*, MekIPolyCurve*& curve, short*) { return NotServed(curve); }
-MekStatus MekHZKTessBody::GetPolyCurveLocal(MekEdge*, MekIPolyCurve*& curve) { return NotServed(curve); }
+MekStatus MekHZKTessBody::GetPolyCurveLocal(MekEdge*, MekIPolyCurve*& curve, MekMapOfVertexToPolyCurveVertex*, short*) {
+  return NotServed(curve);
+}
 MekStatus MekHZKTessBody::GetPolyPoint(MekVertex*, MekIPolyPoint*& point) { return NotServed(point); }
 MekStatus MekHZKTessBody::GetPolyBuffers(MekFace*, MekMathPolyBuffers*& buffers, short&, int) {
   return NotServed(buffers);

@@ -42,12 +42,19 @@ class MekHZKTessBody : public MekBaseUnknown {
   virtual MekStatus GetPolySurface(MekFace* face, MekIPolySurface*& surface, MekMapOfEdgeToPolySurfaceVertexLine* lines,
                                    MekMapOfVertexToPolySurfaceVertex* vertices, short* form);
   virtual MekStatus GetPolySurface(MekFace* face, MekIPolySurface*& surface, short* form);
-  virtual MekStatus GetPolySurfaceLocal(MekFace* face, MekIPolySurface*& surface);
-  virtual MekStatus GetPolySurfaceIsoVertexLines(MekFace* face, MekIPolySurface*& surface);
+  // The face computed by itself, without what its neighbours' meshes bring to its edges.
+  virtual MekStatus GetPolySurfaceLocal(MekFace* face, MekIPolySurface*& surface,
+                                        MekMapOfEdgeToPolySurfaceVertexLine* lines,
+                                        MekMapOfVertexToPolySurfaceVertex* vertices, short* form);
+  // The face's iso-parameter lines on its surface, in a new array that the caller frees with its lines' references;
+  // their number, or the value of a failure status. The base hands out none.
+  virtual unsigned GetPolySurfaceIsoVertexLines(MekFace* face, MekIPolySurface& surface,
+                                                MekIPolySurfaceVertexLine**& lines);
   virtual MekStatus GetPolyCurve(MekEdge* edge, MekIPolyCurve*& curve, MekMapOfVertexToPolyCurveVertex* vertices,
                                  short* form);
   virtual MekStatus GetPolyCurve(MekEdge* edge, MekIPolyCurve*& curve, short* form);
-  virtual MekStatus GetPolyCurveLocal(MekEdge* edge, MekIPolyCurve*& curve);
+  virtual MekStatus GetPolyCurveLocal(MekEdge* edge, MekIPolyCurve*& curve, MekMapOfVertexToPolyCurveVertex* vertices,
+                                      short* form);
   virtual MekStatus GetPolyPoint(MekVertex* vertex, MekIPolyPoint*& point);
   // The orientation comes with the buffers; the flags are the modeller's.
   virtual MekStatus GetPolyBuffers(MekFace* face, MekMathPolyBuffers*& buffers, short& orientation, int flags);

@@ -36,6 +36,9 @@ class MekechSetup {
  public:
   static constexpr int kNeutralInput = 0;
 
+  // Nothing to set up: nobody replays here.
+  static void InitializeIfNeeded() {}
+  // Playback is never active, in any domain, and no applicative stack is current.
   static bool IsPlaybackActive(int /*domain*/) { return false; }
   static bool HasApplicativeStack() { return false; }
 };
@@ -45,8 +48,10 @@ class MekechHandle {
   static constexpr unsigned kBeforeRun = 0x1000000;
   static constexpr unsigned kAfterRun = 0x2000000;
 
-  // A status: 0 means that monitoring is on.
-  static int IsMonitoringEnabled(const char* /*name*/, unsigned /*moment*/) { return 1; }
+  // A status: S_OK means that monitoring is on. It is on, at every moment, only for the names that SetMonitoring
+  // switched on, as a test does to watch an object's captured queries.
+  static int IsMonitoringEnabled(const char* name, unsigned moment);
+  static void SetMonitoring(const char* name, bool on);
   static void ManageBehavior(const char* /*name*/, unsigned /*moment*/, void* /*object*/, MekechExt* /*extension*/) {}
   static void ManageBehavior(const char* /*name*/, unsigned /*moment*/, void* /*object*/, MekechExt* /*extension*/,
                              void* /*context*/) {}
@@ -56,6 +61,13 @@ class MekechHandle {
 
 // Lets a replay step in before (0) and after (1) an operation.
 inline void MekechExt_mayday(int /*after*/, void* /*object*/, const char* /*name*/, MekechExt* /*extension*/) {}
+
+// The address of a function of a library loaded at run time, by the library's and the function's names. No such
+// library comes with this layer: it finds nothing.
+inline void* MekGetFunctionAddress(const char* /*library*/, const char* /*function*/, int /*flags*/, int /*version*/,
+                                   int /*load*/, int /*report*/) {
+  return nullptr;
+}
 
 class MekechCheckPoint {
  public:

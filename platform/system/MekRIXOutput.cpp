@@ -3,12 +3,25 @@
 #include <utility>
 
 #include "platform/system/MekError.h"
+#include "platform/system/MekUnicodeString.h"
 
 namespace {
 
 MekRIXOutput* redirection = nullptr;
 
 }  // namespace
+
+MekRIXOutput::MekRIXOutput(const MekUnicodeString& fileName, int mode) {
+  const char* const openMode = mode == kTruncate ? "wb" : mode == kAppend ? "ab" : nullptr;
+  const std::string path = fileName.ConvertToChar();
+  if (!openMode || path.empty()) return;
+  _File = std::fopen(path.c_str(), openMode);
+  _OwnsFile = _File != nullptr;
+}
+
+MekRIXOutput::~MekRIXOutput() {
+  if (_OwnsFile) std::fclose(_File);
+}
 
 MekRIXOutput& MekRIXOutput::GetOut() {
   static MekRIXOutput standardError(stderr);

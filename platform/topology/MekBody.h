@@ -38,6 +38,17 @@ class MekBody final : public MekKindOf<MekGeometry, MekBodyType> {
   // the modeller's; no body of this layer has it, so it answers false.
   bool IsExemptFromCacheCommands() const { return false; }
 
+  // Counted like a modeller reference and never freed by the count, since its factory owns the body: a holder's
+  // reference says only that it holds one. Each answers the new count, which GetModellerReferenceCount reads.
+  int AddRef() const {
+    AddModellerReference();
+    return GetModellerReferenceCount();
+  }
+  int Release() const {
+    ReleaseModellerReference();
+    return GetModellerReferenceCount();
+  }
+
   // MekPolyBodyImplementation when the cells are polyhedral.
   MekImplementationType GetImplementationType() const;
 

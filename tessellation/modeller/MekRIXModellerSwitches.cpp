@@ -9,3 +9,6 @@ bool MekRIXModellerSwitches::DoNotStoreDataForGeomVisu =
 bool MekRIXModellerSwitches::SynchroCrvLocalParams = MekTessSwitches::ReadEnvironmentFlag("SynchroCrvLocalParams");
 bool MekRIXModellerSwitches::TopPatternAttrInstance =
     MekTessSwitches::ReadEnvironmentFlag("Ux_TopPatternRIX_AttrInstance");
+bool MekRIXModellerSwitches::TessellateTraces = MekTessSwitches::ReadEnvironmentFlag("TessellateTraces");
+bool MekRIXModellerSwitches::FlushDataCache = MekTessSwitches::ReadEnvironmentFlag("FlushDataCache");
+bool MekRIXModellerSwitches::UseTessCPUConfiguration = MekTessSwitches::ReadEnvironmentFlag("UseTessCPUConfiguration");
