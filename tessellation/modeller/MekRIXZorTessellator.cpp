@@ -255,6 +255,12 @@ MekStatus MekRIXZorTessellator::ProcessFace(MekFace& face, Command_T command) {
     case kSetPersistent: return SetFaceCachePersistent(face);
     case kCheck: return CheckFaceCache(face);
     case kClear: return ClearFaceCache(face);
+    case kCreateEmptyDelta: return UpdateFaceInsideDeltaCache(face, 1);
+    case kUpdateDelta: return UpdateFaceInsideDeltaCache(face, 0);
+    case kUpdateDeltaAlways: return UpdateFaceInsideDeltaCache(face, 2);
+    case kSetDeltaPersistent: return SetFaceDeltaCachePersistent(face);
+    case kCheckDelta: return CheckFaceDeltaCache(face);
+    case kClearDelta: return ClearFaceDeltaCache(face);
   }
   return E_FAIL;
 }
@@ -265,13 +271,28 @@ MekStatus MekRIXZorTessellator::ProcessWireEdge(MekEdge& edge, Command_T command
     case kSetPersistent: return SetWireEdgeCachePersistent(edge);
     case kCheck: return CheckWireEdgeCache(edge);
     case kClear: return ClearEdgeCache(edge);
+    default: break;
   }
+  // A wire edge has no inside deltas: the delta commands, like unknown ones, fail on it.
   return E_FAIL;
 }
 
 MekStatus MekRIXZorTessellator::SetCachePersistent(MekBody& body) { return ProcessBody(body, kSetPersistent, nullptr); }
 MekStatus MekRIXZorTessellator::CheckCache(MekBody& body) { return ProcessBody(body, kCheck, nullptr); }
 MekStatus MekRIXZorTessellator::ClearBodyCache(MekBody& body) { return ProcessBody(body, kClear, nullptr); }
+
+MekStatus MekRIXZorTessellator::CheckAndCreateDeltaCache(MekBody& body, MekListPtrMekCell* cells) {
+  return ProcessBody(body, kCreateEmptyDelta, cells);
+}
+MekStatus MekRIXZorTessellator::UpdateDeltaCache(MekBody& body, MekListPtrMekCell* cells) {
+  return ProcessBody(body, kUpdateDelta, cells);
+}
+MekStatus MekRIXZorTessellator::SetDeltaCachePersistent(MekBody& body, MekListPtrMekCell* cells) {
+  return ProcessBody(body, kSetDeltaPersistent, cells);
+}
+MekStatus MekRIXZorTessellator::CheckDeltaCache(MekBody& body, MekListPtrMekCell* cells) {
+  return ProcessBody(body, kCheckDelta, cells);
+}
 
 // --- Commands on single cells ---
 

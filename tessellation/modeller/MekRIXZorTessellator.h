@@ -37,8 +37,20 @@ class MekVolume;
 // files under the key that the settings give, at the settings' software configuration; without settings it fails.
 class MekRIXZorTessellator : public MekIRIXUVTessellator {
  public:
-  // The per-cell commands of the walks over a body.
-  enum Command_T : int { kUpdate = 0, kSetPersistent = 1, kCheck = 2, kClear = 3 };
+  // The per-cell commands of the walks over a body. 4 and 5 name nothing; the delta commands, 6 to 11, act on faces
+  // only and fail on a wire edge, as does any value without a name.
+  enum Command_T : int {
+    kUpdate = 0,
+    kSetPersistent = 1,
+    kCheck = 2,
+    kClear = 3,
+    kCreateEmptyDelta = 6,   // a face's delta cache, empty when the face has none
+    kUpdateDelta = 7,        // a face's delta cache when some edge has deltas
+    kUpdateDeltaAlways = 8,  // a face's delta cache in any case
+    kSetDeltaPersistent = 9,
+    kCheckDelta = 10,
+    kClearDelta = 11,
+  };
 
   MekRIXZorTessellator(const MekTessellateParam& parameter, MekGeoFactory* factory);
   MekRIXZorTessellator(const MekRIXZorTessellator&) = delete;
@@ -93,6 +105,12 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   // looked at once in the tessellator's life: S_FALSE then, as when no cache was made; E_FAIL for an edge without
   // its cache.
   virtual MekStatus UpdateFaceInsideDeltaCache(MekFace& face, int deltaMode);
+  // The delta commands over every face of a body; a wire edge fails them. When a list is given, it receives each face
+  // whose own answer is S_OK, once, and each wire edge met while its domain had answered S_OK so far.
+  virtual MekStatus CheckAndCreateDeltaCache(MekBody& body, MekListPtrMekCell* cells);
+  virtual MekStatus UpdateDeltaCache(MekBody& body, MekListPtrMekCell* cells);
+  virtual MekStatus SetDeltaCachePersistent(MekBody& body, MekListPtrMekCell* cells);
+  virtual MekStatus CheckDeltaCache(MekBody& body, MekListPtrMekCell* cells);
   // Made first in delta mode 0 when missing, then marked to be saved with the model.
   virtual MekStatus SetFaceDeltaCachePersistent(MekFace& face);
   // S_OK when the face has a delta cache, else S_FALSE.
@@ -111,6 +129,7 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
 
  private:
   class Run_T;
+  friend class UVTessellatorWalksTest;
 
   MekStatus Run(MekBody& body, const char* name);
   MekStatus Run(MekFace& face, const char* name);
