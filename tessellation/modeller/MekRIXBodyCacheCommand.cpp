@@ -4,7 +4,14 @@
 // caches it makes or checks are those that readers at this level trust. The body comes from the command's own body
 // query, which holds a modeller reference on it for the run; the configuration and the body are given back however
 // the run ends.
+//
+// The modeller reaches a command through its adapter and takes an HRESULT back, never an error: settings that the
+// tessellator refuses when it is built (a sag of 0 throws there) give E_FAIL, and memory that runs out anywhere in the
+// run gives E_OUTOFMEMORY.
 
+#include <new>
+
+#include "platform/system/MekError.h"
 #include "platform/system/MekScopeExit.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekDomain.h"
@@ -41,7 +48,13 @@ MekStatus MekRIXBodyCacheCommand::RunOnBody(
   const MekScopeExit releaseBody([&body] { body.ReleaseModellerReference(); });
 
   if (Skips(settings, body)) return S_OK;
-  MekTessellateParam parameter(configuration.Get(), settings->GetSag(), MekTessellateParam::Classic);
-  FillParameters(*settings, parameter);
-  return run(body, parameter);
+  try {
+    MekTessellateParam parameter(configuration.Get(), settings->GetSag(), MekTessellateParam::Classic);
+    FillParameters(*settings, parameter);
+    return run(body, parameter);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (const MekError& error) {
+    return MekRIXIsANoMoreMemoryError(error) ? E_OUTOFMEMORY : E_FAIL;
+  }
 }

@@ -29,7 +29,8 @@ class MekRIXBodyCacheCommand : public MekBaseExtension {
   ~MekRIXBodyCacheCommand() override = default;
 
   // Finds the extended body and, unless the command skips it, runs the tessellator's command over it with the
-  // parameters. The body query's failure, S_OK for no body or a skipped one, else what the run answers.
+  // parameters. The body query's failure, S_OK for no body or a skipped one, else what the run answers; a modeller
+  // error thrown by the run is answered E_FAIL, and running out of memory E_OUTOFMEMORY.
   MekStatus RunOnBody(const MekTessSettings* settings,
                       const std::function<MekStatus(MekBody& body, const MekTessellateParam& parameter)>& run);
 };

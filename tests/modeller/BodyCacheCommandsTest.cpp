@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/objects/MekDictionary.h"
+#include "platform/system/MekError.h"
 #include "platform/system/MekSoftwareConfiguration.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekDomain.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/cache/MekTessellateParam.h"
@@ -15,6 +17,7 @@
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/modeller/MekRIXBodyTessDeltaCache.h"
 #include "tessellation/modeller/MekRIXBodyTessellateCache.h"
+#include "tests/support/RebuiltBody.h"
 
 namespace {
 
@@ -180,6 +183,10 @@ TEST_F(BodyCacheCommandsTest, SkipBodiesWithoutSettingsOrWithOnlyAPointDomain) {
   const Adapter<MekHZKBodyTessDeltaCache> boxDelta(DeltaFor(box._Body));
   EXPECT_EQ(tessellate->Update(&settings), S_OK);
   EXPECT_EQ(delta->Check(&settings, nullptr), S_OK);
+  // Without settings nothing is meshed.
+  const Adapter<MekHZKBodyTessellateCache> boxTessellate(TessellateFor(box._Body));
+  EXPECT_EQ(boxTessellate->Update(nullptr), S_OK);
+  EXPECT_EQ(boxTessellate->Check(&settings), S_FALSE);
   EXPECT_EQ(boxDelta->Update(nullptr, nullptr), S_OK);
   // Even an unknown code passes when the body is skipped.
   EXPECT_EQ(Run(*boxDelta._Adapter, 3, nullptr), S_OK);
@@ -245,4 +252,68 @@ TEST_F(BodyCacheCommandsTest, TheTessellateCommandMakesChecksAndPersistsTheCellC
     EXPECT_EQ(command->Check(&finer), S_FALSE) << name;
     EXPECT_EQ(sample._Body->GetModellerReferenceCount(), 0) << name;
   }
+}
+
+namespace {
+
+// The parameters under which a command over these settings files its caches.
+MekTessellateParam CommandParameters(const MekTessSettings& settings) {
+  const MekRef<MekSoftwareConfiguration> latest =
+      MekRef<MekSoftwareConfiguration>::Adopt(MekRIXUVTessCodeVersion::GetLatestRegisteredSoftConfig());
+  MekTessellateParam parameter(latest.Get(), settings.GetSag(), MekTessellateParam::Classic);
+  MekRIXBodyCacheCommand::FillParameters(settings, parameter);
+  return parameter;
+}
+
+}  // namespace
+
+// The caches that the command makes rebuild into closed solids.
+TEST_F(BodyCacheCommandsTest, TheCachesOfTheTessellateCommandRebuildClosed) {
+  for (const char* name : {"box", "cylinder"}) {
+    SampleBody sample = MakeBuiltInBody(name);
+    MekTessSettings settings(sample._Sag);
+    const Adapter<MekHZKBodyTessellateCache> command(TessellateFor(sample._Body));
+    ASSERT_EQ(command->Update(&settings), S_OK) << name;
+    const RebuiltBody rebuilt = RebuildFromCaches(*sample._Body, CommandParameters(settings));
+    EXPECT_TRUE(rebuilt.IsClosed()) << name << ": " << rebuilt.failedFaces << " failed faces, " << rebuilt.openBars
+                                    << " open bars, volume " << rebuilt.signedVolume;
+  }
+}
+
+// The modeller takes an answer back, never an error: a sag that the tessellator refuses when it is built fails the
+// command, and the body is given back.
+TEST_F(BodyCacheCommandsTest, SettingsThatTheTessellatorRefusesFailTheCommand) {
+  SampleBody box = MakeBuiltInBody("box");
+  MekTessSettings settings(box._Sag);
+  settings.SetSag(0.0);
+  ASSERT_EQ(settings.GetSag(), 0.0);
+  const Adapter<MekHZKBodyTessellateCache> command(TessellateFor(box._Body));
+  for (const int code : {0, 1, 2, 3}) {
+    MekStatus answer = S_OK;
+    EXPECT_NO_THROW(answer = Run(*command._Adapter, code, &settings)) << code;
+    EXPECT_EQ(answer, E_FAIL) << code;
+  }
+  EXPECT_EQ(box._Body->GetModellerReferenceCount(), 0);
+}
+
+// Memory refused anywhere in a run is answered, never thrown: E_OUTOFMEMORY, or S_OK only when every cache was made
+// all the same. The next run makes every cache as usual.
+TEST_F(BodyCacheCommandsTest, RefusedMemoryIsAnsweredAndTheNextRunCachesTheBody) {
+  int outOfMemory = 0;
+  for (long nth = 1; nth < 1000000; nth = nth * 3 / 2 + 1) {
+    SampleBody box = MakeBuiltInBody("box");
+    MekTessSettings settings(box._Sag);
+    const Adapter<MekHZKBodyTessellateCache> command(TessellateFor(box._Body));
+    MekStatus answer = S_OK;
+    MekFailAllocation(nth);
+    EXPECT_NO_THROW(answer = command->Update(&settings)) << nth;
+    if (MekFailAllocation(0) != 0) break;
+    outOfMemory += answer == E_OUTOFMEMORY;
+    EXPECT_TRUE(answer == E_OUTOFMEMORY || (answer == S_OK && command->Check(&settings) == S_OK)) << nth;
+    EXPECT_EQ(command->Update(&settings), S_OK) << nth;
+    EXPECT_EQ(command->Check(&settings), S_OK) << nth;
+    EXPECT_TRUE(RebuildFromCaches(*box._Body, CommandParameters(settings)).IsClosed()) << nth;
+    EXPECT_EQ(box._Body->GetModellerReferenceCount(), 0) << nth;
+  }
+  EXPECT_GT(outOfMemory, 10);
 }
