@@ -16,6 +16,7 @@
 #include "platform/math/MekTolerance.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/topology/MekCell.h"
+#include "tessellation/cache/MekTessFaceInsideDeltaCache.h"
 
 namespace {
 
@@ -36,13 +37,17 @@ bool MekTessInsideDeltaMerge::Qualifies(std::span<const double> face, std::span<
 }
 
 void MekTessInsideDeltaMerge::Merge(std::span<const double> face, std::span<const double> edge,
-                                    MekRawColldouble& deltas) const {
+                                    MekRawColldouble& deltas, const std::function<void()>& atEnd) const {
   const double first = face.front(), span = face.back() - face.front();
   std::size_t j = 0;
+  bool matched = false;
   for (std::size_t i = 0; i < face.size();) {
-    // The edge's last value matched or lay below a line value that remains: the line runs on past the edge.
+    // The edge's last value matched, or lay below, a line value; the line runs on past the edge.
     if (j == edge.size()) {
-      MekRIXOutput::GetOut() << _Warning << '\n';
+      if (matched && atEnd)
+        atEnd();
+      else
+        MekRIXOutput::GetOut() << _Warning << '\n';
       return;
     }
     const double t = (face[i] - first) / span;
@@ -54,6 +59,18 @@ void MekTessInsideDeltaMerge::Merge(std::span<const double> face, std::span<cons
       continue;
     }
     ++j;
-    if (std::fabs(difference) <= threshold) ++i;
+    matched = std::fabs(difference) <= threshold;
+    if (matched) ++i;
   }
+}
+
+bool MekTessInsideDeltaMerge::Record(const MekEdge& edge, std::span<const double> face, std::span<const double> own,
+                                     MekRef<MekTessFaceInsideDeltaCache>& cache,
+                                     const std::function<void()>& atEnd) const {
+  if (!Qualifies(face, own)) return false;
+  if (!cache) cache = MekRef<MekTessFaceInsideDeltaCache>::Adopt(new MekTessFaceInsideDeltaCache);
+  MekRawColldouble deltas;
+  Merge(face, own, deltas, atEnd);
+  cache->SetDeltaOnEdge(edge, deltas);
+  return true;
 }

@@ -22,6 +22,7 @@
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/modeller/MekRIXZorSettings.h"
 #include "tessellation/modeller/MekRIXZorTessellator.h"
+#include "tessellation/modeller/MekTessFaceDeltaReading.h"
 #include "tessellation/modeller/MekTessInsideDeltaMerge.h"
 #include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
@@ -35,49 +36,21 @@ constexpr const char* kAddWarning =
 constexpr const char* kUpdateWarning =
     "warning in  MekRIXZorTessellator::UpdateFaceInsideDeltaCache, edge param not found on crv";
 
-// The face's cache and its combined buffers, each with a reference that goes with the holder.
-struct FaceBuffers {
-  explicit FaceBuffers(const MekTessDataCache* cached)
-      : _Cache(MekRef<const MekTessDataCache>::Adopt(cached)),
-        _Buffers(Read(dynamic_cast<const MekTessFaceDataCache*>(cached))) {}
-
-  static MekRef<const MekMathPolyBuffers> Read(const MekTessFaceDataCache* cache) {
-    return MekRef<const MekMathPolyBuffers>::Adopt(cache ? cache->GetPolyBuffers() : nullptr);
-  }
-  // The face's line along the edge, as curve parameters; empty without one.
-  std::span<const double> LineOf(const MekEdge& edge) const {
-    int count = 0;
-    const double* params = _Buffers ? _Buffers->GetEdgeVertexLineParamsBuffer(edge.GetPersistentTag(), count) : nullptr;
-    return params && count > 0 ? std::span<const double>(params, static_cast<std::size_t>(count))
-                               : std::span<const double>();
-  }
-
-  MekRef<const MekTessDataCache> _Cache;
-  MekRef<const MekMathPolyBuffers> _Buffers;
-};
-
 // The delta cache that a builder makes when it first needs one, and the lists it stores in it.
 class DeltaCollector {
  public:
   explicit DeltaCollector(bool createNow) {
-    if (createNow) Make();
+    if (createNow) _Cache = MekRef<MekTessFaceInsideDeltaCache>::Adopt(new MekTessFaceInsideDeltaCache);
   }
   MekTessFaceInsideDeltaCache* Cache() const { return _Cache.Get(); }
 
   // Runs the merge for an edge that qualifies and stores its list, empty or not; false for an edge that does not.
   bool Collect(const MekTessInsideDeltaMerge& merge, const MekEdge& edge, std::span<const double> face,
                std::span<const double> own) {
-    if (!merge.Qualifies(face, own)) return false;
-    if (!_Cache) Make();
-    MekRawColldouble deltas;
-    merge.Merge(face, own, deltas);
-    _Cache->SetDeltaOnEdge(edge, deltas);
-    return true;
+    return merge.Record(edge, face, own, _Cache);
   }
 
  private:
-  void Make() { _Cache = MekRef<MekTessFaceInsideDeltaCache>::Adopt(new MekTessFaceInsideDeltaCache); }
-
   MekRef<MekTessFaceInsideDeltaCache> _Cache;
 };
 
@@ -100,10 +73,10 @@ MekStatus MekRIXZorTessellator::AddFaceInsideDeltaCache(MekFace& face, int creat
       return E_FAIL;
     }
   }
-  const FaceBuffers buffers(cached);
+  const MekTessFaceMeshLines buffers(cached);
   DeltaCollector collector(createAlways != 0);
   const MekTessInsideDeltaMerge merge(face, kAddWarning);
-  for (unsigned i = 1; i <= faceData->GetNbCrvs() && buffers._Buffers; ++i) {
+  for (unsigned i = 1; i <= faceData->GetNbCrvs() && buffers.HasBuffers(); ++i) {
     const MekRIXUVEdgeWTData* edgeData = faceData->GetCrvWTData(i)->GetEdgeWTData();
     const MekEdge* edge = edgeData ? edgeData->GetEdge() : nullptr;
     int n = 0;
@@ -146,7 +119,7 @@ MekStatus MekRIXZorTessellator::UpdateFaceInsideDeltaCache(MekFace& face, int de
   _FaceAccess.SetCell(face);
   _FaceAccess.GetDataCache(key, configuration, cached);
   if (!cached) return E_FAIL;
-  const FaceBuffers buffers(cached);
+  const MekTessFaceMeshLines buffers(cached);
   DeltaCollector collector(deltaMode > 0);
   const MekTessInsideDeltaMerge merge(face, kUpdateWarning);
   MekListPtrMekCell edges;
@@ -158,15 +131,11 @@ MekStatus MekRIXZorTessellator::UpdateFaceInsideDeltaCache(MekFace& face, int de
     // Without the edge's polyline the face's deltas cannot be told; what was found is not filed.
     if (!edgeCached) return E_FAIL;
     const auto edgeCache = MekRef<const MekTessDataCache>::Adopt(edgeCached);
-    const auto* edgeData = dynamic_cast<const MekTessEdgeDataCache*>(edgeCached);
-    const MekMathPolyBuffers* edgeBuffers = edgeData ? edgeData->_PolyBuffers.Get() : nullptr;
     const auto* edge = MekCast<MekEdge>(cell);
-    if (!edge || !buffers._Buffers || !edgeBuffers) continue;
     // The edge's Ws, as many as its points.
-    const std::vector<double>& ws = edgeBuffers->GetVertexWs();
-    const auto own = std::span<const double>(ws).first(
-        std::min(ws.size(), static_cast<std::size_t>(std::max(0, edgeBuffers->GetNbVertices()))));
-    if (own.empty() || !collector.Collect(merge, *edge, buffers.LineOf(*edge), own)) continue;
+    const std::span<const double> own = MekTessFaceMeshLines::WsOf(edgeCached);
+    if (!edge || !buffers.HasBuffers() || own.empty()) continue;
+    if (!collector.Collect(merge, *edge, buffers.LineOf(*edge), own)) continue;
     MekRIXOutput::GetOut() << "      -> MekRIXZorTessellator::UpdateFaceInsideDeltaCache - Face : "
                            << face.GetPersistentTag() << " has inside delta, adding to cell cache !!!  " << '\n';
   }

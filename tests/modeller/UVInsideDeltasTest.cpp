@@ -134,6 +134,25 @@ TEST(InsideDeltaMerge, StopsWithTheWarningWhereTheEdgeRunsOut) {
   EXPECT_EQ(trace.Text(), "");
 }
 
+// A line going on past the edge's last value, which it matched, is told apart from a line value beyond every edge
+// value, for a builder that reports the two in its own words.
+TEST(InsideDeltaMerge, TellsALineRunningPastTheEdgeFromAValueNotFound) {
+  struct Case {
+    std::vector<double> edge;
+    bool atEnd;
+  };
+  for (const Case& c : {Case{{0, 0.5}, true}, Case{{0, 0.5, 0.6}, false}}) {
+    const MekTessInsideDeltaMerge merge(1e-14, 1e-9, kWarning);
+    const TraceCapture trace;
+    int calls = 0;
+    MekRawColldouble found;
+    merge.Merge(std::vector<double>{0, 0.25, 0.5, 0.75, 1}, c.edge, found, [&calls] { ++calls; });
+    EXPECT_EQ(calls, c.atEnd ? 1 : 0) << c.edge.size();
+    EXPECT_EQ(trace.Text(), c.atEnd ? "" : std::string(kWarning) + "\n") << c.edge.size();
+    EXPECT_EQ(found.Size(), 1) << c.edge.size();
+  }
+}
+
 // The allowance is dimensionless, taken from the face's factory: a difference far below the model's resolution, yet
 // above the allowance, is still a delta.
 TEST(InsideDeltaMerge, TakesTheFacesParameterAllowanceNeverTheResolution) {
