@@ -116,6 +116,17 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   // S_OK when the face has a delta cache, else S_FALSE.
   virtual MekStatus CheckFaceDeltaCache(MekFace& face);
   virtual MekStatus ClearFaceDeltaCache(MekFace& face);
+  // The edge's delta count, -1 while unknown, from its working data (0 for a wire edge), the cells that carry its
+  // deltas moved to the end of the list; in geometric visualisation from the delta caches of the faces around it.
+  // S_OK; E_FAIL without working data.
+  virtual MekStatus GetDeltaStatus(MekEdge& edge, int& count, MekListPtrMekCell* cells);
+  // The deltas that the delta caches of the faces along the edge record for it, each found first where missing (in
+  // delta mode 0), and the faces that hold some. A wire edge counts 0; the answer of the last read, E_FAIL for an
+  // edge the working data do not know.
+  virtual MekStatus GetDeltaStatusFromNeighborDeltaCache(MekEdge& edge, int& count, MekListPtrMekCell* cells);
+  // The deltas that the faces around a face record for its edges, each found first where missing (in delta mode 2),
+  // and the faces that hold some; the answer of the last read. E_FAIL for a face the working data do not know.
+  virtual MekStatus GetDeltaStatusFromNeighborDeltaCache(MekFace& face, int& count, MekListPtrMekCell* cells);
   // Look the cell's working data up and change nothing.
   virtual MekStatus EmptyLocalDataTessellation(MekEdge& edge);
   virtual MekStatus EmptyLocalDataTessellation(MekFace& face);
