@@ -172,9 +172,25 @@ TEST_F(UVTessellatorWalksTest, TheDeltaWalkFailsOnAWireAndListsItsFirstEdge) {
   for (MekEdge* edge : body.GetEdges()) EXPECT_EQ(wire.tessellator->CheckWireEdgeCache(*edge), S_FALSE);
 }
 
+namespace {
+
+// Counts the faces that the cell-by-cell pass brings up to date.
+class CountingTessellator final : public MekRIXZorTessellator {
+ public:
+  using MekRIXZorTessellator::MekRIXZorTessellator;
+  using MekRIXZorTessellator::UpdateFaceCache;
+  MekStatus UpdateFaceCache(MekFace& face) override {
+    ++_FaceUpdates;
+    return MekRIXZorTessellator::UpdateFaceCache(face);
+  }
+  int _FaceUpdates = 0;
+};
+
+}  // namespace
+
 // The mesher delivers a shared edge once, with the first of its faces, so that a body run leaves the faces met later
-// without their boundary: the run answers S_FALSE, which sends the caller over the cells one by one. A body of one
-// face has no edge to share, and its body run answers S_OK.
+// without their boundary: the run answers S_FALSE, which sends the update over the cells one by one. A body of one
+// face has no edge to share: its body run answers S_OK, and the update ends there.
 TEST_F(UVTessellatorWalksTest, ABodyRunThatSkippedAFaceAnswersSFALSE) {
   struct Case {
     const char* name;
@@ -188,8 +204,11 @@ TEST_F(UVTessellatorWalksTest, ABodyRunThatSkippedAFaceAnswersSFALSE) {
     for (MekFace* face : walked.Body().GetFaces()) cached += walked.tessellator->CheckFaceCache(*face) == S_OK;
     EXPECT_GT(cached, 0) << c.name;
     EXPECT_EQ(cached == faces, c.answer == S_OK) << c.name;
-    // The update that follows brings the others up to date.
-    EXPECT_EQ(walked.tessellator->UpdateCache(walked.Body(), 1), S_OK) << c.name;
-    EXPECT_EQ(walked.tessellator->CheckCache(walked.Body()), S_OK) << c.name;
+    walked.tessellator->ClearBodyCache(walked.Body());
+
+    CountingTessellator counting(walked.parameter, walked.sample._Factory.get());
+    EXPECT_EQ(counting.UpdateCache(walked.Body(), 1), S_OK) << c.name;
+    EXPECT_EQ(counting._FaceUpdates, c.answer == S_OK ? 0 : faces) << c.name;
+    EXPECT_EQ(counting.CheckCache(walked.Body()), S_OK) << c.name;
   }
 }
