@@ -245,10 +245,13 @@ void MekTessOperator::DiscretizeVertices() {
   }
 }
 
+// Mended: a kept container also holds the faces of earlier runs, already set up. Setting one up again would give it a
+// second domain, and the points of both would reach the store with its mesh; such a face is left as it is.
 void MekTessOperator::DiscretizeInitFaces() {
   const auto buildDomains = [&](bool ofKnownFaces) {
     for (const auto& face : _Container->GetListTessFaces() | reverse) {
       if ((face->KnownFaceAttrib() != nullptr) != ofKnownFaces) continue;
+      if (KeepsContainer() && face->GetPointFirst()) continue;
       const MekRIXTransaction bracket = BracketFace(*face);
       RunOnFace(*face, [&] {
         face->RunDisc(GetParameters());

@@ -146,10 +146,11 @@ class MekTessOperator::Runner {
 
   MekTessContainer& Container() const { return *_Operator._Container; }
 
-  // A container whose edges have dropped their p-curves cannot give a face its domain again, so it is replaced.
+  // A kept container carries everything over, and the given edges are freed for the faces of this run.
+  // Mended: a container whose edges have dropped their p-curves (an earlier run that did not keep it) cannot give a
+  // face its domain again, and every face of this run would fail, so it is replaced.
   void PrepareContainer() {
     if (_Operator._Container && _Operator.KeepsContainer() && !_Operator._EdgesAreReset) {
-      // Everything carries over; the given edges are freed for the faces of this run.
       for (const MekEdge* edge : _Operator._Edges)
         if (MekTessEdge* object = Container().FindEdge(edge))
           for (const int use : {1, 2}) object->SetContourEdge(use, nullptr, nullptr, nullptr, MekTessEdgeUse::kNoSense);
@@ -161,7 +162,8 @@ class MekTessOperator::Runner {
     }
   }
 
-  // A face object is meshed once: a face that this run meshes again starts from a new one.
+  // Mended: a face object is meshed once. Meshed again, it would hold both meshes; a face that this run meshes again
+  // starts from a new one.
   void ForgetMeshedFaces() {
     for (const MekFace* face : _Faces) {
       if (MekTessFace* object = Container().FindFace(face)) {
@@ -171,8 +173,8 @@ class MekTessOperator::Runner {
     }
   }
 
-  // The points that the edges made on their faces went with the body sampler's arena when it was handed over, so
-  // the edges that this run samples drop their polylines, and take them again from the store or from their curves.
+  // Mended: the points that the edges made on their faces went with the body sampler's arena when it was handed over,
+  // so the edges that this run samples drop their polylines, and take them again from the store or from their curves.
   // So do the kept edges of this run's faces that were not given: the edge phase samples them again too.
   void ForgetPolylines() {
     for (MekTessCurve* curve : _Operator.CurveObjects())
@@ -189,8 +191,7 @@ class MekTessOperator::Runner {
   void Publish(const MekTolerance& tolerance) {
     MekTessParameters& parameters = _Operator.GetParameters();
     parameters.SetScale(tolerance.GetScale());
-    if (MekTessVars::tessratiomodelsag >= 1 && _Operator._Body && parameters.GetSag_d() > 0.0)
-      _PreAnalysis.emplace(_Operator, tolerance);
+    if (MekTessVars::tessratiomodelsag >= 1 && _Operator._Body) _PreAnalysis.emplace(_Operator, tolerance);
 
     const double sag = std::min(parameters.GetSag1D_d(), parameters.GetSag2D_d());
     _Operator.Publish(

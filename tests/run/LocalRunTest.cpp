@@ -236,16 +236,19 @@ TEST_F(LocalRunTest, AKeptContainerKeepsTheFacesOfEarlierRuns) {
     SCOPED_TRACE(ToString(regime));
     const auto tessOperator = MakeOperator(nullptr, MekTessSettings(body._Sag), regime);
     NamingStore store(kLocalKeepContainer);
+    std::map<MekFace*, int> first;
     for (MekFace* face : faces) {
       store._Named.RemoveAll();
       store._Named.Append(face);
       for (MekEdge* edge : EdgesOf(*face)) store._Named.Append(edge);
       ASSERT_EQ(tessOperator->Run(store), MekTessDiagnosticDone);
+      tessOperator->GetFaces(store, nullptr);
+      first[face] = store._PointCounts[face];
     }
     store._Faces.clear();
     EXPECT_EQ(tessOperator->GetFaces(store, nullptr), MekTessDiagnosticDone);
     EXPECT_THAT(store._Faces, UnorderedElementsAreArray(faces));
-    for (MekFace* face : faces) EXPECT_GT(store._PointCounts[face], 4);
+    for (MekFace* face : faces) EXPECT_EQ(store._PointCounts[face], first[face]);
   }
   EXPECT_EQ(MekGetReports().Count(), 0);
 }

@@ -1,11 +1,16 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/geometry/curves/MekCircle.h"
 #include "platform/geometry/surfaces/MekSurface.h"
 #include "platform/math/MekMathConstants.h"
+#include "platform/system/MekRIXOutput.h"
 #include "tessellation/core/MekTessInError.h"
+#include "tessellation/core/MekTessVars.h"
 #include "tessellation/mesh/MekTessContainer.h"
 #include "tests/run/OperatorFixture.h"
 
@@ -303,6 +308,52 @@ TEST_F(OperatorTest, SomeOptionsChangeTheSagOrTheStep) {
   settings.SetSag(diagonal / 1e6);
   tessOperator->AddFace(face);
   EXPECT_EQ(settings.GetSag1D(), diagonal / 1000);
+}
+
+// The look before meshing runs on every body when the switch asks for it, whatever the sag, and writes a line of
+// figures for the body when it goes; a run without a body has nothing to look at.
+TEST_F(OperatorTest, ThePreAnalysisLooksAtEveryBodyThatTheSwitchNames) {
+  const SampleBody box = MakeBuiltInBody("box");
+  struct Case {
+    int switchValue;
+    bool withBody;
+    double sag;
+    MekTessDiagnostic result;
+    int lines;
+  };
+  const Case cases[] = {{1, true, 0.1, MekTessDiagnosticDone, 1},
+                        {1, true, 0, MekTessDiagnosticFailed, 1},
+                        {0, true, 0.1, MekTessDiagnosticDone, 0},
+                        {1, false, 0.1, MekTessDiagnosticDone, 0}};
+  for (const Case& run : cases) {
+    SCOPED_TRACE(testing::Message() << run.switchValue << ", body " << run.withBody << ", sag " << run.sag);
+    std::string dump;
+    MekRIXOutput sink(dump);
+    MekRIXOutput::SetOut(&sink);
+    MekTessVars::tessratiomodelsag = run.switchValue;
+    {
+      const auto tessOperator = MakeOperator(run.withBody ? box._Body : nullptr, MekTessSettings(0.1));
+      tessOperator->GetSettings().SetSag(run.sag);
+      if (!run.withBody) tessOperator->AddFace(box._Body->GetFaces()[0]);
+      NotingStore store;
+      EXPECT_EQ(tessOperator->Run(store), run.result);
+    }
+    MekRIXOutput::SetOut(nullptr);
+    // Lines of figures, leaving out the line of their names.
+    std::vector<std::string> lines;
+    std::istringstream text(dump);
+    for (std::string line; std::getline(text, line);)
+      if (line.starts_with(";MekTessellatePreAnalysisImpl;") && line.find(";pass;") == std::string::npos)
+        lines.push_back(line);
+    ASSERT_EQ(static_cast<int>(lines.size()), run.lines);
+    if (run.lines == 0) continue;
+    // The sag that the look was given is the eleventh figure.
+    std::vector<std::string> figures;
+    std::istringstream cells(lines[0]);
+    for (std::string cell; std::getline(cells, cell, ';');) figures.push_back(cell);
+    ASSERT_GT(figures.size(), 11u);
+    EXPECT_EQ(std::stod(figures[11]), run.sag);
+  }
 }
 
 }  // namespace
