@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,14 +23,13 @@
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
-#include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/modeller/MekRIXModellerSwitches.h"
 #include "tessellation/modeller/MekRIXUVCacheTransfoUtils.h"
 #include "tessellation/modeller/MekRIXZorTessellator.h"
 #include "tessellation/views/MekRIXUVEdgeMeshBuffersItf.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
-#include "tessellation/views/MekRIXUVFaceMeshCurveBuffersItf.h"
 #include "tests/support/CacheItems.h"
+#include "tests/support/HandMadeViews.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/codec/CapturedFaces.h"
@@ -41,114 +38,7 @@ namespace {
 
 const MekTessellateParamCache kKey = ClassicKey(0.1);
 
-template <class Value>
-const Value* HandOut(const std::vector<Value>& values, bool copy) {
-  if (!copy || values.empty()) return values.empty() ? nullptr : values.data();
-  void* block = MekRIXUVAllocate(values.size() * sizeof(Value));
-  std::memcpy(block, values.data(), values.size() * sizeof(Value));
-  return static_cast<const Value*>(block);
-}
-
-// The curve buffers of one edge of a hand-made face view.
-class FakeCurve final : public MekRIXUVFaceMeshCurveBuffersItf {
- public:
-  FakeCurve(std::vector<unsigned> indices, std::vector<double> params, bool handOver)
-      : _Indices(std::move(indices)), _Params(std::move(params)), _HandOver(handOver) {}
-  unsigned GetNbVertices() const override { return static_cast<unsigned>(_Indices.size()); }
-  MekStatus GetParam(unsigned, double&) const override { return E_FAIL; }
-  MekStatus GetParamSubdivision(const unsigned char*& bytes, unsigned& byteCount) const override {
-    bytes = nullptr;
-    byteCount = 0;
-    return S_FALSE;
-  }
-  MekStatus GetBuffers(bool, unsigned& indexCount, const unsigned*& indices, bool, unsigned& coordCount,
-                       const double*& coords, bool, unsigned& paramCount, const double*& params,
-                       bool& callerOwns) const override {
-    indexCount = static_cast<unsigned>(_Indices.size());
-    paramCount = static_cast<unsigned>(_Params.size());
-    coordCount = 0;
-    coords = nullptr;
-    indices = HandOut(_Indices, _HandOver);
-    params = HandOut(_Params, _HandOver);
-    callerOwns = _HandOver;
-    return S_OK;
-  }
-
- private:
-  std::vector<unsigned> _Indices;
-  std::vector<double> _Params;
-  bool _HandOver;
-};
-
-// A face view over plain arrays, which hands them over to the caller when asked to.
-class FakeFaceView final : public MekRIXUVFaceMeshBuffersItf {
- public:
-  unsigned _Boundary = 0;
-  unsigned _Inner = 0;
-  std::vector<double> _Coords, _Normals;
-  std::vector<unsigned> _Corners;
-  struct Line {
-    std::vector<unsigned> _Indices;
-    std::vector<double> _Params;
-  };
-  std::map<const void*, Line> _Lines;
-  bool _HandOver = false;
-
-  MekStatus BeginAccess() override { return S_OK; }
-  MekStatus EndAccess() override { return S_OK; }
-  MekFace* GetFace() const override { return nullptr; }
-  MekStatus GetFaceEdgesIterator(MekRIXUVFaceEdgesIter*& iterator) override {
-    iterator = nullptr;
-    return S_FALSE;
-  }
-  MekStatus GetFullVerticesIterator(MekRIXUVFaceFullVerticesIter*& iterator) override {
-    iterator = nullptr;
-    return S_FALSE;
-  }
-  unsigned GetNbPoints() const override { return _Boundary + _Inner; }
-  unsigned GetNbTriangles() const override { return static_cast<unsigned>(_Corners.size() / 3); }
-  bool AreCoordsAvailable() const override { return true; }
-  bool AreNormalsAvailable() const override { return true; }
-  bool AreUVsAvailable() const override { return false; }
-  MekRIXUVFaceMeshCurveBuffersIter* GetCurveBuffersIterator() override { return nullptr; }
-  MekStatus GetCurveBuffers(MekUVEdgeHandle edge, MekRIXUVFaceMeshCurveBuffersItf*& buffers) override {
-    const auto line = _Lines.find(edge);
-    buffers = line == _Lines.end() ? nullptr : new FakeCurve(line->second._Indices, line->second._Params, _HandOver);
-    return buffers ? S_OK : E_FAIL;
-  }
-  MekStatus GetTriangles(unsigned& triangleCount, unsigned& boundaryCount, unsigned& innerCount, bool,
-                         const unsigned*& corners, bool& inMeshOrder, bool& callerOwns) const override {
-    triangleCount = GetNbTriangles();
-    boundaryCount = _Boundary;
-    innerCount = _Inner;
-    corners = HandOut(_Corners, _HandOver);
-    inMeshOrder = false;  // never consulted
-    callerOwns = _HandOver;
-    return S_OK;
-  }
-  MekStatus GetBuffers(bool, bool, unsigned& bc, const double*& b, bool, unsigned& bn, const double*& n, bool,
-                       unsigned& bu, const double*& u, bool, unsigned& innerCoordCount, const double*& innerCoords,
-                       bool, unsigned& innerNormalCount, const double*& innerNormals, bool, unsigned& iu,
-                       const double*& innerUVs, bool& callerOwns) const override {
-    bc = bn = bu = iu = 0;
-    b = n = u = innerUVs = nullptr;
-    innerCoordCount = static_cast<unsigned>(_Coords.size() / 3);
-    innerNormalCount = static_cast<unsigned>(_Normals.size() / 3);
-    innerCoords = HandOut(_Coords, _HandOver);
-    innerNormals = HandOut(_Normals, _HandOver);
-    callerOwns = _HandOver;
-    return S_OK;
-  }
-  MekStatus GetSurfParamSubdivision(unsigned&, const unsigned char*&, unsigned&, const unsigned char*&, unsigned&,
-                                    const unsigned*&, const unsigned*&, const unsigned*&,
-                                    unsigned char&) const override {
-    return E_FAIL;
-  }
-  MekStatus GetPolyBuffers(const MekMathPolyBuffers*& buffers) const override {
-    buffers = nullptr;
-    return E_FAIL;
-  }
-};
+using handmade::HandOut;
 
 // An edge view over plain arrays.
 class FakeEdgeView final : public MekRIXUVEdgeMeshBuffersItf {
@@ -414,7 +304,7 @@ TEST(CacheTransfer, ACopyFaceTakesItsCachesFromItsReference) {
 
 // A small face of four inner points and two triangles, with lines along two edges.
 struct Square {
-  FakeFaceView _View;
+  handmade::FaceView _View{S_FALSE};
   PatternedBody _Body = MakePatternedBody();
   MekMapOfPtrToPtr _Map;
   Square() {

@@ -26,8 +26,7 @@
 #include "tessellation/rebuild/MekRIXUVTessCurveStorage.h"
 #include "tessellation/rebuild/MekRIXUVTessMeshStorage.h"
 #include "tessellation/rebuild/MekRIXUVWTData.h"
-#include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
-#include "tessellation/views/MekRIXUVFaceMeshCurveBuffersItf.h"
+#include "tests/support/HandMadeViews.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TraceCapture.h"
 
@@ -663,84 +662,6 @@ TEST_F(TessBuilderOnBox, TwoFacesMeetAlongTheirMergedEdge) {
   EXPECT_EQ(meshes[second]._Triangles.size(), 3u);
 }
 
-// A boundary curve of a decoded face: its vertices' curve parameters, and compact bytes that may not decode.
-class FakeCurve final : public MekRIXUVFaceMeshCurveBuffersItf {
- public:
-  FakeCurve(std::vector<double> ws, std::vector<unsigned char> bytes) : _Ws(std::move(ws)), _Bytes(std::move(bytes)) {}
-  unsigned GetNbVertices() const override { return static_cast<unsigned>(_Ws.size()); }
-  MekStatus GetParam(unsigned i, double& w) const override {
-    w = _Ws.at(i);
-    return S_OK;
-  }
-  MekStatus GetParamSubdivision(const unsigned char*& bytes, unsigned& byteCount) const override {
-    bytes = _Bytes.empty() ? nullptr : _Bytes.data();
-    byteCount = static_cast<unsigned>(_Bytes.size());
-    return S_OK;
-  }
-  MekStatus GetBuffers(bool, unsigned& indexCount, const unsigned*& indices, bool, unsigned& coordCount,
-                       const double*& coords, bool, unsigned& paramCount, const double*& params,
-                       bool& callerOwns) const override {
-    indexCount = coordCount = paramCount = 0;
-    indices = nullptr;
-    coords = params = nullptr;
-    callerOwns = false;
-    return S_OK;
-  }
-
- private:
-  std::vector<double> _Ws;
-  std::vector<unsigned char> _Bytes;
-};
-
-// A decoded face that hands out one boundary curve for every edge.
-class FakeFaceMesh final : public MekRIXUVFaceMeshBuffersItf {
- public:
-  FakeFaceMesh(std::vector<double> ws, std::vector<unsigned char> bytes)
-      : _Ws(std::move(ws)), _Bytes(std::move(bytes)) {}
-  MekStatus BeginAccess() override { return S_OK; }
-  MekStatus EndAccess() override { return S_OK; }
-  MekFace* GetFace() const override { return nullptr; }
-  MekStatus GetFaceEdgesIterator(MekRIXUVFaceEdgesIter*& iterator) override {
-    iterator = nullptr;
-    return E_FAIL;
-  }
-  MekStatus GetFullVerticesIterator(MekRIXUVFaceFullVerticesIter*& iterator) override {
-    iterator = nullptr;
-    return E_FAIL;
-  }
-  unsigned GetNbPoints() const override { return 4; }
-  unsigned GetNbTriangles() const override { return 2; }
-  bool AreCoordsAvailable() const override { return true; }
-  bool AreNormalsAvailable() const override { return false; }
-  bool AreUVsAvailable() const override { return false; }
-  MekRIXUVFaceMeshCurveBuffersIter* GetCurveBuffersIterator() override { return nullptr; }
-  MekStatus GetCurveBuffers(MekUVEdgeHandle, MekRIXUVFaceMeshCurveBuffersItf*& buffers) override {
-    buffers = new FakeCurve(_Ws, _Bytes);
-    return S_OK;
-  }
-  MekStatus GetTriangles(unsigned&, unsigned&, unsigned&, bool, const unsigned*&, bool&, bool&) const override {
-    return E_FAIL;
-  }
-  MekStatus GetBuffers(bool, bool, unsigned&, const double*&, bool, unsigned&, const double*&, bool, unsigned&,
-                       const double*&, bool, unsigned&, const double*&, bool, unsigned&, const double*&, bool,
-                       unsigned&, const double*&, bool&) const override {
-    return E_FAIL;
-  }
-  MekStatus GetSurfParamSubdivision(unsigned&, const unsigned char*&, unsigned&, const unsigned char*&, unsigned&,
-                                    const unsigned*&, const unsigned*&, const unsigned*&,
-                                    unsigned char&) const override {
-    return E_FAIL;
-  }
-  MekStatus GetPolyBuffers(const MekMathPolyBuffers*& buffers) const override {
-    buffers = nullptr;
-    return E_FAIL;
-  }
-
- private:
-  std::vector<double> _Ws;
-  std::vector<unsigned char> _Bytes;
-};
-
 // Uses read from a decoded face: compact bytes that do not decode are reported and the curve's own parameters taken
 // instead; a curve of two vertices gives no params to a compressed request.
 TEST_F(TessBuilderOnBox, ReadsUseParamsFromTheBoundaryCurvesOfADecodedFace) {
@@ -769,7 +690,11 @@ TEST_F(TessBuilderOnBox, ReadsUseParamsFromTheBoundaryCurvesOfADecodedFace) {
     MekRIXUVWTData data;
     ASSERT_EQ(_Builder.PreProcessFace(face, data, 1), S_OK);
     MekRIXUVFaceWTData& record = *data.GetFaceWTData(&face);
-    record.SetFaceMesh(new FakeFaceMesh(row._Ws, row._Bytes));
+    auto* view = new handmade::FaceView(E_FAIL);
+    view->_Inner = 4;
+    view->_Corners = {0, 1, 2, 0, 2, 3};
+    view->_EveryEdge = handmade::ViewLine({}, {}, row._Ws, row._Bytes);
+    record.SetFaceMesh(view);
     const TraceCapture trace;
     EXPECT_EQ(builder.FillFaceData(record), S_OK);
     // Once for each use, every one of them reading a curve of the same bytes.
