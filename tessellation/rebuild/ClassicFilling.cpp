@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/MekPoint.h"
@@ -36,7 +37,8 @@ MekTessBuilder::MekTessBuilder(MekRIXMemoryManager* memory, const MekTessellateP
       _Parameters(parameters),
       _Key(key),
       _FaceAccess(std::make_unique<MekTessFaceCacheAccess>()),
-      _EdgeAccess(std::make_unique<MekTessEdgeCacheAccess>()) {}
+      _EdgeAccess(std::make_unique<MekTessEdgeCacheAccess>()),
+      _Workspace(new (std::nothrow) MekTessEdgeParamPool) {}
 
 MekTessBuilder::~MekTessBuilder() = default;
 

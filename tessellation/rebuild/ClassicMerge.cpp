@@ -173,8 +173,8 @@ unsigned MekFaceWTData::DeriveNbSplits() const {
 // The builder's merge. An edge without points of its own merges against its two ends, and its points are then
 // evaluated on its curve; so no face's boundary is left where a missing cache would put it.
 MekStatus MekTessBuilder::ComputeEdgeDelta(MekEdgeWTData& edge) {
-  if (!edge.GetEdge()) return E_FAIL;
   if (edge.IsDeltaComputed()) return S_OK;
+  if (!_Workspace || !edge.GetEdge()) return E_FAIL;
   MekMathPolyBuffers* local = nullptr;
   if (MekFailed(edge.GetLocalData(local))) {
     const MekEdgeCurve* curve = edge.GetEdge()->GetCurve();
@@ -202,7 +202,7 @@ MekStatus MekTessBuilder::ComputeEdgeDelta(MekEdgeWTData& edge) {
   int inserted = 0;
   const MekStatus status = edge.Merge({" MekTessBuilder::ComputeEdgeDelta  on break",
                                        "warning in  MekTessBuilder::ComputeEdgeDelta, edge param not found on crv"},
-                                      _MergeValues, _MergeOrder, inserted);
+                                      _Workspace->GetValueList(), _Workspace->GetOrderList(), inserted);
   edge.SetDeltaComputed(1, inserted);
   return status;
 }

@@ -2,12 +2,11 @@
 
 #include <memory>
 
-#include "platform/system/MekList.h"
-#include "platform/system/MekPolyIntDoublyLinkedList.h"
 #include "platform/system/MekStatus.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/rebuild/MekTessEdgeParamPool.h"
 
 class MekBody;
 class MekDomain;
@@ -49,6 +48,8 @@ class MekTessBuilder {
   // Kept, and read by nothing here.
   void SetGlobalMode(int mode);
   int GetGlobalMode() const { return _GlobalMode; }
+  // The merge workspace, holding the last merged edge's lists; null when it could not be made.
+  MekTessEdgeParamPool* GetWorkspace() const { return _Workspace.get(); }
 
   // Preparation: the records and the links between faces and the edges they use. S_OK or E_FAIL.
   MekStatus PreProcessBody(const MekBody& body, MekWTData& data);
@@ -121,8 +122,8 @@ class MekTessBuilder {
   const MekTessellateParamCache* _Key;
   std::unique_ptr<MekTessFaceCacheAccess> _FaceAccess;
   std::unique_ptr<MekTessEdgeCacheAccess> _EdgeAccess;
-  MekRawColldouble _MergeValues;
-  MekPolyIntDoublyLinkedList _MergeOrder;
+  // The merge's ordered index list and parameter list, cleared and reused for every edge.
+  std::unique_ptr<MekTessEdgeParamPool> _Workspace;
   int _CacheFormat = 1;
   int _GeomVisu = 0;
   int _GlobalMode = 0;

@@ -107,6 +107,16 @@ TEST_P(ClassicMerge, InsertsWhatAUseHasAndCountsEveryFacesSplits) {
   EXPECT_EQ(second.DeriveNbSplits(), 1u);
   ASSERT_NE(_Edge.GetDeltaCells(), nullptr);
   EXPECT_THAT(*_Edge.GetDeltaCells(), ElementsAre(first.GetFace()));
+  if (InBuilder()) {
+    // The builder merged in its own workspace: the edge's values, then the inserted one, in parameter order.
+    MekTessEdgeParamPool& workspace = *_Builder.GetWorkspace();
+    std::vector<double> values, ordered;
+    for (int k = 1; k <= workspace.GetValueList().Size(); ++k) values.push_back(workspace.GetValueList()[k]);
+    const MekPolyIntDoublyLinkedList& order = workspace.GetOrderList();
+    for (int k = order.GetHead(); k != 0; k = order.GetNext(k)) ordered.push_back(values[order.GetValue(k) - 1]);
+    EXPECT_THAT(values, ElementsAre(0, 0.5, 1, 0.25));
+    EXPECT_THAT(ordered, ElementsAre(0, 0.25, 0.5, 1));
+  }
   // A second call changes nothing.
   ASSERT_EQ(Merge(), S_OK);
   EXPECT_EQ(second.GetNbSplits(), 1u);
