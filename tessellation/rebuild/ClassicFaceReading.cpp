@@ -144,8 +144,10 @@ MekStatus MekFaceWTData::TakeCachedMesh(MekTessFaceDataCache& cache) {
   return S_OK;
 }
 
+// A cache of separate records has no buffers of its own: the record's local buffers, made from them when the cache
+// was taken in, stand for them.
 const MekMathPolyBuffers* MekFaceWTData::CombinedBuffers() const {
-  if (!_DataCache || !_DataCache->_PolyBuffers) return nullptr;
+  if (!_DataCache) return nullptr;
   return _LocalBuffers ? _LocalBuffers.Get() : _DataCache->_PolyBuffers.Get();
 }
 

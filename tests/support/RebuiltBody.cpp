@@ -59,7 +59,12 @@ class FaceMesh final : public MekRIXUVTessMeshStorage {
   }
   MekStatus UpdateMeshVertices(int first, int count, const double* positions, const double*, const double*, int,
                                int) override {
-    for (int i = 0; positions && i < count; ++i) UpdateMeshVertex(first + i, positions + 3 * i);
+    // As the library's storage does: a vertex already placed, along an edge, keeps its position.
+    for (int i = 0; positions && i < count; ++i) {
+      const auto vertex = static_cast<std::size_t>(first + i);
+      if (vertex >= _Positions.size() || _Positions[vertex] == Position{0, 0, 0})
+        UpdateMeshVertex(first + i, positions + 3 * i);
+    }
     return S_OK;
   }
   MekStatus UpdateMeshVerticesAlongCurve(int count, const int* vertices, const double* positions, const double*,

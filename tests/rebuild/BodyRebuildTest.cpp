@@ -1,0 +1,129 @@
+// Closed fixture bodies rebuilt by either builder from caches written in either layout, family, form and parameter
+// kind: the faces meet, close the body and face out of its material, whatever the faces' orientations.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/topology/MekBody.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/cache/MekTessellateParamCache.h"
+#include "tests/support/CacheFixtures.h"
+#include "tests/support/RebuiltFaces.h"
+
+namespace {
+
+struct Style {
+  const char* _Name;
+  CacheStyle::Layout _Layout;
+  CacheStyle::Family _Family;
+  CacheStyle::Form _Form;
+  CacheStyle::Params _Params;
+};
+
+const Style kStyles[] = {
+    {"standard", CacheStyle::Layout::kStandard, CacheStyle::Family::kClassic, CacheStyle::Form::kCombined,
+     CacheStyle::Params::kNormalised},
+    {"display", CacheStyle::Layout::kVisualisation, CacheStyle::Family::kClassic, CacheStyle::Form::kCombined,
+     CacheStyle::Params::kNormalised},
+    {"standard_curve_params", CacheStyle::Layout::kStandard, CacheStyle::Family::kClassic, CacheStyle::Form::kCombined,
+     CacheStyle::Params::kCurve},
+    {"standard_uv_separate", CacheStyle::Layout::kStandard, CacheStyle::Family::kUV, CacheStyle::Form::kSeparate,
+     CacheStyle::Params::kNormalised},
+    {"display_uv_curve_params", CacheStyle::Layout::kVisualisation, CacheStyle::Family::kUV,
+     CacheStyle::Form::kCombined, CacheStyle::Params::kCurve},
+    {"display_uv_separate", CacheStyle::Layout::kVisualisation, CacheStyle::Family::kUV, CacheStyle::Form::kSeparate,
+     CacheStyle::Params::kNormalised},
+};
+
+class BodyRebuild : public ::testing::TestWithParam<std::tuple<BuilderFamily, Style>> {
+ protected:
+  Rebuilt Rebuild(const SampleBody& sample, const EdgePoints& edgeOwn,
+                  const std::map<const MekFace*, EdgePoints>& facePoints) {
+    const Style& given = std::get<1>(GetParam());
+    CacheStyle style;
+    style._Layout = given._Layout;
+    style._Family = given._Family;
+    style._Form = given._Form;
+    style._Params = given._Params;
+    MekTessellateParamCache key;
+    _Parameters.GetTessellateParamCache(key);
+    CacheBody(sample, edgeOwn, facePoints, style, key);
+    Rebuilt rebuilt = RebuildBody(std::get<0>(GetParam()), sample, _Parameters);
+    EXPECT_EQ(rebuilt._Trace, "");
+    return rebuilt;
+  }
+
+  MekTessellateParam _Parameters{nullptr, 0.1};
+};
+
+// Every pair of orientations (on the surface, in the shell); the box's first edge has more points on one face than
+// on the other, so that the other face receives delta vertices on a plane.
+TEST_P(BodyRebuild, AClosedBoxRebuildsClosedAndOutward) {
+  const SampleBody box = FixtureBox();
+  MekEdge* shared = box._Body->GetEdges()[0];
+  const MekFace* finer = nullptr;
+  for (MekCell* cell : shared->GetCellsAround(box._Body))
+    if (auto* face = MekCast<MekFace>(cell); face && !finer) finer = face;
+  const Rebuilt rebuilt = Rebuild(box, {}, {{finer, {{shared, ParamsAt(*shared, {0, 0.25, 0.5, 1})}}}});
+  ExpectClosedAndOutward(box, rebuilt);
+  unsigned splits = 0;
+  for (const auto& [face, count] : rebuilt._Splits) splits += count;
+  EXPECT_EQ(splits, 2u);
+}
+
+// The cylinder's bottom lid has more points on its rim than the rim's own cache and the wall, which therefore
+// receives delta vertices on a curved edge, its normals from the surface; its seam gets none.
+TEST_P(BodyRebuild, ACylinderRebuildsClosedAndOutwardWithDeltasOnACurvedEdge) {
+  const SampleBody cylinder = FixtureCylinder();
+  const MekFace* wall = cylinder._Body->GetFaces()[0];
+  const MekFace* bottom = cylinder._Body->GetFaces()[1];
+  EdgePoints own, finer;
+  MekEdge* rim = nullptr;
+  for (MekEdge* edge : cylinder._Body->GetEdges()) {
+    const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
+    own[edge] = EvenParams(*edge, closed ? 17 : 2);
+    finer[edge] = own[edge];
+    if (closed && !rim) {
+      rim = edge;
+      finer[edge] = EvenParams(*edge, 33);
+    }
+  }
+  const Rebuilt rebuilt = Rebuild(cylinder, own, {{bottom, finer}});
+  // Sixteen sides and more: the volume is within 3 % of the cylinder's.
+  ExpectClosedAndOutward(cylinder, rebuilt, 0.03);
+  unsigned splits = 0;
+  for (const auto& [face, count] : rebuilt._Splits) splits += count;
+  EXPECT_EQ(splits, 16u);
+  EXPECT_EQ(rebuilt._Splits.at(wall), 16u);
+  EXPECT_EQ(rebuilt._Splits.at(bottom), 0u);
+}
+
+// Faces built with the other orientations in their shells, so that every pair comes with the other layout sign.
+TEST_P(BodyRebuild, TurnedFacesRebuildClosedAndOutward) {
+  const SampleBody box = FixtureBox({1, 1, -1, -1, 1, -1});
+  MekEdge* shared = box._Body->GetEdges()[0];
+  const MekFace* finer = MekCast<MekFace>(shared->GetCellsAround(box._Body)[0]);
+  ExpectClosedAndOutward(box, Rebuild(box, {}, {{finer, {{shared, ParamsAt(*shared, {0, 0.5, 0.75, 1})}}}}));
+  const SampleBody cylinder = FixtureCylinder({-1, -1, 1});
+  EdgePoints own;
+  for (MekEdge* edge : cylinder._Body->GetEdges())
+    own[edge] = EvenParams(*edge, edge->GetStartVertex() == edge->GetEndVertex() ? 17 : 2);
+  ExpectClosedAndOutward(cylinder, Rebuild(cylinder, own, {}), 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BodyRebuild,
+                         ::testing::Combine(::testing::Values(BuilderFamily::kClassic, BuilderFamily::kUV),
+                                            ::testing::ValuesIn(kStyles)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == BuilderFamily::kClassic ? "classic_" : "uv_") +
+                                  std::get<1>(info.param)._Name;
+                         });
+
+}  // namespace
