@@ -38,11 +38,9 @@ void ForEachRun(const std::vector<int>& counts, const std::vector<int>& indices,
 }  // namespace
 
 MekStatus MekRIXUVFaceWTData::GetPolyBuffers(const MekMathPolyBuffers*& buffers) const {
-  buffers = nullptr;
-  if (_DataCache && _DataCache->HoldsCombinedBuffers()) {
-    buffers = _DataCache->GetPolyBuffers();
-    return S_OK;
-  }
+  // A cache in separate records answers with buffers made from them, so that either form reads alike.
+  buffers = _DataCache ? _DataCache->GetPolyBuffers() : nullptr;
+  if (buffers) return S_OK;
   if (_FaceMesh) return _FaceMesh->GetPolyBuffers(buffers);
   return E_FAIL;
 }

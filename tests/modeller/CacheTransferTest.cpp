@@ -30,6 +30,7 @@
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
 #include "tests/support/CacheItems.h"
 #include "tests/support/HandMadeViews.h"
+#include "tests/support/RebuiltBody.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/codec/CapturedFaces.h"
@@ -545,6 +546,42 @@ TEST(CacheTransfer, ACopyOutsideTheHeldBodyIsStillGivenItsReferencesCaches) {
     EXPECT_NE(cache, nullptr);
     if (cache) cache->Release();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet whose copy took its reference's caches, moved and in separate records, is rebuilt from the caches like
+// any other: three faces of two triangles each, meeting along their shared edges, with only the sheet's border open.
+// The moved edges keep single-precision points, so a corner that the copy shares with the middle square and that
+// lies off the single-precision grid is placed by the copy's edges and by the middle's own edge apart: the two bars
+// at such a corner stay open too.
+TEST(CacheTransfer, ASheetWithAMovedCopyRebuildsWithOnlyItsBorderOpen) {
+  const ScopedValue pattern(MekRIXModellerSwitches::TopPatternAttrInstance, true);
+  const PatternedBody body = MakePatternedBody();
+  const MekTessellateParam parameter(nullptr, body._Sample._Sag);
+  MekRIXZorTessellator tessellator(parameter, body._Sample._Factory.get());
+  tessellator.SetBody(body._Sample._Body);
+  ASSERT_EQ(tessellator.UpdateFaceCache(*body._Instance), S_FALSE);
+  ASSERT_GE(tessellator.UpdateFaceCache(*body._Middle), 0);
+  const MekTessDataCache* cache = nullptr;
+  tessellator.GetCellDataCache(*body._Instance, cache);
+  const MekRef<const MekTessDataCache> held = MekRef<const MekTessDataCache>::Adopt(cache);
+  const auto* moved = dynamic_cast<const MekTessFaceDataCache*>(cache);
+  ASSERT_NE(moved, nullptr);
+  ASSERT_FALSE(moved->HoldsCombinedBuffers()) << "the copy's cache is in separate records";
+
+  const RebuiltBody rebuilt = RebuildFromCaches(*body._Sample._Body, parameter);
+  EXPECT_EQ(rebuilt.faces, 3);
+  EXPECT_EQ(rebuilt.failedFaces, 0);
+  EXPECT_EQ(rebuilt.triangles, 6);
+  int offGrid = 0;
+  for (const MekVertex* corner : {body._Edges[1].first->GetStartVertex(), body._Edges[1].first->GetEndVertex()}) {
+    const MekMathPoint p = corner->GetPoint()->GetMathPoint();
+    offGrid += static_cast<float>(p[0]) != p[0] || static_cast<float>(p[1]) != p[1] ? 1 : 0;
+  }
+  EXPECT_EQ(rebuilt.openBars, 8 + 2 * offGrid) << "first " << rebuilt.firstOpenBar;
 }
 
 }  // namespace

@@ -276,9 +276,13 @@ TEST_F(FaceStore, SeparateRecordsKeepVertexNumbers) {
   EXPECT_THAT(cache->_Triangles, ElementsAre(1, 2, 3));
   EXPECT_THAT(cache->_Strips.GetRun(0), ElementsAre(0, 1, 2, 3));
   EXPECT_EQ(cache->_Planar, 1);
-  // The builders read the combined form only.
+  // The builders read them as combined buffers, every vertex number times 3.
   const MekMathPolyBuffers* buffers = nullptr;
-  EXPECT_EQ(_Face.GetPolyBuffers(buffers), E_FAIL);
+  ASSERT_EQ(_Face.GetPolyBuffers(buffers), S_OK);
+  const MekRef<const MekMathPolyBuffers> held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);
+  EXPECT_EQ(buffers->GetNbVertices(), 4);
+  EXPECT_THAT(buffers->GetIsolatedTriangles(), ElementsAre(3, 6, 9));
+  EXPECT_THAT(buffers->GetStripIndices(), ElementsAre(0, 3, 6, 9));
 }
 
 TEST_F(FaceStore, TrianglesComeFromStripsFansAndIsolatedOnesWithoutDegenerateOnes) {
