@@ -12,20 +12,8 @@
 #include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekFaceWTData.h"
 #include "tessellation/rebuild/MekTessPointChainCopy.h"
+#include "tessellation/rebuild/MekWTBuffers.h"
 #include "tessellation/sampling/edge/MekTessPointOnEdgeCache.h"
-
-namespace {
-
-// The normalised values of n >= 2 curve parameters into w: the share of the span, evenly spaced on a span of zero.
-void Normalise(int n, const double* params, double* w) {
-  const double span = params[n - 1] - params[0];
-  for (int i = 1; i < n - 1; ++i)
-    w[i] = span != 0.0 ? (params[i] - params[0]) / span : static_cast<double>(i) / (n - 1);
-  w[0] = 0.0;
-  w[n - 1] = 1.0;
-}
-
-}  // namespace
 
 MekEdgeWTData::~MekEdgeWTData() { FreeChain(); }
 
@@ -173,7 +161,9 @@ MekStatus MekEdgeWTData::Fill(int n, const double* params, const double* positio
   MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(stored, format && *format != 0);
   if (!buffers) return E_FAIL;
   Init(given[0], given[stored - 1]);
-  Normalise(stored, given, buffers->GetVertexWBuffer_ForUpdate());
+  double* w = buffers->GetVertexWBuffer_ForUpdate();
+  std::copy_n(given, stored, w);
+  MekWTNormaliseParams(std::span<double>(w, static_cast<std::size_t>(stored)));
   const int positionFormat = format ? *format : 0;
   if (positions && (positionFormat == 0 || positionFormat == 1)) {
     for (int i = 0; i < stored; ++i) {

@@ -70,16 +70,20 @@ void NormaliseLine(MekMathPolyBuffers::EdgeVertexLine& line) {
     line._Indices = {line._Indices.front(), line._Indices.front()};
     return;
   }
-  std::vector<double>& p = line._Params;
-  const std::size_t n = p.size();
-  const double first = p.front(), span = p.back() - p.front();
-  for (std::size_t i = 1; i + 1 < n; ++i)
-    p[i] = span != 0.0 ? (p[i] - first) / span : static_cast<double>(i) / static_cast<double>(n - 1);
-  p.front() = 0.0;
-  p.back() = 1.0;
+  MekWTNormaliseParams(line._Params);
 }
 
 }  // namespace
+
+void MekWTNormaliseParams(std::span<double> params) {
+  const std::size_t n = params.size();
+  if (n < 2) return;
+  const double first = params.front(), span = params.back() - params.front();
+  for (std::size_t i = 1; i + 1 < n; ++i)
+    params[i] = span != 0.0 ? (params[i] - first) / span : static_cast<double>(i) / static_cast<double>(n - 1);
+  params.front() = 0.0;
+  params.back() = 1.0;
+}
 
 MekMathPolyBuffers* MekWTCopyPolyBuffers(const MekMathPolyBuffers& from) {
   auto* copy = new MekMathPolyBuffers(from.GetNbVertices(), from.IsDoublePrecision(), from.HasSingleVector());

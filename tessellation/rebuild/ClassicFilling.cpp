@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/MekPoint.h"
@@ -142,7 +144,17 @@ MekStatus MekTessBuilder::FillFaceEdgeData(MekEdgeWTData& edge) {
     if (const auto* cache = dynamic_cast<const MekTessEdgeDataCache*>(found)) {
       MekRef<MekMathPolyBuffers> made = BuffersOf(*cache);
       const int n = made ? made->GetNbVertices() : 0;
-      if (made && n > 0 && made->GetVertexWs().size() == static_cast<std::size_t>(n)) edge.SetLocalData(made.Get());
+      if (made && n > 0 && made->GetVertexWs().size() == static_cast<std::size_t>(n)) {
+        // W of curve parameters, as a writer of the other family leaves them, become 0 at the first point to 1 at
+        // the last in the record's own copy, so that they compare with the faces' normalised lines; the cell's cache
+        // keeps its writer's form.
+        const std::vector<double>& w = made->GetVertexWs();
+        if (n >= 2 && (w.front() != 0.0 || w.back() != 1.0)) {
+          made = MekRef<MekMathPolyBuffers>::Adopt(MekWTCopyPolyBuffers(*made));
+          MekWTNormaliseParams(std::span<double>(made->GetVertexWBuffer_ForUpdate(), static_cast<std::size_t>(n)));
+        }
+        edge.SetLocalData(made.Get());
+      }
     }
     edge.SetSens(1);
     if (MekFailed(edge.GetLocalData(buffers))) return MekFailed(status) ? status : E_FAIL;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -103,6 +104,15 @@ TEST_P(BodyRebuild, ACylinderRebuildsClosedAndOutwardWithDeltasOnACurvedEdge) {
   EXPECT_EQ(splits, 16u);
   EXPECT_EQ(rebuilt._Splits.at(wall), 16u);
   EXPECT_EQ(rebuilt._Splits.at(bottom), 0u);
+  // The rim's merged points are the lid's, at the lid's parameters; the seam keeps its two ends.
+  ASSERT_EQ(rebuilt._Merged.at(rim).size(), 33u);
+  for (std::size_t k = 0; k < 33; ++k)
+    EXPECT_NEAR(rebuilt._Merged.at(rim)[k], finer.at(rim)[k], 1e-9 * std::abs(finer.at(rim).back()));
+  for (const auto& [edge, merged] : rebuilt._Merged) {
+    if (edge->GetStartVertex() != edge->GetEndVertex()) {
+      EXPECT_EQ(merged.size(), 2u);
+    }
+  }
 }
 
 // Faces built with the other orientations in their shells, so that every pair comes with the other layout sign.

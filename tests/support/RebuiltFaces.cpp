@@ -14,9 +14,11 @@
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/rebuild/MekEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekFaceWTData.h"
 #include "tessellation/rebuild/MekRIXTessBuilder.h"
+#include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
 #include "tessellation/rebuild/MekRIXUVWTData.h"
@@ -165,6 +167,10 @@ void RebuildFaces(const SampleBody& sample, Rebuilt& out, Record record, Rebuild
     curves.resize(data.GetNbCrvs());
     std::vector<MekRIXUVTessCurveStorage*> pointers;
     for (RecordingCurve& curve : curves) pointers.push_back(&curve);
+    for (unsigned k = 1; k <= data.GetNbCrvs(); ++k) {
+      const auto* use = data.GetCrvWTData(k);
+      out._UseEdges[face].push_back(use && use->GetEdgeWTData() ? use->GetEdgeWTData()->GetEdge() : nullptr);
+    }
     out._Splits[face] = data.GetNbSplits();
     EXPECT_EQ(rebuild(*face, data, out._Meshes[face], pointers.data()), S_OK) << "face " << face->GetPersistentTag();
   }

@@ -72,6 +72,7 @@ class RecordingCurve : public MekRIXUVTessCurveStorage {
 struct Rebuilt {
   std::map<const MekFace*, RecordingMesh> _Meshes;
   std::map<const MekFace*, std::vector<RecordingCurve>> _Curves;
+  std::map<const MekFace*, std::vector<const MekEdge*>> _UseEdges;  // the edge of each of those lines
   std::map<const MekFace*, unsigned> _Splits;
   std::map<const MekEdge*, std::vector<double>> _Merged;
   std::string _Trace;
