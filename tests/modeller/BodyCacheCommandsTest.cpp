@@ -10,8 +10,12 @@
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekDomain.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/cache/MekTessCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
 #include "tessellation/core/MekTessSettings.h"
@@ -277,6 +281,29 @@ TEST_F(BodyCacheCommandsTest, TheCachesOfTheTessellateCommandRebuildClosed) {
     const RebuiltBody rebuilt = RebuildFromCaches(*sample._Body, CommandParameters(settings));
     EXPECT_TRUE(rebuilt.IsClosed()) << name << ": " << rebuilt.failedFaces << " failed faces, " << rebuilt.openBars
                                     << " open bars, volume " << rebuilt.signedVolume;
+  }
+}
+
+// Made persistent before any update: the command makes the caches first, answering S_FALSE as an update does, and
+// leaves every item of the body to be saved with the model.
+TEST_F(BodyCacheCommandsTest, TheTessellateCommandMakesTheCachesThatItMakesPersistent) {
+  for (const char* name : {"box", "wire"}) {
+    SampleBody sample = MakeBuiltInBody(name);
+    MekTessSettings settings(sample._Sag);
+    const Adapter<MekHZKBodyTessellateCache> command(TessellateFor(sample._Body));
+    EXPECT_FALSE(MekFailed(command->SetPersistent(&settings))) << name;
+    EXPECT_EQ(command->Check(&settings), S_OK) << name;
+    MekTessellateParamCache key;
+    CommandParameters(settings).GetTessellateParamCache(key);
+    std::vector<MekCell*> cells(sample._Body->GetFaces().begin(), sample._Body->GetFaces().end());
+    cells.insert(cells.end(), sample._Body->GetEdges().begin(), sample._Body->GetEdges().end());
+    for (MekCell* cell : cells) {
+      MekTessCacheAccess access;
+      access.SetCell(*cell);
+      unsigned char persistent = 0;
+      EXPECT_EQ(access.GetPersistent(key, nullptr, persistent), S_OK) << name;
+      EXPECT_EQ(persistent, 1) << name << " cell of dimension " << cell->GetDimension();
+    }
   }
 }
 
