@@ -148,12 +148,17 @@ MekStatus MekRIXTessBuilder::FillFaceData(MekRIXUVFaceWTData& face) {
       face.SetNbTriangles(mesh->GetNbTriangles());
     }
   }
+  return FillUses(face, status, [&](MekRIXUVEdgeCurveWTData& use) { return FillUseParams(face, use); });
+}
+
+MekStatus MekRIXTessBuilder::FillUses(MekRIXUVFaceWTData& face, MekStatus status,
+                                      const std::function<MekStatus(MekRIXUVEdgeCurveWTData&)>& fillUse) {
   bool walked = false;
   for (unsigned k = 1; k <= face.GetNbCrvs(); ++k) {
     MekRIXUVEdgeCurveWTData* use = face.GetCrvWTData(k);
     if (!use) continue;
     walked = true;
-    if (const MekStatus filled = FillUseParams(face, *use); filled == E_OUTOFMEMORY) return filled;
+    if (const MekStatus filled = fillUse(*use); filled == E_OUTOFMEMORY) return filled;
   }
   return walked ? S_OK : status;
 }
@@ -178,8 +183,13 @@ MekStatus MekRIXTessBuilder::TakeFaceCache(MekRIXUVFaceWTData& face) {
 }
 
 MekStatus MekRIXTessBuilder::FillUseParams(MekRIXUVFaceWTData& face, MekRIXUVEdgeCurveWTData& use) {
+  if (MekRIXUVEdgeWTData* edge = use.GetEdgeWTData()) FillFaceEdgeData(*edge);
+  return TakeUseParams(face, use, _Parameter.GetFormat(), true);
+}
+
+MekStatus MekRIXTessBuilder::TakeUseParams(MekRIXUVFaceWTData& face, MekRIXUVEdgeCurveWTData& use,
+                                           MekTessellateParam::Format_T format, bool fromBufferLines) {
   MekRIXUVEdgeWTData* edge = use.GetEdgeWTData();
-  if (edge) FillFaceEdgeData(*edge);
   const int sense = edge ? edge->GetSens() : 1;
   if (use.GetNbLocalParams() > 0) {
     MekRawColldouble local;
@@ -200,7 +210,7 @@ MekStatus MekRIXTessBuilder::FillUseParams(MekRIXUVFaceWTData& face, MekRIXUVEdg
   MekRIXUVFaceMeshBuffersItf* mesh = face.GetFaceMesh();
   if (!mesh) {
     const MekMathPolyBuffers* found = nullptr;
-    if (use.GetParams() || _Parameter.GetFormat() != MekTessellateParam::Classic || !edge ||
+    if (!fromBufferLines || use.GetParams() || format != MekTessellateParam::Classic || !edge ||
         MekFailed(face.GetPolyBuffers(found)) || !found)
       return S_OK;
     const MekRef<const MekMathPolyBuffers> buffers = MekRef<const MekMathPolyBuffers>::Adopt(found);
@@ -217,7 +227,7 @@ MekStatus MekRIXTessBuilder::FillUseParams(MekRIXUVFaceWTData& face, MekRIXUVEdg
   if (MekFailed(mesh->GetCurveBuffers(edge ? edge->GetEdge() : nullptr, curve)) || !curve) return S_OK;
   use.SetCurveMesh(curve);
   const unsigned n = curve->GetNbVertices();
-  const bool wanted = _Parameter.GetFormat() == MekTessellateParam::Classic ? n != 0 : n > 2;
+  const bool wanted = format == MekTessellateParam::Classic ? n != 0 : n > 2;
   if (use.GetParams() || !wanted) return S_OK;
   const unsigned char* bytes = nullptr;
   unsigned size = 0;
@@ -246,28 +256,36 @@ MekStatus MekRIXTessBuilder::FillFaceEdgeData(MekRIXUVEdgeWTData& edge) {
   if (!edge.GetEdge() || !_EdgeAccess) return E_FAIL;
   const bool classicFormat = _Parameter.GetFormat() == MekTessellateParam::Classic;
   EdgeReading reading;
-  if (classicFormat) {
-    int n = 0;
-    const double* local = nullptr;
-    const double* positions = nullptr;
-    reading._Status = edge.GetLocalData(n, local, positions);
-    if (MekSucceeded(reading._Status)) {
-      reading._Params = MekRIXUVNewArray<double>(static_cast<std::size_t>(n));
-      if (!reading._Params) return E_OUTOFMEMORY;
-      std::copy_n(local, n, reading._Params.get());
-      reading._Count = static_cast<unsigned>(n);
-      edge.SetParams(std::move(reading._Params), reading._Count);
-      edge.SetSens(1);
-      return S_OK;
-    }
-  }
+  if (classicFormat && TakeLocalParams(edge, reading)) return reading._Status;
   reading._Sense = edge.GetEdge()->GetOrientation() == 1 ? 1 : -1;
   _EdgeAccess->SetCell(*edge.GetEdge());
-  if (!InBufferMode())
+  if (!InBufferMode()) {
     ReadEdgeClassicCache(edge, true, reading);
-  else
+  } else {
+    MekRIXUVEdgeMeshBuffersItf* view = nullptr;
+    reading._Status = _EdgeAccess->GetBuffersFromCache(_Key, _Parameter.GetSoftwareConfiguration(), view);
+    edge.SetEdgeMesh(view);
     ReadEdgeView(edge, classicFormat, false, reading);
+  }
   return StoreEdgeParams(edge, reading);
+}
+
+bool MekRIXTessBuilder::TakeLocalParams(MekRIXUVEdgeWTData& edge, EdgeReading& reading) {
+  int n = 0;
+  const double* local = nullptr;
+  const double* positions = nullptr;
+  reading._Status = edge.GetLocalData(n, local, positions);
+  if (MekFailed(reading._Status)) return false;
+  reading._Params = MekRIXUVNewArray<double>(static_cast<std::size_t>(n));
+  if (!reading._Params) {
+    reading._Status = E_OUTOFMEMORY;
+    return true;
+  }
+  std::copy_n(local, n, reading._Params.get());
+  edge.SetParams(std::move(reading._Params), static_cast<unsigned>(n));
+  edge.SetSens(1);
+  reading._Status = S_OK;
+  return true;
 }
 
 MekStatus MekRIXTessBuilder::FillWireEdgeData(MekRIXUVEdgeWTData& edge) {
@@ -303,13 +321,7 @@ void MekRIXTessBuilder::ReadEdgeClassicCache(MekRIXUVEdgeWTData& edge, bool setL
   reading._Status = SetLocalData(edge, reading, points._Positions.data());
 }
 
-void MekRIXTessBuilder::ReadEdgeView(MekRIXUVEdgeWTData& edge, bool classicFormat, bool wire,
-                                     EdgeReading& reading) const {
-  if (!wire) {
-    MekRIXUVEdgeMeshBuffersItf* view = nullptr;
-    reading._Status = _EdgeAccess->GetBuffersFromCache(_Key, _Parameter.GetSoftwareConfiguration(), view);
-    edge.SetEdgeMesh(view);
-  }
+void MekRIXTessBuilder::ReadEdgeView(MekRIXUVEdgeWTData& edge, bool classicFormat, bool wire, EdgeReading& reading) {
   const MekRIXUVEdgeMeshBuffersItf* view = edge.GetEdgeMesh();
   const unsigned n = view ? view->GetNbPoints() : 0;
   if (n == 0) return;

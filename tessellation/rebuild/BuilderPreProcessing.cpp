@@ -6,6 +6,7 @@
 // otherwise. Each use is chained on its edge, which then lists every face that shares it: the merge walks that chain.
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/geometry/MekGeometricType.h"
 #include "platform/system/MekEnvironment.h"
@@ -19,6 +20,7 @@
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/rebuild/MekRIXTessBuilder.h"
+#include "tessellation/rebuild/MekRIXUVBuilderDrivers.h"
 #include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
@@ -68,10 +70,7 @@ bool MekRIXTessBuilder::InBufferMode() const {
 }
 
 MekStatus MekRIXTessBuilder::PreProcessBody(MekBody& body, MekRIXUVWTData& container) {
-  MekStatus result = S_OK;
-  for (MekDomain* domain : body.GetDomains())
-    if (domain) KeepFailure(result, PreProcessCells(*domain, container));
-  return result;
+  return MekRIXUVPreProcessBody(*this, body, container);
 }
 
 MekStatus MekRIXTessBuilder::PreProcessDomain(MekDomain& domain, MekRIXUVWTData& container) {
@@ -79,38 +78,47 @@ MekStatus MekRIXTessBuilder::PreProcessDomain(MekDomain& domain, MekRIXUVWTData&
 }
 
 MekStatus MekRIXTessBuilder::PreProcessVolume(MekVolume& volume, MekRIXUVWTData& container) {
-  MekStatus result = S_OK;
-  for (const MekBoundary& boundary : volume.GetBoundaries())
-    if (boundary._Domain) KeepFailure(result, PreProcessDomain(*boundary._Domain, container));
-  return result;
+  return MekRIXUVPreProcessVolume(*this, volume, container);
 }
 
 MekStatus MekRIXTessBuilder::PreProcessCells(MekDomain& domain, MekRIXUVWTData& container) {
+  return WalkCells(
+      domain, container,
+      [](MekVertex& vertex, MekRIXUVWTData& cells) {
+        cells.AddFreeVertex(vertex);
+        if (cells.GetIsolatedVertexWTData(&vertex)) return S_OK;
+        MekRIXUVVertexWTData* data = nullptr;
+        cells.AddIsolatedVertexWTData(vertex, data);
+        if (!data) return E_FAIL;
+        data->SetVertex(&vertex);
+        return S_OK;
+      },
+      [this](MekEdge& edge, MekRIXUVWTData& cells) { return PreProcessWireEdge(edge, cells); },
+      [this](MekFace& face, MekRIXUVWTData& cells, short orientation) {
+        return PreProcessFace(face, cells, orientation);
+      },
+      [this](MekVolume& volume, MekRIXUVWTData& cells) { return PreProcessVolume(volume, cells); });
+}
+
+MekStatus MekRIXTessBuilder::WalkCells(MekDomain& domain, MekRIXUVWTData& container, const VertexStep& onVertex,
+                                       const EdgeStep& onWire, const FaceStep& onFace, const VolumeStep& onVolume) {
   MekStatus result = S_OK;
   for (const MekOrientedCell& oriented : domain.GetCells()) {
     MekCell* cell = oriented._Cell;
     if (!cell) continue;
     switch (domain.GetDimension()) {
-      case 0: {
-        auto* vertex = MekCast<MekVertex>(cell);
-        if (!vertex) continue;
-        container.AddFreeVertex(*vertex);
-        if (container.GetIsolatedVertexWTData(vertex)) continue;
-        MekRIXUVVertexWTData* data = nullptr;
-        container.AddIsolatedVertexWTData(*vertex, data);
-        if (!data) return E_FAIL;
-        data->SetVertex(vertex);
+      case 0:
+        // A vertex that cannot be entered ends the domain's walk.
+        if (auto* vertex = MekCast<MekVertex>(cell); vertex && MekFailed(onVertex(*vertex, container))) return E_FAIL;
         break;
-      }
       case 1:
-        if (auto* edge = MekCast<MekEdge>(cell)) KeepFailure(result, PreProcessWireEdge(*edge, container));
+        if (auto* edge = MekCast<MekEdge>(cell)) KeepFailure(result, onWire(*edge, container));
         break;
       case 2:
-        if (auto* face = MekCast<MekFace>(cell))
-          KeepFailure(result, PreProcessFace(*face, container, oriented._Orientation));
+        if (auto* face = MekCast<MekFace>(cell)) KeepFailure(result, onFace(*face, container, oriented._Orientation));
         break;
       case 3:
-        if (auto* volume = MekCast<MekVolume>(cell)) KeepFailure(result, PreProcessVolume(*volume, container));
+        if (auto* volume = MekCast<MekVolume>(cell)) KeepFailure(result, onVolume(*volume, container));
         break;
       default: break;
     }
@@ -132,49 +140,57 @@ MekStatus MekRIXTessBuilder::PreProcessFace(MekFace& face, MekRIXUVWTData& conta
     status = _FaceAccess->GetBuffersFromCache(_Key, _Parameter.GetSoftwareConfiguration(), mesh);
     data->SetFaceMesh(mesh);
   }
-  data->InitLoopsWTData(&container);
+  status = LayOutFace(face, container, *data, status, orientation, kFullVertexWarning,
+                      [&](MekEdge& edge) { return PreProcessFaceEdge(edge, container, *data); });
+  return status;
+}
+
+MekStatus MekRIXTessBuilder::LayOutFace(MekFace& face, MekRIXUVWTData& container, MekRIXUVFaceWTData& data,
+                                        MekStatus status, short orientation, const char* fullVertexWarning,
+                                        const std::function<MekStatus(MekEdge&)>& onEdge) {
+  data.InitLoopsWTData(&container);
   if (const MekSurLimits* limits = face.GetLimits()) {
     const double box[4] = {limits->GetLow().GetParamU(), limits->GetLow().GetParamV(), limits->GetHigh().GetParamU(),
                            limits->GetHigh().GetParamV()};
-    data->Set2DBox(box);
+    data.Set2DBox(box);
   }
 
   MekRIXUVFaceEdgesIter* edges = nullptr;
-  if (data->GetFaceMesh() && MekSucceeded(data->GetFaceMesh()->GetFaceEdgesIterator(edges)) && edges) {
-    data->InitCurvesWTData(edges->GetNbEdges());
+  if (data.GetFaceMesh() && MekSucceeded(data.GetFaceMesh()->GetFaceEdgesIterator(edges)) && edges) {
+    data.InitCurvesWTData(edges->GetNbEdges());
     for (edges->Reset(); !edges->IsEnd() && MekSucceeded(status); edges->Next()) {
       auto* edge = static_cast<MekEdge*>(edges->Get());
-      status = edge ? PreProcessFaceEdge(*edge, container, *data) : E_FAIL;
+      status = edge ? onEdge(*edge) : E_FAIL;
     }
     delete edges;
   } else {
-    const auto walkLoops = [&](auto onEdge) {
+    const auto walkLoops = [&](auto each) {
       for (const MekBoundary& boundary : face.GetBoundaries()) {
         if (MekFailed(status)) return;
         const MekDomain* loop = boundary._Domain;
         if (!loop) continue;
         if (MekCast<MekVertexLoop>(loop)) {
-          MekRIXOutput::GetOut() << kFullVertexWarning << '\n';
+          MekRIXOutput::GetOut() << fullVertexWarning << '\n';
           continue;
         }
         if (!MekCast<MekLoop>(loop)) continue;
         for (const MekOrientedCell& oriented : loop->GetCells()) {
           if (MekFailed(status)) return;
-          if (auto* edge = MekCast<MekEdge>(oriented._Cell)) onEdge(*edge);
+          if (auto* edge = MekCast<MekEdge>(oriented._Cell)) each(*edge);
         }
       }
     };
     unsigned count = 0;
     walkLoops([&count](MekEdge&) { ++count; });
-    if (MekSucceeded(status)) data->InitCurvesWTData(count);
-    walkLoops([&](MekEdge& edge) { status = PreProcessFaceEdge(edge, container, *data); });
+    if (MekSucceeded(status)) data.InitCurvesWTData(count);
+    walkLoops([&](MekEdge& edge) { status = onEdge(edge); });
   }
 
-  data->SetOrientation(orientation);
-  data->SetTag(static_cast<unsigned>(face.GetPersistentTag()));
+  data.SetOrientation(orientation);
+  data.SetTag(static_cast<unsigned>(face.GetPersistentTag()));
   short onSurface = 1;
   face.GetSurfaceWithOrientation(&onSurface);
-  data->SetOrientationWrtSurf(onSurface);
+  data.SetOrientationWrtSurf(onSurface);
   return status;
 }
 
@@ -197,18 +213,23 @@ MekStatus MekRIXTessBuilder::PreProcessFaceEdge(MekEdge& edge, MekRIXUVWTData& c
   if (!data) return E_FAIL;
   TakeEdge(*data, edge);
   if (data->IsLinkedTo(&face)) return S_OK;
+  if (const MekStatus linked = LinkUse(edge, *data, face); MekFailed(linked)) return linked;
+  if (MekFailed(EnterVertex(edge.GetStartVertex(), edge, 1, container))) return E_FAIL;
+  if (MekFailed(EnterVertex(edge.GetEndVertex(), edge, 2, container))) return E_FAIL;
+  return S_OK;
+}
+
+MekStatus MekRIXTessBuilder::LinkUse(MekEdge& edge, MekRIXUVEdgeWTData& data, MekRIXUVFaceWTData& face) {
   auto* use = new (std::nothrow) MekRIXUVEdgeCurveWTData;
   if (!use) return E_OUTOFMEMORY;
-  use->SetEdgeWTData(data);
+  use->SetEdgeWTData(&data);
   use->SetFaceWTData(&face);
   if (MekFace* cell = face.GetFace()) {
     const short side = edge.GetSideInFace(*cell);
     use->SetOriginalCurve(edge.GetCurve(), edge.GetPCurve(*cell, side));
   }
-  data->AddCurveWTData(use);
+  data.AddCurveWTData(use);
   face.AddCurveWTData(use);
-  if (MekFailed(EnterVertex(edge.GetStartVertex(), edge, 1, container))) return E_FAIL;
-  if (MekFailed(EnterVertex(edge.GetEndVertex(), edge, 2, container))) return E_FAIL;
   return S_OK;
 }
 
@@ -226,18 +247,5 @@ MekStatus MekRIXTessBuilder::PreProcessWireEdge(MekEdge& edge, MekRIXUVWTData& c
 
 MekStatus MekRIXTessBuilder::ComputeWTData(MekBody& body, MekRIXUVWTData& container, unsigned char storeGeometry) {
   _StoreGeometry = storeGeometry;
-  MekStatus result = PreProcessBody(body, container);
-  for (MekRIXUVFaceWTDataIterator it(container); !it.End(); ++it)
-    if (MekRIXUVFaceWTData* face = it.GetData()) KeepFailure(result, FillFaceData(*face));
-  for (MekRIXUVWireEdgeWTDataIterator it(container); !it.End(); ++it)
-    if (MekRIXUVEdgeWTData* edge = it.GetData()) KeepFailure(result, FillWireEdgeData(*edge));
-  for (MekRIXUVEdgeWTDataIterator it(container); !it.End(); ++it)
-    if (MekRIXUVEdgeWTData* edge = it.GetData()) KeepFailure(result, ComputeEdgeDelta(*edge));
-  if (!_Pool) return E_FAIL;
-  KeepFailure(result, _Pool->AllocateForBody(container, 1));
-  for (MekRIXUVEdgeWTDataIterator it(container); !it.End(); ++it)
-    if (MekRIXUVEdgeWTData* edge = it.GetData()) KeepFailure(result, ComputeEdgeGeometry(*edge));
-  for (MekRIXUVWireEdgeWTDataIterator it(container); !it.End(); ++it)
-    if (MekRIXUVEdgeWTData* edge = it.GetData()) KeepFailure(result, ComputeEdgeGeometry(*edge));
-  return result;
+  return MekRIXUVFillWholeBody(*this, _Pool.get(), body, container);
 }

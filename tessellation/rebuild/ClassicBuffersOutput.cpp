@@ -22,38 +22,10 @@
 #include "tessellation/rebuild/MekRIXUVTessPolyCurveStorage.h"
 #include "tessellation/rebuild/MekRIXUVTessPolyMeshStorage.h"
 #include "tessellation/rebuild/MekRIXUVTessPolyMeshVertexStorage.h"
+#include "tessellation/rebuild/MekRebuildVertexStorages.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
 
 namespace {
-
-// The mesh-vertex storages as the rebuild expects them: the vertices lying in the face, then both ends of each use;
-// a vertex met again shares its storage.
-struct VertexStorages {
-  VertexStorages(const MekFaceWTData& record, const MekRIXUVTessPolyMeshStorage& mesh) {
-    const auto add = [&](MekVertex* vertex) {
-      for (std::size_t k = 0; k < _Vertices.size(); ++k)
-        if (_Vertices[k] == vertex) {
-          _Slots.push_back(_Owned[k].get());
-          return;
-        }
-      _Vertices.push_back(vertex);
-      _Owned.push_back(std::make_unique<MekRIXUVTessPolyMeshVertexStorage>(vertex, mesh));
-      _Slots.push_back(_Owned.back().get());
-    };
-    if (const MekMapOfPtrToInt* inFace = record.GetVertexInFaceMap())
-      for (const auto& [vertex, index] : *inFace) add(static_cast<MekVertex*>(const_cast<void*>(vertex)));
-    for (unsigned i = 1; i <= record.GetNbCrvs(); ++i) {
-      const MekEdgeWTData* edge = record.GetCrvWTData(i) ? record.GetCrvWTData(i)->GetEdgeWTData() : nullptr;
-      MekVertex *start = nullptr, *end = nullptr;
-      if (edge) edge->GetVertices(start, end);
-      add(start);
-      add(end);
-    }
-  }
-  std::vector<MekVertex*> _Vertices;
-  std::vector<std::unique_ptr<MekRIXUVTessPolyMeshVertexStorage>> _Owned;
-  std::vector<MekRIXUVTessMeshVertexStorage*> _Slots;
-};
 
 void WriteRuns(MekMathPolyBuffers& buffers, const MekTessBuilder::RunsOut& runs, int triangles,
                const std::vector<std::array<int, 3>>& corners) {
@@ -107,10 +79,10 @@ MekStatus MekTessBuilder::GetFaceTessellationBuffers(MekFace& face, const MekFac
       curves.push_back(nullptr);
     curveSlots.push_back(curves.back().get());
   }
-  VertexStorages vertices(record, mesh);
+  MekRebuildVertexStorages vertices(record, mesh);
   RunsOut runs;
   if (const MekStatus status =
-          GetFaceTessellationFromBuffers(face, record, mesh, curveSlots.data(), vertices._Slots.data(), 0, 1, &runs);
+          GetFaceTessellationFromBuffers(face, record, mesh, curveSlots.data(), vertices.Slots(), 0, 1, &runs);
       MekFailed(status))
     return status;
 

@@ -28,33 +28,48 @@ constexpr MekTessMergeMessages kMergeMessages{
     "warning iE depasse MekRIXTessBuilder::ComputeEdgeDelta",
     "warning in  MekRIXTessBuilder::ComputeEdgeDelta, edge param not found on crv"};
 
-// The cached points of an edge, three doubles each in its storage order, and whether they are the caller's to free.
-struct CachedGeometry {
-  ~CachedGeometry() {
-    if (_Owned) {
-      MekRIXUVFree(const_cast<double*>(_Positions));
-      MekRIXUVFree(const_cast<double*>(_Tangents));
-    }
-  }
-  unsigned _NbPositions = 0;
-  unsigned _NbTangents = 0;
-  const double* _Positions = nullptr;
-  const double* _Tangents = nullptr;
-  bool _Owned = false;
-  // Local data are kept in parameter order, which runs against the storage order for sense -1.
-  bool _Reversed = false;
-  bool _Missing = false;
-};
-
 void Copy3(const double* from, double* to) { std::copy_n(from, 3, to); }
 
 }  // namespace
 
+MekRIXTessBuilder::CachedEdgePoints::~CachedEdgePoints() {
+  if (_Owned) {
+    MekRIXUVFree(const_cast<double*>(_Positions));
+    MekRIXUVFree(const_cast<double*>(_Tangents));
+  }
+}
+
+void MekRIXTessBuilder::CachedEdgePoints::TakeFromMesh(const MekRIXUVEdgeMeshBuffersItf& view) {
+  unsigned paramCount = 0;
+  const double* params = nullptr;
+  view.GetBuffers(true, _NbPositions, _Positions, true, _NbTangents, _Tangents, false, paramCount, params, _Owned);
+  if (!_Positions) _NbPositions = 0;
+  if (!_Tangents) _NbTangents = 0;
+}
+
+void MekRIXTessBuilder::CachedEdgePoints::TakeLocalData(const MekRIXUVEdgeWTData& edge) {
+  int n = 0;
+  const double* params = nullptr;
+  _Missing = MekFailed(edge.GetLocalData(n, params, _Positions));
+  _NbPositions = _Missing ? 0 : static_cast<unsigned>(n);
+  _Reversed = edge.GetSens() != 1;
+}
+
+bool MekRIXTessBuilder::CachedEdgePoints::CopiesAll(const MekRIXUVEdgeWTData& edge) const {
+  const unsigned m = edge.GetNbIndices();
+  return m == edge.GetNbIndices0() && m == _NbPositions && m == _NbTangents && !_Reversed;
+}
+
 MekStatus MekRIXTessBuilder::ComputeEdgeDelta(MekRIXUVEdgeWTData& edge) const {
+  return MergeEdge(_Pool.get(), edge, kMergeMessages);
+}
+
+MekStatus MekRIXTessBuilder::MergeEdge(MekTessEdgeParamPool* pool, MekRIXUVEdgeWTData& edge,
+                                       const MekTessMergeMessages& messages) {
   if (edge.IsDeltaComputed()) return S_OK;
-  if (!_Pool || !edge.GetEdge()) return E_FAIL;
+  if (!pool || !edge.GetEdge()) return E_FAIL;
   int count = 0;
-  const MekStatus status = edge.ComputeEdgeDelta(count, _Pool->GetValueList(), _Pool->GetOrderList(), kMergeMessages);
+  const MekStatus status = edge.ComputeEdgeDelta(count, pool->GetValueList(), pool->GetOrderList(), messages);
   // An edge without parameters has nothing to merge, and is merged all the same.
   if (MekSucceeded(status) && !edge.IsDeltaComputed()) edge.SetDeltaComputed(1, 0);
   return status;
@@ -62,6 +77,11 @@ MekStatus MekRIXTessBuilder::ComputeEdgeDelta(MekRIXUVEdgeWTData& edge) const {
 
 MekStatus MekRIXTessBuilder::ComputeCrvPointAndTangent(const MekEdgeCurve& curve, const MekCrvParam& parameter,
                                                        double* point, double* tangent) const {
+  return EvalPointAndTangent(curve, parameter, point, tangent);
+}
+
+MekStatus MekRIXTessBuilder::EvalPointAndTangent(const MekEdgeCurve& curve, const MekCrvParam& parameter, double* point,
+                                                 double* tangent) {
   const MekMathPoint at = curve.EvalPoint(parameter);
   point[0] = at.GetX(), point[1] = at.GetY(), point[2] = at.GetZ();
   if (tangent) {
@@ -74,34 +94,32 @@ MekStatus MekRIXTessBuilder::ComputeCrvPointAndTangent(const MekEdgeCurve& curve
 
 MekStatus MekRIXTessBuilder::ComputeEdgeGeometry(MekRIXUVEdgeWTData& edge) const {
   if (!edge.GetEdge() || !_EdgeAccess) return E_FAIL;
-  const unsigned m = edge.GetNbIndices();
   const bool wantTangents = _Parameter.GenerateVertexTangents() != 0;
 
-  CachedGeometry cached;
+  CachedEdgePoints cached;
   if (const MekRIXUVEdgeMeshBuffersItf* view = edge.GetEdgeMesh()) {
-    unsigned paramCount = 0;
-    const double* params = nullptr;
-    view->GetBuffers(true, cached._NbPositions, cached._Positions, true, cached._NbTangents, cached._Tangents, false,
-                     paramCount, params, cached._Owned);
-    if (!cached._Positions) cached._NbPositions = 0;
-    if (!cached._Tangents) cached._NbTangents = 0;
+    cached.TakeFromMesh(*view);
   } else if (_Parameter.GetFormat() == MekTessellateParam::Classic) {
     int n = 0;
     const double* params = nullptr;
-    if (MekFailed(edge.GetLocalData(n, params, cached._Positions))) {
+    const double* positions = nullptr;
+    if (MekFailed(edge.GetLocalData(n, params, positions))) {
       _EdgeAccess->SetCell(*edge.GetEdge());
       EdgeReading reading;
       ReadEdgeClassicCache(edge, true, reading);
     }
-    cached._Missing = MekFailed(edge.GetLocalData(n, params, cached._Positions));
-    cached._NbPositions = cached._Missing ? 0 : static_cast<unsigned>(n);
-    cached._Reversed = edge.GetSens() != 1;
+    cached.TakeLocalData(edge);
   }
+  return PlaceEdgeGeometry(edge, cached, wantTangents);
+}
 
+MekStatus MekRIXTessBuilder::PlaceEdgeGeometry(MekRIXUVEdgeWTData& edge, const CachedEdgePoints& cached,
+                                               bool wantTangents) {
+  const unsigned m = edge.GetNbIndices();
   double* positions = edge.GetPositionsToUpdate();
   double* tangents = edge.GetTangentsToUpdate();
   if (!positions || !tangents) return S_OK;
-  if (m == edge.GetNbIndices0() && m == cached._NbPositions && m == cached._NbTangents && !cached._Reversed) {
+  if (cached.CopiesAll(edge)) {
     std::copy_n(cached._Positions, 3 * m, positions);
     std::copy_n(cached._Tangents, 3 * m, tangents);
     return S_OK;
@@ -137,7 +155,7 @@ MekStatus MekRIXTessBuilder::ComputeEdgeGeometry(MekRIXUVEdgeWTData& edge) const
     if (!curve || !cell.GetStartPoint() || !cell.GetEndPoint()) return E_FAIL;
     const MekCrvParam p = PlaceOnEdge(cell, sense == 1 ? params[i] : params[m - 1 - i], sense);
     double point[3], tangent[3];
-    ComputeCrvPointAndTangent(*curve, p, point, hasTangent ? nullptr : tangent);
+    EvalPointAndTangent(*curve, p, point, hasTangent ? nullptr : tangent);
     if (!hasPosition) Copy3(point, positions + 3 * i);
     if (!hasTangent) {
       for (double& c : tangent) c *= orientation;

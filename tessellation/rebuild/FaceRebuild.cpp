@@ -43,13 +43,14 @@
 #include "tessellation/rebuild/MekTessParamMerge.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
 
-namespace {
+const MekRIXTessBuilder::RebuildRules MekRIXTessBuilder::kRebuildRules{
+    "warning!!, beyond array attempt in MekRIXTessBuilder::GetFaceTessellationFromCacheMesh",
+    {"error in MekRIXTessBuilder::AddDelta, not valid size",
+     "warning!!, mesh vertex non manifold in MekRIXTessBuilder::AddDelta, no delta computation"},
+    true,
+    true};
 
-constexpr const char* kBeyondArray =
-    "warning!!, beyond array attempt in MekRIXTessBuilder::GetFaceTessellationFromCacheMesh";
-constexpr MekTessDeltaMessages kDeltaMessages{
-    "error in MekRIXTessBuilder::AddDelta, not valid size",
-    "warning!!, mesh vertex non manifold in MekRIXTessBuilder::AddDelta, no delta computation"};
+namespace {
 
 // An array that a view hands out, freed at the end when it is the caller's.
 struct Handed {
@@ -81,14 +82,16 @@ class MekRIXTessBuilder::FaceRebuild {
   enum class Path { Buffers, CacheMesh };
 
   FaceRebuild(MekFace& face, const MekRIXUVFaceWTData& data, MekRIXUVTessMeshStorage& mesh,
-              MekRIXUVTessCurveStorage** curves, MekRIXUVTessMeshVertexStorage** vertices, int noDelta, Path path)
+              MekRIXUVTessCurveStorage** curves, MekRIXUVTessMeshVertexStorage** vertices, int noDelta, Path path,
+              const RebuildRules& rules = kRebuildRules)
       : _Face(face),
         _Data(data),
         _Mesh(mesh),
         _Curves(curves),
         _Vertices(vertices),
         _NoDelta(noDelta != 0),
-        _Path(path) {}
+        _Path(path),
+        _Rules(rules) {}
 
   MekStatus Run() {
     if (const MekStatus status = SetUp(); MekFailed(status)) return status;
@@ -97,7 +100,7 @@ class MekRIXTessBuilder::FaceRebuild {
     _Mesh.BeginFaceMeshStorage(static_cast<int>(VertexTotal()), static_cast<int>(_NbTriangles + _NbDeltas));
     if (const MekStatus status = PrepareDeltas(); MekFailed(status)) return status;
     StoreInsideVertices();
-    if (CacheMeshPath()) {
+    if (CacheMeshPath() && _Rules._ReadsBufferLines) {
       const MekMathPolyBuffers* buffers = nullptr;
       _Running = _Data.GetPolyBuffers(buffers);
       if (buffers) buffers->Release();
@@ -247,7 +250,7 @@ class MekRIXTessBuilder::FaceRebuild {
   void StoreInsideVertices() {
     const MekMapOfPtrToInt* inside = _Data.GetVertexInFaceMap();
     _NbInsideVertices = inside ? static_cast<unsigned>(inside->Size()) : 0;
-    if (!_Vertices || !inside) return;
+    if (!_Vertices || !inside || !_Rules._StoresInsideVertices) return;
     for (int i = 0; i < inside->Size(); ++i)
       if (MekRIXUVTessMeshVertexStorage* storage = _Vertices[i]) storage->StoreMeshVertex(inside->GetValueAt(i));
   }
@@ -356,6 +359,7 @@ class MekRIXTessBuilder::FaceRebuild {
   MekRIXUVTessMeshVertexStorage** _Vertices;
   bool _NoDelta;
   Path _Path;
+  const RebuildRules& _Rules;
 
   MekSurface* _Surface = nullptr;
   const MekSurface* _Exact = nullptr;
@@ -395,24 +399,30 @@ bool MekRIXTessBuilder::FaceRebuild::SurfaceParamOf(const MekRIXUVEdgeCurveWTDat
 
 void MekRIXTessBuilder::FaceRebuild::StoreBoundaryUV(int vertex, const double uv[2]) {
   if (vertex < 0 || static_cast<unsigned>(vertex) >= _NbBoundary) {
-    MekRIXOutput::GetOut() << kBeyondArray << '\n';
+    MekRIXOutput::GetOut() << _Rules._BeyondArray << '\n';
     return;
   }
   std::copy_n(uv, 2, &_BoundaryUVs[2 * static_cast<std::size_t>(vertex)]);
 }
 
-void MekRIXTessBuilder::StoreMathCurveOf(MekRIXUVTessCurveStorage& curve, const MekRIXUVEdgeWTData& edge) {
-  if (!curve.NeedMathCurve()) return;
+bool MekRIXTessBuilder::CanonicalMathCurveOf(const MekRIXUVEdgeWTData& edge,
+                                             std::unique_ptr<MekPolyMathCurve>& canonical,
+                                             MekMathTransformation1D& transformation) {
   auto& owner = const_cast<MekRIXUVEdgeWTData&>(edge);
-  if (!edge.GetMathCurve()) {
+  if (!edge.GetMathCurve() && edge.GetEdge()) {
     const MekEdgeCurve* edgeCurve = edge.GetEdge()->GetCurve();
     if (edgeCurve && edgeCurve->HasMathCurve()) owner.SetMathCurve(edgeCurve->CreateMathCurve().release());
   }
-  if (!edge.GetMathCurve()) return;
+  if (!edge.GetMathCurve()) return false;
+  MekRIXPolyMathDecoder::ComputeCanonicMathCurveFromExact(*edge.GetMathCurve(), canonical, &transformation);
+  return canonical != nullptr;
+}
+
+void MekRIXTessBuilder::StoreMathCurveOf(MekRIXUVTessCurveStorage& curve, const MekRIXUVEdgeWTData& edge) {
+  if (!curve.NeedMathCurve()) return;
   std::unique_ptr<MekPolyMathCurve> canonical;
   MekMathTransformation1D transformation;
-  MekRIXPolyMathDecoder::ComputeCanonicMathCurveFromExact(*edge.GetMathCurve(), canonical, &transformation);
-  if (canonical) curve.StoreMathCurve(canonical.get(), transformation);
+  if (CanonicalMathCurveOf(edge, canonical, transformation)) curve.StoreMathCurve(canonical.get(), transformation);
 }
 
 MekStatus MekRIXTessBuilder::FaceRebuild::WalkUse(const MekRIXUVEdgeCurveWTData& use, unsigned k) {
@@ -429,8 +439,13 @@ MekStatus MekRIXTessBuilder::FaceRebuild::WalkUse(const MekRIXUVEdgeCurveWTData&
   if (curve) StoreMathCurveOf(*curve, *edge);
 
   MekRawCollint vertexList;
-  use.GetRebuildVertices(vertexList);
-  if (CacheMeshPath() && !use.GetCurveMesh() && !HasPolyBuffers()) _Running = S_OK;
+  if (_Rules._ReadsBufferLines || use.GetCurveMesh()) {
+    use.GetRebuildVertices(vertexList);
+  } else {
+    use.GetVertices(vertexList);
+    if (vertexList.Size() == 1) vertexList.Append(vertexList[1]);
+  }
+  if (CacheMeshPath() && _Rules._ReadsBufferLines && !use.GetCurveMesh() && !HasPolyBuffers()) _Running = S_OK;
   const std::vector<int> vertices(vertexList.begin(), vertexList.end());
   const auto nU = static_cast<unsigned>(vertices.size());
   // A use without points stores nothing.
@@ -480,7 +495,7 @@ MekStatus MekRIXTessBuilder::FaceRebuild::WalkUse(const MekRIXUVEdgeCurveWTData&
       const int added = _LastVertex + 1;
       const int d = added - static_cast<int>(nonDelta);
       if (d < 0 || d >= static_cast<int>(_NbDeltas)) {
-        MekRIXOutput::GetOut() << kBeyondArray << '\n';
+        MekRIXOutput::GetOut() << _Rules._BeyondArray << '\n';
         continue;
       }
       _LastVertex = added;
@@ -488,7 +503,7 @@ MekStatus MekRIXTessBuilder::FaceRebuild::WalkUse(const MekRIXUVEdgeCurveWTData&
       // A delta before the use's first point has no bar to split.
       if (previous >= 0)
         MekTessDeltaInsertion::AddDelta(_Triangles.data(), _NbTriangles + _NbDeltas, added, _LastTriangle, previous,
-                                        next, _Lists.data(), VertexTotal(), kDeltaMessages);
+                                        next, _Lists.data(), VertexTotal(), _Rules._Delta);
       if (curve) curve->StoreCurveMeshVertex(q++, added);
       if (positions) std::copy_n(positions + 3 * i, 3, &_DeltaPositions[3 * static_cast<std::size_t>(d)]);
       if (!_DeltaNormals.empty()) {
@@ -541,13 +556,26 @@ MekStatus MekRIXTessBuilder::GetFaceTessellationFromCacheMesh(MekFace& face, con
                                                               MekRIXUVTessCurveStorage** curves,
                                                               MekRIXUVTessMeshVertexStorage** vertices,
                                                               int noDelta) const {
-  return FaceRebuild(face, data, mesh, curves, vertices, noDelta, FaceRebuild::Path::CacheMesh).Run();
+  return RebuildFromCacheMesh(face, data, mesh, curves, vertices, noDelta, kRebuildRules);
+}
+
+MekStatus MekRIXTessBuilder::RebuildFromCacheMesh(MekFace& face, const MekRIXUVFaceWTData& data,
+                                                  MekRIXUVTessMeshStorage& mesh, MekRIXUVTessCurveStorage** curves,
+                                                  MekRIXUVTessMeshVertexStorage** vertices, int noDelta,
+                                                  const RebuildRules& rules) {
+  return FaceRebuild(face, data, mesh, curves, vertices, noDelta, FaceRebuild::Path::CacheMesh, rules).Run();
 }
 
 MekStatus MekRIXTessBuilder::GetFaceTessellationTrivial(MekFace& face, const MekRIXUVFaceWTData& data,
                                                         MekRIXUVTessMeshStorage& mesh,
                                                         MekRIXUVTessCurveStorage** curves,
                                                         MekRIXUVTessMeshVertexStorage** vertices) const {
+  return RebuildTrivial(face, data, mesh, curves, vertices);
+}
+
+MekStatus MekRIXTessBuilder::RebuildTrivial(MekFace& face, const MekRIXUVFaceWTData& data,
+                                            MekRIXUVTessMeshStorage& mesh, MekRIXUVTessCurveStorage** curves,
+                                            MekRIXUVTessMeshVertexStorage** vertices) {
   short o = 2;
   const MekSurface* surface = face.GetSurfaceWithOrientation(&o);
   if (!surface) return E_FAIL;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/geometry/curves/MekCrvParam.h"
@@ -7,19 +8,28 @@
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/rebuild/MekRIXUVArrays.h"
+#include "tessellation/rebuild/MekTessDeltaInsertion.h"
 #include "tessellation/rebuild/MekTessEdgeParamPool.h"
+#include "tessellation/rebuild/MekTessParamMerge.h"
 
 class MekBody;
 class MekDomain;
 class MekEdge;
 class MekEdgeCurve;
 class MekFace;
+class MekPolyMathCurve;
+class MekMathPoint;
+class MekMathTransformation1D;
+class MekMathPolyBuffers;
 class MekRIXUVEdgeCurveWTData;
+class MekRIXUVEdgeMeshBuffersItf;
 class MekRIXUVEdgeWTData;
 class MekRIXUVFaceWTData;
 class MekRIXUVTessCurveStorage;
 class MekRIXUVTessMeshStorage;
 class MekRIXUVTessMeshVertexStorage;
+class MekRIXUVTessPLineStorage;
+class MekRIXUVTessBuilder;
 class MekRIXUVWTData;
 class MekTessEdgeCacheAccess;
 class MekTessFaceCacheAccess;
@@ -99,6 +109,20 @@ class MekRIXTessBuilder {
                                        MekRIXUVTessCurveStorage** curves,
                                        MekRIXUVTessMeshVertexStorage** vertices) const;
 
+  // The face as flat poly buffers, the caller holding one reference on them: mode 1 hands out the stored buffers as
+  // they are, 0 rebuilds the face with its delta vertices when it needs any, other values rebuild it keeping its own
+  // boundary points. The orientation is 1 when the face runs along its surface, else -1. E_FAIL without stored
+  // buffers; a failed rebuild hands nothing out.
+  MekStatus GetFaceTessellationBuffers(MekFace& face, const MekRIXUVFaceWTData& data,
+                                       const MekMathPolyBuffers*& buffers, short& orientation, int mode) const;
+  // A wire edge's merged points, as new buffers that the caller owns or into a polyline storage, with their tangents
+  // and, when the parameter asks for them, the curve parameter of each point. Fewer than two points give E_FAIL, the
+  // buffers being made, or the storage begun, all the same.
+  MekStatus GetWireEdgeTessellation(MekEdge& edge, MekRIXUVEdgeWTData& data, const MekMathPolyBuffers*& buffers) const;
+  MekStatus GetWireEdgeTessellation(MekEdge& edge, MekRIXUVEdgeWTData& data, MekRIXUVTessPLineStorage& storage) const;
+  // The vertex's point, rounded through single precision with cache format 0; E_FAIL for a vertex without point.
+  MekStatus GetFreeVertexTessellation(MekVertex& vertex, MekMathPoint& point) const;
+
   // The normalised values of n curve parameters for the sense: ascending from 0 to 1, taken from the back for a sense
   // other than 1. One value gives (0, 1); equal ends, which only a degenerate edge has, give evenly spaced values.
   // Null, with count 0, for no values or refused memory.
@@ -116,18 +140,106 @@ class MekRIXTessBuilder {
     MekStatus _Status = S_OK;
   };
 
+  // The exported twin over the UV-keyed cache shares the steps that do not read a cache.
+  friend class MekRIXUVTessBuilder;
+
+  // What a face rebuild from a cached mesh does differently for the exported twin: the texts of its warnings, whether
+  // it writes the storages of the vertices lying in the face, and whether a use without a boundary curve may take its
+  // points from the poly buffers' line of its edge (which also gives the rebuild its running status).
+  struct RebuildRules {
+    const char* _BeyondArray = nullptr;
+    MekTessDeltaMessages _Delta;
+    bool _StoresInsideVertices = true;
+    bool _ReadsBufferLines = true;
+  };
+  static const RebuildRules kRebuildRules;
+  static MekStatus RebuildFromCacheMesh(MekFace& face, const MekRIXUVFaceWTData& data, MekRIXUVTessMeshStorage& mesh,
+                                        MekRIXUVTessCurveStorage** curves, MekRIXUVTessMeshVertexStorage** vertices,
+                                        int noDelta, const RebuildRules& rules);
+  static MekStatus RebuildTrivial(MekFace& face, const MekRIXUVFaceWTData& data, MekRIXUVTessMeshStorage& mesh,
+                                  MekRIXUVTessCurveStorage** curves, MekRIXUVTessMeshVertexStorage** vertices);
+
+  // The outputs of a wire edge and a free vertex, for either builder's parameter and cache format.
+  static MekStatus WireEdgeBuffers(const MekTessellateParam& parameter, int cacheFormat, const MekEdge& edge,
+                                   const MekRIXUVEdgeWTData& data, const MekMathPolyBuffers*& buffers);
+  static MekStatus WireEdgePolyline(const MekTessellateParam& parameter, MekEdge& edge, MekRIXUVEdgeWTData& data,
+                                    MekRIXUVTessPLineStorage& storage);
+  static MekStatus FreeVertexPoint(int cacheFormat, const MekVertex& vertex, MekMathPoint& point);
+  // The curve parameter of merged point i in the edge's storage order, where its position was evaluated.
+  static double WireWOf(const MekEdge& edge, const MekRIXUVEdgeWTData& data, unsigned i);
+
+  // The cached points of an edge, three doubles each in its storage order, freed at the end when they are the
+  // caller's; local data run in parameter order, against the storage order for sense -1.
+  struct CachedEdgePoints {
+    CachedEdgePoints() = default;
+    CachedEdgePoints(const CachedEdgePoints&) = delete;
+    CachedEdgePoints& operator=(const CachedEdgePoints&) = delete;
+    ~CachedEdgePoints();
+    void TakeFromMesh(const MekRIXUVEdgeMeshBuffersItf& view);
+    void TakeLocalData(const MekRIXUVEdgeWTData& edge);
+    // Whether they are every merged point, in storage order, so that the edge takes them as they are.
+    bool CopiesAll(const MekRIXUVEdgeWTData& edge) const;
+
+    unsigned _NbPositions = 0;
+    unsigned _NbTangents = 0;
+    const double* _Positions = nullptr;
+    const double* _Tangents = nullptr;
+    bool _Owned = false;
+    bool _Reversed = false;
+    bool _Missing = false;
+  };
+  // Fills the edge's positions and tangents from the cached points where they are merged points, and from its curve
+  // where a face inserted one.
+  static MekStatus PlaceEdgeGeometry(MekRIXUVEdgeWTData& edge, const CachedEdgePoints& cached, bool wantTangents);
+  static MekStatus EvalPointAndTangent(const MekEdgeCurve& curve, const MekCrvParam& parameter, double* point,
+                                       double* tangent);
+
+  // The walk over a domain's cells by its dimension, each kind of cell to its step; a failing cell does not stop the
+  // walk, a failing vertex ends it with E_FAIL.
+  using VertexStep = std::function<MekStatus(MekVertex&, MekRIXUVWTData&)>;
+  using EdgeStep = std::function<MekStatus(MekEdge&, MekRIXUVWTData&)>;
+  using FaceStep = std::function<MekStatus(MekFace&, MekRIXUVWTData&, short)>;
+  using VolumeStep = std::function<MekStatus(MekVolume&, MekRIXUVWTData&)>;
+  static MekStatus WalkCells(MekDomain& domain, MekRIXUVWTData& container, const VertexStep& onVertex,
+                             const EdgeStep& onWire, const FaceStep& onFace, const VolumeStep& onVolume);
+  // The face's loops, box, edge uses (from its face mesh's boundary edges, else from its loops, warning of a loop
+  // that is a bare vertex), orientations and tag; each edge goes to the step, and the walk stops at a failure.
+  static MekStatus LayOutFace(MekFace& face, MekRIXUVWTData& container, MekRIXUVFaceWTData& data, MekStatus status,
+                              short orientation, const char* fullVertexWarning,
+                              const std::function<MekStatus(MekEdge&)>& onEdge);
+
+  // Each use of the face through the step, stopping only when memory runs out; S_OK once a use was walked, else the
+  // status given.
+  static MekStatus FillUses(MekRIXUVFaceWTData& face, MekStatus status,
+                            const std::function<MekStatus(MekRIXUVEdgeCurveWTData&)>& fillUse);
+  // The merge with the pool's workspace and the family's texts, once per edge.
+  static MekStatus MergeEdge(MekTessEdgeParamPool* pool, MekRIXUVEdgeWTData& edge,
+                             const MekTessMergeMessages& messages);
+  // A new use of the edge by the face, with the edge's curve and the p-curve of its side, chained on both.
+  static MekStatus LinkUse(MekEdge& edge, MekRIXUVEdgeWTData& data, MekRIXUVFaceWTData& face);
+
   bool InBufferMode() const;
   // The curve parameter at normalised value t along the edge: from its start vertex towards its end for sense 1,
   // from the end towards the start otherwise.
   static MekCrvParam PlaceOnEdge(const MekEdge& edge, double t, int sense);
   // The edge's math curve in canonical form, when the storage asks for it; the edge data keeps the math curve.
   static void StoreMathCurveOf(MekRIXUVTessCurveStorage& curve, const MekRIXUVEdgeWTData& edge);
+  // The edge's math curve in canonical form, the edge curve's being kept in the edge data; false without one.
+  static bool CanonicalMathCurveOf(const MekRIXUVEdgeWTData& edge, std::unique_ptr<MekPolyMathCurve>& canonical,
+                                   MekMathTransformation1D& transformation);
   MekStatus PreProcessCells(MekDomain& domain, MekRIXUVWTData& container);
   MekStatus EnterVertex(MekVertex* vertex, MekEdge& edge, int value, MekRIXUVWTData& container);
   MekStatus TakeFaceCache(MekRIXUVFaceWTData& face);
   MekStatus FillUseParams(MekRIXUVFaceWTData& face, MekRIXUVEdgeCurveWTData& use);
+  // The use's params from its local params, else from the poly buffers' line of its edge (when allowed, for a face
+  // without mesh), else from its boundary curve in the face mesh.
+  static MekStatus TakeUseParams(MekRIXUVFaceWTData& face, MekRIXUVEdgeCurveWTData& use,
+                                 MekTessellateParam::Format_T format, bool fromBufferLines);
+  // The edge's params copied from the local data that a result store left; false, with the query's status, without.
+  static bool TakeLocalParams(MekRIXUVEdgeWTData& edge, EdgeReading& reading);
   void ReadEdgeClassicCache(MekRIXUVEdgeWTData& edge, bool setLocalData, EdgeReading& reading) const;
-  void ReadEdgeView(MekRIXUVEdgeWTData& edge, bool classicFormat, bool wire, EdgeReading& reading) const;
+  // Reads the params, and local data when asked, from the edge mesh the edge holds.
+  static void ReadEdgeView(MekRIXUVEdgeWTData& edge, bool classicFormat, bool wire, EdgeReading& reading);
   static void TakeWs(const double* w, unsigned n, EdgeReading& reading);
   static MekStatus SetLocalData(MekRIXUVEdgeWTData& edge, const EdgeReading& reading, const double* positions);
   static MekStatus StoreEdgeParams(MekRIXUVEdgeWTData& edge, EdgeReading& reading);

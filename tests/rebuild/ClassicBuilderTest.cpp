@@ -23,11 +23,11 @@
 #include "tessellation/rebuild/MekEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekFaceWTData.h"
-#include "tessellation/rebuild/MekRIXUVTessPLineStorage.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
 #include "tessellation/rebuild/MekVertexWTData.h"
 #include "tessellation/rebuild/MekWTData.h"
 #include "tests/support/CacheItems.h"
+#include "tests/support/RecordingPLine.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
@@ -150,29 +150,6 @@ TEST_F(ClassicBuilder, KeepsOnlyTheSettingsItKnows) {
   EXPECT_EQ(out.GetY(), static_cast<double>(0.2f));
   EXPECT_EQ(out.GetZ(), static_cast<double>(0.3f));
 }
-
-class RecordingPLine : public MekRIXUVTessPLineStorage {
- public:
-  MekStatus BeginPLineStorage(int count) override {
-    _Begun.push_back(count);
-    return S_OK;
-  }
-  MekStatus StoreCurveVertex(int, const double* xyz) override {
-    _Points.push_back(xyz[0]);
-    return S_OK;
-  }
-  MekStatus StoreCurveVertexTangent(int, const double*) override { return S_OK; }
-  MekStatus StoreCurveVertexW(int, double w) override {
-    _Ws.push_back(w);
-    return S_OK;
-  }
-  MekStatus UpdateCurveVertices(int, int, const double*, const double*, const double*) override { return S_OK; }
-  bool NeedTangents() override { return false; }
-  bool NeedWs() override { return true; }
-
-  std::vector<int> _Begun;
-  std::vector<double> _Points, _Ws;
-};
 
 // A wire polyline of one point is begun and left empty; two points come with their curve parameters.
 TEST_F(ClassicBuilder, WritesAWirePolylineOfTwoPointsOrMore) {

@@ -520,3 +520,19 @@ double SignedVolumeOfCaches(const MekBody& body, const std::map<const MekFace*, 
   }
   return volume;
 }
+
+FixtureCaches CylinderCachesWithAFloorDelta(const SampleBody& cylinder, const CacheStyle& style) {
+  const MekBody& body = *cylinder._Body;
+  const MekEdge* rim = body.GetEdges()[0];
+  const MekFace* floor = body.GetFaces()[1];
+  EdgePoints own;
+  for (const MekEdge* edge : body.GetEdges())
+    own[edge] = EvenParams(*edge, edge->GetStartVertex() == edge->GetEndVertex() ? 5 : 2);
+  EdgePoints floorPoints = own;
+  floorPoints[rim] = ParamsAt(*rim, {0, 0.25, 0.5, 0.625, 0.75, 1});
+  FixtureCaches caches;
+  for (const MekEdge* edge : body.GetEdges()) caches._Edges[edge] = WriteEdgeCache(*edge, own[edge], style);
+  for (const MekFace* face : body.GetFaces())
+    caches._Faces[face] = WriteFaceCache(body, *face, PlanFaceMesh(*face, face == floor ? floorPoints : own), style);
+  return caches;
+}

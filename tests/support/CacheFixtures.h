@@ -98,3 +98,30 @@ SampleBody FixtureCylinder(const std::array<short, 3>& inShell = {1, 1, -1});
 // The signed volume enclosed by the caches of a body's faces, each triangle turned out of the material by the
 // layout the cache says it has (its mark): positive for a closed mesh wound outwards.
 double SignedVolumeOfCaches(const MekBody& body, const std::map<const MekFace*, MekRef<MekTessFaceDataCache>>& caches);
+
+// The caches of FixtureCylinder with four intervals along both circles and the seam's two ends, its floor with one
+// more point along the bottom circle (the first edge), at 0.625 of it: the wall (the first face) must then take that
+// point as a delta vertex.
+struct FixtureCaches {
+  std::map<const MekEdge*, MekRef<MekTessEdgeDataCache>> _Edges;
+  std::map<const MekFace*, MekRef<MekTessFaceDataCache>> _Faces;
+};
+FixtureCaches CylinderCachesWithAFloorDelta(const SampleBody& cylinder, const CacheStyle& style = {});
+
+// Files the caches on their cells under the key, through an edge and a face access of either family; false when one
+// is refused.
+template <class EdgeAccess, class FaceAccess, class Key>
+bool FileFixtureCaches(const FixtureCaches& caches, const Key& key) {
+  bool filed = true;
+  EdgeAccess edges;
+  for (const auto& [edge, cache] : caches._Edges) {
+    edges.SetCell(*const_cast<MekEdge*>(edge));
+    filed = edges.AddToCache(key, nullptr, *cache) == S_OK && filed;
+  }
+  FaceAccess faces;
+  for (const auto& [face, cache] : caches._Faces) {
+    faces.SetCell(*const_cast<MekFace*>(face));
+    filed = faces.AddToCache(key, nullptr, *cache) == S_OK && filed;
+  }
+  return filed;
+}
