@@ -13,6 +13,7 @@ class MekRIXTessBodySerializer;
 class MekRIXTessBodyVertexSerializer;
 class MekSoftwareConfiguration;
 struct MekRIXTessParam;
+struct MekRIXTessellateParam;
 
 inline constexpr const char* IID_MekIHZKTessellationItfBldr = "MekIHZKTessellationItfBldr";
 
@@ -45,6 +46,10 @@ class MekIHZKTessellationItfBldr : public MekIRIXBaseUnknown {
   virtual MekHZKTessBody* CreateTessBody(MekBody* body, const MekRIXTessParam& parameter) = 0;
   // The sag, step and angle are kept in single precision.
   virtual MekHZKTessBody* CreateTessBody(MekBody* body, double sag, double step, double angle) = 0;
+  // The static tessellated body over the cells' classic caches, under the configuration, in the working mode (0
+  // caches every cell at once) and precision (0 single, 1 double) given.
+  virtual MekHZKTessBody* CreateTessBody(MekBody* body, MekSoftwareConfiguration* configuration,
+                                         const MekRIXTessellateParam& parameter, int workingMode, int precision) = 0;
 
   virtual MekRIXTessBodyEdgeSerializer* CreateTessBodyEdgeSerializer(MekHZKTessBody& tessBody, MekEdge& edge) = 0;
   virtual MekRIXTessBodyFaceSerializer* CreateTessBodyFaceSerializer(MekHZKTessBody& tessBody, MekFace& face) = 0;

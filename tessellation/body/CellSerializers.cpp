@@ -9,6 +9,7 @@
 #include "tessellation/body/MekTessBodyEdgeSerializer.h"
 #include "tessellation/body/MekTessBodyFaceSerializer.h"
 #include "tessellation/body/MekTessBodyVertexSerializer.h"
+#include "tessellation/modeller/MekTessellateBodyStatic.h"
 
 namespace {
 
@@ -18,12 +19,11 @@ MekRef<Object> Adopted(Object* object) {
 }
 
 // The classic data cache of a cell, which only a static tessellated body keeps: any other body does not serve it.
-MekStatus CellDataCacheOf(MekHZKTessBody& tessBody, const MekTessDataCache*& data, int& value) {
+MekStatus CellDataCacheOf(MekHZKTessBody& tessBody, MekCell* cell, const MekTessDataCache*& data, int& value) {
   data = nullptr;
   value = 0;
-  if (!tessBody.SafeCastToMekTessellateBodyStatic()) return E_NOTIMPL;
-  // The static body's own answer is still to be forwarded to.
-  return E_NOTIMPL;
+  MekTessellateBodyStatic* const classic = tessBody.SafeCastToMekTessellateBodyStatic();
+  return classic ? classic->GetCellDataCache(cell, data, value) : E_NOTIMPL;
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ MekStatus MekTessBodyFaceSerializer::SerializeSurfaceVertices(MekEdge* edge, int
 }
 
 MekStatus MekTessBodyFaceSerializer::GetCellDataCache(const MekTessDataCache*& data, int& orientation) {
-  return CellDataCacheOf(*_TessBody, data, orientation);
+  return CellDataCacheOf(*_TessBody, _Face, data, orientation);
 }
 
 MekRIXTessBodyFaceSerializer* MekCreateTessBodyFaceSerializer(MekHZKTessBody& tessBody, MekFace& face) {
@@ -216,7 +216,7 @@ MekStatus MekTessBodyEdgeSerializer::SerializeVertexWLayer(float* buffer) {
 
 MekStatus MekTessBodyEdgeSerializer::GetCellDataCache(const MekTessDataCache*& data) {
   int value = 0;
-  return CellDataCacheOf(*_TessBody, data, value);
+  return CellDataCacheOf(*_TessBody, _Edge, data, value);
 }
 
 MekRIXTessBodyEdgeSerializer* MekCreateTessBodyEdgeSerializer(MekHZKTessBody& tessBody, MekEdge& edge) {

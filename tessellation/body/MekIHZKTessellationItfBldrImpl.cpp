@@ -15,11 +15,13 @@
 #include "tessellation/body/MekTessBodyFaceSerializer.h"
 #include "tessellation/body/MekTessBodySerializer.h"
 #include "tessellation/body/MekTessBodyVertexSerializer.h"
+#include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/core/MekTessParamAccess.h"
 #include "tessellation/frontend/MekBodyTessellator.h"
 #include "tessellation/frontend/MekCellTessellator.h"
 #include "tessellation/frontend/MekCurveTessellator.h"
 #include "tessellation/frontend/MekSurfaceTessellator.h"
+#include "tessellation/modeller/MekTessellateBodyBuilderStatic.h"
 
 namespace {
 
@@ -145,6 +147,26 @@ MekHZKTessBody* MekIHZKTessellationItfBldrImpl::CreateTessBody(MekBody* body, do
   builder.SetBody(body);
   builder.SetTessParam(parameter);
   return Build(builder);
+}
+
+MekHZKTessBody* MekIHZKTessellationItfBldrImpl::CreateTessBody(MekBody* body, MekSoftwareConfiguration* configuration,
+                                                               const MekRIXTessellateParam& parameter, int workingMode,
+                                                               int precision) {
+  MekHZKTessBody* made = nullptr;
+  try {
+    const MekTessellateParam classic(configuration, parameter);
+    MekTessellateBodyBuilderStatic builder(body, classic);
+    builder.SetWorkingMode(workingMode);
+    builder.SetPrecision(precision);
+    if (MekFailed(builder.Run(made, 0, 1)) && made) {
+      made->Release();
+      made = nullptr;
+    }
+  } catch (const MekRIXNoMoreMemoryError&) {
+    if (made) made->Release();
+    return ReportNull<MekHZKTessBody*>(nullptr);
+  }
+  return made;
 }
 
 MekRIXTessBodyEdgeSerializer* MekIHZKTessellationItfBldrImpl::CreateTessBodyEdgeSerializer(MekHZKTessBody& tessBody,

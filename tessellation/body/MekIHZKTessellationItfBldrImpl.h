@@ -27,6 +27,8 @@ class MekIHZKTessellationItfBldrImpl final : public MekIHZKTessellationItfBldr {
   MekHZKTessBody* CreateTessBody(MekBody* body, MekHZKTessBody* earlierBody) override;
   MekHZKTessBody* CreateTessBody(MekBody* body, const MekRIXTessParam& parameter) override;
   MekHZKTessBody* CreateTessBody(MekBody* body, double sag, double step, double angle) override;
+  MekHZKTessBody* CreateTessBody(MekBody* body, MekSoftwareConfiguration* configuration,
+                                 const MekRIXTessellateParam& parameter, int workingMode, int precision) override;
   MekRIXTessBodyEdgeSerializer* CreateTessBodyEdgeSerializer(MekHZKTessBody& tessBody, MekEdge& edge) override;
   MekRIXTessBodyFaceSerializer* CreateTessBodyFaceSerializer(MekHZKTessBody& tessBody, MekFace& face) override;
   MekRIXTessBodyVertexSerializer* CreateTessBodyVertexSerializer(MekHZKTessBody& tessBody, MekVertex& vertex) override;

@@ -23,7 +23,8 @@ class MekTessBodyEdgeSerializer final : public MekRIXTessBodyEdgeSerializer {
   MekStatus SerializeVertexPositionLayer(float* buffer) override;
   MekStatus SerializeVertexWLayer(double* buffer) override;
   MekStatus SerializeVertexWLayer(float* buffer) override;
-  // Null and E_NOTIMPL: only a static tessellated body keeps classic caches, and it does not answer here yet.
+  // The edge's classic data cache, through the static tessellated body; null and E_NOTIMPL over another kind of
+  // tessellated body, which keeps no classic caches.
   MekStatus GetCellDataCache(const MekTessDataCache*& data) override;
 
  private:

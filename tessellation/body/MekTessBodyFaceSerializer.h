@@ -38,7 +38,8 @@ class MekTessBodyFaceSerializer final : public MekRIXTessBodyFaceSerializer {
   MekStatus SerializeVertexUVLayer(float* buffer) override;
   MekStatus SerializeTriangles(int* buffer) override;
   MekStatus SerializeSurfaceVertices(MekEdge* edge, int* buffer) override;
-  // Null, 0 and E_NOTIMPL: only a static tessellated body keeps classic caches, and it does not answer here yet.
+  // The face's classic data cache and its mesh-against-cache orientation, through the static tessellated body; null,
+  // 0 and E_NOTIMPL over another kind of tessellated body, which keeps no classic caches.
   MekStatus GetCellDataCache(const MekTessDataCache*& data, int& orientation) override;
 
  private:

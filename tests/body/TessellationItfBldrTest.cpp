@@ -14,6 +14,7 @@
 #include "platform/model/MekRIXTessBodyVertexSerializer.h"
 #include "platform/model/MekRIXTessIterators.h"
 #include "platform/model/MekRIXTessParam.h"
+#include "platform/model/MekRIXTessellateParam.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekIHZKTessellationItfBldr.h"
 #include "platform/system/MekReports.h"
@@ -23,10 +24,12 @@
 #include "platform/topology/MekFace.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/body/MekIRIXTessellatorAdapters.h"
+#include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/frontend/MekBodyTessellator.h"
 #include "tessellation/frontend/MekCellTessellator.h"
 #include "tessellation/frontend/MekCurveTessellator.h"
 #include "tessellation/frontend/MekSurfaceTessellator.h"
+#include "tessellation/modeller/MekTessellateBodyStatic.h"
 
 namespace {
 
@@ -236,6 +239,34 @@ TEST(TessellationItfBldr, TheAdaptersForwardToTheirTessellators) {
   EXPECT_FALSE(facePoints);
   surfaces->Release();
   EXPECT_EQ(MekGetReports().Count(), 0);
+}
+
+// The static tessellated body comes from its builder, in the working mode and precision asked for.
+TEST(TessellationItfBldr, AStaticTessellatedBodyKeepsTheRequestAndIsNullWithoutBody) {
+  SampleBody box = MakeBuiltInBody("box");
+  const auto builder = TheBuilder();
+  const MekRef<MekSoftwareConfiguration> configuration = MekMakeRef<MekSoftwareConfiguration>();
+  MekRIXTessellateParam request;
+  request._Sag = box._Sag;
+  request._Angle = 0.3;
+  request._VertexUVs = 1;
+  for (const int precision : {0, 1}) {
+    Held<MekHZKTessBody> made{builder->CreateTessBody(box._Body, configuration.Get(), request, 2, precision)};
+    ASSERT_TRUE(made) << precision;
+    MekTessellateBodyStatic* const classic = made->SafeCastToMekTessellateBodyStatic();
+    ASSERT_TRUE(classic) << precision;
+    EXPECT_EQ(classic->GetBody(), box._Body);
+    EXPECT_FALSE(classic->OwnsBody());
+    EXPECT_EQ(classic->GetWorkingMode(), 2);
+    EXPECT_EQ(classic->GetPrecision(), precision);
+    EXPECT_EQ(classic->GetGeomVisu(), 0);
+    EXPECT_NE(classic->GetTessellator(), nullptr);
+    EXPECT_EQ(classic->GetSag(), box._Sag);
+    EXPECT_EQ(classic->GetParameters()->GetMaxAngle(), 0.3);
+    EXPECT_EQ(classic->GetParameters()->GenerateVertexUVs(), 1);
+    EXPECT_EQ(classic->GetParameters()->GetSoftwareConfiguration(), configuration.Get());
+  }
+  EXPECT_FALSE(builder->CreateTessBody(nullptr, configuration.Get(), request, 2, 1));
 }
 
 TEST(TessellationItfBldr, TessellatedBodiesComeFromTheBuilderOrNull) {
