@@ -83,7 +83,18 @@ class [[maybe_unused]] MekRIXTransaction {
  public:
   static constexpr unsigned kTessellation = 0x8000;
 
-  MekRIXTransaction(unsigned /*kind*/, int /*flags*/, unsigned /*objectType*/, unsigned /*tag*/) {}
+  MekRIXTransaction(unsigned kind, int /*flags*/, unsigned objectType, unsigned /*tag*/) {
+    if (kind == kTessellation && objectType == kBodyObjectType) ++_RunsOpened;
+  }
+
+  // The tessellation brackets opened on a body, or on no body, in the process so far: one for each run of the mesher,
+  // whose faces open brackets of their own. Not locked.
+  static long GetNbTessellationRuns() { return _RunsOpened; }
+
+ private:
+  // The geometric type of a body, which a run's bracket names whether or not it has one.
+  static constexpr unsigned kBodyObjectType = 0x8000004;
+  static inline long _RunsOpened = 0;
 };
 
 class MekBody;
