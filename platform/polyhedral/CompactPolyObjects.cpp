@@ -9,6 +9,17 @@ MekPolyCompactSurfaceVertexLine* MekPolyCompactSurfaceVertexLine::Create(MekIPol
   return new (std::nothrow) MekPolyCompactSurfaceVertexLine(surface, capacity);
 }
 
+MekPolyCompactSurfaceVertexLine* MekPolyCompactSurfaceVertexLine::New(MekIPolySurface& surface, int capacity,
+                                                                      int withTangents, int withWs) {
+  auto line = MekRef<MekPolyCompactSurfaceVertexLine>::Adopt(Create(surface, capacity));
+  if (!line) return nullptr;
+  MekRef<MekIPolyCurveVertexTangentLayer> tangents;
+  MekRef<MekIPolyCurveVertexWLayer> ws;
+  if (withTangents && MekFailed(line->GetVertexTangentLayer(tangents))) return nullptr;
+  if (withWs && MekFailed(line->GetVertexWLayer(ws))) return nullptr;
+  return line.Detach();
+}
+
 MekPolyCompactSurfaceVertexLine::MekPolyCompactSurfaceVertexLine(MekIPolySurface& surface, int capacity)
     : _Surface(&surface) {
   if (capacity > 0) _Vertices.reserve(static_cast<std::size_t>(capacity));

@@ -13,6 +13,9 @@ class MekPolyCompactSurfaceVertexLine final : public MekIPolySurfaceVertexLine, 
  public:
   // An empty line with room for that many entries; null without memory.
   static MekPolyCompactSurfaceVertexLine* Create(MekIPolySurface& surface, int capacity);
+  // The same with its tangent layer and its W layer made at once when their flags are set; null when any of them
+  // cannot be made.
+  static MekPolyCompactSurfaceVertexLine* New(MekIPolySurface& surface, int capacity, int withTangents, int withWs);
 
   // The number of the new entry, or 0 when the surface vertex is not positive.
   int AddVertex(int surfaceVertex);

@@ -11,6 +11,7 @@
 // overrides it; the general overload serves the classes without one of their own.
 class MekPolyLine;
 class MekPolyPoint;
+class MekPolyRIXSurfaceVertex;
 class MekPolySurfaceVertexLine;
 class MekTessCachePolySurface;
 class MekTessPolyLine;
@@ -45,6 +46,7 @@ class MekPolyPointConstVisitor {
   virtual MekStatus VisitConst(const MekPolyPoint& /*point*/) { return S_FALSE; }
   virtual MekStatus VisitConst(const MekTessPolyPoint& /*point*/) { return S_FALSE; }
   virtual MekStatus VisitConst(const MekTessPolyMeshVertex& /*vertex*/) { return S_FALSE; }
+  virtual MekStatus VisitConst(const MekPolyRIXSurfaceVertex& /*vertex*/) { return S_FALSE; }
 };
 
 class MekPolySurfaceConstVisitor {

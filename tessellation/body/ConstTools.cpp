@@ -16,6 +16,7 @@
 #include "tessellation/body/MekPolyExactGeometry.h"
 #include "tessellation/body/MekPolyRIXEdgeSupport.h"
 #include "tessellation/body/MekPolyRIXFaceSupport.h"
+#include "tessellation/body/MekPolyRIXSurfaceVertex.h"
 #include "tessellation/body/MekPolyRIXVertexSupport.h"
 #include "tessellation/body/MekTessCacheLayers.h"
 #include "tessellation/body/MekTessCachePolySurface.h"
@@ -113,6 +114,9 @@ class MekTessPointIDVisitor final : public MekPolyPointConstVisitor {
 
   using MekPolyPointConstVisitor::VisitConst;
   MekStatus VisitConst(const MekTessPolyMeshVertex& vertex) override { return TagOf(*vertex.GetVertex()); }
+  MekStatus VisitConst(const MekPolyRIXSurfaceVertex& vertex) override {
+    return vertex.GetVertex() ? TagOf(*vertex.GetVertex()) : S_FALSE;
+  }
   MekStatus VisitConst(const MekTessPolyPoint& point) override { return TagOf(*point.GetVertex()); }
   MekStatus VisitConst(const MekPolyPoint& point) override { return IdThroughSupport(SupportOf(point), _Id); }
 

@@ -3,6 +3,7 @@
 #include "platform/polyhedral/MekPolyVisitors.h"
 #include "platform/topology/MekVertex.h"
 #include "tessellation/body/MekPolyRIXEdgeSupport.h"
+#include "tessellation/body/MekPolyRIXSurfaceVertex.h"
 #include "tessellation/body/MekPolyRIXVertexSupport.h"
 #include "tessellation/body/MekTessConstTools.h"
 #include "tessellation/body/MekTessPolyLine.h"
@@ -49,6 +50,25 @@ int MekTessPolyMeshVertexLine::GetNextVertex(int vertex) const {
 int MekTessPolyMeshVertexLine::GetPreviousVertex(int vertex) const {
   return vertex >= 1 && vertex <= GetNbVertices() ? vertex - 1 : 0;
 }
+
+MekStatus MekPolyRIXSurfaceVertex::GetPosition(MekMathPoint& position) const {
+  if (!_Surface) return E_FAIL;
+  MekRef<MekIPolySurfaceVertexPositionConstLayer> positions;
+  _Surface->GetVertexPositionConstLayer(positions);
+  return positions ? positions->Get(_Number, position) : E_FAIL;
+}
+
+MekStatus MekPolyRIXSurfaceVertex::GetSupport(MekRef<MekIPolySupport>& support) const {
+  if (!_Vertex) {
+    support = {};
+    return E_FAIL;
+  }
+  return NewVertexSupport(*_Vertex, support);
+}
+
+MekStatus MekPolyRIXSurfaceVertex::Accept(MekPolyPointConstVisitor& visitor) const { return visitor.VisitConst(*this); }
+
+const MekIPolyPointConstTools& MekPolyRIXSurfaceVertex::GetConstTools() const { return MekTessPointConstTools::Get(); }
 
 MekStatus MekTessPolyMeshVertexLine::GetVertexIterator(MekRef<MekIPolyCurveVertexIterator>& iterator) const {
   iterator = MekRef<MekIPolyCurveVertexIterator>::Adopt(new (std::nothrow) MekTessCacheCurveVertexIterator(*this));
