@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/polyhedral/MekPolyLists.h"
 #include "platform/system/MekBaseUnknown.h"
 #include "platform/system/MekList.h"
 #include "platform/system/MekStatus.h"
@@ -22,7 +23,6 @@ class MekFace;
 class MekFaceWTData;
 class MekGeoFactory;
 class MekIPolyCurve;
-class MekIPolyCurveVertex;
 class MekIPolyPoint;
 class MekIPolySurface;
 class MekIPolySurfaceVertex;
@@ -43,10 +43,6 @@ class MekTessStore;
 class MekVertex;
 class MekVolume;
 class MekWTData;
-
-using MekListPtrMekIPolySurfaceVertexLine = MekListPtr<MekIPolySurfaceVertexLine>;
-using MekListPtrMekIPolySurfaceVertex = MekListPtr<MekIPolySurfaceVertex>;
-using MekListPtrMekIPolyCurveVertex = MekListPtr<MekIPolyCurveVertex>;
 
 // Keeps the classic tessellation caches of a body's cells: the cells without a cache for the tessellator's key are
 // meshed by the mesher through a classic result store, which writes the meshes into the classic working data, and the

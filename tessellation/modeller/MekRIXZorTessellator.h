@@ -2,7 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "platform/math/MekMathPoint.h"
+#include "platform/polyhedral/MekPolyLists.h"
 #include "platform/system/MekStatus.h"
 #include "platform/topology/MekTopologyLists.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
@@ -14,8 +17,15 @@
 class MekCell;
 class MekDomain;
 class MekGeoFactory;
+class MekIPolyCurve;
+class MekIPolySurface;
+class MekMapOfEdgeToPolySurfaceVertexLine;
+class MekMapOfVertexToPolyCurveVertex;
+class MekMapOfVertexToPolySurfaceVertex;
+class MekMathPolyBuffers;
 class MekRIXTessBuilder;
 class MekRIXUVEdgeWTData;
+class MekRIXUVFaceWTData;
 class MekRIXUVTessStoreZor;
 class MekRIXUVWTData;
 class MekRIXZorSettings;
@@ -25,6 +35,7 @@ class MekTessellate;
 class MekTessellateParamCache;
 class MekTessSettings;
 class MekTessStore;
+class MekVertex;
 class MekVolume;
 
 // Keeps the classic tessellation caches of one body's cells up to date on the UV path: the cells without a cache for
@@ -131,6 +142,46 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   virtual MekStatus EmptyLocalDataTessellation(MekEdge& edge);
   virtual MekStatus EmptyLocalDataTessellation(MekFace& face);
 
+  // Polyhedral views of the cells' caches. Each brings the cell's working data up to date from the caches first,
+  // meshing only cells without one; with alone non-zero a cell is read by itself, its edges not merged with those of
+  // its neighbours. The caller owns every array handed out and one reference on every object, also those in lists
+  // and maps. E_FAIL without working data or builder.
+  //
+  // The face's mesh with room for its split points, a vertex line per edge use and a surface vertex per modeller
+  // vertex; the orientation short becomes 1 or -1 for the face against its mesh, else 2.
+  virtual MekStatus GetPolySurface(MekFace& face, MekIPolySurface*& surface, MekListPtrMekIPolySurfaceVertexLine* lines,
+                                   MekListPtrMekIPolySurfaceVertex* vertices, short* orientation, int alone);
+  // Entries keyed by the edge or vertex behind each element's support, a null key for one without.
+  virtual MekStatus GetPolySurface(MekFace& face, MekIPolySurface*& surface, MekMapOfEdgeToPolySurfaceVertexLine* lines,
+                                   MekMapOfVertexToPolySurfaceVertex* vertices, short* orientation, int alone);
+  virtual MekStatus GetPolySurface(MekFace& face, MekIPolySurface*& surface, short* orientation, int alone);
+  // The cached iso lines of the face as vertex lines on the surface, in a new array (delete[]); the count, or the
+  // value of E_FAIL for a face that the working data do not know.
+  virtual unsigned GetPolySurfaceIsoVertexLines(MekFace& face, MekIPolySurface& surface,
+                                                MekIPolySurfaceVertexLine**& lines);
+  virtual MekStatus GetFaceVsMeshOrientation(MekFace& face, int& orientation);
+  virtual MekStatus GetMeshVsTessCacheOrientation(MekFace& face, int& orientation);
+  // The edge's merged polyline; with a list or map its end vertices as curve vertices.
+  virtual MekStatus GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, MekListPtrMekIPolyCurveVertex* vertices,
+                                 short* status, int alone);
+  virtual MekStatus GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, MekMapOfVertexToPolyCurveVertex* vertices,
+                                 short* status, int alone);
+  virtual MekStatus GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, short* status, int alone);
+  virtual MekStatus GetPolyPoint(MekVertex& vertex, MekIPolyPoint*& point);
+  // The face's, or the edge's, rebuilt mesh as flat buffers with a reference for the caller.
+  virtual MekStatus GetPolyBuffers(MekFace& face, const MekMathPolyBuffers*& buffers, short& orientation, int alone);
+  virtual MekStatus GetEdgePolyBuffers(MekEdge& edge, const MekMathPolyBuffers*& buffers, short& status, int alone);
+  // A new array of three (delete[]), or null.
+  virtual MekStatus GetVertexCoordinates(MekVertex& vertex, float*& xyz);
+  virtual MekStatus GetVertexCoordinates(MekVertex& vertex, double*& xyz);
+  // The surface vertices of the face's edge ends, by the mesh vertex numbers that its rebuild puts there; a vertex
+  // already mapped under another number makes the result E_FAIL for good, and the walk goes on.
+  virtual MekStatus FillVertexToPolyPointMap(MekFace* face, MekIPolySurface* surface,
+                                             MekMapOfVertexToPolySurfaceVertex* map);
+  // A vertex line per edge use on the surface, holding the vertex numbers that the face's merged rebuild puts along it.
+  virtual MekStatus FillEdgeToPolyLineMap(MekFace* face, MekIPolySurface* surface,
+                                          MekMapOfEdgeToPolySurfaceVertexLine* map);
+
   int GetWorkingMode() const { return _WorkingMode; }
   int GetCacheFormat() const { return _CacheFormat; }
   int GetGeomVisu() const { return _GeomVisu; }
@@ -180,6 +231,17 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   MekStatus AddFaceInsideDeltaCache(MekFace& face, int createAlways);
   // Completes the face's working data and files their face data cache on the face.
   MekStatus AttachFaceCache(MekFace& face);
+  // The face's working data filled from its cache and, unless alone, those of the faces around it with every edge
+  // merged and placed. The working data of a face, or a separate record of an edge with alone, which the caller
+  // deletes.
+  MekStatus ComputeFaceWTData(MekFace& face, MekRIXUVFaceWTData*& data, int alone);
+  MekStatus GetEdgeWTData(MekEdge& edge, MekRIXUVEdgeWTData*& data, short* status, int alone);
+  // Positions and tangents of the edge's merged points, once.
+  MekStatus PlaceEdge(MekRIXUVEdgeWTData& edge) const;
+  // The vertex's position on the polyline of the first edge around it in the held body that has it at an end.
+  std::optional<MekMathPoint> PositionOnCurves(MekVertex& vertex);
+  // The builder's free-vertex point in a new array of three; S_OK with none without a builder.
+  MekStatus FreeVertexCoordinates(MekVertex& vertex, double*& xyz) const;
 
   MekTessellateParam _Parameter;
   std::unique_ptr<MekRIXZorSettings> _Settings;
