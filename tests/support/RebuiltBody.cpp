@@ -83,13 +83,36 @@ class FaceMesh final : public MekRIXUVTessMeshStorage {
 
 }  // namespace
 
+void WeldedTriangles::Add(const std::array<Position, 3>& corners) {
+  std::array<int, 3> ids{};
+  for (std::size_t k = 0; k < 3; ++k)
+    ids[k] = _Welded.emplace(corners[k], static_cast<int>(_Welded.size())).first->second;
+  if (ids[0] == ids[1] || ids[1] == ids[2] || ids[0] == ids[2]) return;
+  ++_Triangles;
+  for (std::size_t k = 0; k < 3; ++k) ++_Bars[{ids[k], ids[(k + 1) % 3]}];
+  const Position &a = corners[0], &b = corners[1], &c = corners[2];
+  _SignedVolume +=
+      (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0])) /
+      6;
+}
+
+void WeldedTriangles::Finish(RebuiltBody& body) const {
+  body.triangles = _Triangles;
+  body.signedVolume = _SignedVolume;
+  for (const auto& [bar, count] : _Bars) {
+    const auto twin = _Bars.find({bar.second, bar.first});
+    if (count == 1 && twin != _Bars.end() && twin->second == 1) continue;
+    if (body.openBars++ == 0)
+      body.firstOpenBar = std::to_string(bar.first) + "-" + std::to_string(bar.second) + " x" + std::to_string(count);
+  }
+}
+
 RebuiltBody RebuildFromCaches(MekBody& body, const MekTessellateParam& parameter) {
   RebuiltBody rebuilt;
   MekRIXTessBuilder builder(parameter);
   MekRIXUVWTData data;
   builder.ComputeWTData(body, data, 0);
-  std::map<Position, int> welded;
-  std::map<std::pair<int, int>, int> bars;
+  WeldedTriangles welded;
   for (MekFace* face : body.GetFaces()) {
     ++rebuilt.faces;
     MekRIXUVFaceWTData* faceData = data.GetFaceWTData(face);
@@ -99,31 +122,15 @@ RebuiltBody RebuildFromCaches(MekBody& body, const MekTessellateParam& parameter
       continue;
     }
     for (const std::array<int, 3>& triangle : mesh._Triangles) {
-      std::array<int, 3> ids{};
       std::array<Position, 3> corners{};
-      for (int k = 0; k < 3; ++k) {
-        const auto corner = static_cast<std::size_t>(triangle[static_cast<std::size_t>(k)]);
+      for (std::size_t k = 0; k < 3; ++k) {
+        const auto corner = static_cast<std::size_t>(triangle[k]);
         if (corner >= mesh._Positions.size()) return ++rebuilt.failedFaces, rebuilt;
-        corners[static_cast<std::size_t>(k)] = mesh._Positions[corner];
-        ids[static_cast<std::size_t>(k)] =
-            welded.emplace(mesh._Positions[corner], static_cast<int>(welded.size())).first->second;
+        corners[k] = mesh._Positions[corner];
       }
-      if (ids[0] == ids[1] || ids[1] == ids[2] || ids[0] == ids[2]) continue;
-      ++rebuilt.triangles;
-      for (int k = 0; k < 3; ++k)
-        ++bars[{ids[static_cast<std::size_t>(k)], ids[static_cast<std::size_t>((k + 1) % 3)]}];
-      const Position &a = corners[0], &b = corners[1], &c = corners[2];
-      rebuilt.signedVolume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                               a[2] * (b[0] * c[1] - b[1] * c[0])) /
-                              6;
+      welded.Add(corners);
     }
   }
-  for (const auto& [bar, count] : bars) {
-    const auto twin = bars.find({bar.second, bar.first});
-    if (count == 1 && twin != bars.end() && twin->second == 1) continue;
-    if (rebuilt.openBars++ == 0)
-      rebuilt.firstOpenBar =
-          std::to_string(bar.first) + "-" + std::to_string(bar.second) + " x" + std::to_string(count);
-  }
+  welded.Finish(rebuilt);
   return rebuilt;
 }

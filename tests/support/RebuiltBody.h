@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <string>
 
 class MekBody;
@@ -19,3 +21,22 @@ struct RebuiltBody {
 };
 
 RebuiltBody RebuildFromCaches(MekBody& body, const MekTessellateParam& parameter);
+
+// Welds triangles of many meshes by equal positions into one RebuiltBody.
+class WeldedTriangles {
+ public:
+  using Position = std::array<double, 3>;
+
+  // A triangle whose welded corners are not distinct is left out.
+  void Add(const std::array<Position, 3>& corners);
+  // Counts the bars without their twin into the body.
+  void Finish(RebuiltBody& body) const;
+  int GetNbTriangles() const { return _Triangles; }
+  double GetSignedVolume() const { return _SignedVolume; }
+
+ private:
+  std::map<Position, int> _Welded;
+  std::map<std::pair<int, int>, int> _Bars;
+  int _Triangles = 0;
+  double _SignedVolume = 0;
+};

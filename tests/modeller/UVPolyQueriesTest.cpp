@@ -1,0 +1,386 @@
+// The polyhedral queries of the UV modeller-side tessellator over caches that the body tessellation command wrote
+// with the real mesher, and over hand-made caches whose faces disagree along an edge.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/polyhedral/MekIPolySurface.h"
+#include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
+#include "platform/polyhedral/MekPolyCompactMesh.h"
+#include "platform/topology/MekBody.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
+#include "samples/BodyReader.h"
+#include "samples/BuiltInBodies.h"
+#include "tessellation/body/MekMapOfEdgeToPolySurfaceVertexLine.h"
+#include "tessellation/body/MekMapOfVertexToPolySurfaceVertex.h"
+#include "tessellation/body/MekPolyRIXSurfaceVertex.h"
+#include "tessellation/cache/MekTessEdgeCacheAccess.h"
+#include "tessellation/cache/MekTessFaceCacheAccess.h"
+#include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/cache/MekTessellateParamCache.h"
+#include "tessellation/codec/MekRIXUVTessCodeVersion.h"
+#include "tessellation/core/MekTessSettings.h"
+#include "tessellation/modeller/MekRIXBodyCacheCommand.h"
+#include "tessellation/modeller/MekRIXZorTessellator.h"
+#include "tests/support/CacheFixtures.h"
+#include "tests/support/MesherRuns.h"
+#include "tests/support/Models.h"
+#include "tests/support/RebuiltBody.h"
+#include "tests/support/UVCacheCommand.h"
+
+namespace {
+
+using Position = WeldedTriangles::Position;
+
+Position PositionOf(const MekMathPoint& point) { return {point.GetX(), point.GetY(), point.GetZ()}; }
+
+// The positions of a line's vertices, in its order.
+std::vector<Position> PositionsOf(const MekIPolyCurve& line) {
+  std::vector<Position> positions;
+  for (int k = line.GetFirstVertex(); k != 0; k = line.GetNextVertex(k)) {
+    MekMathPoint point;
+    line.GetVertexPosition(k, point);
+    positions.push_back(PositionOf(point));
+    if (k == line.GetLastVertex()) break;
+  }
+  return positions;
+}
+
+// Adds the surface's facets to the weld.
+void Weld(const MekIPolySurface& surface, WeldedTriangles& welded) {
+  MekRawCollint corners;
+  for (int facet = 1; facet <= surface.GetNbFacets(); ++facet) {
+    surface.GetFacetVertices(facet, corners);
+    if (corners.Size() != 3) continue;
+    std::array<Position, 3> triangle{};
+    for (int k = 1; k <= 3; ++k) {
+      MekMathPoint point;
+      surface.GetVertexPosition(corners[k], point);
+      triangle[static_cast<std::size_t>(k - 1)] = PositionOf(point);
+    }
+    welded.Add(triangle);
+  }
+}
+
+// What one query on a face gave: the surface, its lines by edge and its vertices by modeller vertex.
+struct FaceView {
+  MekRef<MekIPolySurface> surface;
+  MekMapOfEdgeToPolySurfaceVertexLine lines;
+  MekMapOfVertexToPolySurfaceVertex vertices;
+  short orientation = 0;
+  MekStatus status = E_FAIL;
+
+  std::vector<Position> LineOf(const MekEdge& edge) const {
+    MekIPolySurfaceVertexLine* line = nullptr;
+    if (!lines.Locate(&edge, line)) return {};
+    const MekRef<MekIPolySurfaceVertexLine> held = MekRef<MekIPolySurfaceVertexLine>::Adopt(line);
+    return PositionsOf(*line);
+  }
+};
+
+FaceView Query(MekRIXZorTessellator& tessellator, MekFace& face, int alone = 0) {
+  FaceView view;
+  MekIPolySurface* surface = nullptr;
+  view.status = tessellator.GetPolySurface(face, surface, &view.lines, &view.vertices, &view.orientation, alone);
+  view.surface = MekRef<MekIPolySurface>::Adopt(surface);
+  return view;
+}
+
+// Two lines along one edge hold the same points, in the same or the opposite order.
+bool SamePoints(std::vector<Position> first, const std::vector<Position>& second) {
+  if (first == second) return true;
+  std::reverse(first.begin(), first.end());
+  return first == second;
+}
+
+std::vector<MekFace*> FacesAlong(const MekBody& body, const MekEdge& edge) {
+  std::vector<MekFace*> faces;
+  for (MekCell* cell : edge.GetCellsAround(&body))
+    if (auto* face = MekCast<MekFace>(cell); face && std::find(faces.begin(), faces.end(), face) == faces.end())
+      faces.push_back(face);
+  return faces;
+}
+
+std::vector<SampleBody> CheckedBodies() {
+  std::vector<SampleBody> bodies;
+  for (const char* name : {"box", "cylinder", "sphere", "face_with_inner_cells"})
+    bodies.push_back(MakeBuiltInBody(name));
+  for (const char* name : {"shape_torus", "printer_rail_spoolholder", "electronic_sot_665"})
+    if (std::filesystem::exists(ModelsFolder() / (std::string(name) + ".body")))
+      bodies.push_back(ReadBodyFile(ModelsFolder() / (std::string(name) + ".body")));
+  return bodies;
+}
+
+}  // namespace
+
+// A reader made after the command has cached the body meshes nothing: every face comes from its cache, faces meet
+// bit for bit along their edges, and a solid's faces weld into a closed body of about its volume.
+TEST(UVPolyQueries, ReadEveryFaceFromTheCommandsCachesWithoutMeshingAndTheFacesClose) {
+  for (SampleBody& sample : CheckedBodies()) {
+    UVCachedBody cached(sample);
+    ASSERT_EQ(cached.Update(), S_OK) << sample._Name;
+    MekRIXZorTessellator reader(cached.parameter, sample._Factory.get());
+    reader.SetBody(sample._Body);
+    const MesherRuns runs;
+    std::map<const MekFace*, FaceView> views;
+    WeldedTriangles welded;
+    for (MekFace* face : sample._Body->GetFaces()) {
+      FaceView& view = views[face] = Query(reader, *face);
+      ASSERT_EQ(view.status, S_OK) << sample._Name;
+      ASSERT_TRUE(view.surface) << sample._Name;
+      Weld(*view.surface, welded);
+    }
+    EXPECT_EQ(runs.Count(), 0) << sample._Name;
+    for (MekEdge* edge : sample._Body->GetEdges()) {
+      const std::vector<MekFace*> faces = FacesAlong(*sample._Body, *edge);
+      if (faces.size() != 2) continue;
+      const std::vector<Position> first = views[faces[0]].LineOf(*edge), second = views[faces[1]].LineOf(*edge);
+      EXPECT_GE(first.size(), 2u) << sample._Name << " edge " << edge->GetPersistentTag();
+      EXPECT_TRUE(SamePoints(first, second)) << sample._Name << " edge " << edge->GetPersistentTag();
+    }
+    if (!sample._IsSolid) continue;
+    RebuiltBody body;
+    welded.Finish(body);
+    EXPECT_TRUE(body.IsClosed()) << sample._Name << ": " << body.openBars << " open bars (" << body.firstOpenBar
+                                 << "), volume " << body.signedVolume;
+    if (sample._Volume && sample._Area) {
+      EXPECT_NEAR(body.signedVolume, *sample._Volume, sample._Sag * *sample._Area) << sample._Name;
+    }
+  }
+}
+
+// Clearing one face's cache makes that face alone meshed again, and it still meets its neighbour exactly.
+TEST(UVPolyQueries, AFaceWhoseCacheWasClearedIsMeshedAloneAndMeetsItsNeighbour) {
+  SampleBody sample = MakeBuiltInBody("box");
+  UVCachedBody cached(sample);
+  ASSERT_EQ(cached.Update(), S_OK);
+  MekRIXZorTessellator reader(cached.parameter, sample._Factory.get());
+  reader.SetBody(sample._Body);
+  MekFace& cleared = *sample._Body->GetFaces()[0];
+  MekEdge* shared = nullptr;
+  MekFace* neighbour = nullptr;
+  for (MekEdge* edge : sample._Body->GetEdges()) {
+    const std::vector<MekFace*> faces = FacesAlong(*sample._Body, *edge);
+    if (faces.size() == 2 && (faces[0] == &cleared || faces[1] == &cleared)) {
+      shared = edge;
+      neighbour = faces[0] == &cleared ? faces[1] : faces[0];
+      break;
+    }
+  }
+  ASSERT_NE(neighbour, nullptr);
+  const FaceView before = Query(reader, *neighbour);
+  ASSERT_EQ(reader.ClearFaceCache(cleared), S_OK);
+
+  const MesherRuns runs;
+  const FaceView again = Query(reader, cleared);
+  const FaceView around = Query(reader, *neighbour);
+  EXPECT_EQ(runs.Count(), 1);
+  ASSERT_EQ(again.status, S_OK);
+  ASSERT_EQ(around.status, S_OK);
+  EXPECT_GE(again.LineOf(*shared).size(), 2u);
+  EXPECT_TRUE(SamePoints(again.LineOf(*shared), around.LineOf(*shared)));
+}
+
+namespace {
+
+MekTessellateParam WithWs(MekTessellateParam parameter);
+
+// The fixture cylinder cached by hand: every edge's own cache and the wall with 2 points on each straight edge and 17
+// on each rim, the bottom lid with 33 on its rim, so that the wall must take 16 delta vertices there.
+class UVPolyQueriesOnDeltas : public ::testing::Test {
+ protected:
+  UVPolyQueriesOnDeltas() {
+    parameter.GetTessellateParamCache(key);
+    wall = cylinder._Body->GetFaces()[0];
+    bottom = cylinder._Body->GetFaces()[1];
+    EdgePoints own, finer;
+    for (MekEdge* edge : cylinder._Body->GetEdges()) {
+      const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
+      own[edge] = EvenParams(*edge, closed ? 17 : 2);
+      finer[edge] = own[edge];
+      if (closed && !rim) {
+        rim = edge;
+        finer[edge] = EvenParams(*edge, 33);
+      }
+    }
+    MekTessEdgeCacheAccess edges;
+    for (MekEdge* edge : cylinder._Body->GetEdges()) {
+      edges.SetCell(*edge);
+      EXPECT_EQ(edges.AddToCache(key, nullptr, *WriteEdgeCache(*edge, own[edge])), S_OK);
+    }
+    MekTessFaceCacheAccess faces;
+    for (MekFace* face : cylinder._Body->GetFaces()) {
+      const FixtureFaceMesh mesh = PlanFaceMesh(*face, face == bottom ? finer : own);
+      vertexCounts[face] = static_cast<int>(mesh._Uvs.size());
+      faces.SetCell(*face);
+      EXPECT_EQ(faces.AddToCache(key, nullptr, *WriteFaceCache(*cylinder._Body, *face, mesh)), S_OK);
+    }
+    tessellator.SetBody(cylinder._Body);
+  }
+  ~UVPolyQueriesOnDeltas() override { tessellator.ClearBodyCache(*cylinder._Body); }
+
+  SampleBody cylinder = FixtureCylinder();
+  MekTessellateParam parameter = WithWs(MekTessellateParam(nullptr, 0.1, MekTessellateParam::Classic));
+  MekTessellateParamCache key;
+  MekFace* wall = nullptr;
+  MekFace* bottom = nullptr;
+  MekEdge* rim = nullptr;
+  std::map<const MekFace*, int> vertexCounts;
+  MekRIXZorTessellator tessellator{parameter, cylinder._Factory.get()};
+};
+
+MekTessellateParam WithWs(MekTessellateParam parameter) {
+  parameter.DoGenerateVertexWs(1);
+  return parameter;
+}
+
+bool HasVertexAtOrigin(const MekIPolySurface& surface) {
+  for (int vertex = 1; vertex <= surface.GetNbVertices(); ++vertex) {
+    MekMathPoint point;
+    surface.GetVertexPosition(vertex, point);
+    if (point.GetX() == 0 && point.GetY() == 0 && point.GetZ() == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Both faces along the rim carry its merged points at the same positions, each with the curve parameter it was
+// placed at; the wall has room for the points it adds, and no vertex is left unplaced.
+TEST_F(UVPolyQueriesOnDeltas, BothFacesCarryTheMergedPointsOfTheEdgeWithTheirCurveParameters) {
+  const MesherRuns runs;
+  const FaceView side = Query(tessellator, *wall);
+  const FaceView lid = Query(tessellator, *bottom);
+  EXPECT_EQ(runs.Count(), 0);
+  ASSERT_EQ(side.status, S_OK);
+  ASSERT_EQ(lid.status, S_OK);
+  EXPECT_EQ(side.LineOf(*rim).size(), 33u);
+  EXPECT_TRUE(SamePoints(side.LineOf(*rim), lid.LineOf(*rim)));
+  EXPECT_EQ(side.surface->GetNbVertices(), vertexCounts[wall] + 16);
+  EXPECT_EQ(lid.surface->GetNbVertices(), vertexCounts[bottom]);
+  EXPECT_FALSE(HasVertexAtOrigin(*side.surface));
+  EXPECT_FALSE(HasVertexAtOrigin(*lid.surface));
+
+  MekIPolySurfaceVertexLine* line = nullptr;
+  ASSERT_TRUE(side.lines.Locate(rim, line));
+  const MekRef<MekIPolySurfaceVertexLine> held = MekRef<MekIPolySurfaceVertexLine>::Adopt(line);
+  MekRef<MekIPolyCurveVertexWConstLayer> ws;
+  ASSERT_EQ(line->GetVertexWConstLayer(ws), S_OK);
+  ASSERT_TRUE(ws);
+  for (int k = 1; k <= line->GetNbVertices(); ++k) {
+    double w = 0;
+    ASSERT_EQ(ws->Get(k, w), S_OK);
+    MekMathPoint onLine;
+    line->GetVertexPosition(k, onLine);
+    // The cached points are floats; the points the wall adds are placed on the curve.
+    EXPECT_LT(onLine.DistanceTo(rim->GetCurve()->EvalPoint(rim->GetCurve()->CreateParam(w))), 1e-6) << k;
+  }
+}
+
+// Alone, a face is read by itself: no room for points it would add, and each line as long as its own use.
+TEST_F(UVPolyQueriesOnDeltas, AloneAFaceKeepsItsOwnPointsAlongEveryEdge) {
+  const FaceView side = Query(tessellator, *wall, 1);
+  ASSERT_EQ(side.status, S_OK);
+  EXPECT_EQ(side.surface->GetNbVertices(), vertexCounts[wall]);
+  EXPECT_EQ(side.LineOf(*rim).size(), 17u);
+  EXPECT_FALSE(HasVertexAtOrigin(*side.surface));
+}
+
+// The line map repeats, on the caller's surface, the vertices of the lines that the surface came with.
+TEST_F(UVPolyQueriesOnDeltas, TheLineMapRepeatsTheLinesOfTheSurface) {
+  const FaceView side = Query(tessellator, *wall);
+  ASSERT_EQ(side.status, S_OK);
+  MekMapOfEdgeToPolySurfaceVertexLine filled;
+  ASSERT_EQ(tessellator.FillEdgeToPolyLineMap(wall, side.surface.Get(), &filled), S_OK);
+  for (MekEdge* edge : cylinder._Body->GetEdges()) {
+    MekIPolySurfaceVertexLine* made = nullptr;
+    MekIPolySurfaceVertexLine* given = nullptr;
+    ASSERT_TRUE(filled.Locate(edge, made)) << edge->GetPersistentTag();
+    ASSERT_TRUE(side.lines.Locate(edge, given)) << edge->GetPersistentTag();
+    const MekRef<MekIPolySurfaceVertexLine> heldMade = MekRef<MekIPolySurfaceVertexLine>::Adopt(made);
+    const MekRef<MekIPolySurfaceVertexLine> heldGiven = MekRef<MekIPolySurfaceVertexLine>::Adopt(given);
+    ASSERT_EQ(made->GetNbVertices(), given->GetNbVertices());
+    EXPECT_EQ(made->GetSurface(), side.surface.Get());
+    for (int k = 1; k <= made->GetNbVertices(); ++k) EXPECT_EQ(made->GetSurfaceVertex(k), given->GetSurfaceVertex(k));
+  }
+}
+
+// A vertex lying in a face is kept only by the run that meshed it: the tessellator that cached the body gives it a
+// surface vertex, a fresh one over the same caches does not.
+TEST(UVPolyQueries, AnInnerVertexIsFoundOnlyByTheTessellatorThatMeshedIt) {
+  SampleBody sample = MakeBuiltInBody("face_with_inner_cells");
+  const MekTessellateParam parameter(nullptr, sample._Sag);
+  MekRIXZorTessellator writer(parameter, sample._Factory.get());
+  writer.SetWorkingMode(3);
+  ASSERT_EQ(writer.UpdateCache(*sample._Body, 0), S_OK);
+  MekVertex* inner = nullptr;
+  for (MekVertex* vertex : sample._Body->GetVertices())
+    if (std::ranges::none_of(vertex->GetCellsAround(sample._Body),
+                             [](const MekCell* cell) { return cell->GetDimension() == 1; }))
+      inner = vertex;
+  ASSERT_NE(inner, nullptr);
+  MekFace& face = *sample._Body->GetFaces()[0];
+
+  const FaceView meshed = Query(writer, face);
+  ASSERT_EQ(meshed.status, S_OK);
+  MekIPolySurfaceVertex* found = nullptr;
+  ASSERT_TRUE(meshed.vertices.Locate(inner, found));
+  const MekRef<MekIPolySurfaceVertex> held = MekRef<MekIPolySurfaceVertex>::Adopt(found);
+  MekMathPoint position;
+  ASSERT_EQ(found->GetPosition(position), S_OK);
+  EXPECT_LT(position.DistanceTo(inner->GetPoint()->GetMathPoint()), 1e-9);
+
+  MekRIXZorTessellator reader(parameter, sample._Factory.get());
+  reader.SetBody(sample._Body);
+  const FaceView read = Query(reader, face);
+  ASSERT_EQ(read.status, S_OK);
+  EXPECT_FALSE(read.vertices.Locate(inner, found));
+  writer.ClearBodyCache(*sample._Body);
+}
+
+// The vertex map takes the numbers that the rebuild puts at each edge's ends: at the vertices' positions, and a vertex
+// mapped beforehand under another number fails the fill for good while the others are still mapped.
+TEST(UVPolyQueries, TheVertexMapTakesTheRebuildsNumbersAndKeepsAFailure) {
+  SampleBody sample = MakeBuiltInBody("box");
+  UVCachedBody cached(sample);
+  ASSERT_EQ(cached.Update(), S_OK);
+  MekRIXZorTessellator reader(cached.parameter, sample._Factory.get());
+  reader.SetBody(sample._Body);
+  MekFace& face = *sample._Body->GetFaces()[0];
+  const FaceView view = Query(reader, face);
+  ASSERT_EQ(view.status, S_OK);
+  MekMapOfVertexToPolySurfaceVertex filled;
+  ASSERT_EQ(reader.FillVertexToPolyPointMap(&face, view.surface.Get(), &filled), S_OK);
+  ASSERT_EQ(filled.Size(), 4);
+  std::vector<MekVertex*> corners;
+  for (MekMapOfVertexToPolySurfaceVertex::Iterator it(filled); !it.IsDone(); it.Next()) {
+    corners.push_back(it.GetCell());
+    const MekRef<MekIPolySurfaceVertex> mapped = MekRef<MekIPolySurfaceVertex>::Adopt(it.GetPolyObject());
+    MekMathPoint position;
+    ASSERT_EQ(mapped->GetPosition(position), S_OK);
+    EXPECT_EQ(position.DistanceTo(it.GetCell()->GetPoint()->GetMathPoint()), 0.0);
+    // The surface that the query handed out has its own vertex for the corner at that number.
+    MekIPolySurfaceVertex* given = nullptr;
+    ASSERT_TRUE(view.vertices.Locate(it.GetCell(), given));
+    EXPECT_EQ(given->GetVertexNumber(), mapped->GetVertexNumber());
+    given->Release();
+  }
+
+  // The end of the first edge, which the last edge does not meet: its failure must outlast the later edges.
+  MekIPolySurfaceVertex* right = nullptr;
+  ASSERT_TRUE(filled.Locate(corners[1], right));
+  const int number = right->GetVertexNumber();
+  right->Release();
+  MekMapOfVertexToPolySurfaceVertex clashing;
+  const auto other =
+      MekRef<MekPolyRIXSurfaceVertex>::Adopt(new MekPolyRIXSurfaceVertex(corners[1], view.surface.Get(), number + 1));
+  clashing.Insert(corners[1], other.Get());
+  EXPECT_EQ(reader.FillVertexToPolyPointMap(&face, view.surface.Get(), &clashing), E_FAIL);
+  EXPECT_EQ(clashing.Size(), 4);
+}
