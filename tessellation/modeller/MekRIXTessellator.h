@@ -149,7 +149,8 @@ class MekRIXTessellator {
 
   // --- Per-cell updates ---
 
-  // S_OK when the face had its cache, S_FALSE when it was made; then the face's inside deltas are found.
+  // S_OK when the face had its cache, else the result of meshing it; a pattern copy that took its reference's caches
+  // answers S_FALSE. Then the face's inside deltas are found, a failure there replacing the result.
   virtual MekStatus UpdateFaceCache(MekFace& face);
   // With force non-zero a cache without the vertex UVs that the parameters ask for stands.
   MekStatus UpdateFaceCache(MekFace& face, int force);
@@ -249,6 +250,9 @@ class MekRIXTessellator {
   // The records of a face, or an edge, whose cache went, put back to be filled again.
   void ForgetFace(MekFace& face, bool edgeCachesGone);
   void ForgetEdge(MekEdge& edge);
+  // After a run that left the face without its cache: its record and those of its edges without a cache go back to
+  // unfilled, so that the next run starts afresh.
+  void DropHalfMade(MekFace& face);
   // Gives a pattern copy its reference's caches, moved; true when the face got its cache.
   bool TransferFromReference(MekFace& face);
   // A readable face cache without vertex UVs in either precision.

@@ -154,12 +154,12 @@ MekStatus MekEdgeWTData::Fill(int n, const double* params, const double* positio
   }
   if (n < 1 || !params) return E_FAIL;
   MekRef<MekTessEdgeDataCache> cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::NewCounted());
-  if (!cache) return E_FAIL;
+  if (!cache) return E_OUTOFMEMORY;
   const int stored = std::max(n, 2);
   const double doubled[2] = {params[0], params[0]};
   const double* given = n == 1 ? doubled : params;
   MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(stored, format && *format != 0);
-  if (!buffers) return E_FAIL;
+  if (!buffers) return E_OUTOFMEMORY;
   Init(given[0], given[stored - 1]);
   double* w = buffers->GetVertexWBuffer_ForUpdate();
   std::copy_n(given, stored, w);

@@ -2,28 +2,126 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/model/MekMathPolyBuffers.h"
+#include "platform/model/MekTessEdgeDataCache.h"
+#include "platform/model/MekTessFaceDataCache.h"
+#include "platform/system/MekError.h"
+#include "platform/system/MekReports.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/cache/MekTessEdgeCacheAccess.h"
+#include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/cache/MekTessellateParamCacheContainer.h"
+#include "tessellation/modeller/MekRIXModellerSwitches.h"
 #include "tessellation/modeller/MekRIXTessellator.h"
+#include "tessellation/rebuild/MekFaceWTData.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
 #include "tessellation/rebuild/MekWTData.h"
+#include "tests/support/Models.h"
+#include "tests/support/RebuiltBody.h"
+#include "tests/support/ScopedValue.h"
 
 namespace {
 
-// A body with a classic tessellator of the body's sag over it.
+// The body run itself, which the tessellator keeps for its subclasses.
+class RunningTessellator : public MekRIXTessellator {
+ public:
+  using MekRIXTessellator::MekRIXTessellator;
+  MekStatus RunBody(MekBody& body, int mode) { return Run(body, nullptr, mode, "Tessellation"); }
+};
+
+// A body with a classic tessellator of the body's sag over it, and a way to look at the caches it files.
 struct Tessellated {
-  explicit Tessellated(SampleBody body) : sample(std::move(body)), parameter(nullptr, sample._Sag) {
-    tessellator = std::make_unique<MekRIXTessellator>(parameter, sample._Factory.get());
+  explicit Tessellated(SampleBody body, double angle = 0.0) : sample(std::move(body)), parameter(nullptr, sample._Sag) {
+    if (angle > 0) parameter.SetMaxAngle(angle);
+    tessellator = std::make_unique<RunningTessellator>(parameter, sample._Factory.get());
+    parameter.GetTessellateParamCache(key);
+  }
+  ~Tessellated() { Clear(); }
+
+  bool HasCache(MekCell& cell, int geomVisu = 0) const {
+    MekTessFaceCacheAccess faces;
+    MekTessEdgeCacheAccess edges;
+    MekTessCacheAccess& access = cell.GetDimension() == 2 ? static_cast<MekTessCacheAccess&>(faces) : edges;
+    faces.SetGeomVisu(geomVisu);
+    edges.SetGeomVisu(geomVisu);
+    access.SetCell(cell);
+    return access.IsCacheAvailable(key, nullptr) != 0;
+  }
+  // The cell's data cache; the cell keeps its own reference.
+  const MekTessDataCache* CacheOf(MekCell& cell) const {
+    MekTessCacheAccess access;
+    access.SetCell(cell);
+    const MekTessDataCache* cache = nullptr;
+    access.GetDataCache(key, nullptr, cache);
+    if (cache) cache->Release();
+    return cache;
+  }
+  int CachedFaces() const {
+    int count = 0;
+    for (MekFace* face : sample._Body->GetFaces()) count += HasCache(*face) ? 1 : 0;
+    return count;
+  }
+  // The caches go with the test, whichever mode filed them.
+  void Clear() {
+    for (const int geomVisu : {0, 1}) {
+      MekTessFaceCacheAccess faces;
+      MekTessEdgeCacheAccess edges;
+      faces.SetGeomVisu(geomVisu);
+      edges.SetGeomVisu(geomVisu);
+      for (MekFace* face : sample._Body->GetFaces()) {
+        faces.SetCell(*face);
+        faces.RemoveFromCache(key, nullptr);
+      }
+      for (MekEdge* edge : sample._Body->GetEdges()) {
+        edges.SetCell(*edge);
+        edges.RemoveFromCache(key, nullptr);
+      }
+    }
   }
 
   SampleBody sample;
   MekTessellateParam parameter;
-  std::unique_ptr<MekRIXTessellator> tessellator;
+  MekTessellateParamCache key;
+  std::unique_ptr<RunningTessellator> tessellator;
 };
+
+std::vector<SampleBody> CheckedBodies() {
+  std::vector<SampleBody> bodies;
+  for (const char* name : {"box", "cylinder", "sphere", "face_with_inner_cells", "wire"})
+    bodies.push_back(MakeBuiltInBody(name));
+  for (const char* name :
+       {"shape_box", "shape_cylinder", "shape_torus", "printer_rail_spoolholder", "electronic_sot_665"})
+    if (std::filesystem::exists(ModelsFolder() / (std::string(name) + ".body")))
+      bodies.push_back(ReadBodyFile(ModelsFolder() / (std::string(name) + ".body")));
+  return bodies;
+}
+
+// A solid rebuilt from the caches with fresh working data is closed.
+void ExpectClosed(const Tessellated& run) {
+  if (!run.sample._IsSolid) return;
+  const RebuiltBody rebuilt = RebuildFromCaches(*run.sample._Body, run.parameter);
+  EXPECT_TRUE(rebuilt.IsClosed()) << run.sample._Name << ": " << rebuilt.failedFaces << " failed faces, "
+                                  << rebuilt.triangles << " triangles, " << rebuilt.openBars << " open bars (first "
+                                  << rebuilt.firstOpenBar << "), volume " << rebuilt.signedVolume;
+}
+
+bool EveryEdgeCacheIsClassic(const Tessellated& run) {
+  for (MekEdge* edge : run.sample._Body->GetEdges())
+    if (!dynamic_cast<const MekTessEdgeDataCache*>(run.CacheOf(*edge))) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -83,4 +181,210 @@ TEST(ClassicTessellator, ReplacesItsWorkingDataOnlyForAnotherBody) {
   EXPECT_EQ(tessellator.GetWTData()->GetNbFaces(), 0);
   EXPECT_FALSE(tessellator.IsBodyPrepared());
   EXPECT_EQ(tessellator.GetBody(), other._Body);
+}
+
+// Every working mode meshes the face and files its cache; a face run in mode 1 turns the mode into 3 for good.
+TEST(ClassicTessellator, CachesAFaceInEveryWorkingMode) {
+  for (const int mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    Tessellated box(MakeBuiltInBody("box"));
+    box.tessellator->SetWorkingMode(mode);
+    box.tessellator->SetBody(box.sample._Body, 1);
+    for (MekFace* face : box.sample._Body->GetFaces()) {
+      EXPECT_EQ(box.tessellator->UpdateFaceCache(*face), S_OK);
+      EXPECT_TRUE(box.HasCache(*face));
+    }
+    EXPECT_EQ(box.tessellator->GetWorkingMode(), mode == 1 ? 3 : mode);
+    EXPECT_EQ(box.tessellator->UpdateFaceCache(*box.sample._Body->GetFaces()[0]), S_OK);
+    EXPECT_TRUE(EveryEdgeCacheIsClassic(box));
+    ExpectClosed(box);
+  }
+}
+
+// The body run meshes every face at once, but the mesher delivers a shared edge with its first face only: the run
+// answers S_FALSE, and the update goes on face by face until every face has its cache. A second update runs nothing.
+TEST(ClassicTessellator, CachesEveryFaceOfEveryBody) {
+  for (SampleBody& body : CheckedBodies()) {
+    SCOPED_TRACE(body._Name);
+    Tessellated run(std::move(body));
+    MekBody& held = *run.sample._Body;
+    EXPECT_FALSE(MekFailed(run.tessellator->UpdateCache(held, nullptr, 0)));
+    EXPECT_EQ(run.tessellator->GetWorkingMode(), 3);
+    EXPECT_EQ(run.CachedFaces(), static_cast<int>(held.GetFaces().size()));
+    for (MekEdge* edge : held.GetEdges()) EXPECT_TRUE(run.HasCache(*edge)) << edge->GetPersistentTag();
+    EXPECT_TRUE(EveryEdgeCacheIsClassic(run));
+    std::vector<const MekTessDataCache*> caches;
+    for (MekFace* face : held.GetFaces()) caches.push_back(run.CacheOf(*face));
+    EXPECT_EQ(run.tessellator->UpdateCache(held, nullptr, 0), S_OK);
+    for (std::size_t i = 0; i < caches.size(); ++i) EXPECT_EQ(run.CacheOf(*held.GetFaces()[i]), caches[i]);
+    ExpectClosed(run);
+  }
+}
+
+// A body run answers S_OK only when it filed every face it meshed; with every face cached it has nothing to do. Mode 1
+// meshes the faces without an inside-delta cache, any other mode none.
+TEST(ClassicTessellator, AnswersSFalseFromABodyRunThatLeftAFaceUncached) {
+  for (SampleBody& body : CheckedBodies()) {
+    SCOPED_TRACE(body._Name);
+    Tessellated run(std::move(body));
+    MekBody& held = *run.sample._Body;
+    if (held.GetFaces().empty()) continue;
+    const MekStatus result = run.tessellator->RunBody(held, 0);
+    EXPECT_TRUE(run.tessellator->IsBodyPrepared());
+    EXPECT_EQ(run.tessellator->GetWorkingMode(), 3);
+    const bool all = run.CachedFaces() == static_cast<int>(held.GetFaces().size());
+    EXPECT_EQ(result, all ? S_OK : S_FALSE);
+    for (MekFace* face : held.GetFaces()) ASSERT_FALSE(MekFailed(run.tessellator->UpdateFaceCache(*face)));
+    EXPECT_EQ(run.tessellator->RunBody(held, 0), S_FALSE);
+  }
+  Tessellated box(MakeBuiltInBody("box"));
+  EXPECT_EQ(box.tessellator->RunBody(*box.sample._Body, 2), S_FALSE);
+  EXPECT_EQ(box.CachedFaces(), 0);
+  EXPECT_FALSE(MekFailed(box.tessellator->RunBody(*box.sample._Body, 1)));
+  EXPECT_EQ(box.CachedFaces(), 6);
+}
+
+// Global mode meshes the whole body in one run, which files every face, also for a single face's update.
+TEST(ClassicTessellator, MeshesTheHeldBodyInGlobalMode) {
+  Tessellated box(MakeBuiltInBody("box"));
+  box.tessellator->SetGlobalMode(1);
+  box.tessellator->SetBody(box.sample._Body, 1);
+  EXPECT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(*box.sample._Body->GetFaces()[0])));
+  EXPECT_EQ(box.tessellator->GetWorkingMode(), 3);
+}
+
+// A wire edge is laid out and cached without a held body, and then found.
+TEST(ClassicTessellator, CachesAWireEdgeWithoutABody) {
+  Tessellated wire(MakeBuiltInBody("wire"));
+  for (MekEdge* edge : wire.sample._Body->GetEdges()) {
+    EXPECT_EQ(wire.tessellator->UpdateWireEdgeCache(*edge), S_FALSE);
+    EXPECT_TRUE(wire.HasCache(*edge));
+    EXPECT_TRUE(dynamic_cast<const MekTessEdgeDataCache*>(wire.CacheOf(*edge)));
+    EXPECT_EQ(wire.tessellator->UpdateWireEdgeCache(*edge), S_OK);
+  }
+  ASSERT_NE(wire.tessellator->GetWTData(), nullptr);
+  EXPECT_EQ(wire.tessellator->GetWTData()->GetNbWireEdges(), static_cast<int>(wire.sample._Body->GetEdges().size()));
+  EXPECT_EQ(wire.tessellator->GetWTData()->GetNbEdges(), 0);
+}
+
+// An edge of faces is laid out with its faces, never as a wire edge.
+TEST(ClassicTessellator, LaysAnEdgeOfFacesOutWithItsFaces) {
+  Tessellated box(MakeBuiltInBody("box"));
+  MekEdge& edge = *box.sample._Body->GetEdges()[0];
+  EXPECT_EQ(box.tessellator->UpdateWireEdgeCache(edge), S_FALSE);
+  EXPECT_TRUE(box.HasCache(edge));
+  EXPECT_EQ(box.tessellator->GetWTData()->GetNbWireEdges(), 0);
+  EXPECT_NE(box.tessellator->GetWTData()->GetEdgeWTData(&edge), nullptr);
+}
+
+// The mesher refuses an angle outside its range: the run fails and files nothing.
+TEST(ClassicTessellator, FailsAFaceWhoseAngleTheMesherRefuses) {
+  Tessellated box(MakeBuiltInBody("box"), 0.1);
+  box.tessellator->SetBody(box.sample._Body, 1);
+  for (const int mode : {0, 3}) {
+    box.tessellator->SetWorkingMode(mode);
+    EXPECT_EQ(box.tessellator->UpdateFaceCache(*box.sample._Body->GetFaces()[0]), E_FAIL) << mode;
+  }
+  EXPECT_EQ(box.CachedFaces(), 0);
+  EXPECT_EQ(box.tessellator->UpdateCache(*box.sample._Body, nullptr, 0), E_FAIL);
+  EXPECT_EQ(box.CachedFaces(), 0);
+}
+
+// The working data belong to the held body: a face run never drops them, and lays out a face they lack, also one of
+// another body.
+TEST(ClassicTessellator, KeepsItsWorkingDataAndLaysOutFacesTheyLack) {
+  Tessellated box(MakeBuiltInBody("box"));
+  const SampleBody other = MakeBuiltInBody("cylinder");
+  MekRIXTessellator& tessellator = *box.tessellator;
+  tessellator.SetBody(box.sample._Body, 1);
+  MekWTData* data = tessellator.GetWTData();
+  MekFace& face = *box.sample._Body->GetFaces()[0];
+  tessellator.SetBody(nullptr, 0);
+  EXPECT_EQ(tessellator.UpdateFaceCache(face), S_OK);
+  EXPECT_EQ(tessellator.GetWTData(), data);
+
+  MekFace& outside = *other._Body->GetFaces()[0];
+  tessellator.SetBody(box.sample._Body, 1);
+  EXPECT_EQ(tessellator.UpdateFaceCache(outside), S_OK);
+  EXPECT_NE(tessellator.GetWTData()->GetFaceWTData(&outside), nullptr);
+  MekTessFaceCacheAccess access;
+  access.SetCell(outside);
+  EXPECT_TRUE(access.IsCacheAvailable(box.key, nullptr));
+  access.RemoveFromCache(box.key, nullptr);
+  for (MekEdge* edge : other._Body->GetEdges()) {
+    MekTessEdgeCacheAccess edges;
+    edges.SetCell(*edge);
+    edges.RemoveFromCache(box.key, nullptr);
+  }
+
+  // A face meshed twice in one working data gets the second mesh's numbers.
+  box.Clear();
+  for (MekFace* each : box.sample._Body->GetFaces()) ASSERT_FALSE(MekFailed(tessellator.UpdateFaceCache(*each)));
+  ExpectClosed(box);
+}
+
+// Running out of memory inside a run reaches the caller, leaves no half-made cache, and the next run caches the face.
+TEST(ClassicTessellator, PassesRefusedMemoryOnAndCachesTheFaceNextTime) {
+  for (const int mode : {3, 0}) {
+    int refusals = 0;
+    for (long nth = 1; nth < 100000; ++nth) {
+      Tessellated box(MakeBuiltInBody("box"));
+      box.tessellator->SetWorkingMode(mode);
+      box.tessellator->SetBody(box.sample._Body, 1);
+      MekFace& face = *box.sample._Body->GetFaces()[0];
+      MekStatus result = S_OK;
+      bool thrown = false;
+      MekFailAllocation(nth);
+      try {
+        result = box.tessellator->UpdateFaceCache(face);
+      } catch (const MekRIXNoMoreMemoryError&) {
+        thrown = true;
+      }
+      if (MekFailAllocation(0) != 0) break;
+      ++refusals;
+      EXPECT_TRUE(thrown || result == E_OUTOFMEMORY) << mode << " " << nth << " " << result;
+      EXPECT_FALSE(box.HasCache(face)) << mode << " " << nth;
+      EXPECT_EQ(box.tessellator->UpdateFaceCache(face), S_OK) << mode << " " << nth;
+      EXPECT_TRUE(box.HasCache(face)) << mode << " " << nth;
+    }
+    EXPECT_GT(refusals, 10);
+  }
+}
+
+// Under the switch every run asks the mesher for isolated triangles only.
+TEST(ClassicTessellator, AsksForTrianglesOnlyUnderTheSwitch) {
+  const ScopedValue rich(MekRIXModellerSwitches::UseMeshRichItf, true);
+  Tessellated cylinder(MakeBuiltInBody("cylinder"));
+  MekClearReports();
+  ASSERT_FALSE(MekFailed(cylinder.tessellator->UpdateCache(*cylinder.sample._Body, nullptr, 0)));
+  EXPECT_EQ(MekGetReports().Count(), 0) << MekGetReports().firstText;
+  MekClearReports();
+  for (MekFace* face : cylinder.sample._Body->GetFaces()) {
+    const auto* cache = dynamic_cast<const MekTessFaceDataCache*>(cylinder.CacheOf(*face));
+    ASSERT_NE(cache, nullptr);
+    ASSERT_NE(cache->_PolyBuffers.Get(), nullptr);
+    EXPECT_TRUE(cache->_PolyBuffers->GetStripCounts().empty());
+    EXPECT_TRUE(cache->_PolyBuffers->GetFanCounts().empty());
+  }
+}
+
+// In geometric visualisation the caches stay in the session's container, in the display layout.
+TEST(ClassicTessellator, KeepsTheCachesOfTheDisplayLayoutInTheContainer) {
+  Tessellated box(MakeBuiltInBody("box"));
+  box.tessellator->SetGeomVisu(1);
+  ASSERT_FALSE(MekFailed(box.tessellator->UpdateCache(*box.sample._Body, nullptr, 0)));
+  for (MekFace* face : box.sample._Body->GetFaces()) {
+    EXPECT_TRUE(box.HasCache(*face, 1));
+    EXPECT_FALSE(box.HasCache(*face, 0));
+  }
+}
+
+// Delta commands leave wire edges alone: S_FALSE each, and only the first reaches the list.
+TEST(ClassicTessellator, ListsOnlyTheFirstWireEdgeUnderADeltaCommand) {
+  Tessellated wire(MakeBuiltInBody("wire"));
+  ASSERT_GT(wire.sample._Body->GetEdges().size(), 1u);
+  MekListPtrMekCell cells;
+  EXPECT_EQ(wire.tessellator->UpdateDeltaCache(*wire.sample._Body, &cells), S_FALSE);
+  ASSERT_EQ(cells.Size(), 1);
+  EXPECT_EQ(cells[1], wire.sample._Body->GetEdges()[0]);
 }
