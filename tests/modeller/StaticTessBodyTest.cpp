@@ -29,11 +29,13 @@
 #include "tessellation/body/MekMapOfVertexToPolyCurveVertex.h"
 #include "tessellation/body/MekMapOfVertexToPolySurfaceVertex.h"
 #include "tessellation/body/MekRIXTessPolyBody.h"
+#include "tessellation/cache/MekTessellateIDDeltaParams.h"
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/cache/MekTessellateParamCacheContainer.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/modeller/MekRIXModellerSwitches.h"
+#include "tessellation/modeller/MekRIXTessellator.h"
 #include "tessellation/modeller/MekTessellateBodyBuilderStatic.h"
 #include "tessellation/modeller/MekTessellateBodyStatic.h"
 #include "tessellation/modeller/MekTessellateBodyStaticObserver.h"
@@ -236,6 +238,68 @@ TEST(StaticTessBody, EmptiesItsFactorysContainerCachesAtItsEndUnderTheSwitch) {
   }
   container->EmptyMapFactoryToCacheContainer();
   container->Release();
+}
+
+// Classic parameters give a tessellator, which gets every mode that the builder and the body keep.
+TEST(StaticTessBody, PassesItsModesOnToItsTessellator) {
+  const SampleBody box = MakeBuiltInBody("box");
+  struct Case {
+    int workingMode, precision, geomVisu, micron, prepare;
+    unsigned short nbIsoU;
+  };
+  for (const Case& c : {Case{1, 0, 0, 0, 0, 0}, Case{2, 1, 1, 1, 1, 0}, Case{3, 0, 1, 0, 1, 4}}) {
+    MekTessellateParam parameters(nullptr, box._Sag);
+    parameters.SetNbIsopars(c.nbIsoU, c.nbIsoU);
+    MekTessellateBodyBuilderStatic builder(box._Body, parameters);
+    builder.SetWorkingMode(c.workingMode);
+    builder.SetPrecision(c.precision);
+    builder.SetMicronTessellation(c.micron);
+    MekHZKTessBody* made = nullptr;
+    const TraceCapture quiet;
+    ASSERT_EQ(builder.Run(made, c.geomVisu, c.prepare), S_OK);
+    const MekRIXTessellator& tessellator = *made->SafeCastToMekTessellateBodyStatic()->GetTessellator();
+    EXPECT_EQ(tessellator.GetBody(), box._Body);
+    EXPECT_EQ(tessellator.GetWorkingMode(), c.workingMode);
+    EXPECT_EQ(tessellator.GetCacheFormat(), c.precision);
+    EXPECT_EQ(tessellator.GetGeomVisu(), c.geomVisu);
+    EXPECT_EQ(tessellator.GetMicronMode(), c.micron);
+    EXPECT_EQ(tessellator.GetGlobalMode(), c.nbIsoU != 0 ? 1 : 0);
+    EXPECT_EQ(tessellator.IsBodyPrepared(), c.prepare != 0);
+    made->Release();
+  }
+}
+
+// In geometric visualisation the counted ids are the container's, kept when the body goes; otherwise the body's own.
+TEST(StaticTessBody, InternsItsCountedIdsInTheContainerOnlyInGeometricVisualisation) {
+  const SampleBody box = MakeBuiltInBody("box");
+  MekTessellateParamCacheContainer* const container =
+      MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
+  MekEdge* edge = box._Body->GetEdges()[0];
+  for (const int geomVisu : {0, 1}) {
+    const int before = container->GetNbTessellateIDDeltaParams();
+    MekRIXTessellateID* id = nullptr;
+    {
+      const MekRef<MekHZKTessBody> body = Build(box._Body, WithoutTessellator(box._Sag), geomVisu);
+      ASSERT_EQ(body->GetRefCountedTessellateID(edge, id), S_OK);
+      id->Release();
+    }
+    bool interned = false;
+    for (int index = 1; index <= container->GetNbTessellateIDDeltaParams(); ++index)
+      interned |= static_cast<MekRIXTessellateID*>(container->GetTessellateIDDeltaParams(index)) == id;
+    EXPECT_EQ(interned, geomVisu == 1) << geomVisu;
+    EXPECT_EQ(container->GetNbTessellateIDDeltaParams() > before, geomVisu == 1) << geomVisu;
+  }
+  container->Release();
+}
+
+// Whichever the factory query mode, the body's factory is the one that made the body.
+TEST(StaticTessBody, FindsTheFactoryOfItsBodyInEitherQueryMode) {
+  const SampleBody box = MakeBuiltInBody("box");
+  for (const bool active : {false, true}) {
+    const ScopedValue<bool> mode(MekRIXUVCacheSwitches::UseActiveImplicitEvent, active);
+    const MekRef<MekHZKTessBody> body = Build(box._Body, WithoutTessellator(box._Sag));
+    EXPECT_EQ(body->SafeCastToMekTessellateBodyStatic()->GetFactory(), box._Factory.get()) << active;
+  }
 }
 
 TEST(StaticTessBuilder, ReferencesOnlyTheBodiesItWasGivenThroughSetBody) {
