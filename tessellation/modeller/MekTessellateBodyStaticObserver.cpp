@@ -40,7 +40,7 @@ LineForm LineFormOf(std::string_view name) {
 
 // The services of the test-services library, each given the open output stream first.
 using PolyCurveService = void (*)(MekRIXOutput&, MekGeoFactory*, const MekTessellateParam*, MekEdge*, MekIPolyCurve*,
-                                  MekListPtr<MekIPolyCurveVertex>*, MekBody*);
+                                  MekListPtrMekIPolyCurveVertex*, MekBody*);
 using PolyCurveMapService = void (*)(MekRIXOutput&, MekGeoFactory*, const MekTessellateParam*, MekEdge*, MekIPolyCurve*,
                                      MekMapOfVertexToPolyCurveVertex*, MekBody*);
 using EdgeBuffersService = void (*)(MekRIXOutput&, MekGeoFactory*, const MekTessellateParam*, MekEdge*,
@@ -145,7 +145,7 @@ void MekTessellateBodyStaticObserver::HandOver(const MekUnicodeString& name, con
 void MekTessellateBodyStaticObserver::RegisterEdgeOutput(MekGeoFactory* factory, const MekTessellateParam* parameters,
                                                          const MekUnicodeString& name, MekEdge* edge,
                                                          MekIPolyCurve* curve,
-                                                         MekListPtr<MekIPolyCurveVertex>* vertices) {
+                                                         MekListPtrMekIPolyCurveVertex* vertices) {
   HandOver<PolyCurveService>(name, "Output_GetPolyCurve", "RunPolyCurveAnalyseOnTessellationResult",
                              [&](PolyCurveService run, MekRIXOutput& output) {
                                run(output, factory, parameters, edge, curve, vertices, ObservedBody());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/polyhedral/MekPolyLists.h"
 #include "platform/system/MekBaseUnknown.h"
 #include "platform/system/MekInstrumentation.h"
 #include "platform/system/MekList.h"
@@ -10,7 +11,6 @@ class MekEdge;
 class MekFace;
 class MekGeoFactory;
 class MekIPolyCurve;
-class MekIPolyCurveVertex;
 class MekIPolySurface;
 class MekMapOfEdgeToPolySurfaceVertexLine;
 class MekMapOfVertexToPolyCurveVertex;
@@ -54,7 +54,7 @@ class MekTessellateBodyStaticObserver {
 
   // Hand an output over to its analysis service when the output name is the form's.
   void RegisterEdgeOutput(MekGeoFactory* factory, const MekTessellateParam* parameters, const MekUnicodeString& name,
-                          MekEdge* edge, MekIPolyCurve* curve, MekListPtr<MekIPolyCurveVertex>* vertices);
+                          MekEdge* edge, MekIPolyCurve* curve, MekListPtrMekIPolyCurveVertex* vertices);
   void RegisterEdgeOutput(MekGeoFactory* factory, const MekTessellateParam* parameters, const MekUnicodeString& name,
                           MekEdge* edge, MekIPolyCurve* curve, MekMapOfVertexToPolyCurveVertex* vertices);
   void RegisterEdgeOutput(MekGeoFactory* factory, const MekTessellateParam* parameters, const MekUnicodeString& name,

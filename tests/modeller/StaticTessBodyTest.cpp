@@ -528,7 +528,7 @@ TEST(StaticTessCapture, AnOutputWithoutItsServiceIsReportedUnlessTheSwitchSaysNo
       observer.RegisterEdgeOutput(box._Factory.get(), nullptr, MekUnicodeString(c.name), edge, nullptr,
                                   static_cast<MekMapOfVertexToPolyCurveVertex*>(nullptr));
       observer.RegisterEdgeOutput(box._Factory.get(), nullptr, MekUnicodeString(c.name), edge, nullptr,
-                                  static_cast<MekListPtr<MekIPolyCurveVertex>*>(nullptr));
+                                  static_cast<MekListPtrMekIPolyCurveVertex*>(nullptr));
       EXPECT_EQ(trace.Text(), c.triggers && !cpu ? message + message : "") << c.name << cpu;
     }
     for (const Case& c : {Case{"Output_GetEdgeArrays", true}, Case{"Output_GetPolyBuffers", false}}) {
