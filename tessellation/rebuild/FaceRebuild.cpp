@@ -398,6 +398,9 @@ bool MekRIXTessBuilder::FaceRebuild::SurfaceParamOf(const MekRIXUVEdgeCurveWTDat
 }
 
 void MekRIXTessBuilder::FaceRebuild::StoreBoundaryUV(int vertex, const double uv[2]) {
+  // A mesh that numbers every point as an inner one (poly buffers, or a view over a classic cache) has no boundary
+  // range: its points along the edges keep their stored UVs, and there is nothing to write or to report.
+  if (_NbBoundary == 0) return;
   if (vertex < 0 || static_cast<unsigned>(vertex) >= _NbBoundary) {
     MekRIXOutput::GetOut() << _Rules._BeyondArray << '\n';
     return;

@@ -43,10 +43,25 @@ const Style kStyles[] = {
      CacheStyle::Params::kNormalised},
 };
 
-class BodyRebuild : public ::testing::TestWithParam<std::tuple<BuilderFamily, Style>> {
+// A builder, and for the UV one whether it reads the cells' decoded buffers views in place of their classic caches.
+struct Reader {
+  const char* _Name;
+  BuilderFamily _Family;
+  bool _BuffersViews;
+};
+
+const Reader kReaders[] = {
+    {"classic", BuilderFamily::kClassic, false},
+    {"uv", BuilderFamily::kUV, false},
+};
+// Through the decoded views the UV builder reads, for now, the standard layout of separate records: a view over
+// combined buffers hands out no curve of an edge, and the views carry no layout mark.
+const Reader kViewsReader{"uv_views", BuilderFamily::kUV, true};
+
+class BodyRebuild : public ::testing::TestWithParam<std::tuple<Reader, Style>> {
  protected:
   Rebuilt Rebuild(const SampleBody& sample, const EdgePoints& edgeOwn,
-                  const std::map<const MekFace*, EdgePoints>& facePoints) {
+                  const std::map<const MekFace*, EdgePoints>& facePoints, bool barTangents = false) {
     const Style& given = std::get<1>(GetParam());
     CacheStyle style;
     style._Layout = given._Layout;
@@ -56,7 +71,9 @@ class BodyRebuild : public ::testing::TestWithParam<std::tuple<BuilderFamily, St
     MekTessellateParamCache key;
     _Parameters.GetTessellateParamCache(key);
     CacheBody(sample, edgeOwn, facePoints, style, key);
-    Rebuilt rebuilt = RebuildBody(std::get<0>(GetParam()), sample, _Parameters);
+    const Reader& reader = std::get<0>(GetParam());
+    Rebuilt rebuilt = RebuildBody(reader._Family, sample, _Parameters,
+                                  {._BuffersViews = reader._BuffersViews, ._BarTangents = barTangents});
     EXPECT_EQ(rebuilt._Trace, "");
     return rebuilt;
   }
@@ -128,12 +145,47 @@ TEST_P(BodyRebuild, TurnedFacesRebuildClosedAndOutward) {
   ExpectClosedAndOutward(cylinder, Rebuild(cylinder, own, {}), 0.03);
 }
 
+// Asked for bar tangents and not for UVs, the rebuild fetches the UVs it needs: every bar of every triangle, delta
+// ones included, gets a tangent at each end pointing along the bar, and the cubic arc they make has its midpoint on
+// the cylinder, as the surface's point at the middle of the bar is.
+TEST_P(BodyRebuild, EveryBarGetsTangentsThatBendItOntoTheSurface) {
+  const SampleBody cylinder = FixtureCylinder();
+  const MekFace* wall = cylinder._Body->GetFaces()[0];
+  const MekFace* bottom = cylinder._Body->GetFaces()[1];
+  EdgePoints own, finer;
+  for (MekEdge* edge : cylinder._Body->GetEdges()) {
+    const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
+    own[edge] = EvenParams(*edge, closed ? 9 : 2);
+    finer[edge] = closed ? EvenParams(*edge, 17) : own[edge];
+  }
+  const Rebuilt rebuilt = Rebuild(cylinder, own, {{bottom, finer}}, true);
+  const RecordingMesh& mesh = rebuilt._Meshes.at(wall);
+  ASSERT_EQ(rebuilt._Splits.at(wall), 8u);
+  ASSERT_FALSE(mesh._Triangles.empty());
+  for (const auto& t : mesh._Triangles)
+    for (int c = 0; c < 3; ++c) {
+      const int a = t[static_cast<std::size_t>(c)], b = t[static_cast<std::size_t>((c + 1) % 3)];
+      const auto found = mesh._BarTangents.find({a, b});
+      ASSERT_NE(found, mesh._BarTangents.end()) << "bar " << a << "-" << b;
+      const MekMathPoint& pa = mesh._Positions[static_cast<std::size_t>(a)];
+      const MekMathPoint& pb = mesh._Positions[static_cast<std::size_t>(b)];
+      const auto& [ta, tb] = found->second;
+      EXPECT_GT(Dot(ta, pb - pa), 0) << "bar " << a << "-" << b;
+      EXPECT_GT(Dot(tb, pa - pb), 0) << "bar " << a << "-" << b;
+      const MekMathPoint middle = pa + (pb - pa) * 0.5 + (ta + tb) * 0.375;
+      EXPECT_NEAR(std::hypot(middle.GetX(), middle.GetY()), 10, 1e-3) << "bar " << a << "-" << b;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, BodyRebuild,
-                         ::testing::Combine(::testing::Values(BuilderFamily::kClassic, BuilderFamily::kUV),
-                                            ::testing::ValuesIn(kStyles)),
+                         ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::ValuesIn(kStyles)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == BuilderFamily::kClassic ? "classic_" : "uv_") +
-                                  std::get<1>(info.param)._Name;
+                           return std::string(std::get<0>(info.param)._Name) + "_" + std::get<1>(info.param)._Name;
+                         });
+INSTANTIATE_TEST_SUITE_P(Views, BodyRebuild,
+                         ::testing::Combine(::testing::Values(kViewsReader), ::testing::Values(kStyles[3])),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)._Name) + "_" + std::get<1>(info.param)._Name;
                          });
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_P(CurveParamLines, MergeAndRebuildAnEdgeAgainstItsCurveInCurveParameters) {
 
   for (const int noDelta : {0, 1}) {
     SCOPED_TRACE(noDelta ? "no delta" : "with deltas");
-    const Rebuilt rebuilt = RebuildBody(GetParam(), squares._Sample, parameter, noDelta);
+    const Rebuilt rebuilt = RebuildBody(GetParam(), squares._Sample, parameter, {._NoDelta = noDelta});
     EXPECT_EQ(rebuilt._Trace, "");
     EXPECT_THAT(rebuilt._Merged.at(&shared),
                 ElementsAre(DoubleNear(7, 1e-12), DoubleNear(4.5, 1e-12), DoubleNear(2, 1e-12), DoubleNear(-3, 1e-12)));

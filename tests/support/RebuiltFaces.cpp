@@ -24,6 +24,7 @@
 #include "tessellation/rebuild/MekRIXUVWTData.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
 #include "tessellation/rebuild/MekWTData.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TraceCapture.h"
 
 MekStatus RecordingMesh::BeginFaceMeshStorage(int vertexCount, int triangleCount) {
@@ -69,6 +70,12 @@ MekStatus RecordingMesh::UpdateMeshVertices(int first, int count, const double* 
 MekStatus RecordingMesh::UpdateMeshVerticesAlongCurve(int count, const int* vertices, const double* positions,
                                                       const double*, const double*, int, int) {
   for (int k = 0; k < count; ++k) UpdateMeshVertex(vertices[k], positions + 3 * k);
+  return S_OK;
+}
+
+MekStatus RecordingMesh::StoreMeshBarTangents(int first, int second, const double* atFirst, const double* atSecond) {
+  const MekMathVector zero;
+  _BarTangents[{first, second}] = {atFirst ? MekMathVector(atFirst) : zero, atSecond ? MekMathVector(atSecond) : zero};
   return S_OK;
 }
 
@@ -160,8 +167,9 @@ double EndParam(const MekEdge& edge) { return edge.GetEndPoint()->GetParam().Get
 
 // Each face rebuilt into its recording storages.
 template <class Record, class Rebuild>
-void RebuildFaces(const SampleBody& sample, Rebuilt& out, Record record, Rebuild rebuild) {
+void RebuildFaces(const SampleBody& sample, Rebuilt& out, bool barTangents, Record record, Rebuild rebuild) {
   for (MekFace* face : sample._Body->GetFaces()) {
+    out._Meshes[face]._WantsBarTangents = barTangents;
     const auto& data = *record(face);
     std::vector<RecordingCurve>& curves = out._Curves[face];
     curves.resize(data.GetNbCrvs());
@@ -176,7 +184,7 @@ void RebuildFaces(const SampleBody& sample, Rebuilt& out, Record record, Rebuild
   }
 }
 
-Rebuilt RebuildClassic(const SampleBody& sample, const MekTessellateParam& parameter, int noDelta) {
+Rebuilt RebuildClassic(const SampleBody& sample, const MekTessellateParam& parameter, const RebuildOptions& options) {
   Rebuilt out;
   MekTessellateParamCache key;
   parameter.GetTessellateParamCache(key);
@@ -201,16 +209,17 @@ Rebuilt RebuildClassic(const SampleBody& sample, const MekTessellateParam& param
     }
   }
   RebuildFaces(
-      sample, out, [&](const MekFace* face) { return data.GetFaceWTData(face); },
+      sample, out, options._BarTangents, [&](const MekFace* face) { return data.GetFaceWTData(face); },
       [&](MekFace& face, const MekFaceWTData& record, RecordingMesh& mesh, MekRIXUVTessCurveStorage** curves) {
-        return builder.GetFaceTessellation(face, record, mesh, curves, nullptr, noDelta);
+        return builder.GetFaceTessellation(face, record, mesh, curves, nullptr, options._NoDelta);
       });
   out._Trace = trace.Text();
   return out;
 }
 
-Rebuilt RebuildUV(const SampleBody& sample, const MekTessellateParam& parameter, int noDelta) {
+Rebuilt RebuildUV(const SampleBody& sample, const MekTessellateParam& parameter, const RebuildOptions& options) {
   Rebuilt out;
+  const ScopedValue<bool> views(MekRIXTessBuilder::AbstractTopo, options._BuffersViews);
   MekRIXTessBuilder builder(parameter);
   MekRIXUVWTData data;
   const TraceCapture trace;
@@ -227,9 +236,9 @@ Rebuilt RebuildUV(const SampleBody& sample, const MekTessellateParam& parameter,
     }
   }
   RebuildFaces(
-      sample, out, [&](const MekFace* face) { return data.GetFaceWTData(face); },
+      sample, out, options._BarTangents, [&](const MekFace* face) { return data.GetFaceWTData(face); },
       [&](MekFace& face, const MekRIXUVFaceWTData& record, RecordingMesh& mesh, MekRIXUVTessCurveStorage** curves) {
-        return builder.GetFaceTessellation(face, record, mesh, curves, nullptr, noDelta);
+        return builder.GetFaceTessellation(face, record, mesh, curves, nullptr, options._NoDelta);
       });
   out._Trace = trace.Text();
   return out;
@@ -237,7 +246,8 @@ Rebuilt RebuildUV(const SampleBody& sample, const MekTessellateParam& parameter,
 
 }  // namespace
 
-Rebuilt RebuildBody(BuilderFamily family, const SampleBody& sample, const MekTessellateParam& parameter, int noDelta) {
-  return family == BuilderFamily::kClassic ? RebuildClassic(sample, parameter, noDelta)
-                                           : RebuildUV(sample, parameter, noDelta);
+Rebuilt RebuildBody(BuilderFamily family, const SampleBody& sample, const MekTessellateParam& parameter,
+                    const RebuildOptions& options) {
+  return family == BuilderFamily::kClassic ? RebuildClassic(sample, parameter, options)
+                                           : RebuildUV(sample, parameter, options);
 }

@@ -41,8 +41,13 @@ class RecordingMesh : public MekRIXUVTessMeshStorage {
   MekStatus StoreMathSurface(const MekPolyMathSurface*, const MekMathTransformation2D&, int) override { return S_OK; }
   bool NeedNormals() override { return true; }
   bool NeedUVs() override { return false; }
+  bool NeedTGs() override { return _WantsBarTangents; }
   bool NeedMathSurface() override { return false; }
+  MekStatus StoreMeshBarTangents(int first, int second, const double* atFirst, const double* atSecond) override;
 
+  bool _WantsBarTangents = false;
+  // The tangents at both ends of each bar, by its end vertices in the order given.
+  std::map<std::pair<int, int>, std::pair<MekMathVector, MekMathVector>> _BarTangents;
   std::pair<int, int> _Begun;
   std::vector<MekMathPoint> _Positions;
   std::vector<MekMathVector> _Normals;
@@ -88,8 +93,14 @@ void CacheBody(const SampleBody& sample, const EdgePoints& edgeOwn,
 // The body rebuilt from its cells' caches under the parameter's key by the classic or the UV builder, over fresh
 // working data that the builder fills, merges and gives its edges' geometry.
 enum class BuilderFamily { kClassic, kUV };
+// The UV builder reads the cells' buffers views when asked to; a mesh storage may ask for bar tangents.
+struct RebuildOptions {
+  int _NoDelta = 0;
+  bool _BuffersViews = false;
+  bool _BarTangents = false;
+};
 Rebuilt RebuildBody(BuilderFamily family, const SampleBody& sample, const MekTessellateParam& parameter,
-                    int noDelta = 0);
+                    const RebuildOptions& options = {});
 
 // Welded by equal positions, every bar of a closed body is used twice, once each way, and the volume is the body's
 // within the relative tolerance, and positive. The fixtures are convex, so that every triangle and every vertex
