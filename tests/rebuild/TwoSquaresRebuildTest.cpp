@@ -1,6 +1,7 @@
-// Caches whose lines and edge points carry curve parameters, on an edge that runs against its curve: both builders
-// merge them alike, without a warning, and hand every line out with curve parameters that evaluate to its vertices,
-// leaving the cells' caches as their writer made them.
+// Two squares sharing an edge that runs against its curve, rebuilt by both builders: caches whose lines and edge
+// points carry curve parameters merge alike, without a warning, and every line comes out with curve parameters that
+// evaluate to its vertices, the cells' caches left as their writer made them; and whatever form one face's line along
+// the shared edge takes, the face gets exactly the delta vertices its walk inserts, all inside its mesh.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,8 +30,9 @@ namespace {
 using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 
-// Two squares of a sheet side by side, [0, 10] x [0, 10] and [10, 20] x [0, 10], whose shared side runs from (10, 0)
-// at parameter 7 to (10, 10) at parameter -3 of its line: its range is [-3, 7] and it runs against its curve.
+// Two squares of a sheet side by side, [0, 10] x [0, 10] and [10, 20] x [0, 10] moved by (100, 100), whose shared side
+// runs from (110, 100) at parameter 7 to (110, 110) at parameter -3 of its line: its range is [-3, 7] and it runs
+// against its curve. No point lies at the origin, where a vertex left unset would be.
 struct TwoSquares {
   SampleBody _Sample;
   MekEdge* _Shared = nullptr;
@@ -42,8 +44,8 @@ TwoSquares MakeTwoSquares() {
   TwoSquares made;
   BodyBuilder builder("two_squares", 0.05);
   MekVertex* v[6];
-  for (int i = 0; i < 6; ++i) v[i] = &builder.AddVertex({10.0 * (i % 3), i < 3 ? 0.0 : 10.0, 0});
-  MekLine& line = builder.Make<MekLine>(MekMathPoint{10, 7, 0}, MekMathVector{0, -1, 0});
+  for (int i = 0; i < 6; ++i) v[i] = &builder.AddVertex({100 + 10.0 * (i % 3), i < 3 ? 100.0 : 110.0, 0});
+  MekLine& line = builder.Make<MekLine>(MekMathPoint{110, 107, 0}, MekMathVector{0, -1, 0});
   MekEdge& shared = builder.AddEdge(*v[1], *v[4], line, 7, -3);
   MekEdge& leftBottom = builder.AddSegment(*v[0], *v[1]);
   MekEdge& rightBottom = builder.AddSegment(*v[1], *v[2]);
@@ -51,7 +53,7 @@ TwoSquares MakeTwoSquares() {
   MekEdge& rightTop = builder.AddSegment(*v[4], *v[5]);
   MekEdge& leftTop = builder.AddSegment(*v[3], *v[4]);
   MekEdge& leftSide = builder.AddSegment(*v[0], *v[3]);
-  const MekMathAxis plane(MekMathO, MekMathI, MekMathJ);
+  const MekMathAxis plane(MekMathPoint{100, 100, 0}, MekMathI, MekMathJ);
   made._Left = &builder.AddFace(builder.Make<MekPlane>(plane),
                                 {{{{leftBottom, 1}, {shared, 1}, {leftTop, -1}, {leftSide, -1}}}, 1, 100.0});
   made._Right = &builder.AddFace(builder.Make<MekPlane>(plane),
@@ -86,9 +88,9 @@ std::map<std::string, std::vector<double>> CachedValues(const TwoSquares& square
   return values;
 }
 
-class CurveParamLines : public ::testing::TestWithParam<BuilderFamily> {};
+class TwoSquaresRebuild : public ::testing::TestWithParam<BuilderFamily> {};
 
-TEST_P(CurveParamLines, MergeAndRebuildAnEdgeAgainstItsCurveInCurveParameters) {
+TEST_P(TwoSquaresRebuild, MergeAndRebuildAnEdgeAgainstItsCurveInCurveParameters) {
   const TwoSquares squares = MakeTwoSquares();
   const MekEdge& shared = *squares._Shared;
   CacheStyle style;
@@ -132,7 +134,72 @@ TEST_P(CurveParamLines, MergeAndRebuildAnEdgeAgainstItsCurveInCurveParameters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builders, CurveParamLines, ::testing::Values(BuilderFamily::kClassic, BuilderFamily::kUV),
+// The shared edge has four points of its own, and the right square all of them; the left square's line along it is one
+// of the forms a cache may hold. Its split count is what its walk inserts (a line without parameters walks its two
+// ends; a line of one entry stands on its one vertex twice, so that its deltas find no bar to split), and the rebuild
+// adds exactly that many vertices, every line entry inside the mesh and no vertex left at the origin.
+TEST_P(TwoSquaresRebuild, AFaceGetsTheDeltasItsWalkInsertsWhateverFormItsLineTakes) {
+  struct Row {
+    const char* _Name;
+    void (*_Shape)(FixtureFaceMesh::Line&);
+    bool _DropLine;
+    bool _DropParams;
+    unsigned _Splits;
+  };
+  const Row rows[] = {
+      {"params at the two ends", [](FixtureFaceMesh::Line&) {}, false, false, 2},
+      {"no params, two vertices", [](FixtureFaceMesh::Line&) {}, false, true, 2},
+      {"no line", [](FixtureFaceMesh::Line&) {}, true, false, 0},
+      {"one entry",
+       [](FixtureFaceMesh::Line& line) {
+         line._Points.resize(1);
+         line._CurveParams.resize(1);
+       },
+       false, false, 2},
+  };
+  const MekTessellateParam parameter(nullptr, 0.1);
+  MekTessellateParamCache key;
+  parameter.GetTessellateParamCache(key);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row._Name);
+    const TwoSquares squares = MakeTwoSquares();
+    const MekEdge& shared = *squares._Shared;
+    const std::vector<double> four = ParamsAt(shared, {0, 1.0 / 3, 2.0 / 3, 1});
+    CacheBody(squares._Sample, {{&shared, four}}, {{squares._Left, {{&shared, ParamsAt(shared, {0, 1})}}}}, {}, key);
+    // The left square's cache again, its line along the shared edge in the row's form.
+    FixtureFaceMesh plan = PlanFaceMesh(*squares._Left, {{&shared, ParamsAt(shared, {0, 1})}});
+    const std::size_t cachedPoints = plan._Uvs.size();
+    for (auto line = plan._Lines.begin(); line != plan._Lines.end(); ++line)
+      if (line->_Edge == &shared) {
+        row._Shape(*line);
+        if (row._DropLine) {
+          plan._Lines.erase(line);
+          break;
+        }
+      }
+    MekRef<MekTessFaceDataCache> cache = WriteFaceCache(*squares._Sample._Body, *squares._Left, plan);
+    if (row._DropParams)
+      for (const auto& line : cache->_PolyBuffers->GetEdgeVertexLines())
+        if (line._EdgeTag == shared.GetPersistentTag())
+          cache->_PolyBuffers->InitializeEdgeVertexLines(line._EdgeTag, static_cast<int>(line._Indices.size()))
+              ._Params.clear();
+    MekTessFaceCacheAccess access;
+    access.SetCell(*squares._Left);
+    ASSERT_EQ(access.AddToCache(key, nullptr, *cache), S_OK);
+
+    const Rebuilt rebuilt = RebuildBody(GetParam(), squares._Sample, parameter);
+    EXPECT_EQ(rebuilt._Splits.at(squares._Left), row._Splits);
+    EXPECT_EQ(rebuilt._Splits.at(squares._Right), 0u);
+    const RecordingMesh& mesh = rebuilt._Meshes.at(squares._Left);
+    EXPECT_EQ(mesh._Positions.size(), cachedPoints + row._Splits);
+    for (const MekMathPoint& p : mesh._Positions) EXPECT_NE(p, MekMathPoint()) << "a vertex left unset";
+    for (const RecordingCurve& curve : rebuilt._Curves.at(squares._Left))
+      for (const int vertex : curve._Vertices)
+        EXPECT_TRUE(vertex >= 0 && vertex < static_cast<int>(mesh._Positions.size()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builders, TwoSquaresRebuild, ::testing::Values(BuilderFamily::kClassic, BuilderFamily::kUV),
                          [](const auto& info) { return info.param == BuilderFamily::kClassic ? "classic" : "uv"; });
 
 }  // namespace
