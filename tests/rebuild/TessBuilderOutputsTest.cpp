@@ -9,7 +9,9 @@
 #include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/curves/MekLine.h"
 #include "platform/math/MekMathPoint.h"
+#include "platform/math/MekMathTransformation1D.h"
 #include "platform/model/MekMathPolyBuffers.h"
+#include "platform/polyhedral/MekPolyMath.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -138,6 +140,26 @@ TEST(TessBuilderWireEdge, WritesWsOnlyWhenAskedAndFailsOnOnePoint) {
   EXPECT_TRUE(begun._Points.empty());
 }
 
+// A storage that needs the math curve gets the edge's in canonical form, once, and the edge data keeps it.
+TEST(TessBuilderWireEdge, StoresTheMathCurveForAStorageThatNeedsIt) {
+  struct WantingCurve final : RecordingPLine {
+    bool NeedMathCurve() override { return true; }
+    MekStatus StoreMathCurve(const MekPolyMathCurve* curve, const MekMathTransformation1D&) override {
+      _Curves += curve ? 1 : 0;
+      return S_OK;
+    }
+    int _Curves = 0;
+  };
+  WireData wire(WithWs(true), 2, 4, {0, 0.5, 1}, 1);
+  ASSERT_EQ(wire.Wire().GetMathCurve(), nullptr);
+  WantingCurve line;
+  ASSERT_EQ(wire._Builder.GetWireEdgeTessellation(wire._Edge, wire.Wire(), line), S_OK);
+  EXPECT_EQ(line._Curves, 1);
+  EXPECT_NE(wire.Wire().GetMathCurve(), nullptr);
+  RecordingPLine plain;
+  ASSERT_EQ(wire._Builder.GetWireEdgeTessellation(wire._Edge, wire.Wire(), plain), S_OK);
+}
+
 // With cache format 0 a free vertex comes back as the double nearest to the float nearest to its point.
 TEST(TessBuilderFreeVertex, IsRoundedThroughSinglePrecisionInCacheFormatZero) {
   SampleBody sample = LineWire(0.1, 2);
@@ -261,6 +283,43 @@ TEST_F(TessBuilderFaceBuffers, KeepsAFaceWithoutDeltasUnlessItsInsideDeltaCacheH
   EXPECT_EQ(rebuilt->GetNbVertices(), stored->GetNbVertices());
   EXPECT_EQ(LinePoints(*rebuilt, *_Rim).size(), 6u);
   EXPECT_EQ(Buffers(_Floor, 1).Get(), stored);
+}
+
+// The new buffers carry the layers that the parameter asks for, in the cache format's precision: per-vertex normals
+// on the wall, the one normal of the planar floor, whose stored buffers have one, and UVs only when asked.
+TEST_F(TessBuilderFaceBuffers, WritesTheLayersThatTheParameterAsksFor) {
+  auto deltas = MekRef<MekTessFaceInsideDeltaCache>::Adopt(new MekTessFaceInsideDeltaCache);
+  MekRawColldouble inside;
+  inside.Append(0.4);
+  deltas->SetDeltaOnEdge(*_Rim, inside);
+  DataOf(_Floor).SetDeltaCache(deltas.Get());
+  struct Case {
+    bool _Normals, _UVs;
+    int _Format;
+  };
+  for (const Case& c : {Case{true, true, 0}, Case{false, false, 1}, Case{true, false, 1}}) {
+    SCOPED_TRACE(testing::Message() << c._Normals << c._UVs << c._Format);
+    MekTessellateParam parameter(nullptr, 0.1);
+    parameter.DoGenerateVertexNormals(c._Normals ? 1 : 0);
+    parameter.DoGenerateVertexUVs(c._UVs ? 1 : 0);
+    MekRIXTessBuilder builder(parameter);
+    builder.SetCacheFormat(c._Format);
+    for (MekFace* face : {_Wall, _Floor}) {
+      const MekMathPolyBuffers* out = nullptr;
+      short orientation = 0;
+      ASSERT_EQ(builder.GetFaceTessellationBuffers(*face, DataOf(face), out, orientation, 0), S_OK);
+      const auto rebuilt = MekRef<const MekMathPolyBuffers>::Adopt(out);
+      ASSERT_NE(out, Stored(face));
+      const int n = rebuilt->GetNbVertices();
+      EXPECT_EQ(rebuilt->GetVertexCoordinates().size(), c._Format == 0 ? 3u * n : 0u);
+      EXPECT_EQ(rebuilt->GetVertexDoubleCoordinates().size(), c._Format == 1 ? 3u * n : 0u);
+      EXPECT_EQ(rebuilt->HasSingleVector(), Stored(face)->HasSingleVector());
+      EXPECT_EQ(rebuilt->GetNbVertexVectors(), !c._Normals ? 0 : face == _Floor ? 1 : n);
+      EXPECT_EQ(rebuilt->GetVertexFloatUVs().size() + rebuilt->GetVertexUVs().size(), c._UVs ? 2u * n : 0u);
+    }
+  }
+  EXPECT_TRUE(Stored(_Floor)->HasSingleVector());
+  EXPECT_FALSE(Stored(_Wall)->HasSingleVector());
 }
 
 TEST_F(TessBuilderFaceBuffers, FailsWithoutStoredBuffers) {

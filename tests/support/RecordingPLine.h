@@ -6,7 +6,7 @@
 
 // A polyline storage that keeps what a builder gives it: each begun count, the x of each point and each W. It asks
 // for tangents and, unless told otherwise, for Ws.
-class RecordingPLine final : public MekRIXUVTessPLineStorage {
+class RecordingPLine : public MekRIXUVTessPLineStorage {
  public:
   explicit RecordingPLine(bool needWs = true) : _NeedWs(needWs) {}
 
