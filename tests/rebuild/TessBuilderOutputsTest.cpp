@@ -254,7 +254,7 @@ TEST_F(TessBuilderFaceBuffers, RebuildsTheFaceThatNeedsADeltaInModeZero) {
   for (std::size_t i = 0; i < 6; ++i) {
     const MekMathPoint onCurve = _Rim->GetCurve()->EvalPoint(_Rim->GetCurve()->CreateParam(line->_Params[i]));
     EXPECT_LT(onCurve.DistanceTo(points[i]), 1e-9) << i;
-    EXPECT_LT(floorPoints[i].DistanceTo(points[i]), 1e-9) << i;
+    EXPECT_EQ(floorPoints[i], points[i]) << i;
   }
 
   const MekRef<const MekMathPolyBuffers> own = Buffers(_Wall, 2);
