@@ -12,6 +12,7 @@
 #include "tessellation/cache/MekTessCacheAccess.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/frontend/MekTessellate.h"
+#include "tessellation/modeller/MekRIXBodyWalk.h"
 #include "tessellation/modeller/MekRIXModellerSwitches.h"
 #include "tessellation/modeller/MekRIXUVCacheTransfoUtils.h"
 #include "tessellation/modeller/MekRIXZorSettings.h"
@@ -20,15 +21,6 @@
 #include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
 #include "tessellation/rebuild/MekRIXUVWTData.h"
-
-namespace {
-
-// A domain's or a body's result from those of its parts: the first that is not S_OK, replaced by any later failure.
-void Combine(MekStatus& result, MekStatus part) {
-  if (MekFailed(part) || result == S_OK) result = part;
-}
-
-}  // namespace
 
 MekRIXZorTessellator::MekRIXZorTessellator(const MekTessellateParam& parameter, MekGeoFactory* factory)
     : _Parameter(parameter),
@@ -81,7 +73,7 @@ MekStatus MekRIXZorTessellator::LayOut(MekEdge& edge) {
   for (MekCell* cell : edge.GetCellsAround(_Body))
     if (auto* face = MekCast<MekFace>(cell)) {
       boundsFaces = true;
-      if (!_Data->GetFaceWTData(face)) Combine(result, _Builder->PreProcessFace(*face, *_Data, 1));
+      if (!_Data->GetFaceWTData(face)) MekRIXBodyWalk::Combine(result, _Builder->PreProcessFace(*face, *_Data, 1));
     }
   if (!boundsFaces) result = _Builder->PreProcessWireEdge(edge, *_Data);
   return result;
@@ -160,26 +152,15 @@ MekStatus MekRIXZorTessellator::UpdateCache(MekBody& body, int mode) {
 }
 
 MekStatus MekRIXZorTessellator::UpdateCache(MekDomain& domain) {
-  MekStatus result = S_OK;
-  for (const auto [cell, orientation] : domain.GetCells()) {
-    MekStatus updated = S_OK;
-    if (auto* edge = MekCast<MekEdge>(cell); edge && domain.GetDimension() == 1) {
-      updated = UpdateWireEdgeCache(*edge);
-      if (MekFailed(updated) && !MekFailed(result)) result = updated;
-      continue;
-    }
-    if (auto* face = MekCast<MekFace>(cell); face && domain.GetDimension() == 2) updated = UpdateFaceCache(*face);
-    if (auto* volume = MekCast<MekVolume>(cell); volume && domain.GetDimension() == 3) updated = UpdateCache(*volume);
-    if (MekFailed(updated)) result = updated;
-  }
-  return result;
+  return MekRIXBodyWalk::Update(
+      domain, [this](MekFace& face) { return UpdateFaceCache(face); },
+      [this](MekEdge& edge) { return UpdateWireEdgeCache(edge); });
 }
 
 MekStatus MekRIXZorTessellator::UpdateCache(MekVolume& volume) {
-  MekStatus result = S_OK;
-  for (const auto [domain, location] : volume.GetBoundaries())
-    if (const MekStatus updated = UpdateCache(*domain); MekFailed(updated)) result = updated;
-  return result;
+  return MekRIXBodyWalk::Update(
+      volume, [this](MekFace& face) { return UpdateFaceCache(face); },
+      [this](MekEdge& edge) { return UpdateWireEdgeCache(edge); });
 }
 
 MekStatus MekRIXZorTessellator::UpdateFaceCache(MekFace& face) { return UpdateFaceCache(face, 0); }
@@ -220,33 +201,21 @@ MekStatus MekRIXZorTessellator::UpdateWireEdgeCache(MekEdge& edge) {
 // --- Walks over a body ---
 
 MekStatus MekRIXZorTessellator::ProcessBody(MekBody& body, Command_T command, MekListPtrMekCell* cells) {
-  MekStatus result = S_OK;
-  for (MekDomain* domain : body.GetDomains()) Combine(result, ProcessDomain(*domain, command, cells));
-  return result;
+  return MekRIXBodyWalk::Body(
+      body, cells, [&](MekFace& face) { return ProcessFace(face, command); },
+      [&](MekEdge& edge) { return ProcessWireEdge(edge, command); });
 }
 
 MekStatus MekRIXZorTessellator::ProcessDomain(MekDomain& domain, Command_T command, MekListPtrMekCell* cells) {
-  MekStatus result = S_OK;
-  for (const auto [cell, orientation] : domain.GetCells()) {
-    if (auto* edge = MekCast<MekEdge>(cell); edge && domain.GetDimension() == 1) {
-      const MekStatus own = ProcessWireEdge(*edge, command);
-      if (cells && result == S_OK) cells->Append(edge);
-      Combine(result, own);
-    } else if (auto* face = MekCast<MekFace>(cell); face && domain.GetDimension() == 2) {
-      const MekStatus own = ProcessFace(*face, command);
-      if (cells && own == S_OK && !cells->Locate(face)) cells->Append(face);
-      Combine(result, own);
-    } else if (auto* volume = MekCast<MekVolume>(cell); volume && domain.GetDimension() == 3) {
-      Combine(result, ProcessVolume(*volume, command, cells));
-    }
-  }
-  return result;
+  return MekRIXBodyWalk::Domain(
+      domain, cells, [&](MekFace& face) { return ProcessFace(face, command); },
+      [&](MekEdge& edge) { return ProcessWireEdge(edge, command); });
 }
 
 MekStatus MekRIXZorTessellator::ProcessVolume(MekVolume& volume, Command_T command, MekListPtrMekCell* cells) {
-  MekStatus result = S_OK;
-  for (const auto [domain, location] : volume.GetBoundaries()) Combine(result, ProcessDomain(*domain, command, cells));
-  return result;
+  return MekRIXBodyWalk::Volume(
+      volume, cells, [&](MekFace& face) { return ProcessFace(face, command); },
+      [&](MekEdge& edge) { return ProcessWireEdge(edge, command); });
 }
 
 MekStatus MekRIXZorTessellator::ProcessFace(MekFace& face, Command_T command) {

@@ -23,6 +23,7 @@
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/frontend/MekTessellate.h"
 #include "tessellation/modeller/MekRIXModellerSwitches.h"
+#include "tessellation/modeller/MekRIXTessRun.h"
 #include "tessellation/modeller/MekRIXUVTessStoreZor.h"
 #include "tessellation/modeller/MekRIXZorSettings.h"
 #include "tessellation/modeller/MekRIXZorTessellator.h"
@@ -31,71 +32,26 @@
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
 #include "tessellation/rebuild/MekRIXUVWTData.h"
 
+// What the three runs share: the mesher's settings for the run, the store, and the result as it forms.
+class MekRIXZorTessellator::Run_T : public MekRIXTessRun<MekRIXUVTessStoreZor> {
+ public:
+  Run_T(MekRIXZorTessellator& tessellator, const char* name)
+      : MekRIXTessRun(*tessellator._Settings, name, tessellator._Settings.get(), tessellator._WorkingMode,
+                      tessellator._Data.get(), tessellator._CacheFormat, tessellator._GeomVisu) {}
+
+  MekRIXUVTessStoreZor& Store() { return GetStore(); }
+};
+
 namespace {
 
-// The first diagnostic that is not "done".
-MekTessDiagnostic FirstNonZero(std::initializer_list<MekTessDiagnostic> diagnostics) {
-  for (const MekTessDiagnostic diagnostic : diagnostics)
-    if (diagnostic != MekTessDiagnosticDone) return diagnostic;
-  return MekTessDiagnosticDone;
-}
+using UVRun = MekRIXTessRun<MekRIXUVTessStoreZor>;
 
-bool Delivered(MekTessDiagnostic diagnostic) {
-  return diagnostic == MekTessDiagnosticDone || diagnostic == MekTessDiagnosticPartial;
+bool Delivered(MekTessDiagnostic diagnostic) { return UVRun::Delivered(diagnostic); }
+MekTessDiagnostic FirstNonZero(std::initializer_list<MekTessDiagnostic> diagnostics) {
+  return UVRun::FirstNonZero(diagnostics);
 }
 
 }  // namespace
-
-// What the three runs share: the mesher's settings for the run, the store, and the result as it forms.
-class MekRIXZorTessellator::Run_T {
- public:
-  Run_T(MekRIXZorTessellator& tessellator, const char* name)
-      : _Name(name),
-        _TessSettings(tessellator._Settings->GetTessSettings()),
-        _Store(tessellator._Settings.get(), tessellator._WorkingMode, tessellator._Data.get(), tessellator._CacheFormat,
-               tessellator._GeomVisu),
-        _Configuration(tessellator._Settings->GetSoftwareConfiguration()) {
-    MekTessSettings::TemporaryActiveNewModeWithVersionning();
-    _TessSettings.SetTypeSortie(0);
-    if (MekRIXModellerSwitches::UseMeshRichItf) _TessSettings.SetDoctor(kDoctorTrianglesOnly);
-  }
-
-  MekRIXUVTessStoreZor& Store() { return _Store; }
-  std::unique_ptr<MekTessellate> NewTessellate() const {
-    return std::make_unique<MekTessellate>(nullptr, _TessSettings, _Configuration, _Name);
-  }
-
-  // Runs the mesher calls in a modeller error frame; an error caught there makes the result E_FAIL. Errors of
-  // other kinds, running out of memory among them, pass on.
-  bool Guarded(auto calls) {
-    if (MekXHContext::Run(calls)) return true;
-    _Result = E_FAIL;
-    _Caught = true;
-    return false;
-  }
-  // The store's status once the mesher did its work; a failed mesher is a failure.
-  void Take(MekTessDiagnostic diagnostic) {
-    _Diagnostic = diagnostic;
-    if (Delivered(diagnostic))
-      _Result = _Store.GetStatus();
-    else if (diagnostic == MekTessDiagnosticFailed)
-      _Result = E_FAIL;
-  }
-
-  MekStatus Result() const { return _Result; }
-  void SetResult(MekStatus result) { _Result = result; }
-  bool Caught() const { return _Caught; }
-  MekTessDiagnostic Diagnostic() const { return _Diagnostic; }
-
- private:
-  const char* _Name;
-  MekTessSettings _TessSettings;
-  MekRIXUVTessStoreZor _Store;
-  MekSoftwareConfiguration* _Configuration;
-  MekStatus _Result = S_OK;
-  bool _Caught = false;
-  MekTessDiagnostic _Diagnostic = MekTessDiagnosticDone;
-};
 
 MekStatus MekRIXZorTessellator::AttachFaceCache(MekFace& face) {
   MekRIXUVFaceWTData* faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr;
