@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry/MekGeoFactory.h"
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
@@ -43,8 +44,10 @@ class RunningTessellator : public MekRIXTessellator {
 
 // A body with a classic tessellator of the body's sag over it, and a way to look at the caches it files.
 struct Tessellated {
-  explicit Tessellated(SampleBody body, double angle = 0.0) : sample(std::move(body)), parameter(nullptr, sample._Sag) {
+  explicit Tessellated(SampleBody body, double angle = 0.0, bool uvs = false)
+      : sample(std::move(body)), parameter(nullptr, sample._Sag) {
     if (angle > 0) parameter.SetMaxAngle(angle);
+    parameter.DoGenerateVertexUVs(uvs ? 1 : 0);
     tessellator = std::make_unique<RunningTessellator>(parameter, sample._Factory.get());
     parameter.GetTessellateParamCache(key);
   }
@@ -387,4 +390,75 @@ TEST(ClassicTessellator, ListsOnlyTheFirstWireEdgeUnderADeltaCommand) {
   EXPECT_EQ(wire.tessellator->UpdateDeltaCache(*wire.sample._Body, &cells), S_FALSE);
   ASSERT_EQ(cells.Size(), 1);
   EXPECT_EQ(cells[1], wire.sample._Body->GetEdges()[0]);
+}
+
+// A cache without the vertex UVs that the parameters ask for is made again, unless forced to stand; the new mesh still
+// meets its neighbours.
+TEST(ClassicTessellator, MakesACacheWithoutUVsAgain) {
+  Tessellated box(MakeBuiltInBody("box"), 0.0, true);
+  Tessellated plain(MakeBuiltInBody("box"));
+  MekFace& face = *box.sample._Body->GetFaces()[0];
+  MekFace& twin = *plain.sample._Body->GetFaces()[0];
+  ASSERT_FALSE(MekFailed(plain.tessellator->UpdateFaceCache(twin)));
+  const auto* withoutUVs = dynamic_cast<const MekTessFaceDataCache*>(plain.CacheOf(twin));
+  ASSERT_NE(withoutUVs, nullptr);
+  ASSERT_TRUE(withoutUVs->_PolyBuffers->GetVertexUVs().empty());
+  box.tessellator->SetBody(box.sample._Body, 1);
+  for (MekFace* each : box.sample._Body->GetFaces()) ASSERT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(*each)));
+  MekTessFaceCacheAccess access;
+  access.SetCell(face);
+  ASSERT_FALSE(MekFailed(access.AddToCache(box.key, nullptr, *const_cast<MekTessFaceDataCache*>(withoutUVs))));
+  ASSERT_EQ(box.CacheOf(face), withoutUVs);
+
+  EXPECT_EQ(box.tessellator->UpdateFaceCache(face, 1), S_OK);
+  EXPECT_EQ(box.CacheOf(face), withoutUVs);
+  EXPECT_EQ(box.tessellator->UpdateFaceCache(face), S_OK);
+  const auto* remade = dynamic_cast<const MekTessFaceDataCache*>(box.CacheOf(face));
+  ASSERT_NE(remade, nullptr);
+  EXPECT_NE(remade, withoutUVs);
+  EXPECT_FALSE(remade->_PolyBuffers->GetVertexUVs().empty() && remade->_PolyBuffers->GetVertexFloatUVs().empty());
+  EXPECT_EQ(box.tessellator->UpdateFaceCache(face), S_OK);
+  EXPECT_EQ(box.CacheOf(face), remade);
+  ExpectClosed(box);
+}
+
+// Cache format 0 files single-precision caches; micron mode asks the mesher for its small sag.
+TEST(ClassicTessellator, FilesCachesInItsFormatAndAsksForTheSmallSagInMicronMode) {
+  for (const int format : {0, 1}) {
+    Tessellated cylinder(MakeBuiltInBody("cylinder"));
+    cylinder.tessellator->SetCacheFormat(format);
+    MekFace& face = *cylinder.sample._Body->GetFaces()[0];
+    ASSERT_FALSE(MekFailed(cylinder.tessellator->UpdateFaceCache(face)));
+    const auto* cache = dynamic_cast<const MekTessFaceDataCache*>(cylinder.CacheOf(face));
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->_PolyBuffers->IsDoublePrecision(), format == 1);
+  }
+  // The mesher refuses a sag below the model's resolution unless asked for its small sag, in every working mode.
+  for (const int mode : {0, 3})
+    for (const int micron : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << mode << " " << micron);
+      SampleBody body = MakeBuiltInBody("cylinder");
+      body._Sag = 0.2 * body._Factory->GetTolerance().GetResolution();
+      Tessellated cylinder(std::move(body));
+      cylinder.tessellator->SetMicronTessellation(micron);
+      cylinder.tessellator->SetWorkingMode(mode);
+      MekFace& first = *cylinder.sample._Body->GetFaces()[0];
+      EXPECT_EQ(cylinder.tessellator->UpdateFaceCache(first), micron ? S_OK : E_FAIL);
+      EXPECT_EQ(cylinder.HasCache(first), micron == 1);
+    }
+}
+
+// A body-level update first makes the body's factory the container's current one.
+TEST(ClassicTessellator, SetsTheContainersFactoryToTheBodysBeforeAnUpdate) {
+  Tessellated box(MakeBuiltInBody("box"));
+  MekTessellateParamCacheContainer* container = MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
+  container->ResetCurrentFactory();
+  ASSERT_FALSE(MekFailed(box.tessellator->UpdateCache(*box.sample._Body, nullptr, 0)));
+  EXPECT_EQ(container->GetCurrentFactory(), box.sample._Factory.get());
+  container->ResetCurrentFactory();
+  MekListPtrMekCell cells;
+  box.tessellator->CheckAndCreateDeltaCache(*box.sample._Body, &cells);
+  EXPECT_EQ(container->GetCurrentFactory(), box.sample._Factory.get());
+  container->ResetCurrentFactory();
+  container->Release();
 }
