@@ -235,9 +235,12 @@ class IsoCutter {
     MekTessPointIso& other = *at(next);
     if (self.GetType() != PointIsoInBar || other.GetType() != PointIsoInBar || !isPassed(other)) return false;
     for (MekTessPointIso* record : {&self, &other}) ProjectCrossing(_Face, *record, true, true);
+    // Two crossings of different bars that lie this close along the line cannot be told apart.
     constexpr double kIndistinct = 7;
     const double apart = std::abs(Along(other.GetUv()) - Along(self.GetUv()));
-    if (!isPassed(other) || apart < kIndistinct * _Tolerances.GetMinDeltaUV()) return false;
+    const MekTessBarre *ownBar = self.GetBarreCont(0), *otherBar = other.GetBarreCont(0);
+    const bool onDifferentBars = !ownBar || !otherBar || ownBar->GetNumero() != otherBar->GetNumero();
+    if (!isPassed(other) || (apart < kIndistinct * _Tolerances.GetMinDeltaUV() && onDifferentBars)) return false;
 
     const int position = static_cast<int>(std::min(index, next)) + 1;
     _Solver.PermutePointIso(MekTessPointIso::kPrevious, MekTessPointIso::kNext, _Steps[position - 1]._Record, position,
