@@ -479,14 +479,22 @@ TEST(CacheTransfer, UnderItsSwitchTheTessellatorGivesACopyItsReferencesCachesIns
 
 namespace {
 
+// The UV tessellator over the patterned sheet, with pattern copies given their references' caches.
+struct PatternRun {
+  ScopedValue<bool> _Switch{MekRIXModellerSwitches::TopPatternAttrInstance, true};
+  PatternedBody _Body = MakePatternedBody();
+  MekTessellateParam _Parameter{nullptr, _Body._Sample._Sag};
+  MekRIXZorTessellator _Tessellator{_Parameter, _Body._Sample._Factory.get()};
+  PatternRun() { _Tessellator.SetBody(_Body._Sample._Body); }
+};
+
 // A reference whose cache names a corner beyond its mesh gives the copy nothing to take: the copy is meshed and
 // cached like any face.
 TEST(CacheTransfer, ACopyWhoseReferenceCannotBeMovedIsMeshed) {
-  const ScopedValue pattern(MekRIXModellerSwitches::TopPatternAttrInstance, true);
-  const PatternedBody body = MakePatternedBody();
-  const MekTessellateParam parameter(nullptr, body._Sample._Sag);
-  MekRIXZorTessellator tessellator(parameter, body._Sample._Factory.get());
-  tessellator.SetBody(body._Sample._Body);
+  PatternRun run;
+  const PatternedBody& body = run._Body;
+  const MekTessellateParam& parameter = run._Parameter;
+  MekRIXZorTessellator& tessellator = run._Tessellator;
   MekTessellateParamCache key;
   parameter.GetTessellateParamCache(key);
   MekRef<MekTessFaceDataCache> damaged = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(4));
@@ -558,11 +566,10 @@ namespace {
 // lies off the single-precision grid is placed by the copy's edges and by the middle's own edge apart: the two bars
 // at such a corner stay open too.
 TEST(CacheTransfer, ASheetWithAMovedCopyRebuildsWithOnlyItsBorderOpen) {
-  const ScopedValue pattern(MekRIXModellerSwitches::TopPatternAttrInstance, true);
-  const PatternedBody body = MakePatternedBody();
-  const MekTessellateParam parameter(nullptr, body._Sample._Sag);
-  MekRIXZorTessellator tessellator(parameter, body._Sample._Factory.get());
-  tessellator.SetBody(body._Sample._Body);
+  PatternRun run;
+  const PatternedBody& body = run._Body;
+  const MekTessellateParam& parameter = run._Parameter;
+  MekRIXZorTessellator& tessellator = run._Tessellator;
   ASSERT_EQ(tessellator.UpdateFaceCache(*body._Instance), S_FALSE);
   ASSERT_GE(tessellator.UpdateFaceCache(*body._Middle), 0);
   const MekTessDataCache* cache = nullptr;

@@ -58,6 +58,14 @@ const Reader kReaders[] = {
 // combined buffers hands out no curve of an edge, and the views carry no layout mark.
 const Reader kViewsReader{"uv_views", BuilderFamily::kUV, true};
 
+// The cylinder's edges with evenly spread points: each rim's given count, the seam's two ends.
+EdgePoints CylinderPoints(const SampleBody& cylinder, int rimPoints) {
+  EdgePoints points;
+  for (MekEdge* edge : cylinder._Body->GetEdges())
+    points[edge] = EvenParams(*edge, edge->GetStartVertex() == edge->GetEndVertex() ? rimPoints : 2);
+  return points;
+}
+
 class BodyRebuild : public ::testing::TestWithParam<std::tuple<Reader, Style>> {
  protected:
   Rebuilt Rebuild(const SampleBody& sample, const EdgePoints& edgeOwn,
@@ -102,17 +110,10 @@ TEST_P(BodyRebuild, ACylinderRebuildsClosedAndOutwardWithDeltasOnACurvedEdge) {
   const SampleBody cylinder = FixtureCylinder();
   const MekFace* wall = cylinder._Body->GetFaces()[0];
   const MekFace* bottom = cylinder._Body->GetFaces()[1];
-  EdgePoints own, finer;
-  MekEdge* rim = nullptr;
-  for (MekEdge* edge : cylinder._Body->GetEdges()) {
-    const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
-    own[edge] = EvenParams(*edge, closed ? 17 : 2);
-    finer[edge] = own[edge];
-    if (closed && !rim) {
-      rim = edge;
-      finer[edge] = EvenParams(*edge, 33);
-    }
-  }
+  const EdgePoints own = CylinderPoints(cylinder, 17), finer = CylinderPoints(cylinder, 33);
+  const MekEdge* rim = nullptr;
+  for (MekEdge* edge : cylinder._Body->GetEdges())
+    if (edge->GetStartVertex() == edge->GetEndVertex() && !rim) rim = edge;
   const Rebuilt rebuilt = Rebuild(cylinder, own, {{bottom, finer}});
   // Sixteen sides and more: the volume is within 3 % of the cylinder's.
   ExpectClosedAndOutward(cylinder, rebuilt, 0.03);
@@ -139,10 +140,7 @@ TEST_P(BodyRebuild, TurnedFacesRebuildClosedAndOutward) {
   const MekFace* finer = MekCast<MekFace>(shared->GetCellsAround(box._Body)[0]);
   ExpectClosedAndOutward(box, Rebuild(box, {}, {{finer, {{shared, ParamsAt(*shared, {0, 0.5, 0.75, 1})}}}}));
   const SampleBody cylinder = FixtureCylinder({-1, -1, 1});
-  EdgePoints own;
-  for (MekEdge* edge : cylinder._Body->GetEdges())
-    own[edge] = EvenParams(*edge, edge->GetStartVertex() == edge->GetEndVertex() ? 17 : 2);
-  ExpectClosedAndOutward(cylinder, Rebuild(cylinder, own, {}), 0.03);
+  ExpectClosedAndOutward(cylinder, Rebuild(cylinder, CylinderPoints(cylinder, 17), {}), 0.03);
 }
 
 // Asked for bar tangents and not for UVs, the rebuild fetches the UVs it needs: every bar of every triangle, delta
@@ -152,13 +150,8 @@ TEST_P(BodyRebuild, EveryBarGetsTangentsThatBendItOntoTheSurface) {
   const SampleBody cylinder = FixtureCylinder();
   const MekFace* wall = cylinder._Body->GetFaces()[0];
   const MekFace* bottom = cylinder._Body->GetFaces()[1];
-  EdgePoints own, finer;
-  for (MekEdge* edge : cylinder._Body->GetEdges()) {
-    const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
-    own[edge] = EvenParams(*edge, closed ? 9 : 2);
-    finer[edge] = closed ? EvenParams(*edge, 17) : own[edge];
-  }
-  const Rebuilt rebuilt = Rebuild(cylinder, own, {{bottom, finer}}, true);
+  const Rebuilt rebuilt =
+      Rebuild(cylinder, CylinderPoints(cylinder, 9), {{bottom, CylinderPoints(cylinder, 17)}}, true);
   const RecordingMesh& mesh = rebuilt._Meshes.at(wall);
   ASSERT_EQ(rebuilt._Splits.at(wall), 8u);
   ASSERT_FALSE(mesh._Triangles.empty());
