@@ -21,6 +21,7 @@
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/modeller/MekRIXBodyTessDeltaCache.h"
 #include "tessellation/modeller/MekRIXBodyTessellateCache.h"
+#include "tests/support/MesherRuns.h"
 #include "tests/support/RebuiltBody.h"
 
 namespace {
@@ -250,7 +251,11 @@ TEST_F(BodyCacheCommandsTest, TheTessellateCommandMakesChecksAndPersistsTheCellC
     EXPECT_EQ(command->Check(&settings), S_FALSE) << name;
     EXPECT_EQ(command->Update(&settings), S_OK) << name;
     EXPECT_EQ(command->Check(&settings), S_OK) << name;
+    // A second update, and making persistent what is there, run no mesher.
+    const MesherRuns runs;
+    EXPECT_EQ(command->Update(&settings), S_OK) << name;
     EXPECT_EQ(command->SetPersistent(&settings), S_OK) << name;
+    EXPECT_EQ(runs.Count(), 0) << name;
     // Another sag is another key, whose caches are not made yet.
     MekTessSettings finer(sample._Sag / 10);
     EXPECT_EQ(command->Check(&finer), S_FALSE) << name;

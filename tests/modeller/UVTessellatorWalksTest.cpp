@@ -17,7 +17,7 @@
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/modeller/MekRIXZorTessellator.h"
-#include "tests/support/RebuiltBody.h"
+#include "tests/support/MesherRuns.h"
 
 // A body with a tessellator in working mode 3 over it; reaches the per-cell commands and the body run, which no
 // public operation hands every value to.
@@ -207,8 +207,11 @@ TEST_F(UVTessellatorWalksTest, ABodyRunThatSkippedAFaceAnswersSFALSE) {
     walked.tessellator->ClearBodyCache(walked.Body());
 
     CountingTessellator counting(walked.parameter, walked.sample._Factory.get());
+    const MesherRuns runs;
     EXPECT_EQ(counting.UpdateCache(walked.Body(), 1), S_OK) << c.name;
     EXPECT_EQ(counting._FaceUpdates, c.answer == S_OK ? 0 : faces) << c.name;
+    // One body run, and one run for each face that it left.
+    EXPECT_EQ(runs.Count(), 1 + faces - cached) << c.name;
     EXPECT_EQ(counting.CheckCache(walked.Body()), S_OK) << c.name;
   }
 }
