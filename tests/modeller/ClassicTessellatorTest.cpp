@@ -13,6 +13,7 @@
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekError.h"
 #include "platform/system/MekReports.h"
+#include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
@@ -247,13 +248,34 @@ TEST(ClassicTessellator, AnswersSFalseFromABodyRunThatLeftAFaceUncached) {
   EXPECT_EQ(box.CachedFaces(), 6);
 }
 
-// Global mode meshes the whole body in one run, which files every face, also for a single face's update.
+// Global mode meshes the whole held body in one run, whose store files every face, also for a single face's update;
+// the body's edges come with it.
 TEST(ClassicTessellator, MeshesTheHeldBodyInGlobalMode) {
-  Tessellated box(MakeBuiltInBody("box"));
-  box.tessellator->SetGlobalMode(1);
-  box.tessellator->SetBody(box.sample._Body, 1);
-  EXPECT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(*box.sample._Body->GetFaces()[0])));
-  EXPECT_EQ(box.tessellator->GetWorkingMode(), 3);
+  const MekRef<MekSoftwareConfiguration> configuration =
+      MekRef<MekSoftwareConfiguration>::Adopt(MekCreateSoftwareConfiguration(0));
+  SampleBody sample = MakeBuiltInBody("box");
+  MekTessellateParam parameter(configuration.Get(), sample._Sag);
+  MekTessellateParamCache key;
+  parameter.GetTessellateParamCache(key);
+  {
+    RunningTessellator tessellator(parameter, sample._Factory.get());
+    tessellator.SetGlobalMode(1);
+    tessellator.SetBody(sample._Body, 1);
+    EXPECT_FALSE(MekFailed(tessellator.UpdateFaceCache(*sample._Body->GetFaces()[0])));
+    EXPECT_EQ(tessellator.GetWorkingMode(), 3);
+  }
+  MekTessFaceCacheAccess faces;
+  for (MekFace* face : sample._Body->GetFaces()) {
+    faces.SetCell(*face);
+    EXPECT_TRUE(faces.IsCacheAvailable(key, configuration.Get())) << face->GetPersistentTag();
+    faces.RemoveFromCache(key, configuration.Get());
+  }
+  MekTessEdgeCacheAccess edges;
+  for (MekEdge* edge : sample._Body->GetEdges()) {
+    edges.SetCell(*edge);
+    EXPECT_TRUE(edges.IsCacheAvailable(key, configuration.Get())) << edge->GetPersistentTag();
+    edges.RemoveFromCache(key, configuration.Get());
+  }
 }
 
 // A wire edge is laid out and cached without a held body, and then found.
