@@ -20,6 +20,7 @@
 #include "platform/topology/MekFace.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
+#include "samples/PatternedBody.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
@@ -483,4 +484,31 @@ TEST(ClassicTessellator, SetsTheContainersFactoryToTheBodysBeforeAnUpdate) {
   EXPECT_EQ(container->GetCurrentFactory(), box.sample._Factory.get());
   container->ResetCurrentFactory();
   container->Release();
+}
+
+// Under the switch a pattern copy is not meshed: the reference is meshed first and the copy takes its caches moved,
+// answering S_FALSE; without the switch the copy is meshed like any face and the reference left alone.
+TEST(ClassicTessellator, GivesAPatternCopyItsReferencesCachesUnderTheSwitch) {
+  for (const bool switched : {true, false}) {
+    SCOPED_TRACE(switched ? "switched" : "not switched");
+    const ScopedValue pattern(MekRIXModellerSwitches::TopPatternAttrInstance, switched);
+    PatternedBody body = MakePatternedBody();
+    MekFace& copy = *body._Instance;
+    MekFace& reference = *body._Reference;
+    Tessellated run(std::move(body._Sample));
+    run.tessellator->SetBody(run.sample._Body, 1);
+    const MekStatus status = run.tessellator->UpdateFaceCache(copy);
+    const auto* copyCache = dynamic_cast<const MekTessFaceDataCache*>(run.CacheOf(copy));
+    ASSERT_NE(copyCache, nullptr);
+    for (const auto& [copyEdge, original] : body._Edges) EXPECT_TRUE(run.HasCache(*copyEdge));
+    if (!switched) {
+      EXPECT_EQ(status, S_OK);
+      EXPECT_FALSE(run.HasCache(reference));
+      EXPECT_TRUE(copyCache->HoldsCombinedBuffers());
+      continue;
+    }
+    EXPECT_EQ(status, S_FALSE);
+    EXPECT_TRUE(run.HasCache(reference)) << "the reference is meshed first";
+    EXPECT_FALSE(copyCache->HoldsCombinedBuffers()) << "a moved cache, not a meshed one";
+  }
 }
