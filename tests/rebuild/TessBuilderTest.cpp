@@ -380,6 +380,42 @@ TEST_F(TessBuilderOnBox, RebuildsAFaceWithTheDeltaOfItsEdge) {
   }
 }
 
+// A use whose parameters do not start at the edge's start, (0.1, 0.5, 1) on an edge of (0, 0.5, 1), over a line of two
+// vertices: the merge inserts 0.1, the walk meets a delta at the first merged point with no previous vertex and runs
+// out of the use's vertices before its parameters; the rebuild still gives the face, reading and writing nothing
+// outside its mesh.
+TEST_F(TessBuilderOnBox, AUseNotStartingAtTheEdgesStartStillGivesAMesh) {
+  MekFace& face = *Body().GetFaces()[0];
+  MekEdge* split = FileSquare(face, 2);
+  ASSERT_NE(split, nullptr);
+  ASSERT_EQ(_Builder.PreProcessFace(face, _Data, 1), S_OK);
+  MekRIXUVFaceWTData& data = *_Data.GetFaceWTData(&face);
+  ASSERT_EQ(_Builder.FillFaceData(data), S_OK);
+  for (unsigned k = 1; k <= data.GetNbCrvs(); ++k)
+    if (MekRIXUVEdgeCurveWTData& use = *data.GetCrvWTData(k); use.GetEdgeWTData()->GetEdge() == split) {
+      MekRIXUVArray<double> params = MekRIXUVNewArray<double>(3);
+      params[0] = 0.1, params[1] = 0.5, params[2] = 1;
+      use.SetParams(std::move(params), 3);
+    }
+  for (unsigned k = 1; k <= data.GetNbCrvs(); ++k) {
+    MekRIXUVEdgeWTData& edge = *data.GetCrvWTData(k)->GetEdgeWTData();
+    _Builder.ComputeEdgeDelta(edge);
+    ASSERT_EQ(edge.AllocatePositionsAndTangents(true), S_OK);
+    _Builder.ComputeEdgeGeometry(edge);
+  }
+  RecordingMesh mesh;
+  std::vector<RecordingCurve> curves(data.GetNbCrvs());
+  std::vector<MekRIXUVTessCurveStorage*> pointers;
+  for (RecordingCurve& curve : curves) pointers.push_back(&curve);
+  const TraceCapture trace;
+  EXPECT_GE(_Builder.GetFaceTessellation(face, data, mesh, pointers.data(), nullptr, 0), 0);
+  ASSERT_GE(mesh._Triangles.size(), 2u);
+  for (const auto& triangle : mesh._Triangles)
+    for (const int corner : triangle) EXPECT_TRUE(corner >= 0 && corner < static_cast<int>(mesh._Positions.size()));
+  for (const RecordingCurve& curve : curves)
+    for (const int vertex : curve._Vertices) EXPECT_LT(vertex, static_cast<int>(mesh._Positions.size()));
+}
+
 // A face cache whose isolated triangles, fan and strip stand for 10 + 3 + 4 triangles; a cache with an index beyond
 // its vertices is not used.
 TEST_F(TessBuilderOnBox, CountsTheCachedTrianglesAndRefusesIndicesOutsideTheMesh) {
