@@ -11,6 +11,7 @@
 
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessFaceDataCache.h"
+#include "platform/system/MekError.h"
 #include "platform/system/MekRIXMemoryManager.h"
 #include "platform/system/MekReports.h"
 #include "platform/system/MekSoftwareConfiguration.h"
@@ -445,6 +446,30 @@ TEST_F(ClassicStore, FilesFacesAndNeedsOnlyUncachedCellsInGlobalMode) {
     edges.SetCell(*edge);
     edges.RemoveFromCache(key, configuration.Get());
   }
+}
+
+// Memory refused anywhere in a run through the store reaches the caller: thrown by the mesher, or as the store's
+// status.
+TEST_F(ClassicStore, PassesEveryRefusedAllocationOn) {
+  int refusals = 0;
+  for (long nth = 1;; ++nth) {
+    const std::unique_ptr<MekWTData> data = FreshData();
+    bool thrown = false;
+    MekStatus status = S_OK;
+    MekFailAllocation(nth);
+    try {
+      const auto store = MakeStore(3, 1, 0, 0, data.get());
+      MeshThrough(*store, *_Faces[0], _Settings);
+      status = store->GetStatus();
+    } catch (const MekRIXNoMoreMemoryError&) {
+      thrown = true;
+    }
+    if (MekFailAllocation(0) != 0) break;
+    ++refusals;
+    EXPECT_TRUE(thrown || status == E_OUTOFMEMORY) << nth;
+    RemoveCaches();
+  }
+  EXPECT_GT(refusals, 10);
 }
 
 // The edge uses' own arrays: a refused one is the store's status, with the failure's message.
