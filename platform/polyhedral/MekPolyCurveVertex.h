@@ -11,6 +11,12 @@ class MekPolyCurveVertex final : public MekIPolyPoint {
   static MekPolyCurveVertex* New(MekIPolyCurve& curve, int vertex);
 
   const MekIPolyCurve& GetCurve() const { return *_Curve; }
+  // Takes a reference on the support; null removes it.
+  void SetSupport(MekIPolySupport* support) { _Support = MekRef<MekIPolySupport>(support); }
+  MekStatus GetSupport(MekRef<MekIPolySupport>& support) const override {
+    support = _Support;
+    return support ? S_OK : S_FALSE;
+  }
   int GetVertexNumber() const { return _Vertex; }
 
   MekStatus GetPosition(MekMathPoint& position) const override { return _Curve->GetVertexPosition(_Vertex, position); }
@@ -27,4 +33,5 @@ class MekPolyCurveVertex final : public MekIPolyPoint {
 
   MekRef<MekIPolyCurve> _Curve;
   int _Vertex;
+  MekRef<MekIPolySupport> _Support;
 };

@@ -30,6 +30,8 @@ class MekRebuildVertexStorages {
   }
 
   MekRIXUVTessMeshVertexStorage** Slots() { return _Slots.data(); }
+  // One storage for each distinct vertex, in the order first met.
+  const std::vector<std::unique_ptr<MekRIXUVTessPolyMeshVertexStorage>>& GetStorages() const { return _Owned; }
 
  private:
   void Add(MekVertex* vertex) {
