@@ -238,8 +238,6 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   MekStatus GetEdgeWTData(MekEdge& edge, MekRIXUVEdgeWTData*& data, short* status, int alone);
   // Positions and tangents of the edge's merged points, once.
   MekStatus PlaceEdge(MekRIXUVEdgeWTData& edge) const;
-  // The vertex's position on the polyline of the first edge around it in the held body that has it at an end.
-  std::optional<MekMathPoint> PositionOnCurves(MekVertex& vertex);
   // The builder's free-vertex point in a new array of three; S_OK with none without a builder.
   MekStatus FreeVertexCoordinates(MekVertex& vertex, double*& xyz) const;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math/MekMathPoint.h"
+#include "platform/model/MekMathPolyBuffers.h"
 #include "platform/polyhedral/MekIPolySurface.h"
 #include "platform/polyhedral/MekPolyCompactSurfaceVertexLine.h"
 #include "platform/polyhedral/MekPolyPoint.h"
@@ -25,150 +26,17 @@
 #include "tessellation/body/MekMapOfVertexToPolySurfaceVertex.h"
 #include "tessellation/body/MekPolyRIXSurfaceVertex.h"
 #include "tessellation/body/MekPolyRIXVertexSupport.h"
-#include "tessellation/modeller/MekRIXPolyQueryMaps.h"
+#include "tessellation/modeller/MekRIXPolyQueryTools.h"
 #include "tessellation/modeller/MekRIXZorTessellator.h"
 #include "tessellation/rebuild/MekRIXTessBuilder.h"
 #include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
-#include "tessellation/rebuild/MekRIXUVTessPolyCurveStorage.h"
+#include "tessellation/rebuild/MekRIXUVTessPolyLineStorage.h"
 #include "tessellation/rebuild/MekRIXUVTessPolyMeshStorage.h"
 #include "tessellation/rebuild/MekRIXUVTessPolyMeshVertexStorage.h"
 #include "tessellation/rebuild/MekRIXUVVertexWTData.h"
 #include "tessellation/rebuild/MekRIXUVWTData.h"
-
-namespace {
-
-// The faces other than `face` that use the edges of the face's uses, each once, in the order of the uses and of each
-// edge's chain.
-std::vector<MekFace*> FacesAround(const MekRIXUVFaceWTData& data, const MekFace& face) {
-  std::vector<MekFace*> faces;
-  for (unsigned i = 1; i <= data.GetNbCrvs(); ++i) {
-    const MekRIXUVEdgeWTData* edge = data.GetCrvWTData(i)->GetEdgeWTData();
-    for (const MekRIXUVEdgeCurveWTData* use = edge ? edge->GetFirstCurveWTData() : nullptr; use; use = use->GetNext()) {
-      MekFace* other = use->GetFaceWTData() ? use->GetFaceWTData()->GetFace() : nullptr;
-      if (other && other != &face && std::find(faces.begin(), faces.end(), other) == faces.end())
-        faces.push_back(other);
-    }
-  }
-  return faces;
-}
-
-// The faces that use the edge, each once, in the order of its chain.
-std::vector<MekFace*> FacesOf(const MekRIXUVEdgeWTData& edge) {
-  std::vector<MekFace*> faces;
-  for (const MekRIXUVEdgeCurveWTData* use = edge.GetFirstCurveWTData(); use; use = use->GetNext()) {
-    MekFace* face = use->GetFaceWTData() ? use->GetFaceWTData()->GetFace() : nullptr;
-    if (face && std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
-  }
-  return faces;
-}
-
-// A new array of three values, or null.
-template <class Value>
-Value* NewCoordinates(const double* xyz) {
-  auto* copy = new (std::nothrow) Value[3];
-  if (copy)
-    for (int axis = 0; axis < 3; ++axis) copy[axis] = static_cast<Value>(xyz[axis]);
-  return copy;
-}
-
-short OrientationShort(int orientation) {
-  if (orientation == 1) return 1;
-  if (orientation == -1) return -1;
-  return 2;
-}
-
-}  // namespace
-
-// The storages of one face's rebuild: the mesh, a curve storage for each use of an edge, and a vertex storage for
-// each modeller vertex, shared by the slots that name it. The builder's arrays hold null where a use has no edge.
-class MekRIXZorSurfaceRebuild {
- public:
-  MekRIXZorSurfaceRebuild(MekFace& face, const MekRIXUVFaceWTData& data, const MekTessellateParam& parameter,
-                          int cacheFormat, int alone, bool withLines, bool withVertices)
-      : _Face(face), _Data(data), _Alone(alone) {
-    const unsigned extra = alone ? 0 : data.GetNbSplits();
-    _Mesh = std::make_unique<MekRIXUVTessPolyMeshStorage>(
-        &face, data.GetOrientation(), static_cast<int>(data.GetNbVertices() + extra),
-        static_cast<int>(data.GetNbTriangles() + extra), parameter.GenerateVertexNormals() != 0,
-        parameter.GenerateVertexUVs() != 0, false, cacheFormat == 1);
-    if (withLines) MakeCurves(parameter);
-    if (withVertices) MakeVertices();
-  }
-
-  MekStatus Run(const MekRIXTessBuilder& builder) {
-    return builder.GetFaceTessellation(_Face, _Data, *_Mesh, _Curves.empty() ? nullptr : _Curves.data(),
-                                       _VertexSlots.empty() ? nullptr : _VertexSlots.data(), _Alone);
-  }
-
-  MekRef<MekPolyCompactMesh> GetMesh() const { return _Mesh->GetPolyMesh(); }
-  // The line of use i from 1, with a reference, or null.
-  MekRef<MekPolyCompactSurfaceVertexLine> GetLine(unsigned i) const {
-    const MekRIXUVTessCurveStorage* curve = i >= 1 && i <= _Curves.size() ? _Curves[i - 1] : nullptr;
-    return curve ? static_cast<const MekRIXUVTessPolyCurveStorage*>(curve)->GetMeshVertexLine()
-                 : MekRef<MekPolyCompactSurfaceVertexLine>();
-  }
-
-  // The lines and the mesh vertices, each with a reference, appended to the lists.
-  void HandOut(MekListPtrMekIPolySurfaceVertexLine* lines, MekListPtrMekIPolySurfaceVertex* vertices) const {
-    if (lines)
-      for (unsigned i = 1; i <= _Curves.size(); ++i)
-        if (MekRef<MekPolyCompactSurfaceVertexLine> line = GetLine(i)) lines->Append(line.Detach());
-    if (vertices)
-      for (const auto& storage : _OwnedVertices)
-        if (MekRef<MekPolyMeshVertex> vertex = storage->GetPolyMeshVertex()) vertices->Append(vertex.Detach());
-  }
-
- private:
-  void MakeCurves(const MekTessellateParam& parameter) {
-    for (unsigned i = 1; i <= _Data.GetNbCrvs(); ++i) {
-      const MekRIXUVEdgeCurveWTData* use = _Data.GetCrvWTData(i);
-      const MekRIXUVEdgeWTData* edge = use->GetEdgeWTData();
-      if (!edge || !edge->GetEdge()) {
-        _Curves.push_back(nullptr);
-        continue;
-      }
-      const unsigned count = _Alone ? use->GetNbParams() : edge->GetNbIndices();
-      _OwnedCurves.push_back(std::make_unique<MekRIXUVTessPolyCurveStorage>(
-          edge->GetEdge(), *_Mesh, static_cast<int>(count), parameter.GenerateVertexWs() != 0,
-          parameter.GenerateVertexTangents() != 0));
-      _Curves.push_back(_OwnedCurves.back().get());
-    }
-  }
-
-  void MakeVertices() {
-    if (const MekMapOfPtrToInt* inFace = _Data.GetVertexInFaceMap())
-      for (int k = 0; k < inFace->Size(); ++k)
-        _VertexSlots.push_back(StorageOf(static_cast<MekVertex*>(const_cast<void*>(inFace->GetKeyAt(k)))));
-    for (unsigned i = 1; i <= _Data.GetNbCrvs(); ++i) {
-      MekVertex* start = nullptr;
-      MekVertex* end = nullptr;
-      if (const MekRIXUVEdgeWTData* edge = _Data.GetCrvWTData(i)->GetEdgeWTData()) edge->GetVertices(start, end);
-      _VertexSlots.push_back(StorageOf(start));
-      _VertexSlots.push_back(StorageOf(end));
-    }
-  }
-
-  MekRIXUVTessMeshVertexStorage* StorageOf(MekVertex* vertex) {
-    if (!vertex) return nullptr;
-    for (const auto& [known, storage] : _ByVertex)
-      if (known == vertex) return storage;
-    _OwnedVertices.push_back(std::make_unique<MekRIXUVTessPolyMeshVertexStorage>(vertex, *_Mesh));
-    _ByVertex.emplace_back(vertex, _OwnedVertices.back().get());
-    return _OwnedVertices.back().get();
-  }
-
-  MekFace& _Face;
-  const MekRIXUVFaceWTData& _Data;
-  int _Alone;
-  std::unique_ptr<MekRIXUVTessPolyMeshStorage> _Mesh;
-  std::vector<std::unique_ptr<MekRIXUVTessPolyCurveStorage>> _OwnedCurves;
-  std::vector<MekRIXUVTessCurveStorage*> _Curves;
-  std::vector<std::unique_ptr<MekRIXUVTessPolyMeshVertexStorage>> _OwnedVertices;
-  std::vector<std::pair<const MekVertex*, MekRIXUVTessPolyMeshVertexStorage*>> _ByVertex;
-  std::vector<MekRIXUVTessMeshVertexStorage*> _VertexSlots;
-};
 
 // --- Working data ---
 
@@ -186,7 +54,7 @@ MekStatus MekRIXZorTessellator::ComputeFaceWTData(MekFace& face, MekRIXUVFaceWTD
     return S_OK;
   }
 
-  for (MekFace* other : FacesAround(*faceData, face)) {
+  for (MekFace* other : MekRIXPolyQueryTools::FacesAround(*faceData, face)) {
     static_cast<void>(UpdateFaceCache(*other));
     if (MekRIXUVFaceWTData* otherData = _Data ? _Data->GetFaceWTData(other) : nullptr)
       _Builder->FillFaceData(*otherData);
@@ -231,7 +99,7 @@ MekStatus MekRIXZorTessellator::GetEdgeWTData(MekEdge& edge, MekRIXUVEdgeWTData*
     edgeData = lookUp();
     if (!edgeData) return E_FAIL;
     if (edgeData->GetFirstCurveWTData()) {
-      for (MekFace* face : FacesOf(*edgeData)) {
+      for (MekFace* face : MekRIXPolyQueryTools::FacesOf(*edgeData)) {
         static_cast<void>(UpdateFaceCache(*face));
         if (MekRIXUVFaceWTData* faceData = _Data ? _Data->GetFaceWTData(face) : nullptr)
           _Builder->FillFaceData(*faceData);
@@ -262,15 +130,12 @@ MekStatus MekRIXZorTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& 
   if (!_Data || !_Builder) return E_FAIL;
   MekRIXUVFaceWTData* faceData = nullptr;
   if (MekFailed(ComputeFaceWTData(face, faceData, alone)) || !faceData || faceData->GetNbCrvs() == 0) return E_FAIL;
-  MekRIXZorSurfaceRebuild rebuild(face, *faceData, _Parameter, _CacheFormat, alone, lines != nullptr,
-                                  vertices != nullptr);
-  const MekStatus result = rebuild.Run(*_Builder);
-  surface = rebuild.GetMesh().Detach();
-  rebuild.HandOut(lines, vertices);
+  const MekStatus result = MekRIXPolyQueryTools::MakeSurface(face, *faceData, _Parameter, _CacheFormat, *_Builder,
+                                                             alone, surface, lines, vertices);
   if (orientation) {
     int o = 0;
     GetFaceVsMeshOrientation(face, o);
-    *orientation = OrientationShort(o);
+    *orientation = MekRIXPolyQueryTools::OrientationShort(o);
   }
   return result;
 }
@@ -283,8 +148,8 @@ MekStatus MekRIXZorTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& 
   MekListPtrMekIPolySurfaceVertex vertexList;
   const MekStatus result =
       GetPolySurface(face, surface, lines ? &lineList : nullptr, vertices ? &vertexList : nullptr, orientation, alone);
-  MekRIXPolyQueryMaps::MoveIntoMap(lineList, lines, MekRIXPolyQueryMaps::EdgeBehind);
-  MekRIXPolyQueryMaps::MoveIntoMap(vertexList, vertices, MekRIXPolyQueryMaps::VertexBehind);
+  MekRIXPolyQueryTools::MoveIntoMap(lineList, lines, MekRIXPolyQueryTools::EdgeBehind);
+  MekRIXPolyQueryTools::MoveIntoMap(vertexList, vertices, MekRIXPolyQueryTools::VertexBehind);
   return result;
 }
 
@@ -305,24 +170,7 @@ unsigned MekRIXZorTessellator::GetPolySurfaceIsoVertexLines(MekFace& face, MekIP
   if (!faceData) return static_cast<unsigned>(E_FAIL);
   _Builder->FillFaceData(*faceData);
 
-  std::vector<MekIPolySurfaceVertexLine*> made;
-  for (int i = 1; i <= faceData->GetNbIsoVertexLines(); ++i) {
-    int count = 0;
-    const MekRIXUVArray<int> indices = faceData->GetIsoVertexLineIndicesBuffer(i, count);
-    if (!indices || count <= 0) continue;
-    MekPolyCompactSurfaceVertexLine* line = MekPolyCompactSurfaceVertexLine::New(surface, count, 0, 0);
-    if (!line) continue;
-    for (int k = 0; k < count; ++k) line->AddVertex(indices[static_cast<std::size_t>(k)] + 1);
-    made.push_back(line);
-  }
-  if (made.empty()) return 0;
-  lines = new (std::nothrow) MekIPolySurfaceVertexLine*[made.size()];
-  if (!lines) {
-    for (MekIPolySurfaceVertexLine* line : made) line->Release();
-    return 0;
-  }
-  std::copy(made.begin(), made.end(), lines);
-  return static_cast<unsigned>(made.size());
+  return MekRIXPolyQueryTools::MakeIsoLines(*faceData, surface, lines);
 }
 
 MekStatus MekRIXZorTessellator::GetFaceVsMeshOrientation(MekFace& face, int& orientation) {
@@ -354,19 +202,7 @@ MekStatus MekRIXZorTessellator::FillEdgeToPolyLineMap(MekFace* face, MekIPolySur
   if (!face || !surface || !map || !_Data || !_Builder || !_Data->GetFaceWTData(face)) return S_OK;
   MekRIXUVFaceWTData* faceData = nullptr;
   if (MekFailed(ComputeFaceWTData(*face, faceData, 0)) || !faceData) return S_OK;
-  MekRIXZorSurfaceRebuild rebuild(*face, *faceData, _Parameter, _CacheFormat, 0, true, false);
-  rebuild.Run(*_Builder);
-  for (unsigned i = 1; i <= faceData->GetNbCrvs(); ++i) {
-    const MekRIXUVEdgeWTData* edge = faceData->GetCrvWTData(i)->GetEdgeWTData();
-    const MekRef<MekPolyCompactSurfaceVertexLine> rebuilt = rebuild.GetLine(i);
-    if (!edge || !edge->GetEdge() || !rebuilt) continue;
-    const int count = rebuilt->GetNbVertices();
-    const auto line =
-        MekRef<MekPolyCompactSurfaceVertexLine>::Adopt(MekPolyCompactSurfaceVertexLine::New(*surface, count, 1, 1));
-    if (!line) continue;
-    for (int k = 1; k <= count; ++k) line->AddVertex(rebuilt->GetSurfaceVertex(k));
-    map->Insert(edge->GetEdge(), line.Get());
-  }
+  MekRIXPolyQueryTools::FillLinesFromRebuild(*face, *faceData, _Parameter, _CacheFormat, *_Builder, *surface, *map);
   return S_OK;
 }
 
@@ -375,35 +211,15 @@ MekStatus MekRIXZorTessellator::FillVertexToPolyPointMap(MekFace* face, MekIPoly
                                                          MekMapOfVertexToPolySurfaceVertex* map) {
   const MekRIXUVFaceWTData* faceData = face && _Data ? _Data->GetFaceWTData(face) : nullptr;
   if (!faceData || !surface || !map || faceData->GetNbCrvs() == 0) return S_OK;
-  MekStatus result = S_OK;
-  for (unsigned i = 1; i <= faceData->GetNbCrvs(); ++i) {
-    const MekRIXUVEdgeCurveWTData* use = faceData->GetCrvWTData(i);
-    const MekRIXUVEdgeWTData* edge = use->GetEdgeWTData();
-    if (!edge || !edge->GetEdge()) continue;
-    MekRawCollint numbers;
-    use->GetRebuildVertices(numbers);
-    if (numbers.IsEmpty()) {
-      result = E_FAIL;
-      continue;
-    }
-    MekVertex* ends[2] = {nullptr, nullptr};
-    edge->GetVertices(ends[0], ends[1]);
-    const int onMesh[2] = {numbers[1] + 1, numbers[numbers.Size()] + 1};
-    for (int side = 0; side < 2; ++side) {
-      if (!ends[side]) continue;
-      MekIPolySurfaceVertex* mapped = nullptr;
-      if (map->Locate(ends[side], mapped)) {
-        if (mapped->GetVertexNumber() != onMesh[side]) result = E_FAIL;
-        mapped->Release();
-        continue;
-      }
-      auto* vertex = new (std::nothrow) MekPolyRIXSurfaceVertex(ends[side], surface, onMesh[side]);
-      if (!vertex) return E_OUTOFMEMORY;
-      map->Insert(ends[side], vertex);
-      vertex->Release();
-    }
-  }
-  return result;
+  return MekRIXPolyQueryTools::FillVertexMap(*faceData, *surface, *map, false,
+                                             [](const MekRIXUVEdgeCurveWTData& use, int& first, int& last) {
+                                               MekRawCollint numbers;
+                                               use.GetRebuildVertices(numbers);
+                                               if (numbers.IsEmpty()) return false;
+                                               first = numbers[1] + 1;
+                                               last = numbers[numbers.Size()] + 1;
+                                               return true;
+                                             });
 }
 
 // --- Vertices ---
@@ -412,7 +228,7 @@ MekStatus MekRIXZorTessellator::GetVertexCoordinates(MekVertex& vertex, double*&
   xyz = nullptr;
   if (const MekRIXUVVertexWTData* vertexData = _Data ? _Data->GetVertexWTData(&vertex) : nullptr) {
     if (const double* position = vertexData->GetVertexPosition()) {
-      xyz = NewCoordinates<double>(position);
+      xyz = MekRIXPolyQueryTools::NewCoordinates<double>(position);
       return xyz ? S_OK : E_OUTOFMEMORY;
     }
     const MekMapOfPtrToInt& bounded = vertexData->GetBoundedCells();
@@ -424,7 +240,8 @@ MekStatus MekRIXZorTessellator::GetVertexCoordinates(MekVertex& vertex, double*&
       const double* params = nullptr;
       const double* positions = nullptr;
       if (!edgeData || MekFailed(edgeData->GetLocalData(n, params, positions)) || n < 2 || !positions) continue;
-      xyz = NewCoordinates<double>(positions + (mark == 1 ? 0 : 3 * static_cast<std::ptrdiff_t>(n - 1)));
+      xyz = MekRIXPolyQueryTools::NewCoordinates<double>(positions +
+                                                         (mark == 1 ? 0 : 3 * static_cast<std::ptrdiff_t>(n - 1)));
       return xyz ? S_OK : E_OUTOFMEMORY;
     }
   }
@@ -432,73 +249,47 @@ MekStatus MekRIXZorTessellator::GetVertexCoordinates(MekVertex& vertex, double*&
 }
 
 MekStatus MekRIXZorTessellator::GetVertexCoordinates(MekVertex& vertex, float*& xyz) {
-  xyz = nullptr;
-  double* coordinates = nullptr;
-  const MekStatus found = GetVertexCoordinates(vertex, coordinates);
-  const std::unique_ptr<double[]> held(coordinates);
-  if (MekFailed(found) || !coordinates) return E_FAIL;
-  xyz = NewCoordinates<float>(coordinates);
-  return xyz ? S_OK : E_OUTOFMEMORY;
+  return MekRIXPolyQueryTools::FloatCoordinates(*this, vertex, xyz);
 }
 
 MekStatus MekRIXZorTessellator::GetPolyPoint(MekVertex& vertex, MekIPolyPoint*& point) {
   point = nullptr;
   if (!_Builder) return E_FAIL;
-  std::optional<MekMathPoint> position;
-  double* coordinates = nullptr;
-  GetVertexCoordinates(vertex, coordinates);
-  if (const std::unique_ptr<double[]> held(coordinates); coordinates) {
-    if (_CacheFormat == 0)
-      for (int axis = 0; axis < 3; ++axis) coordinates[axis] = static_cast<float>(coordinates[axis]);
-    position = MekMathPoint(coordinates);
-  }
-  if (!position && _Body) position = PositionOnCurves(vertex);
-  if (!position) {
-    double* free = nullptr;
-    FreeVertexCoordinates(vertex, free);
-    if (const std::unique_ptr<double[]> held(free); free) position = MekMathPoint(free);
-  }
-  if (!position) return E_FAIL;
-  auto* made = new (std::nothrow) MekPolyPoint(*position);
-  if (!made) return E_OUTOFMEMORY;
-  const auto support = MekRef<MekIPolySupport>::Adopt(new (std::nothrow) MekPolyRIXVertexSupport(vertex));
-  made->SetSupport(support.Get());
-  point = made;
-  return S_OK;
-}
-
-// The position of the vertex as the first edge around it in the held body gives it on that edge's own polyline.
-std::optional<MekMathPoint> MekRIXZorTessellator::PositionOnCurves(MekVertex& vertex) {
-  for (MekCell* cell : vertex.GetCellsAround(_Body)) {
-    auto* edge = MekCast<MekEdge>(cell);
-    if (!edge) continue;
-    MekMapOfVertexToPolyCurveVertex ends;
-    MekIPolyCurve* curve = nullptr;
-    GetPolyCurve(*edge, curve, &ends, nullptr, 1);
-    const MekRef<MekIPolyCurve> heldCurve = MekRef<MekIPolyCurve>::Adopt(curve);
-    MekIPolyPoint* end = nullptr;
-    if (!ends.Locate(&vertex, end)) continue;
-    const MekRef<MekIPolyPoint> heldEnd = MekRef<MekIPolyPoint>::Adopt(end);
-    MekMathPoint position;
-    if (MekSucceeded(end->GetPosition(position))) return position;
-  }
-  return std::nullopt;
+  return MekRIXPolyQueryTools::MakePolyPoint(
+      *this, vertex, _Body, _CacheFormat,
+      [&]() -> std::optional<MekMathPoint> {
+        double* free = nullptr;
+        FreeVertexCoordinates(vertex, free);
+        const std::unique_ptr<double[]> held(free);
+        if (!free) return std::nullopt;
+        return MekMathPoint(free);
+      },
+      point);
 }
 
 // --- Edges and buffers ---
 
-MekStatus MekRIXZorTessellator::GetPolyCurve(MekEdge& /*edge*/, MekIPolyCurve*& curve,
-                                             MekListPtrMekIPolyCurveVertex* /*vertices*/, short* /*status*/,
-                                             int /*alone*/) {
+MekStatus MekRIXZorTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve,
+                                             MekListPtrMekIPolyCurveVertex* vertices, short* status, int alone) {
   curve = nullptr;
-  return E_NOTIMPL;
+  MekRIXUVEdgeWTData* record = nullptr;
+  if (MekFailed(GetEdgeWTData(edge, record, status, alone)) || !record) return E_FAIL;
+  // A separate record of an edge read alone is the query's own.
+  const std::unique_ptr<MekRIXUVEdgeWTData> separate(alone ? record : nullptr);
+  MekRIXUVTessPolyLineStorage storage(&edge, static_cast<int>(record->GetNbIndices()),
+                                      _Parameter.GenerateVertexWs() != 0, _Parameter.GenerateVertexTangents() != 0,
+                                      _CacheFormat == 1);
+  const MekStatus result = _Builder->GetWireEdgeTessellation(edge, *record, storage);
+  curve = storage.GetPolyLine().Detach();
+  if (vertices && curve) MekRIXPolyQueryTools::AppendCurveEnds(*curve, edge, *vertices);
+  return result;
 }
 
 MekStatus MekRIXZorTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve,
                                              MekMapOfVertexToPolyCurveVertex* vertices, short* status, int alone) {
   MekListPtrMekIPolyCurveVertex list;
   const MekStatus result = GetPolyCurve(edge, curve, vertices ? &list : nullptr, status, alone);
-  MekRIXPolyQueryMaps::MoveIntoMap(list, vertices, MekRIXPolyQueryMaps::VertexBehind);
+  MekRIXPolyQueryTools::MoveIntoMap(list, vertices, MekRIXPolyQueryTools::VertexBehind);
   return result;
 }
 
@@ -507,19 +298,35 @@ MekStatus MekRIXZorTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curv
   return GetPolyCurve(edge, curve, static_cast<MekListPtrMekIPolyCurveVertex*>(nullptr), nullptr, alone);
 }
 
-MekStatus MekRIXZorTessellator::GetPolyBuffers(MekFace& /*face*/, const MekMathPolyBuffers*& buffers,
-                                               short& /*orientation*/, int /*alone*/) {
+MekStatus MekRIXZorTessellator::GetPolyBuffers(MekFace& face, const MekMathPolyBuffers*& buffers, short& orientation,
+                                               int alone) {
   buffers = nullptr;
-  return E_NOTIMPL;
+  if (!_Data || !_Builder) return E_FAIL;
+  MekRIXUVFaceWTData* faceData = nullptr;
+  if (MekFailed(ComputeFaceWTData(face, faceData, alone)) || !faceData) return E_FAIL;
+  const MekStatus result = _Builder->GetFaceTessellationBuffers(face, *faceData, buffers, orientation, alone);
+  // The layout kept for display says itself how its buffers face.
+  if (_GeomVisu == 1 && buffers) orientation = static_cast<short>(buffers->GetOrientation());
+  return result;
 }
 
-MekStatus MekRIXZorTessellator::GetEdgePolyBuffers(MekEdge& /*edge*/, const MekMathPolyBuffers*& buffers,
-                                                   short& /*status*/, int /*alone*/) {
+MekStatus MekRIXZorTessellator::GetEdgePolyBuffers(MekEdge& edge, const MekMathPolyBuffers*& buffers, short& status,
+                                                   int alone) {
   buffers = nullptr;
-  return E_NOTIMPL;
+  MekRIXUVEdgeWTData* record = nullptr;
+  MekStatus result = GetEdgeWTData(edge, record, &status, alone);
+  const std::unique_ptr<MekRIXUVEdgeWTData> separate(alone ? record : nullptr);
+  if (MekSucceeded(result) && record && _Builder) result = _Builder->GetWireEdgeTessellation(edge, *record, buffers);
+  return result;
 }
 
-MekStatus MekRIXZorTessellator::FreeVertexCoordinates(MekVertex& /*vertex*/, double*& xyz) const {
+MekStatus MekRIXZorTessellator::FreeVertexCoordinates(MekVertex& vertex, double*& xyz) const {
   xyz = nullptr;
-  return _Builder ? E_NOTIMPL : S_OK;
+  if (!_Builder) return S_OK;
+  MekMathPoint point;
+  const MekStatus result = _Builder->GetFreeVertexTessellation(vertex, point);
+  if (MekFailed(result)) return result;
+  const double coordinates[3] = {point.GetX(), point.GetY(), point.GetZ()};
+  xyz = MekRIXPolyQueryTools::NewCoordinates<double>(coordinates);
+  return xyz ? result : E_OUTOFMEMORY;
 }
