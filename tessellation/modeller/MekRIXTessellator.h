@@ -259,6 +259,8 @@ class MekRIXTessellator {
   bool LacksVertexUVs(MekFace& face);
   // Checks that the run wrote every line of the face and files its face data cache; E_FAIL when a line is missing.
   MekStatus AttachFaceCache(MekFace& face);
+  // The builder's free-vertex point in a new array of three; S_OK with none without a builder.
+  MekStatus FreeVertexCoordinates(MekVertex& vertex, double*& xyz) const;
   // The face's inside deltas from its working data after a run; see the source.
   MekStatus AddFaceInsideDeltaCache(MekFace& face, int create);
 
