@@ -1,4 +1,4 @@
-// The polyhedral queries of the UV modeller-side tessellator over caches that the body tessellation command wrote
+// The polyhedral queries of both modeller-side tessellators over caches that the body tessellation command wrote
 // with the real mesher, and over hand-made caches whose faces disagree along an edge.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/model/MekMathPolyBuffers.h"
 #include "platform/polyhedral/MekIPolySurface.h"
 #include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
 #include "platform/polyhedral/MekPolyCompactMesh.h"
@@ -18,6 +19,7 @@
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/body/MekMapOfEdgeToPolySurfaceVertexLine.h"
+#include "tessellation/body/MekMapOfVertexToPolyCurveVertex.h"
 #include "tessellation/body/MekMapOfVertexToPolySurfaceVertex.h"
 #include "tessellation/body/MekPolyRIXSurfaceVertex.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
@@ -27,6 +29,7 @@
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/modeller/MekRIXBodyCacheCommand.h"
+#include "tessellation/modeller/MekRIXTessellator.h"
 #include "tessellation/modeller/MekRIXZorTessellator.h"
 #include "tests/support/CacheFixtures.h"
 #include "tests/support/MesherRuns.h"
@@ -84,7 +87,8 @@ struct FaceView {
   }
 };
 
-FaceView Query(MekRIXZorTessellator& tessellator, MekFace& face, int alone = 0) {
+template <class Tessellator>
+FaceView Query(Tessellator& tessellator, MekFace& face, int alone = 0) {
   FaceView view;
   MekIPolySurface* surface = nullptr;
   view.status = tessellator.GetPolySurface(face, surface, &view.lines, &view.vertices, &view.orientation, alone);
@@ -117,42 +121,56 @@ std::vector<SampleBody> CheckedBodies() {
   return bodies;
 }
 
+// Both tessellators hold the body; the classic one lays it out whole.
+void SetBodyOf(MekRIXZorTessellator& tessellator, MekBody& body) { tessellator.SetBody(&body); }
+void SetBodyOf(MekRIXTessellator& tessellator, MekBody& body) { tessellator.SetBody(&body, 1); }
+
 }  // namespace
 
 // A reader made after the command has cached the body meshes nothing: every face comes from its cache, faces meet
 // bit for bit along their edges, and a solid's faces weld into a closed body of about its volume.
-TEST(UVPolyQueries, ReadEveryFaceFromTheCommandsCachesWithoutMeshingAndTheFacesClose) {
+template <class Tessellator>
+void ExpectEveryFaceReadWithoutMeshingAndClosed(const char* family) {
   for (SampleBody& sample : CheckedBodies()) {
+    const std::string name = sample._Name + " (" + family + ")";
     UVCachedBody cached(sample);
-    ASSERT_EQ(cached.Update(), S_OK) << sample._Name;
-    MekRIXZorTessellator reader(cached.parameter, sample._Factory.get());
-    reader.SetBody(sample._Body);
+    ASSERT_EQ(cached.Update(), S_OK) << name;
+    Tessellator reader(cached.parameter, sample._Factory.get());
+    SetBodyOf(reader, *sample._Body);
     const MesherRuns runs;
     std::map<const MekFace*, FaceView> views;
     WeldedTriangles welded;
     for (MekFace* face : sample._Body->GetFaces()) {
       FaceView& view = views[face] = Query(reader, *face);
-      ASSERT_EQ(view.status, S_OK) << sample._Name;
-      ASSERT_TRUE(view.surface) << sample._Name;
+      ASSERT_EQ(view.status, S_OK) << name;
+      ASSERT_TRUE(view.surface) << name;
       Weld(*view.surface, welded);
     }
-    EXPECT_EQ(runs.Count(), 0) << sample._Name;
+    EXPECT_EQ(runs.Count(), 0) << name;
     for (MekEdge* edge : sample._Body->GetEdges()) {
       const std::vector<MekFace*> faces = FacesAlong(*sample._Body, *edge);
       if (faces.size() != 2) continue;
       const std::vector<Position> first = views[faces[0]].LineOf(*edge), second = views[faces[1]].LineOf(*edge);
-      EXPECT_GE(first.size(), 2u) << sample._Name << " edge " << edge->GetPersistentTag();
-      EXPECT_TRUE(SamePoints(first, second)) << sample._Name << " edge " << edge->GetPersistentTag();
+      EXPECT_GE(first.size(), 2u) << name << " edge " << edge->GetPersistentTag();
+      EXPECT_TRUE(SamePoints(first, second)) << name << " edge " << edge->GetPersistentTag();
     }
     if (!sample._IsSolid) continue;
     RebuiltBody body;
     welded.Finish(body);
-    EXPECT_TRUE(body.IsClosed()) << sample._Name << ": " << body.openBars << " open bars (" << body.firstOpenBar
-                                 << "), volume " << body.signedVolume;
+    EXPECT_TRUE(body.IsClosed()) << name << ": " << body.openBars << " open bars (" << body.firstOpenBar << "), volume "
+                                 << body.signedVolume;
     if (sample._Volume && sample._Area) {
-      EXPECT_NEAR(body.signedVolume, *sample._Volume, sample._Sag * *sample._Area) << sample._Name;
+      EXPECT_NEAR(body.signedVolume, *sample._Volume, sample._Sag * *sample._Area) << name;
     }
   }
+}
+
+TEST(UVPolyQueries, ReadEveryFaceFromTheCommandsCachesWithoutMeshingAndTheFacesClose) {
+  ExpectEveryFaceReadWithoutMeshingAndClosed<MekRIXZorTessellator>("UV");
+}
+
+TEST(ClassicPolyQueries, ReadEveryFaceFromTheCommandsCachesWithoutMeshingAndTheFacesClose) {
+  ExpectEveryFaceReadWithoutMeshingAndClosed<MekRIXTessellator>("classic");
 }
 
 // Clearing one face's cache makes that face alone meshed again, and it still meets its neighbour exactly.
@@ -193,9 +211,10 @@ MekTessellateParam WithWs(MekTessellateParam parameter);
 
 // The fixture cylinder cached by hand: every edge's own cache and the wall with 2 points on each straight edge and 17
 // on each rim, the bottom lid with 33 on its rim, so that the wall must take 16 delta vertices there.
-class UVPolyQueriesOnDeltas : public ::testing::Test {
+template <class Tessellator>
+class PolyQueriesOnDeltas : public ::testing::Test {
  protected:
-  UVPolyQueriesOnDeltas() {
+  PolyQueriesOnDeltas() {
     parameter.GetTessellateParamCache(key);
     wall = cylinder._Body->GetFaces()[0];
     bottom = cylinder._Body->GetFaces()[1];
@@ -221,9 +240,9 @@ class UVPolyQueriesOnDeltas : public ::testing::Test {
       faces.SetCell(*face);
       EXPECT_EQ(faces.AddToCache(key, nullptr, *WriteFaceCache(*cylinder._Body, *face, mesh)), S_OK);
     }
-    tessellator.SetBody(cylinder._Body);
+    SetBodyOf(tessellator, *cylinder._Body);
   }
-  ~UVPolyQueriesOnDeltas() override { tessellator.ClearBodyCache(*cylinder._Body); }
+  ~PolyQueriesOnDeltas() override { tessellator.ClearBodyCache(*cylinder._Body); }
 
   SampleBody cylinder = FixtureCylinder();
   MekTessellateParam parameter = WithWs(MekTessellateParam(nullptr, 0.1, MekTessellateParam::Classic));
@@ -232,8 +251,11 @@ class UVPolyQueriesOnDeltas : public ::testing::Test {
   MekFace* bottom = nullptr;
   MekEdge* rim = nullptr;
   std::map<const MekFace*, int> vertexCounts;
-  MekRIXZorTessellator tessellator{parameter, cylinder._Factory.get()};
+  Tessellator tessellator{parameter, cylinder._Factory.get()};
 };
+
+using Families = ::testing::Types<MekRIXZorTessellator, MekRIXTessellator>;
+TYPED_TEST_SUITE(PolyQueriesOnDeltas, Families);
 
 MekTessellateParam WithWs(MekTessellateParam parameter) {
   parameter.DoGenerateVertexWs(1);
@@ -253,22 +275,22 @@ bool HasVertexAtOrigin(const MekIPolySurface& surface) {
 
 // Both faces along the rim carry its merged points at the same positions, each with the curve parameter it was
 // placed at; the wall has room for the points it adds, and no vertex is left unplaced.
-TEST_F(UVPolyQueriesOnDeltas, BothFacesCarryTheMergedPointsOfTheEdgeWithTheirCurveParameters) {
+TYPED_TEST(PolyQueriesOnDeltas, BothFacesCarryTheMergedPointsOfTheEdgeWithTheirCurveParameters) {
   const MesherRuns runs;
-  const FaceView side = Query(tessellator, *wall);
-  const FaceView lid = Query(tessellator, *bottom);
+  const FaceView side = Query(this->tessellator, *this->wall);
+  const FaceView lid = Query(this->tessellator, *this->bottom);
   EXPECT_EQ(runs.Count(), 0);
   ASSERT_EQ(side.status, S_OK);
   ASSERT_EQ(lid.status, S_OK);
-  EXPECT_EQ(side.LineOf(*rim).size(), 33u);
-  EXPECT_TRUE(SamePoints(side.LineOf(*rim), lid.LineOf(*rim)));
-  EXPECT_EQ(side.surface->GetNbVertices(), vertexCounts[wall] + 16);
-  EXPECT_EQ(lid.surface->GetNbVertices(), vertexCounts[bottom]);
+  EXPECT_EQ(side.LineOf(*this->rim).size(), 33u);
+  EXPECT_TRUE(SamePoints(side.LineOf(*this->rim), lid.LineOf(*this->rim)));
+  EXPECT_EQ(side.surface->GetNbVertices(), this->vertexCounts[this->wall] + 16);
+  EXPECT_EQ(lid.surface->GetNbVertices(), this->vertexCounts[this->bottom]);
   EXPECT_FALSE(HasVertexAtOrigin(*side.surface));
   EXPECT_FALSE(HasVertexAtOrigin(*lid.surface));
 
   MekIPolySurfaceVertexLine* line = nullptr;
-  ASSERT_TRUE(side.lines.Locate(rim, line));
+  ASSERT_TRUE(side.lines.Locate(this->rim, line));
   const MekRef<MekIPolySurfaceVertexLine> held = MekRef<MekIPolySurfaceVertexLine>::Adopt(line);
   MekRef<MekIPolyCurveVertexWConstLayer> ws;
   ASSERT_EQ(line->GetVertexWConstLayer(ws), S_OK);
@@ -279,26 +301,26 @@ TEST_F(UVPolyQueriesOnDeltas, BothFacesCarryTheMergedPointsOfTheEdgeWithTheirCur
     MekMathPoint onLine;
     line->GetVertexPosition(k, onLine);
     // The cached points are floats; the points the wall adds are placed on the curve.
-    EXPECT_LT(onLine.DistanceTo(rim->GetCurve()->EvalPoint(rim->GetCurve()->CreateParam(w))), 1e-6) << k;
+    EXPECT_LT(onLine.DistanceTo(this->rim->GetCurve()->EvalPoint(this->rim->GetCurve()->CreateParam(w))), 1e-6) << k;
   }
 }
 
 // Alone, a face is read by itself: no room for points it would add, and each line as long as its own use.
-TEST_F(UVPolyQueriesOnDeltas, AloneAFaceKeepsItsOwnPointsAlongEveryEdge) {
-  const FaceView side = Query(tessellator, *wall, 1);
+TYPED_TEST(PolyQueriesOnDeltas, AloneAFaceKeepsItsOwnPointsAlongEveryEdge) {
+  const FaceView side = Query(this->tessellator, *this->wall, 1);
   ASSERT_EQ(side.status, S_OK);
-  EXPECT_EQ(side.surface->GetNbVertices(), vertexCounts[wall]);
-  EXPECT_EQ(side.LineOf(*rim).size(), 17u);
+  EXPECT_EQ(side.surface->GetNbVertices(), this->vertexCounts[this->wall]);
+  EXPECT_EQ(side.LineOf(*this->rim).size(), 17u);
   EXPECT_FALSE(HasVertexAtOrigin(*side.surface));
 }
 
 // The line map repeats, on the caller's surface, the vertices of the lines that the surface came with.
-TEST_F(UVPolyQueriesOnDeltas, TheLineMapRepeatsTheLinesOfTheSurface) {
-  const FaceView side = Query(tessellator, *wall);
+TYPED_TEST(PolyQueriesOnDeltas, TheLineMapRepeatsTheLinesOfTheSurface) {
+  const FaceView side = Query(this->tessellator, *this->wall);
   ASSERT_EQ(side.status, S_OK);
   MekMapOfEdgeToPolySurfaceVertexLine filled;
-  ASSERT_EQ(tessellator.FillEdgeToPolyLineMap(wall, side.surface.Get(), &filled), S_OK);
-  for (MekEdge* edge : cylinder._Body->GetEdges()) {
+  ASSERT_EQ(this->tessellator.FillEdgeToPolyLineMap(this->wall, side.surface.Get(), &filled), S_OK);
+  for (MekEdge* edge : this->cylinder._Body->GetEdges()) {
     MekIPolySurfaceVertexLine* made = nullptr;
     MekIPolySurfaceVertexLine* given = nullptr;
     ASSERT_TRUE(filled.Locate(edge, made)) << edge->GetPersistentTag();
@@ -309,6 +331,56 @@ TEST_F(UVPolyQueriesOnDeltas, TheLineMapRepeatsTheLinesOfTheSurface) {
     EXPECT_EQ(made->GetSurface(), side.surface.Get());
     for (int k = 1; k <= made->GetNbVertices(); ++k) EXPECT_EQ(made->GetSurfaceVertex(k), given->GetSurfaceVertex(k));
   }
+}
+
+// The rim's poly curve carries the merged points at the positions that the faces have them, and its vertex as a
+// curve vertex with its support.
+TYPED_TEST(PolyQueriesOnDeltas, TheEdgesCurveHasTheMergedPointsWhereTheFacesHaveThem) {
+  const FaceView side = Query(this->tessellator, *this->wall);
+  MekMapOfVertexToPolyCurveVertex ends;
+  MekIPolyCurve* curve = nullptr;
+  short status = 0;
+  ASSERT_EQ(this->tessellator.GetPolyCurve(*this->rim, curve, &ends, &status, 0), S_OK);
+  const auto held = MekRef<MekIPolyCurve>::Adopt(curve);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(curve->GetNbVertices(), 33);
+  EXPECT_TRUE(SamePoints(PositionsOf(*curve), side.LineOf(*this->rim)));
+  MekIPolyPoint* end = nullptr;
+  ASSERT_TRUE(ends.Locate(this->rim->GetStartVertex(), end));
+  const auto heldEnd = MekRef<MekIPolyPoint>::Adopt(end);
+  MekMathPoint position;
+  ASSERT_EQ(end->GetPosition(position), S_OK);
+  EXPECT_LT(position.DistanceTo(this->rim->GetStartVertex()->GetPoint()->GetMathPoint()), 1e-6);
+}
+
+// The wall's buffers: rebuilt with the points it adds on the rim, none left at the origin; read alone, the stored
+// buffers themselves.
+TYPED_TEST(PolyQueriesOnDeltas, TheFacesBuffersAddItsSplitPointsOrComeAsStoredAlone) {
+  const MekMathPolyBuffers* buffers = nullptr;
+  short orientation = 0;
+  ASSERT_EQ(this->tessellator.GetPolyBuffers(*this->wall, buffers, orientation, 0), S_OK);
+  ASSERT_NE(buffers, nullptr);
+  const auto held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);
+  EXPECT_EQ(buffers->GetNbVertices(), this->vertexCounts[this->wall] + 16);
+  const std::vector<double>& doubles = buffers->GetVertexDoubleCoordinates();
+  const std::vector<float>& floats = buffers->GetVertexCoordinates();
+  for (int k = 0; k < buffers->GetNbVertices(); ++k) {
+    const auto at = 3 * static_cast<std::size_t>(k);
+    const bool atOrigin = doubles.size() > at + 2 ? doubles[at] == 0 && doubles[at + 1] == 0 && doubles[at + 2] == 0
+                                                  : floats[at] == 0 && floats[at + 1] == 0 && floats[at + 2] == 0;
+    EXPECT_FALSE(atOrigin) << k;
+  }
+
+  const MekMathPolyBuffers* stored = nullptr;
+  ASSERT_EQ(this->tessellator.GetPolyBuffers(*this->wall, stored, orientation, 1), S_OK);
+  const auto heldStored = MekRef<const MekMathPolyBuffers>::Adopt(stored);
+  MekTessFaceCacheAccess access;
+  access.SetCell(*this->wall);
+  const MekTessDataCache* cache = nullptr;
+  ASSERT_EQ(access.GetDataCache(this->key, nullptr, cache), S_OK);
+  const auto heldCache = MekRef<const MekTessDataCache>::Adopt(cache);
+  EXPECT_EQ(stored, dynamic_cast<const MekTessFaceDataCache*>(cache)->_PolyBuffers.Get());
 }
 
 // A vertex lying in a face is kept only by the run that meshed it: the tessellator that cached the body gives it a
