@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/model/MekRIXTessellateParam.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekIHZKTessellationItfBldr.h"
+#include "platform/system/MekInstrumentation.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
+#include "tessellation/cache/MekTessellateIDDeltaParams.h"
+#include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/modeller/MekRIXTessellator.h"
+#include "tessellation/modeller/MekTessellateBodyBuilderStatic.h"
 #include "tessellation/modeller/MekTessellateBodyStatic.h"
+#include "tessellation/modeller/MekTessellateBodyStaticObserver.h"
 
 namespace {
 
@@ -43,6 +50,45 @@ TEST(StaticTessBodyOnCaches, TheObjectBuildersStaticBodyInWorkingModeZeroCachesE
   for (MekEdge* edge : box._Body->GetEdges()) EXPECT_NE(CacheOf(*body.GetTessellator(), *edge), nullptr);
   body.GetTessellator()->ClearBodyCache(*box._Body);
   made->Release();
+}
+
+// Capture changes no answer: a run as a whole caches the same cells, and the ids name the same tessellations.
+TEST(StaticTessBodyOnCaches, AnswersAlikeWithCaptureOnAndOff) {
+  struct Answers {
+    MekStatus run = E_FAIL;
+    std::vector<bool> cached;
+    std::vector<MekStatus> idStatus;
+    std::vector<int> orientations;
+    bool observed = false;
+  };
+  const auto answersOf = [](bool capture) {
+    const SampleBody cylinder = MakeBuiltInBody("cylinder");
+    if (capture) MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName(), true);
+    MekTessellateBodyBuilderStatic builder(cylinder._Body, MekTessellateParam(nullptr, cylinder._Sag));
+    Answers answers;
+    MekHZKTessBody* made = nullptr;
+    answers.run = builder.Run(made, 0, 1);
+    MekTessellateBodyStatic& body = *made->SafeCastToMekTessellateBodyStatic();
+    for (MekFace* face : cylinder._Body->GetFaces()) {
+      answers.cached.push_back(CacheOf(*body.GetTessellator(), *face) != nullptr);
+      MekRIXTessellateID* id = nullptr;
+      answers.idStatus.push_back(body.GetRefCountedTessellateID(face, id));
+      answers.orientations.push_back(id ? static_cast<MekTessellateIDDeltaParams*>(id)->GetOrientation() : 9);
+      if (id) id->Release();
+    }
+    answers.observed = body.GetObserver() != nullptr;
+    made->Release();
+    MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName(), false);
+    return answers;
+  };
+  const Answers off = answersOf(false), on = answersOf(true);
+  EXPECT_FALSE(off.observed);
+  EXPECT_TRUE(on.observed);
+  EXPECT_FALSE(MekFailed(off.run));
+  EXPECT_EQ(on.run, off.run);
+  EXPECT_EQ(on.cached, off.cached);
+  EXPECT_EQ(on.idStatus, off.idStatus);
+  EXPECT_EQ(on.orientations, off.orientations);
 }
 
 }  // namespace
