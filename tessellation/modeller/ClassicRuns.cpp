@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekScopeExit.h"
@@ -25,6 +26,7 @@
 #include "tessellation/modeller/MekRIXTessellator.h"
 #include "tessellation/modeller/MekRIXZorSettings.h"
 #include "tessellation/modeller/MekTessStoreZor.h"
+#include "tessellation/rebuild/MekEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekFaceWTData.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
@@ -52,9 +54,18 @@ class MekRIXTessellator::Run_T : public MekRIXTessRun<MekTessStoreZor> {
 MekStatus MekRIXTessellator::AttachFaceCache(MekFace& face) {
   MekFaceWTData* faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr;
   if (!faceData) return E_FAIL;
-  // A face whose boundary some edge use did not receive would not meet its neighbours.
+  // A face whose boundary some edge use did not receive would not meet its neighbours. The builder gives every use
+  // its curves when it lays the face out, so that a use the run left out shows by its missing line too.
   int missing = 0;
   faceData->Verify(missing);
+  MekMathPolyBuffers* buffers = nullptr;
+  if (MekFailed(faceData->GetLocalData(buffers)) || !buffers) return E_FAIL;
+  for (unsigned i = 1; i <= faceData->GetNbCrvs(); ++i) {
+    const MekEdgeCurveWTData* use = faceData->GetCrvWTData(i);
+    const MekEdgeWTData* edgeData = use ? use->GetEdgeWTData() : nullptr;
+    const MekEdge* edge = edgeData ? edgeData->GetEdge() : nullptr;
+    if (!edge || !buffers->GetEdgeVertexLine(edge->GetPersistentTag())) ++missing;
+  }
   if (missing > 0) return E_FAIL;
   MekStatus filed = S_OK;
   if (MekTessFaceDataCache* cache = faceData->GetData()) {

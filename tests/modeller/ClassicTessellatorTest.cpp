@@ -28,6 +28,8 @@
 #include "tessellation/cache/MekTessellateParamCacheContainer.h"
 #include "tessellation/modeller/MekRIXModellerSwitches.h"
 #include "tessellation/modeller/MekRIXTessellator.h"
+#include "tessellation/rebuild/MekEdgeCurveWTData.h"
+#include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekFaceWTData.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
 #include "tessellation/rebuild/MekWTData.h"
@@ -226,8 +228,9 @@ TEST(ClassicTessellator, CachesEveryFaceOfEveryBody) {
   }
 }
 
-// A body run answers S_OK only when it filed every face it meshed; with every face cached it has nothing to do. Mode 1
-// meshes the faces without an inside-delta cache, any other mode none.
+// A body run answers S_OK only when it filed every face it meshed; with every face cached it has nothing to do. The
+// mesher delivers a shared edge with the first of its faces only, so that a closed solid keeps faces of a body run
+// uncached. Mode 1 meshes the faces without an inside-delta cache, any other mode none.
 TEST(ClassicTessellator, AnswersSFalseFromABodyRunThatLeftAFaceUncached) {
   for (SampleBody& body : CheckedBodies()) {
     SCOPED_TRACE(body._Name);
@@ -245,8 +248,9 @@ TEST(ClassicTessellator, AnswersSFalseFromABodyRunThatLeftAFaceUncached) {
   Tessellated box(MakeBuiltInBody("box"));
   EXPECT_EQ(box.tessellator->RunBody(*box.sample._Body, 2), S_FALSE);
   EXPECT_EQ(box.CachedFaces(), 0);
-  EXPECT_FALSE(MekFailed(box.tessellator->RunBody(*box.sample._Body, 1)));
-  EXPECT_EQ(box.CachedFaces(), 6);
+  EXPECT_EQ(box.tessellator->RunBody(*box.sample._Body, 1), S_FALSE);
+  EXPECT_GT(box.CachedFaces(), 0);
+  EXPECT_LT(box.CachedFaces(), 6);
 }
 
 // Global mode meshes the whole held body in one run, whose store files every face, also for a single face's update;
@@ -510,5 +514,38 @@ TEST(ClassicTessellator, GivesAPatternCopyItsReferencesCachesUnderTheSwitch) {
     EXPECT_EQ(status, S_FALSE);
     EXPECT_TRUE(run.HasCache(reference)) << "the reference is meshed first";
     EXPECT_FALSE(copyCache->HoldsCombinedBuffers()) << "a moved cache, not a meshed one";
+  }
+}
+
+// A face that some use of its working data never receives its line for fails its check: a face run files no cache and
+// fails, and a body run files the others and answers S_FALSE, so that an update goes over the faces one by one.
+TEST(ClassicTessellator, FilesNoCacheForAFaceThatMissesAnEdgeUse) {
+  for (const bool bodyRun : {false, true}) {
+    SCOPED_TRACE(bodyRun ? "body run" : "face run");
+    Tessellated box(MakeBuiltInBody("box"));
+    box.tessellator->SetWorkingMode(3);
+    box.tessellator->SetBody(box.sample._Body, 1);
+    MekWTData& data = *box.tessellator->GetWTData();
+    MekFace& face = *box.sample._Body->GetFaces().back();
+    MekFaceWTData& faceData = *data.GetFaceWTData(&face);
+    // One use leaves its edge's chain, so that the store finds no record for the face's side of that edge.
+    bool detached = false;
+    for (unsigned i = 1; i <= faceData.GetNbCrvs() && !detached; ++i) {
+      MekEdgeCurveWTData* use = faceData.GetCrvWTData(i);
+      for (MekEdgeCurveWTData* before = use->GetEdgeWTData()->GetFirstCurveWTData(); before; before = before->GetNext())
+        if (before->GetNext() == use) {
+          before->SetNext(use->GetNext());
+          detached = true;
+          break;
+        }
+    }
+    ASSERT_TRUE(detached);
+    if (!bodyRun) {
+      EXPECT_EQ(box.tessellator->UpdateFaceCache(face), E_FAIL);
+    } else {
+      EXPECT_EQ(box.tessellator->RunBody(*box.sample._Body, 0), S_FALSE);
+      EXPECT_GT(box.CachedFaces(), 0);
+    }
+    EXPECT_FALSE(box.HasCache(face));
   }
 }
