@@ -55,22 +55,6 @@ std::vector<Position> PositionsOf(const MekIPolyCurve& line) {
   return positions;
 }
 
-// Adds the surface's facets to the weld.
-void Weld(const MekIPolySurface& surface, WeldedTriangles& welded) {
-  MekRawCollint corners;
-  for (int facet = 1; facet <= surface.GetNbFacets(); ++facet) {
-    surface.GetFacetVertices(facet, corners);
-    if (corners.Size() != 3) continue;
-    std::array<Position, 3> triangle{};
-    for (int k = 1; k <= 3; ++k) {
-      MekMathPoint point;
-      surface.GetVertexPosition(corners[k], point);
-      triangle[static_cast<std::size_t>(k - 1)] = PositionOf(point);
-    }
-    welded.Add(triangle);
-  }
-}
-
 // What one query on a face gave: the surface, its lines by edge and its vertices by modeller vertex.
 struct FaceView {
   MekRef<MekIPolySurface> surface;
@@ -144,7 +128,7 @@ void ExpectEveryFaceReadWithoutMeshingAndClosed(const char* family) {
       FaceView& view = views[face] = Query(reader, *face);
       ASSERT_EQ(view.status, S_OK) << name;
       ASSERT_TRUE(view.surface) << name;
-      Weld(*view.surface, welded);
+      welded.Add(*view.surface);
     }
     EXPECT_EQ(runs.Count(), 0) << name;
     for (MekEdge* edge : sample._Body->GetEdges()) {

@@ -4,13 +4,17 @@
 
 #include <vector>
 
+#include "platform/math/MekMathPoint.h"
 #include "platform/model/MekRIXTessellateParam.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekIHZKTessellationItfBldr.h"
+#include "platform/polyhedral/MekIPolyPoint.h"
+#include "platform/polyhedral/MekIPolySurface.h"
 #include "platform/system/MekInstrumentation.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateIDDeltaParams.h"
@@ -19,6 +23,9 @@
 #include "tessellation/modeller/MekTessellateBodyBuilderStatic.h"
 #include "tessellation/modeller/MekTessellateBodyStatic.h"
 #include "tessellation/modeller/MekTessellateBodyStaticObserver.h"
+#include "tests/support/MesherRuns.h"
+#include "tests/support/RebuiltBody.h"
+#include "tests/support/UVCacheCommand.h"
 
 namespace {
 
@@ -89,6 +96,89 @@ TEST(StaticTessBodyOnCaches, AnswersAlikeWithCaptureOnAndOff) {
   EXPECT_EQ(on.cached, off.cached);
   EXPECT_EQ(on.idStatus, off.idStatus);
   EXPECT_EQ(on.orientations, off.orientations);
+}
+
+// The union of the body's surfaces, one per face, welded by equal positions; no mesher runs for faces with caches.
+RebuiltBody WeldedSurfaces(MekHZKTessBody& body, const MekBody& solid, long& mesherRuns) {
+  const MesherRuns runs;
+  WeldedTriangles welded;
+  for (MekFace* face : solid.GetFaces()) {
+    MekIPolySurface* surface = nullptr;
+    EXPECT_EQ(body.GetPolySurface(face, surface, nullptr), S_OK);
+    if (!surface) continue;
+    welded.Add(*surface);
+    surface->Release();
+  }
+  mesherRuns = runs.Count();
+  RebuiltBody rebuilt;
+  welded.Finish(rebuilt);
+  return rebuilt;
+}
+
+// Over the caches of the body command, and over those that the object builder's body made when it ran the body as
+// a whole, the static body hands out surfaces that close, and meshes nothing to do so.
+TEST(StaticTessBodyOnCaches, ItsSurfacesCloseWithoutMeshingOverEitherCaches) {
+  for (const char* name : {"box", "cylinder", "sphere"}) {
+    SampleBody sample = MakeBuiltInBody(name);
+    {
+      UVCachedBody cached(sample);
+      ASSERT_EQ(cached.Update(), S_OK) << name;
+      MekTessellateBodyBuilderStatic builder(sample._Body, cached.parameter);
+      builder.SetWorkingMode(1);
+      MekHZKTessBody* made = nullptr;
+      ASSERT_EQ(builder.Run(made, 0, 1), S_OK) << name;
+      long runs = -1;
+      const RebuiltBody rebuilt = WeldedSurfaces(*made, *sample._Body, runs);
+      EXPECT_EQ(runs, 0) << name;
+      EXPECT_TRUE(rebuilt.IsClosed()) << name << ": " << rebuilt.openBars << " open bars";
+      made->Release();
+    }
+    const MekBOACreator create = MekFindInDictionary("MekRIXObjectBuilder", IID_MekIHZKTessellationItfBldr);
+    auto* const objects = static_cast<MekIHZKTessellationItfBldr*>(create());
+    MekRIXTessellateParam request;
+    request._Sag = sample._Sag;
+    MekHZKTessBody* whole = objects->CreateTessBody(sample._Body, nullptr, request, 0, 1);
+    objects->Release();
+    ASSERT_NE(whole, nullptr) << name;
+    long runs = -1;
+    const RebuiltBody rebuilt = WeldedSurfaces(*whole, *sample._Body, runs);
+    EXPECT_EQ(runs, 0) << name;
+    EXPECT_TRUE(rebuilt.IsClosed()) << name << ": " << rebuilt.openBars << " open bars";
+    if (sample._Volume && sample._Area) {
+      EXPECT_NEAR(rebuilt.signedVolume, *sample._Volume, sample._Sag * *sample._Area) << name;
+    }
+    whole->Release();
+  }
+}
+
+// In the single cache format a vertex's point is rounded through single precision; in the double one it need not be.
+TEST(StaticTessBodyOnCaches, APointOfTheSingleCacheFormatIsExactInSinglePrecision) {
+  // A sheet whose corners lie where single precision cannot put them.
+  SampleBody sample = MakeBuiltInBody("trimmed_spline_sheet");
+  UVCachedBody cached(sample);
+  ASSERT_EQ(cached.Update(), S_OK);
+  bool doubleOnly = false;
+  for (const int precision : {0, 1}) {
+    MekTessellateBodyBuilderStatic builder(sample._Body, cached.parameter);
+    builder.SetWorkingMode(1);
+    builder.SetPrecision(precision);
+    MekHZKTessBody* made = nullptr;
+    ASSERT_EQ(builder.Run(made, 0, 1), S_OK);
+    for (MekVertex* vertex : sample._Body->GetVertices()) {
+      MekIPolyPoint* point = nullptr;
+      ASSERT_EQ(made->GetPolyPoint(vertex, point), S_OK) << precision;
+      MekMathPoint position;
+      ASSERT_EQ(point->GetPosition(position), S_OK);
+      point->Release();
+      for (const double coordinate : {position.GetX(), position.GetY(), position.GetZ()}) {
+        const bool single = coordinate == static_cast<double>(static_cast<float>(coordinate));
+        EXPECT_TRUE(single || precision == 1) << coordinate;
+        doubleOnly |= precision == 1 && !single;
+      }
+    }
+    made->Release();
+  }
+  EXPECT_TRUE(doubleOnly);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/math/MekMathPoint.h"
+#include "platform/polyhedral/MekIPolySurface.h"
+#include "platform/system/MekList.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/rebuild/MekRIXTessBuilder.h"
@@ -82,6 +85,21 @@ class FaceMesh final : public MekRIXUVTessMeshStorage {
 };
 
 }  // namespace
+
+void WeldedTriangles::Add(const MekIPolySurface& surface) {
+  MekRawCollint corners;
+  for (int facet = 1; facet <= surface.GetNbFacets(); ++facet) {
+    surface.GetFacetVertices(facet, corners);
+    if (corners.Size() != 3) continue;
+    std::array<Position, 3> triangle{};
+    for (int k = 1; k <= 3; ++k) {
+      MekMathPoint point;
+      surface.GetVertexPosition(corners[k], point);
+      triangle[static_cast<std::size_t>(k - 1)] = {point.GetX(), point.GetY(), point.GetZ()};
+    }
+    Add(triangle);
+  }
+}
 
 void WeldedTriangles::Add(const std::array<Position, 3>& corners) {
   std::array<int, 3> ids{};

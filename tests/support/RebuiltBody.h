@@ -5,6 +5,7 @@
 #include <string>
 
 class MekBody;
+class MekIPolySurface;
 class MekTessellateParam;
 
 // A body rebuilt from the caches of its cells by the UV builder, with fresh working data, and welded by equal
@@ -29,6 +30,8 @@ class WeldedTriangles {
 
   // A triangle whose welded corners are not distinct is left out.
   void Add(const std::array<Position, 3>& corners);
+  // Every triangle of the surface; its other facets are left out.
+  void Add(const MekIPolySurface& surface);
   // Counts the bars without their twin into the body.
   void Finish(RebuiltBody& body) const;
   int GetNbTriangles() const { return _Triangles; }
