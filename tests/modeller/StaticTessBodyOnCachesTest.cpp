@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "platform/geometry/MekPoint.h"
 #include "platform/math/MekMathPoint.h"
 #include "platform/model/MekRIXTessellateParam.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekIHZKTessellationItfBldr.h"
 #include "platform/polyhedral/MekIPolyPoint.h"
 #include "platform/polyhedral/MekIPolySurface.h"
+#include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
 #include "platform/system/MekInstrumentation.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
@@ -179,6 +181,46 @@ TEST(StaticTessBodyOnCaches, APointOfTheSingleCacheFormatIsExactInSinglePrecisio
     made->Release();
   }
   EXPECT_TRUE(doubleOnly);
+}
+
+// A face's surface vertices and vertex lines come from maps that the body fills once for the face and keeps.
+TEST(StaticTessBodyOnCaches, HandsOutTheSurfaceVerticesAndLinesOfAFaceFromMapsItKeeps) {
+  SampleBody sample = MakeBuiltInBody("box");
+  UVCachedBody cached(sample);
+  ASSERT_EQ(cached.Update(), S_OK);
+  MekTessellateBodyBuilderStatic builder(sample._Body, cached.parameter);
+  builder.SetWorkingMode(1);
+  MekHZKTessBody* made = nullptr;
+  ASSERT_EQ(builder.Run(made, 0, 1), S_OK);
+  MekFace* face = sample._Body->GetFaces()[0];
+  MekIPolySurface* surface = nullptr;
+  ASSERT_EQ(made->GetPolySurface(face, surface, nullptr), S_OK);
+  ASSERT_NE(surface, nullptr);
+  int checked = 0;
+  for (MekVertex* vertex : sample._Body->GetVertices()) {
+    MekIPolySurfaceVertex *first = nullptr, *again = nullptr;
+    if (made->GetPolySurfaceVertex(face, vertex, *surface, first) != S_OK) continue;
+    ASSERT_EQ(made->GetPolySurfaceVertex(face, vertex, *surface, again), S_OK);
+    EXPECT_EQ(first, again);
+    MekMathPoint position;
+    ASSERT_EQ(first->GetPosition(position), S_OK);
+    EXPECT_LT(position.DistanceTo(vertex->GetPoint()->GetMathPoint()), sample._Sag);
+    first->Release();
+    again->Release();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
+  int lines = 0;
+  for (MekEdge* edge : sample._Body->GetEdges()) {
+    MekIPolySurfaceVertexLine* line = nullptr;
+    if (made->GetPolySurfaceVertexLine(face, edge, *surface, line) != S_OK) continue;
+    EXPECT_GE(line->GetNbVertices(), 2);
+    line->Release();
+    ++lines;
+  }
+  EXPECT_EQ(lines, 4);
+  surface->Release();
+  made->Release();
 }
 
 }  // namespace
