@@ -402,12 +402,13 @@ TEST(UVPolyQueries, AnInnerVertexIsFoundOnlyByTheTessellatorThatMeshedIt) {
 
 // The vertex map takes the numbers that the rebuild puts at each edge's ends: at the vertices' positions, and a vertex
 // mapped beforehand under another number fails the fill for good while the others are still mapped.
-TEST(UVPolyQueries, TheVertexMapTakesTheRebuildsNumbersAndKeepsAFailure) {
+template <class Tessellator>
+void ExpectTheVertexMapToTakeTheRebuildsNumbersAndKeepAFailure() {
   SampleBody sample = MakeBuiltInBody("box");
   UVCachedBody cached(sample);
   ASSERT_EQ(cached.Update(), S_OK);
-  MekRIXZorTessellator reader(cached.parameter, sample._Factory.get());
-  reader.SetBody(sample._Body);
+  Tessellator reader(cached.parameter, sample._Factory.get());
+  SetBodyOf(reader, *sample._Body);
   MekFace& face = *sample._Body->GetFaces()[0];
   const FaceView view = Query(reader, face);
   ASSERT_EQ(view.status, S_OK);
@@ -439,4 +440,31 @@ TEST(UVPolyQueries, TheVertexMapTakesTheRebuildsNumbersAndKeepsAFailure) {
   clashing.Insert(corners[1], other.Get());
   EXPECT_EQ(reader.FillVertexToPolyPointMap(&face, view.surface.Get(), &clashing), E_FAIL);
   EXPECT_EQ(clashing.Size(), 4);
+}
+
+TEST(UVPolyQueries, TheVertexMapTakesTheRebuildsNumbersAndKeepsAFailure) {
+  ExpectTheVertexMapToTakeTheRebuildsNumbersAndKeepAFailure<MekRIXZorTessellator>();
+}
+
+TEST(ClassicPolyQueries, TheVertexMapTakesTheLinesNumbersPlusOneAndKeepsAFailure) {
+  ExpectTheVertexMapToTakeTheRebuildsNumbersAndKeepAFailure<MekRIXTessellator>();
+}
+
+// A face that the working data do not know: no surface, the failure's value as the iso-line count, and the face
+// taken as running along its mesh.
+TYPED_TEST(PolyQueriesOnDeltas, AFaceTheWorkingDataDoNotKnowGivesNothing) {
+  const SampleBody other = MakeBuiltInBody("box");
+  MekFace& stranger = *other._Body->GetFaces()[0];
+  MekIPolySurface* surface = nullptr;
+  EXPECT_EQ(this->tessellator.GetPolySurface(stranger, surface, nullptr, 0), E_FAIL);
+  EXPECT_EQ(surface, nullptr);
+  const FaceView side = Query(this->tessellator, *this->wall);
+  ASSERT_EQ(side.status, S_OK);
+  MekIPolySurfaceVertexLine** lines = nullptr;
+  EXPECT_EQ(this->tessellator.GetPolySurfaceIsoVertexLines(stranger, *side.surface, lines),
+            static_cast<unsigned>(E_FAIL));
+  EXPECT_EQ(lines, nullptr);
+  int orientation = 0;
+  EXPECT_EQ(this->tessellator.GetFaceVsMeshOrientation(stranger, orientation), S_OK);
+  EXPECT_EQ(orientation, 1);
 }
