@@ -150,13 +150,7 @@ MekStatus MekRIXTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& sur
                                             MekMapOfEdgeToPolySurfaceVertexLine* lines,
                                             MekMapOfVertexToPolySurfaceVertex* vertices, short* orientation,
                                             int alone) {
-  MekListPtrMekIPolySurfaceVertexLine lineList;
-  MekListPtrMekIPolySurfaceVertex vertexList;
-  const MekStatus result =
-      GetPolySurface(face, surface, lines ? &lineList : nullptr, vertices ? &vertexList : nullptr, orientation, alone);
-  MekRIXPolyQueryTools::MoveIntoMap(lineList, lines, MekRIXPolyQueryTools::EdgeBehind);
-  MekRIXPolyQueryTools::MoveIntoMap(vertexList, vertices, MekRIXPolyQueryTools::VertexBehind);
-  return result;
+  return MekRIXPolyQueryTools::SurfaceIntoMaps(*this, face, surface, lines, vertices, orientation, alone);
 }
 
 MekStatus MekRIXTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& surface, short* orientation, int alone) {
@@ -186,22 +180,14 @@ MekStatus MekRIXTessellator::GetPolyBuffers(MekFace& face, const MekMathPolyBuff
 MekStatus MekRIXTessellator::GetFaceVsMeshOrientation(MekFace& face, int& orientation) {
   orientation = 1;
   if (!_Data) return E_FAIL;
-  const MekFaceWTData* record = _Data->GetFaceWTData(&face);
-  if (!record) return S_OK;
-  orientation = -record->GetOrientation();
-  if (orientation == 0) {
-    const short inBody = _Body ? face.GetOrientationInBody(*_Body).value_or(2) : 2;
-    orientation = inBody == 1 || inBody == -1 ? inBody : 0;
-  }
+  orientation = MekRIXPolyQueryTools::FaceVsMeshOrientation(_Data->GetFaceWTData(&face), face, _Body);
   return S_OK;
 }
 
 MekStatus MekRIXTessellator::GetMeshVsTessCacheOrientation(MekFace& face, int& orientation) {
   orientation = 0;
   if (!_Data) return E_FAIL;
-  const MekFaceWTData* record = _Data->GetFaceWTData(&face);
-  if (record && record->GetOrientation() != 0)
-    orientation = -(record->GetOrientationWrtSurf() * record->GetOrientation());
+  orientation = MekRIXPolyQueryTools::MeshVsCacheOrientation(_Data->GetFaceWTData(&face));
   return S_OK;
 }
 
@@ -253,10 +239,7 @@ MekStatus MekRIXTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, 
 
 MekStatus MekRIXTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve,
                                           MekMapOfVertexToPolyCurveVertex* vertices, short* status, int alone) {
-  MekListPtrMekIPolyCurveVertex list;
-  const MekStatus result = GetPolyCurve(edge, curve, vertices ? &list : nullptr, status, alone);
-  MekRIXPolyQueryTools::MoveIntoMap(list, vertices, MekRIXPolyQueryTools::VertexBehind);
-  return result;
+  return MekRIXPolyQueryTools::CurveIntoMap(*this, edge, curve, vertices, status, alone);
 }
 
 MekStatus MekRIXTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, short* status, int alone) {

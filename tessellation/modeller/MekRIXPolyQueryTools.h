@@ -343,6 +343,48 @@ MekStatus MakePolyPoint(Tessellator& tessellator, MekVertex& vertex, const MekBo
   return S_OK;
 }
 
+// The face against its mesh: the opposite of its orientation in its shell as its working data keep it, else as the
+// body gives it, 0 when neither knows; 1 for a face without working data.
+template <class FaceData>
+int FaceVsMeshOrientation(const FaceData* data, const MekFace& face, const MekBody* body) {
+  if (!data) return 1;
+  const int orientation = -data->GetOrientation();
+  if (orientation != 0) return orientation;
+  const short inBody = body ? face.GetOrientationInBody(*body).value_or(2) : 2;
+  return inBody == 1 || inBody == -1 ? inBody : 0;
+}
+
+// The mesh against the face's cache, from the face's orientations in its shell and on its surface; 0 without them.
+template <class FaceData>
+int MeshVsCacheOrientation(const FaceData* data) {
+  if (!data || data->GetOrientation() == 0) return 0;
+  return -(data->GetOrientationWrtSurf() * data->GetOrientation());
+}
+
+// The map forms of a tessellator's surface and curve queries: the list form into temporary lists, whose objects then
+// enter the maps under the cells behind their supports.
+template <class Tessellator>
+MekStatus SurfaceIntoMaps(Tessellator& tessellator, MekFace& face, MekIPolySurface*& surface,
+                          MekMapOfEdgeToPolySurfaceVertexLine* lines, MekMapOfVertexToPolySurfaceVertex* vertices,
+                          short* orientation, int alone) {
+  MekListPtrMekIPolySurfaceVertexLine lineList;
+  MekListPtrMekIPolySurfaceVertex vertexList;
+  const MekStatus result = tessellator.GetPolySurface(face, surface, lines ? &lineList : nullptr,
+                                                      vertices ? &vertexList : nullptr, orientation, alone);
+  MoveIntoMap(lineList, lines, EdgeBehind);
+  MoveIntoMap(vertexList, vertices, VertexBehind);
+  return result;
+}
+
+template <class Tessellator>
+MekStatus CurveIntoMap(Tessellator& tessellator, MekEdge& edge, MekIPolyCurve*& curve,
+                       MekMapOfVertexToPolyCurveVertex* vertices, short* status, int alone) {
+  MekListPtrMekIPolyCurveVertex list;
+  const MekStatus result = tessellator.GetPolyCurve(edge, curve, vertices ? &list : nullptr, status, alone);
+  MoveIntoMap(list, vertices, VertexBehind);
+  return result;
+}
+
 // The float form of a vertex's coordinates from the double form: E_FAIL when that fails or gives none.
 template <class Tessellator>
 MekStatus FloatCoordinates(Tessellator& tessellator, MekVertex& vertex, float*& xyz) {

@@ -144,13 +144,7 @@ MekStatus MekRIXZorTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& 
                                                MekMapOfEdgeToPolySurfaceVertexLine* lines,
                                                MekMapOfVertexToPolySurfaceVertex* vertices, short* orientation,
                                                int alone) {
-  MekListPtrMekIPolySurfaceVertexLine lineList;
-  MekListPtrMekIPolySurfaceVertex vertexList;
-  const MekStatus result =
-      GetPolySurface(face, surface, lines ? &lineList : nullptr, vertices ? &vertexList : nullptr, orientation, alone);
-  MekRIXPolyQueryTools::MoveIntoMap(lineList, lines, MekRIXPolyQueryTools::EdgeBehind);
-  MekRIXPolyQueryTools::MoveIntoMap(vertexList, vertices, MekRIXPolyQueryTools::VertexBehind);
-  return result;
+  return MekRIXPolyQueryTools::SurfaceIntoMaps(*this, face, surface, lines, vertices, orientation, alone);
 }
 
 MekStatus MekRIXZorTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& surface, short* orientation,
@@ -176,22 +170,14 @@ unsigned MekRIXZorTessellator::GetPolySurfaceIsoVertexLines(MekFace& face, MekIP
 MekStatus MekRIXZorTessellator::GetFaceVsMeshOrientation(MekFace& face, int& orientation) {
   orientation = 1;
   if (!_Data) return E_FAIL;
-  const MekRIXUVFaceWTData* faceData = _Data->GetFaceWTData(&face);
-  if (!faceData) return S_OK;
-  orientation = -faceData->GetOrientation();
-  if (orientation == 0) {
-    const short inBody = _Body ? face.GetOrientationInBody(*_Body).value_or(2) : 2;
-    orientation = inBody == 1 || inBody == -1 ? inBody : 0;
-  }
+  orientation = MekRIXPolyQueryTools::FaceVsMeshOrientation(_Data->GetFaceWTData(&face), face, _Body);
   return S_OK;
 }
 
 MekStatus MekRIXZorTessellator::GetMeshVsTessCacheOrientation(MekFace& face, int& orientation) {
   orientation = 0;
   if (!_Data) return E_FAIL;
-  const MekRIXUVFaceWTData* faceData = _Data->GetFaceWTData(&face);
-  if (faceData && faceData->GetOrientation() != 0)
-    orientation = -(faceData->GetOrientationWrtSurf() * faceData->GetOrientation());
+  orientation = MekRIXPolyQueryTools::MeshVsCacheOrientation(_Data->GetFaceWTData(&face));
   return S_OK;
 }
 
@@ -287,10 +273,7 @@ MekStatus MekRIXZorTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curv
 
 MekStatus MekRIXZorTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve,
                                              MekMapOfVertexToPolyCurveVertex* vertices, short* status, int alone) {
-  MekListPtrMekIPolyCurveVertex list;
-  const MekStatus result = GetPolyCurve(edge, curve, vertices ? &list : nullptr, status, alone);
-  MekRIXPolyQueryTools::MoveIntoMap(list, vertices, MekRIXPolyQueryTools::VertexBehind);
-  return result;
+  return MekRIXPolyQueryTools::CurveIntoMap(*this, edge, curve, vertices, status, alone);
 }
 
 MekStatus MekRIXZorTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, short* status, int alone) {
