@@ -12,3 +12,5 @@ bool MekRIXModellerSwitches::TopPatternAttrInstance =
 bool MekRIXModellerSwitches::TessellateTraces = MekTessSwitches::ReadEnvironmentFlag("TessellateTraces");
 bool MekRIXModellerSwitches::FlushDataCache = MekTessSwitches::ReadEnvironmentFlag("FlushDataCache");
 bool MekRIXModellerSwitches::UseTessCPUConfiguration = MekTessSwitches::ReadEnvironmentFlag("UseTessCPUConfiguration");
+bool MekRIXModellerSwitches::ForceUpdateFaceInsideDeltaCacheForPersistence =
+    MekTessSwitches::ReadEnvironmentFlag("ForceUpdateFaceInsideDeltaCacheForPersistence");

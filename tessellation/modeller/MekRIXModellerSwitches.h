@@ -9,6 +9,9 @@ struct MekRIXModellerSwitches {
   static bool SynchroCrvLocalParams;      // SynchroCrvLocalParams
   // Ux_TopPatternRIX_AttrInstance: a pattern copy takes its caches from its reference's rather than being meshed.
   static bool TopPatternAttrInstance;
+  // ForceUpdateFaceInsideDeltaCacheForPersistence: the classic tessellator finds a face's deltas before persisting
+  // them when the face has no delta cache yet.
+  static bool ForceUpdateFaceInsideDeltaCacheForPersistence;
   static bool TessellateTraces;  // TessellateTraces: the static body's builder writes its parameters and run mode
   static bool FlushDataCache;    // FlushDataCache: a static body empties its factory's caches in the container
   // UseTessCPUConfiguration: the static body's capture hands no output to the analysis services.

@@ -189,7 +189,7 @@ void MekRIXTessellator::ForgetFace(MekFace& face, bool edgeCachesGone) {
     edgeData->Reset(edgeCachesGone);
     for (MekEdgeCurveWTData* other = edgeData->GetFirstCurveWTData(); other; other = other->GetNext())
       if (MekFaceWTData* around = other->GetFaceWTData()) {
-        around->DeriveNbSplits();
+        around->SetNbSplits(around->DeriveNbSplits());
         if (around->GetFace()) _Completed.erase(around->GetFace());
       }
   }
@@ -212,7 +212,7 @@ void MekRIXTessellator::ForgetEdge(MekEdge& edge) {
     edgeData->Reset(true);
     for (MekEdgeCurveWTData* use = edgeData->GetFirstCurveWTData(); use; use = use->GetNext())
       if (MekFaceWTData* around = use->GetFaceWTData()) {
-        around->DeriveNbSplits();
+        around->SetNbSplits(around->DeriveNbSplits());
         if (around->GetFace()) _Completed.erase(around->GetFace());
       }
   }

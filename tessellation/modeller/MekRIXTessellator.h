@@ -263,6 +263,8 @@ class MekRIXTessellator {
   MekStatus FreeVertexCoordinates(MekVertex& vertex, double*& xyz) const;
   // The face's inside deltas from its working data after a run; see the source.
   MekStatus AddFaceInsideDeltaCache(MekFace& face, int create);
+  // Files the face's delta cache in the container, for delta mode 1; see the source.
+  MekStatus CopyDeltaCacheToContainer(MekFace& face);
 
   MekTessellateParamCacheContainer* _Container = nullptr;
   MekRIXMemoryManager* _MemoryManager = nullptr;

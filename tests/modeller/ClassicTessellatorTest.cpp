@@ -373,9 +373,11 @@ TEST(ClassicTessellator, PassesRefusedMemoryOnAndCachesTheFaceNextTime) {
       if (MekFailAllocation(0) != 0) break;
       ++refusals;
       EXPECT_TRUE(thrown || result == E_OUTOFMEMORY) << mode << " " << nth << " " << result;
-      EXPECT_FALSE(box.HasCache(face)) << mode << " " << nth;
+      // A face cache stays only when the refusal came once it was whole, as its delta cache was filed.
+      EXPECT_TRUE(!box.HasCache(face) || box.tessellator->CheckFaceDeltaCache(face) == S_FALSE) << mode << " " << nth;
       EXPECT_EQ(box.tessellator->UpdateFaceCache(face), S_OK) << mode << " " << nth;
       EXPECT_TRUE(box.HasCache(face)) << mode << " " << nth;
+      EXPECT_EQ(box.tessellator->CheckFaceDeltaCache(face), S_OK) << mode << " " << nth;
     }
     EXPECT_GT(refusals, 10);
   }
