@@ -1,12 +1,15 @@
 #include "tessellation/modeller/MekRIXBodyTessDeltaCache.h"
 
-// The command and its adapter, and the factory's dictionary entry, made when the library loads.
+// The command and its adapter, and the factory's dictionary entry, made when the library loads. A run builds its own
+// classic tessellator over the body's factory and ends it before answering, so runs share only the cells' caches.
 
 #include <new>
 
 #include "platform/objects/MekDictionary.h"
+#include "platform/topology/MekBody.h"
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
+#include "tessellation/modeller/MekRIXTessellator.h"
 
 namespace {
 
@@ -34,15 +37,15 @@ bool MekRIXBodyTessDeltaCache::RunsInGlobalMode(const MekTessellateParam& parame
   return MekRIXUVCacheSwitches::TessBodyGlobalMode == 1 || nbIsoU != 0 || nbIsoV != 0;
 }
 
-MekStatus MekRIXBodyTessDeltaCache::RunCommand(Command_T code, MekTessSettings* settings,
-                                               MekListPtrMekCell* /*cells*/) {
-  return RunOnBody(settings, [code](MekBody& /*body*/, const MekTessellateParam& /*parameter*/) -> MekStatus {
+MekStatus MekRIXBodyTessDeltaCache::RunCommand(Command_T code, MekTessSettings* settings, MekListPtrMekCell* cells) {
+  return RunOnBody(settings, [code, cells](MekBody& body, const MekTessellateParam& parameter) -> MekStatus {
+    MekRIXTessellator tessellator(parameter, body.GetFactory());
+    tessellator.SetWorkingMode(3);
+    if (RunsInGlobalMode(parameter)) tessellator.SetGlobalMode(1);
     switch (code) {
-      case Command_T::Update:
-      case Command_T::SetPersistent:
-      case Command_T::Check:
-        // The classic modeller-side tessellator, whose delta-cache operations these run, is not in the library yet.
-        return E_NOTIMPL;
+      case Command_T::Update: return tessellator.UpdateDeltaCache(body, cells);
+      case Command_T::SetPersistent: return tessellator.SetDeltaCachePersistent(body, cells);
+      case Command_T::Check: return tessellator.CheckDeltaCache(body, cells);
     }
     return E_FAIL;
   });

@@ -34,8 +34,8 @@ class MekRIXBodyTessDeltaCache : public MekRIXBodyCacheCommand {
   friend class BodyCacheCommandsTest;
   ~MekRIXBodyTessDeltaCache() override = default;
 
-  // S_OK without settings or body, or for a skipped body; E_FAIL for an unknown code. The classic tessellator's
-  // delta-cache operations are not in this library yet, so a known code answers E_NOTIMPL and changes nothing.
+  // S_OK without settings or body, or for a skipped body; E_FAIL for an unknown code, once the tessellator is built;
+  // else what the classic tessellator's delta operation over the body answers, the cells passed on as they are.
   MekStatus RunCommand(Command_T code, MekTessSettings* settings, MekListPtrMekCell* cells);
 };
 

@@ -227,7 +227,7 @@ TEST_F(BodyCacheCommandsTest, ParametersComeFromTheSettingsWithIsoCountsOnlyWhen
   MekRIXUVCacheSwitches::TessBodyGlobalMode = kept;
 }
 
-TEST_F(BodyCacheCommandsTest, UnknownCodesFailAndTheClassicDeltaRunIsNotAvailableYet) {
+TEST_F(BodyCacheCommandsTest, UnknownCodesFail) {
   SampleBody box = MakeBuiltInBody("box");
   MekTessSettings settings(0.02);
   const Adapter<MekHZKBodyTessDeltaCache> delta(DeltaFor(box._Body));
@@ -235,10 +235,6 @@ TEST_F(BodyCacheCommandsTest, UnknownCodesFailAndTheClassicDeltaRunIsNotAvailabl
   EXPECT_EQ(Run(*delta._Adapter, 3, &settings), E_FAIL);
   EXPECT_EQ(Run(*tessellate._Adapter, 3, &settings), E_FAIL);
   EXPECT_EQ(Run(*tessellate._Adapter, -1, &settings), E_FAIL);
-  // Never a success for a command that did not run.
-  EXPECT_EQ(delta->Update(&settings, nullptr), E_NOTIMPL);
-  EXPECT_EQ(delta->SetPersistent(&settings, nullptr), E_NOTIMPL);
-  EXPECT_EQ(delta->Check(&settings, nullptr), E_NOTIMPL);
 }
 
 // Each run builds its own tessellator, so the caches that one command makes are those the next one checks.
