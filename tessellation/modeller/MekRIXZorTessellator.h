@@ -131,6 +131,11 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   // deltas moved to the end of the list; in geometric visualisation from the delta caches of the faces around it.
   // S_OK; E_FAIL without working data.
   virtual MekStatus GetDeltaStatus(MekEdge& edge, int& count, MekListPtrMekCell* cells);
+  // The face's split count, -1 while unknown, from its working data, completed with its neighbours first when its
+  // edges are not all merged, the cells that carry its deltas appended to the list; in geometric visualisation from
+  // the delta caches of the faces around it. S_OK, also for a face the working data do not know; E_FAIL without
+  // working data.
+  virtual MekStatus GetDeltaStatus(MekFace& face, int& count, MekListPtrMekCell* cells);
   // The deltas that the delta caches of the faces along the edge record for it, each found first where missing (in
   // delta mode 0), and the faces that hold some. A wire edge counts 0; the answer of the last read, E_FAIL for an
   // edge the working data do not know.

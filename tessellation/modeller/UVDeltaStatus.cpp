@@ -32,6 +32,22 @@ MekStatus MekRIXZorTessellator::GetDeltaStatus(MekEdge& edge, int& count, MekLis
   return S_OK;
 }
 
+// A face's split count is known once every edge of it is merged; until then the face is completed with its
+// neighbours, and asked again.
+MekStatus MekRIXZorTessellator::GetDeltaStatus(MekFace& face, int& count, MekListPtrMekCell* cells) {
+  count = -1;
+  if (_GeomVisu == 1) return GetDeltaStatusFromNeighborDeltaCache(face, count, cells);
+  if (!_Data) return E_FAIL;
+  MekRIXUVFaceWTData* faceData = _Data->GetFaceWTData(&face);
+  if (!faceData) return S_OK;
+  faceData->GetDeltaStatus(count, cells);
+  if (count != -1) return S_OK;
+  MekRIXUVFaceWTData* completed = nullptr;
+  if (const MekStatus computed = ComputeFaceWTData(face, completed, 0); computed == E_OUTOFMEMORY) return computed;
+  if ((faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr)) faceData->GetDeltaStatus(count, cells);
+  return S_OK;
+}
+
 MekStatus MekRIXZorTessellator::GetDeltaStatusFromNeighborDeltaCache(MekEdge& edge, int& count,
                                                                      MekListPtrMekCell* cells) {
   count = -1;

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "platform/model/MekMathPolyBuffers.h"
-#include "platform/model/MekTessEdgeDataCache.h"
-#include "platform/model/MekTessFaceDataCache.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -19,15 +17,10 @@
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/modeller/MekRIXZorTessellator.h"
+#include "tests/support/CacheFixtures.h"
+#include "tests/support/DeltaCaches.h"
 
 namespace {
-
-std::vector<MekFace*> FacesAround(const MekBody& body, const MekEdge& edge) {
-  std::vector<MekFace*> faces;
-  for (MekCell* cell : edge.GetCellsAround(&body))
-    if (auto* face = MekCast<MekFace>(cell)) faces.push_back(face);
-  return faces;
-}
 
 // A box whose every edge has the cache of Ws (0, 0.5, 1) and every face a cache, with the lines a test gives; caches
 // are filed as the tessellator's geometric-visualisation value says.
@@ -46,36 +39,13 @@ struct StatusBox {
   MekBody& Body() const { return *sample._Body; }
 
   // The face's cache, with a line of those curve parameters along each edge given.
-  void FileFace(MekFace& face, const std::vector<std::pair<const MekEdge*, std::vector<double>>>& lines,
-                int geomVisu = 0) const {
-    auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(1, true));
-    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(16, true, true);
-    for (const auto& [lineEdge, params] : lines) {
-      const int n = static_cast<int>(params.size());
-      MekMathPolyBuffers::EdgeVertexLine& line = buffers->InitializeEdgeVertexLines(lineEdge->GetPersistentTag(), n);
-      for (int i = 0; i < n; ++i) {
-        line._Indices[static_cast<std::size_t>(i)] = 3 * i;
-        line._Params[static_cast<std::size_t>(i)] = params[static_cast<std::size_t>(i)];
-      }
-    }
-    MekTessFaceCacheAccess access;
-    access.SetGeomVisu(geomVisu);
-    access.SetCell(face);
-    ASSERT_FALSE(MekFailed(access.AddToCache(key, nullptr, *cache)));
+  void FileFace(MekFace& face, const FaceLines& lines, int geomVisu = 0) const {
+    FileLinesCache(face, key, lines, geomVisu);
   }
   void FileEveryFace(int geomVisu = 0) const {
     for (MekFace* face : Body().GetFaces()) FileFace(*face, {}, geomVisu);
   }
-  void FileEdge(MekEdge& cell, int geomVisu) const {
-    auto cache = MekRef<MekTessEdgeDataCache>::Adopt(MekTessEdgeDataCache::New());
-    MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(3, true);
-    const double ws[] = {0, 0.5, 1};
-    std::copy(std::begin(ws), std::end(ws), buffers->GetVertexWBuffer_ForUpdate());
-    MekTessEdgeCacheAccess access;
-    access.SetGeomVisu(geomVisu);
-    access.SetCell(cell);
-    ASSERT_FALSE(MekFailed(access.AddToCache(key, nullptr, *cache)));
-  }
+  void FileEdge(MekEdge& cell, int geomVisu) const { FileWsCache(cell, key, {0, 0.5, 1}, geomVisu); }
   bool HasDeltaCache(MekFace& face) const {
     MekRIXDeltaCacheAccess access;
     access.SetCell(face);
@@ -200,4 +170,36 @@ TEST(UVDeltaStatus, FindsNoDeltasOnAMeshedBox) {
     EXPECT_EQ(box.tessellator->GetDeltaStatusFromNeighborDeltaCache(*edge, fromCaches, nullptr), S_FALSE);
     EXPECT_EQ(fromCaches, 0);
   }
+}
+
+// A face's split count comes once its edges are merged: a tessellator that only laid the faces out completes the face
+// with its neighbours from their caches. The finer face along the shared edge gives the coarser one two delta
+// vertices there, and is listed as the cell that carries them; it takes one from the coarser face.
+TEST(UVDeltaStatus, CompletesAFaceWithItsNeighboursBeforeCountingItsSplits) {
+  const SampleBody box = FixtureBox();
+  const MekTessellateParam parameter(nullptr, box._Sag);
+  MekTessellateParamCache key;
+  parameter.GetTessellateParamCache(key);
+  MekEdge* shared = box._Body->GetEdges()[0];
+  const std::vector<MekFace*> around = FacesAround(*box._Body, *shared);
+  MekFace* finer = around.at(0);
+  MekFace* coarser = around.at(1);
+  FileFixtureCaches(*box._Body, key, {{shared, ParamsAt(*shared, {0, 0.5, 1})}},
+                    {{finer, {{shared, EvenParams(*shared, 4)}}}});
+
+  MekRIXZorTessellator tessellator(parameter, box._Factory.get());
+  tessellator.SetBody(box._Body);
+  for (const auto& [face, splits] : {std::pair{coarser, 2}, std::pair{finer, 1}}) {
+    int count = -2;
+    MekListPtrMekCell cells;
+    EXPECT_EQ(tessellator.GetDeltaStatus(*face, count, &cells), S_OK);
+    EXPECT_EQ(count, splits);
+    if (face == coarser) {
+      EXPECT_TRUE(cells.Locate(finer));
+    }
+  }
+  const SampleBody other = MakeBuiltInBody("box");
+  int count = -2;
+  EXPECT_EQ(tessellator.GetDeltaStatus(*other._Body->GetFaces()[0], count, nullptr), S_OK);
+  EXPECT_EQ(count, -1);
 }
