@@ -6,6 +6,7 @@
 
 #include "platform/geometry/MekPoint.h"
 #include "platform/math/MekMathPoint.h"
+#include "platform/model/MekRIXTessID.h"
 #include "platform/model/MekRIXTessellateParam.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekIHZKTessellationItfBldr.h"
@@ -18,10 +19,13 @@
 #include "platform/topology/MekFace.h"
 #include "platform/topology/MekVertex.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/body/MekTessBodyEdgeSerializer.h"
+#include "tessellation/body/MekTessBodyFaceSerializer.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateIDDeltaParams.h"
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/modeller/MekRIXTessellator.h"
+#include "tessellation/modeller/MekRIXZorTessellator.h"
 #include "tessellation/modeller/MekTessellateBodyBuilderStatic.h"
 #include "tessellation/modeller/MekTessellateBodyStatic.h"
 #include "tessellation/modeller/MekTessellateBodyStaticObserver.h"
@@ -40,6 +44,75 @@ const MekTessDataCache* CacheOf(const MekRIXTessellator& tessellator, MekCell& c
   access.GetDataCache(*tessellator.GetKey(), nullptr, cache);
   if (cache) cache->Release();
   return cache;
+}
+
+// A body whose cells the UV tessellator cached under the parameters, and a static body over those caches.
+struct CachedBody {
+  explicit CachedBody(const char* name) : sample(MakeBuiltInBody(name)), parameters(nullptr, sample._Sag) {
+    MekRIXZorTessellator writer(parameters, sample._Factory.get());
+    writer.SetWorkingMode(3);
+    EXPECT_FALSE(MekFailed(writer.UpdateCache(*sample._Body, 0)));
+    MekTessellateBodyBuilderStatic builder(sample._Body, parameters);
+    builder.SetWorkingMode(1);
+    MekHZKTessBody* made = nullptr;
+    EXPECT_EQ(builder.Run(made, 0, 1), S_OK);
+    tessBody = MekRef<MekHZKTessBody>::Adopt(made);
+  }
+  ~CachedBody() {
+    tessBody = MekRef<MekHZKTessBody>();
+    MekRIXZorTessellator cleaner(parameters, sample._Factory.get());
+    cleaner.ClearBodyCache(*sample._Body);
+  }
+  MekTessellateBodyStatic& Static() const { return *tessBody->SafeCastToMekTessellateBodyStatic(); }
+  MekRIXTessellator& Tessellator() const { return *Static().GetTessellator(); }
+
+  SampleBody sample;
+  MekTessellateParam parameters;
+  MekRef<MekHZKTessBody> tessBody;
+};
+
+TEST(StaticTessBodyOnCaches, TheSerializersHandOutTheCellsClassicCaches) {
+  const CachedBody box("box");
+  for (MekFace* face : box.sample._Body->GetFaces()) {
+    const MekTessDataCache* expected = CacheOf(box.Tessellator(), *face);
+    ASSERT_NE(expected, nullptr);
+    int orientation = 0;
+    ASSERT_EQ(box.Tessellator().GetMeshVsTessCacheOrientation(*face, orientation), S_OK);
+    MekTessBodyFaceSerializer serializer(*box.tessBody, *face);
+    const MekTessDataCache* data = nullptr;
+    int value = 7;
+    ASSERT_EQ(serializer.GetCellDataCache(data, value), S_OK);
+    EXPECT_EQ(data, expected);
+    EXPECT_EQ(value, orientation);
+    if (data) data->Release();
+  }
+  for (MekEdge* edge : box.sample._Body->GetEdges()) {
+    const MekTessDataCache* expected = CacheOf(box.Tessellator(), *edge);
+    ASSERT_NE(expected, nullptr);
+    MekTessBodyEdgeSerializer serializer(*box.tessBody, *edge);
+    const MekTessDataCache* data = nullptr;
+    ASSERT_EQ(serializer.GetCellDataCache(data), S_OK);
+    EXPECT_EQ(data, expected);
+    if (data) data->Release();
+    int value = 0;
+    ASSERT_EQ(box.Static().GetCellDataCache(edge, data, value), S_OK);
+    EXPECT_EQ(value, 1);
+    if (data) data->Release();
+  }
+}
+
+// An id names the tessellation by its cache, and so does a tess id of a cell without deltas.
+TEST(StaticTessBodyOnCaches, IdsNameTheCellsCaches) {
+  const CachedBody box("box");
+  MekFace* face = box.sample._Body->GetFaces()[2];
+  const MekTessDataCache* cache = CacheOf(box.Tessellator(), *face);
+  MekRIXTessID tessId;
+  ASSERT_EQ(box.tessBody->GetTessID(face, tessId), S_OK);
+  EXPECT_EQ(tessId.GetDataCache(), cache);
+  MekRIXTessellateID* id = nullptr;
+  ASSERT_EQ(box.tessBody->GetTessellateID(face, id), S_OK);
+  EXPECT_EQ(static_cast<const MekTessellateIDDeltaParams*>(id)->GetCachePtr(), cache);
+  id->Release();
 }
 
 // Operation 27 of the object builder in working mode 0 runs the body as a whole: every face and edge gets its cache.
