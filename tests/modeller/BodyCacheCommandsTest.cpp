@@ -13,6 +13,7 @@
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/cache/MekRIXDeltaCacheAccess.h"
 #include "tessellation/cache/MekTessCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
@@ -21,6 +22,8 @@
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/modeller/MekRIXBodyTessDeltaCache.h"
 #include "tessellation/modeller/MekRIXBodyTessellateCache.h"
+#include "tests/support/CacheFixtures.h"
+#include "tests/support/DeltaCaches.h"
 #include "tests/support/MesherRuns.h"
 #include "tests/support/RebuiltBody.h"
 
@@ -344,4 +347,46 @@ TEST_F(BodyCacheCommandsTest, RefusedMemoryIsAnsweredAndTheNextRunCachesTheBody)
     EXPECT_EQ(box._Body->GetModellerReferenceCount(), 0) << nth;
   }
   EXPECT_GT(outOfMemory, 10);
+}
+
+// The delta command over the cells' caches: an update finds the deltas of the face whose line along an edge has more
+// points than the edge, in the face's attribute, and making them persistent then leaves that item to be saved with the
+// model. The faces without deltas get no delta cache, so that a check still misses them.
+TEST_F(BodyCacheCommandsTest, TheDeltaCommandFindsAndPersistsTheFacesDeltas) {
+  SampleBody box = FixtureBox();
+  MekTessSettings settings(box._Sag);
+  MekTessellateParamCache key;
+  CommandParameters(settings).GetTessellateParamCache(key);
+  MekEdge* shared = box._Body->GetEdges()[0];
+  MekFace* finer = FacesAround(*box._Body, *shared).at(0);
+  FileFixtureCaches(*box._Body, key, {{shared, ParamsAt(*shared, {0, 0.5, 1})}},
+                    {{finer, {{shared, ParamsAt(*shared, {0, 0.25, 0.5, 1})}}}});
+  const Adapter<MekHZKBodyTessDeltaCache> delta(DeltaFor(box._Body));
+  MekListPtrMekCell cells;
+  EXPECT_EQ(delta->Update(&settings, &cells), S_FALSE);
+  ASSERT_EQ(cells.Size(), 1);
+  EXPECT_EQ(cells[1], finer);
+  EXPECT_EQ(delta->SetPersistent(&settings, nullptr), S_OK);
+  MekRIXDeltaCacheAccess access;
+  access.SetCell(*finer);
+  unsigned char persistent = 0;
+  EXPECT_EQ(access.GetPersistent(key, nullptr, persistent), S_OK);
+  EXPECT_EQ(persistent, 1);
+  EXPECT_EQ(delta->Check(&settings, nullptr), S_FALSE);
+  EXPECT_EQ(box._Body->GetModellerReferenceCount(), 0);
+}
+
+// With iso counts the delta command's tessellator runs in global mode, where every face gets an empty delta cache
+// and none is meshed; without them the update meshes the faces to find their deltas.
+TEST_F(BodyCacheCommandsTest, TheDeltaCommandWithIsoCountsRunsInGlobalMode) {
+  for (const int calIsopare : {0, 1}) {
+    SampleBody box = MakeBuiltInBody("box");
+    MekTessSettings settings(box._Sag, 5.0, 0.5, calIsopare, 4, 0);
+    const Adapter<MekHZKBodyTessDeltaCache> delta(DeltaFor(box._Body));
+    const Adapter<MekHZKBodyTessellateCache> tessellate(TessellateFor(box._Body));
+    EXPECT_EQ(delta->Check(&settings, nullptr), S_FALSE) << calIsopare;
+    EXPECT_FALSE(MekFailed(delta->Update(&settings, nullptr))) << calIsopare;
+    EXPECT_EQ(delta->Check(&settings, nullptr), S_OK) << calIsopare;
+    EXPECT_EQ(tessellate->Check(&settings), calIsopare ? S_FALSE : S_OK) << calIsopare;
+  }
 }
