@@ -108,6 +108,8 @@ std::vector<SampleBody> CheckedBodies() {
 // Both tessellators hold the body; the classic one lays it out whole.
 void SetBodyOf(MekRIXZorTessellator& tessellator, MekBody& body) { tessellator.SetBody(&body); }
 void SetBodyOf(MekRIXTessellator& tessellator, MekBody& body) { tessellator.SetBody(&body, 1); }
+void DropBodyOf(MekRIXZorTessellator& tessellator) { tessellator.SetBody(nullptr); }
+void DropBodyOf(MekRIXTessellator& tessellator) { tessellator.SetBody(nullptr, 0); }
 
 }  // namespace
 
@@ -467,4 +469,13 @@ TYPED_TEST(PolyQueriesOnDeltas, AFaceTheWorkingDataDoNotKnowGivesNothing) {
   int orientation = 0;
   EXPECT_EQ(this->tessellator.GetFaceVsMeshOrientation(stranger, orientation), S_OK);
   EXPECT_EQ(orientation, 1);
+}
+
+// Queries once the body is let go read only records that stand (the sanitizers watch this), and still answer from
+// the records the tessellator keeps.
+TYPED_TEST(PolyQueriesOnDeltas, QueriesWithoutABodyReadOnlyStandingRecords) {
+  ASSERT_EQ(Query(this->tessellator, *this->wall).status, S_OK);
+  DropBodyOf(this->tessellator);
+  EXPECT_EQ(Query(this->tessellator, *this->wall).status, S_OK);
+  EXPECT_EQ(Query(this->tessellator, *this->bottom).status, S_OK);
 }
