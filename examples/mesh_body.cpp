@@ -1,5 +1,8 @@
-// Meshes a body with MekBodyTessellator, says how it went, and can write the triangles to an OBJ file.
+// Meshes a body with MekBodyTessellator, says how it went, and can write the triangles to an OBJ file. On the cache
+// road it caches the body, saves and loads the model and rebuilds the body from its caches; on the codec road it
+// caches the body and sends every edge and face mesh through the mesh codec and back.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "examples/CacheRoad.h"
+#include "examples/CodecRoad.h"
 #include "examples/FaceMesh.h"
 #include "examples/TimedMesh.h"
 #include "platform/system/MekError.h"
@@ -20,16 +25,26 @@
 namespace {
 
 constexpr const char* kUsage =
-    R"(usage: mesh_body [BODY] [--sag S] [--angle DEGREES] [--step L] [--repeat N] [--out FILE.obj]
+    R"(usage: mesh_body [BODY] [--sag S] [--angle DEGREES] [--step L] [--road direct|cache|codec] [--model FILE]
+                 [--repeat N] [--out FILE.obj]
 
   BODY      a .body file or the name of a built-in body; without it, every built-in body
   --sag     the largest distance between the body and its mesh (default: the body's own)
   --angle   the largest turn between neighbouring normals, from 11.25 to 90 (default: 30)
   --step    the longest segment (default: no limit)
-  --repeat  meshes N times and reports the best time
+  --road    direct (the default) meshes the body;
+            cache caches every cell with the body cache command, saves the model with its caches, loads it into a
+            container of its own and rebuilds every face from its caches (it needs TestTessCacheAttribute set in
+            the environment, without which a saved model carries no caches);
+            codec caches the body, compresses every edge and face mesh with the compression check on, and reads
+            them back through the decoded views
+  --model   on the cache road, the file the model is saved to (default: a temporary file); without BODY, a model
+            saved before, which is loaded and rebuilt at the sag, angle and step given (--sag is then needed)
+  --repeat  meshes N times and reports the best time; on the cache road, rebuilds N times after the load
   --out     writes the mesh; without BODY, one file FILE_name.obj for each body
 
-The exit status is 1 when a face failed, and 2 for a bad argument or file.
+The exit status is 1 when a face failed (on the cache road also when the mesher ran after the load, and on the
+codec road when a compression check failed), and 2 for a bad argument or file.
 )";
 
 struct Options {
@@ -39,6 +54,8 @@ struct Options {
   std::optional<double> step;
   double degrees = 30;
   int repeats = 1;
+  std::string road = "direct";
+  std::filesystem::path model;
   std::filesystem::path out;
 };
 
@@ -75,6 +92,12 @@ Options ParseOptions(std::span<char*> arguments) {
       options.degrees = ParseNumber(word, value(), 11.25, 90);
     else if (word == "--repeat")
       options.repeats = ParseCount(word, value());
+    else if (word == "--road") {
+      options.road = value();
+      if (options.road != "direct" && options.road != "cache" && options.road != "codec")
+        throw std::invalid_argument("--road takes direct, cache or codec, not '" + options.road + "'");
+    } else if (word == "--model")
+      options.model = value();
     else if (word == "--out")
       options.out = value();
     else if (!word.starts_with('-') && !options.body)
@@ -82,6 +105,12 @@ Options ParseOptions(std::span<char*> arguments) {
     else
       throw std::invalid_argument("unexpected argument '" + word + "' (try --help)");
   }
+  if (options.road == "cache" && !cache_road::CachesTravel())
+    throw std::invalid_argument(
+        "--road cache needs TestTessCacheAttribute set in the environment: without it a saved model carries no caches");
+  if (!options.model.empty() && options.road != "cache") throw std::invalid_argument("--model needs --road cache");
+  if (!options.model.empty() && !options.body && !options.sag)
+    throw std::invalid_argument("--model without BODY needs the --sag that the model was cached at");
   return options;
 }
 
@@ -115,9 +144,63 @@ void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces
   if (!obj.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
+MekTessSettings SettingsOf(const Options& options, double sag) {
+  MekTessSettings settings(options.sag.value_or(sag));
+  settings.SetMaxAngle(options.degrees / 180 * MekPI);
+  if (options.step) settings.SetStep(*options.step);
+  return settings;
+}
+
+// False when a face failed, the mesher ran after the load, or the road stopped before the rebuild.
+bool ReportRebuild(const std::string& name, const cache_road::Report& report, const std::filesystem::path& out) {
+  if (!report.error.empty()) std::fprintf(stderr, "mesh_body: %s: %s\n", name.c_str(), report.error.c_str());
+  if (report.firstFailure != S_OK)
+    std::fprintf(stderr, "mesh_body: %s: the static tessellated body answered 0x%08x for a face\n", name.c_str(),
+                 static_cast<unsigned>(report.firstFailure));
+  if (!out.empty() && report.error.empty()) WriteObj(out, report.meshes);
+  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f mesher_runs=%ld model_bytes=%zu cache_bytes=%zu\n",
+              name.c_str(), report.faces, report.failed, report.triangles, report.ms, report.mesherRuns,
+              report.modelBytes, report.cacheBytes);
+  return report.error.empty() && report.failed == 0 && report.mesherRuns == 0;
+}
+
+bool CacheAndReport(SampleBody& sample, const Options& options, const std::filesystem::path& out) {
+  MekTessSettings settings = SettingsOf(options, sample._Sag);
+  const bool temporary = options.model.empty();
+  const std::filesystem::path file =
+      temporary ? std::filesystem::temp_directory_path() / ("mesh_body_" + sample._Name + ".model") : options.model;
+  const cache_road::Report report = cache_road::Run(*sample._Body, settings, file, options.repeats);
+  if (temporary) std::filesystem::remove(file);
+  return ReportRebuild(sample._Name, report, out);
+}
+
+// False when a face failed, the codec refused a mesh or the compression check failed.
+bool CodecAndReport(SampleBody& sample, const Options& options) {
+  MekTessSettings settings = SettingsOf(options, sample._Sag);
+  codec_road::Report report;
+  for (int repeat = 0; repeat < options.repeats; ++repeat) {
+    const double best = report.ms;
+    report = codec_road::Run(sample, settings);
+    report.ms = std::min(report.ms, best);
+  }
+  std::string refused;
+  std::size_t refusedCount = 0;
+  for (const auto& [reason, count] : report.refused) {
+    refused += (refused.empty() ? "" : ",") + std::to_string(count) + ":" + reason;
+    refusedCount += count;
+  }
+  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f blob_bytes=%zu refused=%zu%s%s check_failed=%zu\n",
+              sample._Name.c_str(), report.faces, report.failed, report.triangles, report.ms, report.blobBytes,
+              refusedCount, refused.empty() ? "" : " ", refused.empty() ? "" : ("[" + refused + "]").c_str(),
+              report.checkFailed);
+  return report.cached && report.failed == 0 && report.checkFailed == 0;
+}
+
 // False when a face failed.
 bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
-  const SampleBody sample = LoadBody(name);
+  SampleBody sample = LoadBody(name);
+  if (options.road == "codec") return CodecAndReport(sample, options);
+  if (options.road == "cache") return CacheAndReport(sample, options, out);
   TimedMesh mesh;
   for (int repeat = 0; repeat < options.repeats; ++repeat)
     mesh.Run(*sample._Body, options.sag.value_or(sample._Sag), options.degrees, options.step);
@@ -145,6 +228,15 @@ int main(int argc, char** argv) try {
   if (options.wantsHelp) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (options.road == "cache" && !options.model.empty() && !options.body) {
+    if (!std::filesystem::is_regular_file(options.model))
+      throw std::invalid_argument("'" + options.model.string() + "' is not a file");
+    const MekTessSettings settings = SettingsOf(options, *options.sag);
+    return ReportRebuild(options.model.stem().string(),
+                         cache_road::LoadAndRebuild(options.model, settings, options.repeats), options.out)
+               ? 0
+               : 1;
   }
   const bool allMeshed =
       options.body ? MeshAndReport(*options.body, options, options.out) : MeshEveryBuiltInBody(options);
