@@ -50,8 +50,8 @@ class MekWTData;
 // by the cache-reading builder, answer the polyhedral queries. It also makes the caches persistent, checks, clears,
 // references and releases them, and finds and keeps the faces' inside deltas.
 //
-// Construction registers the parameters' key in the session's container; every cache operation files under that key
-// at the settings' software configuration, and fails without settings or key. The working data and the builder live
+// Construction registers the parameters' key in the query session's container; every cache operation files under that
+// key at the settings' software configuration, and fails without settings or key. The working data and the builder live
 // in the tessellator's own arena. The working data belong to the held body: only another body, set or run, replaces
 // them; a face or edge run lays out what they lack. Every per-cell operation is virtual, so that a subclass may
 // replace it. One thread at a time uses a tessellator.
@@ -72,7 +72,7 @@ class MekRIXTessellator {
     kClearDelta = 11,
   };
 
-  // Throws the modeller's no-more-memory error when the session has no container or the arena cannot be made.
+  // Throws the modeller's no-more-memory error when the query session has no container or the arena cannot be made.
   MekRIXTessellator(const MekTessellateParam& parameter, MekGeoFactory* factory);
   MekRIXTessellator(const MekRIXTessellator&) = delete;
   MekRIXTessellator& operator=(const MekRIXTessellator&) = delete;
@@ -131,7 +131,7 @@ class MekRIXTessellator {
   virtual void SetWorkingMode(int mode);
   // 0 single, 1 double precision; other values are ignored, and the builder gets the kept format in both cases.
   virtual void SetCacheFormat(int format);
-  // 1 keeps the caches in the session's container, 0 in the cells' attributes; other values are ignored here and
+  // 1 keeps the caches in the query session's container, 0 in the cells' attributes; other values are ignored here and
   // handed to the builder all the same.
   virtual void SetGeomVisu(int geomVisu);
   // 1 meshes the whole body in one run; 0 or 1, other values ignored.

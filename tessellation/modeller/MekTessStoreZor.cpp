@@ -44,7 +44,7 @@ MekTessStoreZor::MekTessStoreZor(MekRIXZorSettings* settings, int workingMode, M
       _GlobalMode(ZeroOrOne(globalMode, 0)) {
   AskForCurveDataAsPointsFaceD();
   AskForVertexDataAsPointsFaceM();
-  // Caches of the display layout live in the session's container, never in the cells' attributes.
+  // Caches of the display layout live in the query session's container, never in the cells' attributes.
   if (geomVisu == 0 || geomVisu == 1) {
     _FaceAccess.SetGeomVisu(geomVisu);
     _EdgeAccess.SetGeomVisu(geomVisu);

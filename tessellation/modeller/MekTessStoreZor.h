@@ -88,7 +88,7 @@ class MekTessStoreZor : public MekTessStore {
   }
   MekEdgeWTData* EdgeDataOf(const MekEdge& edge) const;
   MekFaceWTData* FaceDataOf(MekGeometry* geometry) const;
-  // The run's key, interned in the session's container on first need (global mode).
+  // The run's key, interned in the query session's container on first need (global mode).
   const MekTessellateParamCache* RegisteredKey(MekCell& cell);
   bool HasCache(MekEdge& edge);
   // The relative comparison factor of the store's tolerance, else of the edge's factory, else the default one.

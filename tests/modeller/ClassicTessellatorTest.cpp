@@ -132,7 +132,7 @@ bool EveryEdgeCacheIsClassic(const Tessellated& run) {
 
 }  // namespace
 
-// The key is interned once in the session's container, and the builder sees every format the tessellator keeps.
+// The key is interned once in the query session's container, and the builder sees every format the tessellator keeps.
 TEST(ClassicTessellator, StartsInModeZeroWithDoubleCachesAndIgnoresValuesOutOfRange) {
   Tessellated box(MakeBuiltInBody("box"));
   MekRIXTessellator& tessellator = *box.tessellator;
@@ -400,7 +400,7 @@ TEST(ClassicTessellator, AsksForTrianglesOnlyUnderTheSwitch) {
   }
 }
 
-// In geometric visualisation the caches stay in the session's container, in the display layout.
+// In geometric visualisation the caches stay in the query session's container, in the display layout.
 TEST(ClassicTessellator, KeepsTheCachesOfTheDisplayLayoutInTheContainer) {
   Tessellated box(MakeBuiltInBody("box"));
   box.tessellator->SetGeomVisu(1);
