@@ -92,7 +92,7 @@ class Sweep {
   Side NextSide() const;
   Stop Advance(Side side);
   Stop CutEarsBeside(MekTessBarre* newest, Side side, bool isFan);
-  Stop Cut(MekTessBarre* first, Side side);
+  Stop Cut(MekTessBarre* first);
   SweepStatus Finish();
   bool FlatRunReachesOtherChain() const;
 
@@ -218,7 +218,7 @@ Sweep::Stop Sweep::CutEarsBeside(MekTessBarre* newest, Side side, bool isFan) {
       break;
     }
 
-    if (const Stop stop = Cut(first, side)) return stop;
+    if (const Stop stop = Cut(first)) return stop;
     newest = _Contour.GetBarre();
   }
   return {};
@@ -246,14 +246,13 @@ Sweep::Stop Sweep::TestEar(MekTessBarre* first, Side side, EarKind kind, double 
   return {};
 }
 
-// Each triangle is entered at the bar that leaves the newest point, so that a fan is recognised as one. Entering every
-// triangle at its first bar instead changes 123 of the test models' meshes, and leaves three triangles of the
-// propeller sample, meshed at its sag with a configuration, turned against its surface. The sweep cuts those three
-// either way: an older configuration tests no normals here, and their corners, right in (u, v), run the other way in
-// space. Entered as here, the regrouping into fans and strips that follows leaves none of them; entered at its first
-// bar, it keeps all three.
-Sweep::Stop Sweep::Cut(MekTessBarre* first, Side side) {
-  switch (_Run.Cut(first, side == kRising ? MekTessContour::kEnterAtClosing : MekTessContour::kEnterAtFirst)) {
+// Every triangle is entered at its first bar, on either chain, and the rest of the contour at the twin of the new bar.
+// A fan is a run of triangles entered at its apex, so only a point of the falling chain makes one here; the triangles
+// from a point of the rising chain go to the strips. Older configurations test no normals in this sweep, and there the
+// propeller sample, meshed at its sag, keeps three triangles turned against its surface: their corners are right in
+// (u, v) and run the other way in space. That is the older behaviour, on which stored meshes rest.
+Sweep::Stop Sweep::Cut(MekTessBarre* first) {
+  switch (_Run.Cut(first, MekTessContour::kEnterAtFirst)) {
     case MekTessContour::kCutDone: return {};
     case MekTessContour::kChangedInCut: return kSweepAgain;
     case MekTessContour::kVanishedInCut: return ReportsVanishingInCut() ? kSweepVanished : kCutFailed;
@@ -268,7 +267,6 @@ SweepStatus Sweep::Finish() {
     _TestsEveryPoint = true;
   }
   if (HasThreeBars(_Contour)) {
-    if (_LastSide == kRising && !_Run.IsEmpty()) _Contour.SetBarre(_Contour.GetBarre()->GetBarreSuiv());
     _Run.AddLast(&_Contour);
     return kSweepDone;
   }
