@@ -350,6 +350,8 @@ bool MekTessFaceDataCache::ReadRecord(MekRIXStream& rixStream) {
   // Each line takes at least a tag, a sense, a point count and a subdivision size.
   if (!MekStreamRecords::ReadCount(stream, 13, lines)) return false;
   const MekGeoFactory* container = rixStream.GetAssociatedContainer();
+  // A cache whose points lie in its poly buffers alone numbers its lines' points in those; they come last.
+  std::int64_t largest = -1;
   for (std::uint32_t rank = 0; rank < lines; ++rank) {
     std::int32_t tag = 0;
     unsigned char sense = 0;
@@ -366,13 +368,15 @@ bool MekTessFaceDataCache::ReadRecord(MekRIXStream& rixStream) {
       std::int32_t index = 0;
       std::uint16_t quality = 0;
       if (!stream.ReadLong(index) || !stream.ReadDouble(point._W) || !stream.ReadUShort(quality)) return false;
-      if (index < 0 || index >= points) return false;
+      if (index < 0 || (points > 0 && index >= points)) return false;
+      largest = std::max<std::int64_t>(largest, index);
       point._Index = index;
       point._Quality = static_cast<short>(quality);
     }
     if (!ReadBytes(stream, line._Subdivision)) return false;
   }
-  return ReadBuffers(stream, _PolyBuffers);
+  if (!ReadBuffers(stream, _PolyBuffers)) return false;
+  return points > 0 || largest < (_PolyBuffers ? _PolyBuffers->GetNbVertices() : 0);
 }
 
 void MekTessFaceDataCache::Empty() {

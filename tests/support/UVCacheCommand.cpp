@@ -18,6 +18,18 @@ MekTessellateParam CommandParameter(const MekTessSettings& settings) {
   return parameter;
 }
 
+// Runs one operation of the body's command adapter, which is released after it.
+template <class Operation>
+MekStatus RunCommand(MekBody* body, Operation operation) {
+  const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
+  MekIRIXBaseUnknown* made = factory ? factory(body, nullptr) : nullptr;
+  auto* command = dynamic_cast<MekHZKBodyTessellateCache*>(made);
+  if (!command) return E_FAIL;
+  const MekStatus result = operation(*command);
+  Tie_Release(*command);
+  return result;
+}
+
 }  // namespace
 
 UVCachedBody::UVCachedBody(SampleBody& body)
@@ -29,11 +41,10 @@ UVCachedBody::~UVCachedBody() {
 }
 
 MekStatus UVCachedBody::Update() {
-  const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
-  MekIRIXBaseUnknown* made = factory ? factory(sample._Body, nullptr) : nullptr;
-  auto* command = dynamic_cast<MekHZKBodyTessellateCache*>(made);
-  if (!command) return E_FAIL;
-  const MekStatus result = command->Update(&settings);
-  Tie_Release(*command);
-  return result;
+  return RunCommand(sample._Body, [this](MekHZKBodyTessellateCache& command) { return command.Update(&settings); });
+}
+
+MekStatus UVCachedBody::SetPersistent() {
+  return RunCommand(sample._Body,
+                    [this](MekHZKBodyTessellateCache& command) { return command.SetPersistent(&settings); });
 }

@@ -16,6 +16,8 @@ struct UVCachedBody {
 
   // The command's update: S_OK once every cell has its cache.
   MekStatus Update();
+  // The command's persistence, which makes the caches of every cell go with a save of the model.
+  MekStatus SetPersistent();
 
   SampleBody& sample;
   MekTessSettings settings;
