@@ -17,10 +17,12 @@
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/modeller/MekRIXUVCacheTransfoUtils.h"
+#include "tessellation/views/MekRIXUVEdgeMeshBuffersAdapter.h"
 #include "tessellation/views/MekRIXUVEdgeMeshBuffersItf.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersAdapter.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
 #include "tessellation/views/MekRIXUVFaceMeshCurveBuffersItf.h"
+#include "tessellation/views/MekTessEdgeCacheBuffersView.h"
 #include "tessellation/views/MekTessFaceCacheBuffersView.h"
 
 namespace {
@@ -79,6 +81,9 @@ struct ThreeArrays {
 void Store(const MekMathPoint& point, float* out) {
   for (int axis = 0; axis < 3; ++axis) out[axis] = static_cast<float>(point[axis]);
 }
+void Store(const MekMathPoint& point, double* out) {
+  for (int axis = 0; axis < 3; ++axis) out[axis] = point[axis];
+}
 void Store(const MekMathVector& vector, float* out) {
   for (int axis = 0; axis < 3; ++axis) out[axis] = static_cast<float>(vector[axis]);
 }
@@ -88,6 +93,24 @@ const MekTessFaceDataCache* ClassicCacheOf(const MekRIXUVFaceMeshBuffersItf& vie
   const auto* adapter = dynamic_cast<const MekRIXUVFaceMeshBuffersAdapter*>(&view);
   const auto* classic = adapter ? dynamic_cast<const MekTessFaceCacheBuffersView*>(adapter->GetBuffers2()) : nullptr;
   return classic ? classic->GetCache() : nullptr;
+}
+
+// Whether the reference edge's cache under a view of the classic form holds its points in double precision.
+bool HoldsDoublePoints(const MekRIXUVEdgeMeshBuffersItf& view) {
+  const auto* adapter = dynamic_cast<const MekRIXUVEdgeMeshBuffersAdapter*>(&view);
+  const auto* classic = adapter ? dynamic_cast<const MekTessEdgeCacheBuffersView*>(adapter->GetBuffers2()) : nullptr;
+  const MekTessEdgeDataCache* cache = classic ? classic->GetCache() : nullptr;
+  if (!cache) return false;
+  if (cache->_PolyBuffers) return cache->_PolyBuffers->IsDoublePrecision();
+  return cache->_Positions.empty() && !cache->_DoublePositions.empty();
+}
+
+// The same for a reference face: its own buffers, else its separate records.
+bool HoldsDoublePoints(const MekRIXUVFaceMeshBuffersItf& view) {
+  const MekTessFaceDataCache* cache = ClassicCacheOf(view);
+  if (!cache) return false;
+  if (cache->HoldsCombinedBuffers()) return cache->_PolyBuffers->IsDoublePrecision();
+  return cache->GetNbDoublePoints() > 0;
 }
 
 // The reference's line along one of its edges, filed under the copy's edge. False when the line names a point
@@ -135,15 +158,24 @@ MekStatus MekRIXUVCacheTransfoUtils::TransformEdgeCache(const MekRIXUVEdgeMeshBu
   const double* params = read._Params;
 
   const int n = static_cast<int>(read._FirstCount);
+  // Points are kept in single precision, unless the reference kept them in double: rounding those would set the
+  // copy's corners apart from its neighbours' and crack the body there.
+  const bool doublePoints = HoldsDoublePoints(edgeMesh);
+  if (doublePoints && !cache->ReserveGeometryBuffers(n, true)) return E_FAIL;
   MekMathPolyBuffers* ws = cache->NewVertexWParamCache(n);
   double* w = ws ? ws->GetVertexWBuffer_ForUpdate() : nullptr;
   MekMathPolyBuffers* positions = cache->NewVertexPositionCache(n);
-  float* xyz = positions ? positions->GetVertexCoordinatesBuffer_ForUpdate() : nullptr;
-  if (!w || !xyz) return E_FAIL;
+  float* xyz = positions && !doublePoints ? positions->GetVertexCoordinatesBuffer_ForUpdate() : nullptr;
+  double* exact = positions && doublePoints ? positions->GetVertexDoubleCoordinatesBuffer_ForUpdate() : nullptr;
+  if (!w || (!xyz && !exact)) return E_FAIL;
   for (int i = 0; i < n; ++i) {
     w[i] = params[i];
     const double* point = coords + 3 * i;
-    Store(transformation * MekMathPoint{point[0], point[1], point[2]}, xyz + 3 * i);
+    const MekMathPoint moved = transformation * MekMathPoint{point[0], point[1], point[2]};
+    if (exact)
+      Store(moved, exact + 3 * i);
+    else
+      Store(moved, xyz + 3 * i);
   }
   out = cache.Detach();
   return S_OK;
@@ -197,9 +229,15 @@ MekStatus MekRIXUVCacheTransfoUtils::TransformFaceCache(MekRIXUVFaceMeshBuffersI
     if (corners[i] >= innerCount) return E_FAIL;
     triangles[i] = static_cast<int>(corners[i]);
   }
+  // A reference kept in double precision keeps the moved points in double as well, beside the single ones, so that
+  // the copy's border meets its neighbours' points exactly.
+  double* exact =
+      HoldsDoublePoints(faceMesh) ? cache->NewVertexDoublePositionCache(static_cast<int>(innerCount)) : nullptr;
   for (unsigned i = 0; i < innerCount; ++i) {
     const double* point = coords + 3 * i;
-    Store(transformation * MekMathPoint{point[0], point[1], point[2]}, xyz + 3 * i);
+    const MekMathPoint moved = transformation * MekMathPoint{point[0], point[1], point[2]};
+    Store(moved, xyz + 3 * i);
+    if (exact) Store(moved, exact + 3 * i);
   }
   for (unsigned i = 0; i < normalCount; ++i) {
     const double* normal = normals + 3 * i;

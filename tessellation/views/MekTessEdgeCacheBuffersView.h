@@ -34,6 +34,8 @@ class MekTessEdgeCacheBuffersView final : public MekRIXUVEdgeMeshBuffersItf2, pu
 
   // The tangent of the whole edge, when the cache holds one for all points.
   bool HasConstantTangent() const;
+  // The cache read, or null.
+  const MekTessEdgeDataCache* GetCache() const { return _Cache.Get(); }
 
  private:
   MekTessEdgeCacheBuffersView(const MekTessEdgeDataCache& cache, MekRIXUVEdgeCacheMemPool* pool);

@@ -562,9 +562,9 @@ namespace {
 
 // A sheet whose copy took its reference's caches, moved and in separate records, is rebuilt from the caches like
 // any other: three faces of two triangles each, meeting along their shared edges, with only the sheet's border open.
-// The moved edges keep single-precision points, so a corner that the copy shares with the middle square and that
-// lies off the single-precision grid is placed by the copy's edges and by the middle's own edge apart: the two bars
-// at such a corner stay open too.
+// The sheet's corners shared by the copy and the middle square lie off the single-precision grid: a copy whose moved
+// points were rounded to single precision would place them apart from the middle's own, and leave the bars there
+// open as well.
 TEST(CacheTransfer, ASheetWithAMovedCopyRebuildsWithOnlyItsBorderOpen) {
   PatternRun run;
   const PatternedBody& body = run._Body;
@@ -588,7 +588,20 @@ TEST(CacheTransfer, ASheetWithAMovedCopyRebuildsWithOnlyItsBorderOpen) {
     const MekMathPoint p = corner->GetPoint()->GetMathPoint();
     offGrid += static_cast<float>(p[0]) != p[0] || static_cast<float>(p[1]) != p[1] ? 1 : 0;
   }
-  EXPECT_EQ(rebuilt.openBars, 8 + 2 * offGrid) << "first " << rebuilt.firstOpenBar;
+  ASSERT_GT(offGrid, 0) << "the sheet has a shared corner that single precision moves";
+  // The copy's own points keep the corners exactly as well.
+  const MekRef<const MekMathPolyBuffers> points = MekRef<const MekMathPolyBuffers>::Adopt(moved->GetPolyBuffers());
+  ASSERT_TRUE(points);
+  const double* xyz = points->GetVertexDoubleCoordinatesBuffer();
+  ASSERT_NE(xyz, nullptr) << "the reference's double precision is kept";
+  for (const MekVertex* corner : {body._Edges[1].first->GetStartVertex(), body._Edges[1].first->GetEndVertex()}) {
+    const MekMathPoint p = corner->GetPoint()->GetMathPoint();
+    bool found = false;
+    for (int v = 0; v < points->GetNbVertices(); ++v)
+      found = found || (xyz[3 * v] == p[0] && xyz[3 * v + 1] == p[1] && xyz[3 * v + 2] == p[2]);
+    EXPECT_TRUE(found) << p[0] << " " << p[1];
+  }
+  EXPECT_EQ(rebuilt.openBars, 8) << "first " << rebuilt.firstOpenBar;
 }
 
 }  // namespace
