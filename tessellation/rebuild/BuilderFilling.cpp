@@ -146,6 +146,8 @@ MekStatus MekRIXTessBuilder::FillFaceData(MekRIXUVFaceWTData& face) {
     if (const MekRIXUVFaceMeshBuffersItf* mesh = face.GetFaceMesh()) {
       face.SetNbVertices(mesh->GetNbPoints());
       face.SetNbTriangles(mesh->GetNbTriangles());
+      // A mesh kept for display is read from its own buffers, as in classic mode.
+      face.SetTrianglesOrientedAsSurf(mesh->GetLayoutMark() == 0 ? 1 : 0);
     }
   }
   return FillUses(face, status, [&](MekRIXUVEdgeCurveWTData& use) { return FillUseParams(face, use); });

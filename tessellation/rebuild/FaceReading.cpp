@@ -45,6 +45,11 @@ MekStatus MekRIXUVFaceWTData::GetPolyBuffers(const MekMathPolyBuffers*& buffers)
   return E_FAIL;
 }
 
+short MekRIXUVFaceWTData::GetLayoutMark() const {
+  if (_DataCache) return _DataCache->GetLayoutMark();
+  return _FaceMesh ? _FaceMesh->GetLayoutMark() : 0;
+}
+
 MekStatus MekRIXUVFaceWTData::GetDataAsTriangles(unsigned& triangleCount, MekRIXUVArray<unsigned>& triangles,
                                                  unsigned& vertexCount, unsigned char& orientedAsSurface,
                                                  unsigned char& callerOwns) const {

@@ -211,9 +211,7 @@ class MekRIXTessBuilder::FaceRebuild {
       _DeltaNormalSign = 1;
     } else {
       // In the layout kept for display the mesh was turned by the layout sign, which its cache's mark records.
-      const MekTessFaceDataCache* cache = _Data.GetData();
-      _DeltaNormalSign = cache && cache->GetLayoutMark() == -1 ? -1 : 1;
-      if (cache) cache->Release();
+      _DeltaNormalSign = _Data.GetLayoutMark() == -1 ? -1 : 1;
     }
   }
 

@@ -79,6 +79,9 @@ class MekRIXUVFaceWTData {
   void SetDeltaCache(MekTessFaceInsideDeltaCache* cache);
   // The face data cache with one more reference for the caller, or null.
   MekTessFaceDataCache* GetData() const;
+  // How the face's cached mesh was laid out: the mark of its data cache, else that of its face mesh; 0 without
+  // either.
+  short GetLayoutMark() const;
   // Without a reference added.
   MekTessFaceInsideDeltaCache* GetDeltaCache() const { return _DeltaCache.Get(); }
 

@@ -19,6 +19,8 @@ MekStatus MekRIXUVFaceMeshBuffersItf2::GetSurfParamSubdivision(unsigned& /*count
 
 MekStatus MekRIXUVFaceMeshBuffersItf2::GetPolyBuffers(const MekMathPolyBuffers*& /*buffers*/) const { return E_FAIL; }
 
+short MekRIXUVFaceMeshBuffersItf2::GetLayoutMark() const { return 0; }
+
 // --- Edge buffers ---
 
 MekRIXUVEdgeMeshBuffersAdapter::MekRIXUVEdgeMeshBuffersAdapter(MekEdge* edge, MekRIXUVEdgeMeshBuffersItf2* buffers)
@@ -169,6 +171,8 @@ MekStatus MekRIXUVFaceMeshBuffersAdapter::GetSurfParamSubdivision(unsigned& coun
 MekStatus MekRIXUVFaceMeshBuffersAdapter::GetPolyBuffers(const MekMathPolyBuffers*& buffers) const {
   return _Buffers ? _Buffers->GetPolyBuffers(buffers) : E_FAIL;
 }
+
+short MekRIXUVFaceMeshBuffersAdapter::GetLayoutMark() const { return _Buffers ? _Buffers->GetLayoutMark() : 0; }
 
 // --- Iterators ---
 

@@ -47,6 +47,7 @@ class MekRIXUVFaceMeshBuffersAdapter final : public MekRIXUVFaceMeshBuffersItf, 
                                     const unsigned*& vIndices, const unsigned*& kinds,
                                     unsigned char& callerOwns) const override;
   MekStatus GetPolyBuffers(const MekMathPolyBuffers*& buffers) const override;
+  short GetLayoutMark() const override;
 
   MekRIXUVFaceMeshBuffersItf2* GetBuffers2() const { return _Buffers.get(); }
 

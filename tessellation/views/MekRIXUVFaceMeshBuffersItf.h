@@ -43,4 +43,6 @@ class MekRIXUVFaceMeshBuffersItf {
                                             const unsigned*& vIndices, const unsigned*& kinds,
                                             unsigned char& callerOwns) const = 0;
   virtual MekStatus GetPolyBuffers(const MekMathPolyBuffers*& buffers) const = 0;
+  // The layout mark of the cached mesh: 0 for the standard layout, else the layout sign of a mesh kept for display.
+  virtual short GetLayoutMark() const { return 0; }
 };

@@ -59,4 +59,7 @@ class MekRIXUVFaceMeshBuffersItf2 {
   // Iterators over the cached mesh, owned by the view and reset by each call.
   virtual MekStatus GetTessIterators(MekRIXTessellatePointIter*& points, MekRIXTessellateTrianIter*& triangles,
                                      MekRIXTessellateFaceEdgeIter*& faceEdges) = 0;
+  // How the cached mesh was laid out: 0 for the standard layout, else the layout sign (+1 or -1) of a mesh kept for
+  // display. 0 by default.
+  virtual short GetLayoutMark() const;
 };

@@ -54,6 +54,8 @@ class MekTessFaceCacheBuffersView final : public MekRIXUVFaceMeshBuffersItf2, pu
                        bool& callerOwns) const override;
   // The cache's combined poly buffers with one more reference, which the caller releases.
   MekStatus GetPolyBuffers(const MekMathPolyBuffers*& buffers) const override;
+  // The cache's own mark.
+  short GetLayoutMark() const override { return _Cache ? _Cache->GetLayoutMark() : 0; }
   // The classic iterators, made on the first call and bound to the current cache on each.
   MekStatus GetTessIterators(MekRIXTessellatePointIter*& points, MekRIXTessellateTrianIter*& triangles,
                              MekRIXTessellateFaceEdgeIter*& faceEdges) override;
