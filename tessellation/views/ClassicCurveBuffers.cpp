@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "platform/model/MekMathPolyBuffers.h"
 
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/codec/MekRIXUVCodecTools.h"
@@ -31,6 +34,34 @@ void CopyParamsAlongEdge(const MekTessVertexIndexCache& line, double* out) {
 }
 
 }  // namespace
+
+const MekTessVertexIndexCache* FindClassicLine(const MekTessFaceDataCache& cache, int edgeTag,
+                                               MekTessVertexIndexCache& built) {
+  if (const MekTessVertexIndexCache* line = cache.GetVertexIndexCacheByTag(edgeTag)) return line;
+  const MekMathPolyBuffers* buffers = cache._PolyBuffers.Get();
+  const MekMathPolyBuffers::EdgeVertexLine* found = buffers ? buffers->GetEdgeVertexLine(edgeTag) : nullptr;
+  if (!found) return nullptr;
+  built = MekTessVertexIndexCache{};
+  built._Edge = nullptr;
+  built._SameSense = true;
+  built._EdgeTag = edgeTag;
+  built._WithParams = found->_Params.size() == found->_Indices.size();
+  built._Points.reserve(found->_Indices.size());
+  for (std::size_t i = 0; i < found->_Indices.size(); ++i) {
+    const int offset = found->_Indices[i];
+    const int index = offset >= 0 && offset % 3 == 0 ? offset / 3 : -1;
+    MekTessVertexIndexCache::Point& point = built._Points.emplace_back();
+    point._Index = index;
+    point._W = built._WithParams ? found->_Params[i] : 0.0;
+  }
+  return &built;
+}
+
+MekTessFaceCacheCurveBuffers::MekTessFaceCacheCurveBuffers(MekTessVertexIndexCache&& line, unsigned vertexCount,
+                                                           MekRIXUVFaceCacheMemPool* pool)
+    : _OwnLine(std::move(line)), _Line(*_OwnLine), _VertexCount(vertexCount), _Pool(pool) {
+  if (_Pool) _Pool->AddRef();
+}
 
 MekTessFaceCacheCurveBuffers::MekTessFaceCacheCurveBuffers(const MekTessVertexIndexCache& line, unsigned vertexCount,
                                                            MekRIXUVFaceCacheMemPool* pool)
@@ -109,7 +140,7 @@ const MekTessVertexIndexCache* MekTessFaceCacheCurveBuffersIter::Current() {
     _LookedUp = true;
     unsigned id = 0;
     const MekUVEdgeHandle edge = GetEdge();
-    _Current = edge && _Topology.GetEdgeId(edge, id) == S_OK ? _Cache->GetVertexIndexCacheByTag(static_cast<int>(id))
+    _Current = edge && _Topology.GetEdgeId(edge, id) == S_OK ? FindClassicLine(*_Cache, static_cast<int>(id), _Built)
                                                              : nullptr;
   }
   return _Current;

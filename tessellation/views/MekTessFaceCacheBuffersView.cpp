@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/views/MekRIXUVFaceEdgesIter2Impl.h"
@@ -111,9 +112,14 @@ MekStatus MekTessFaceCacheBuffersView::GetCurveBuffers(MekUVEdgeHandle edge,
   if (!_Cache) return E_FAIL;
   unsigned id = 0;
   if (_Topology.GetEdgeId(edge, id) != S_OK) return E_FAIL;
-  const MekTessVertexIndexCache* line = _Cache->GetVertexIndexCacheByTag(static_cast<int>(id));
+  MekTessVertexIndexCache built{};
+  built._Edge = nullptr;
+  const MekTessVertexIndexCache* line = FindClassicLine(*_Cache, static_cast<int>(id), built);
   if (!line) return E_FAIL;
-  buffers = new (std::nothrow) MekTessFaceCacheCurveBuffers(*line, GetNbPoints(), _Pool);
+  if (line == &built)
+    buffers = new (std::nothrow) MekTessFaceCacheCurveBuffers(std::move(built), GetNbPoints(), _Pool);
+  else
+    buffers = new (std::nothrow) MekTessFaceCacheCurveBuffers(*line, GetNbPoints(), _Pool);
   return buffers ? S_OK : E_OUTOFMEMORY;
 }
 

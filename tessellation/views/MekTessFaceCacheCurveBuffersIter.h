@@ -37,5 +37,6 @@ class MekTessFaceCacheCurveBuffersIter final : public MekRIXUVFaceMeshCurveBuffe
   const MekRawCollMekUVEdgeHandle& _Edges;
   int _Position = 1;
   const MekTessVertexIndexCache* _Current = nullptr;
+  MekTessVertexIndexCache _Built{nullptr, true, {}, 0, {}, true};  // the current line of a combined cache
   bool _LookedUp = false;
 };

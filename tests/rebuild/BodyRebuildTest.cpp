@@ -53,10 +53,8 @@ struct Reader {
 const Reader kReaders[] = {
     {"classic", BuilderFamily::kClassic, false},
     {"uv", BuilderFamily::kUV, false},
+    {"uv_views", BuilderFamily::kUV, true},
 };
-// Through the decoded views the UV builder reads, for now, the standard layout of separate records: a view over
-// combined buffers hands out no curve of an edge, and the views carry no layout mark.
-const Reader kViewsReader{"uv_views", BuilderFamily::kUV, true};
 
 // The cylinder's edges with evenly spread points: each rim's given count, the seam's two ends.
 EdgePoints CylinderPoints(const SampleBody& cylinder, int rimPoints) {
@@ -172,11 +170,6 @@ TEST_P(BodyRebuild, EveryBarGetsTangentsThatBendItOntoTheSurface) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, BodyRebuild,
                          ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::ValuesIn(kStyles)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param)._Name) + "_" + std::get<1>(info.param)._Name;
-                         });
-INSTANTIATE_TEST_SUITE_P(Views, BodyRebuild,
-                         ::testing::Combine(::testing::Values(kViewsReader), ::testing::Values(kStyles[3])),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param)._Name) + "_" + std::get<1>(info.param)._Name;
                          });

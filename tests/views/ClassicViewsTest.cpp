@@ -12,6 +12,7 @@
 #include "tessellation/views/MekRIXTessellatePointIter.h"
 #include "tessellation/views/MekRIXTessellateTrianIter.h"
 #include "tessellation/views/MekRIXUVFaceEdgesIter2.h"
+#include "tessellation/views/MekRIXUVFaceMeshBuffersAdapter.h"
 #include "tessellation/views/MekRIXUVFaceMeshCurveBuffersIter2.h"
 #include "tessellation/views/MekRIXUVFaceMeshCurveBuffersItf.h"
 #include "tessellation/views/MekRIXUVTopoRIXImpl.h"
@@ -292,6 +293,67 @@ TEST(ClassicFaceView, ReadsALineAgainstItsEdgeBackwardsAndHandsOutCopiesFromItsI
     EXPECT_EQ(iterator->GetCounts(vertices, deltas), E_FAIL);
   }
   iterator->Release();
+}
+
+// A cache of the combined form keeps its lines in its buffers, as vertex offsets: the view and its iterator read them
+// as point numbers, and an offset that names no point stays a fault.
+TEST(ClassicFaceView, ReadsTheLinesOfACombinedCacheFromItsBuffers) {
+  FaceWithLines fixture;
+  auto combined = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(0));
+  combined->_PolyBuffers = CombinedFourPoints();
+  unsigned along = 0, damaged = 0;
+  ASSERT_EQ(fixture.topology.GetEdgeId(fixture.Edge(1), along), S_OK);
+  ASSERT_EQ(fixture.topology.GetEdgeId(fixture.Edge(2), damaged), S_OK);
+  MekMathPolyBuffers::EdgeVertexLine& line =
+      combined->_PolyBuffers->InitializeEdgeVertexLines(static_cast<int>(along), 3);
+  line._Indices = {0, 3, 9};
+  line._Params = {0.0, 0.5, 1.0};
+  MekMathPolyBuffers::EdgeVertexLine& bad =
+      combined->_PolyBuffers->InitializeEdgeVertexLines(static_cast<int>(damaged), 2);
+  bad._Indices = {0, 4};
+  bad._Params = {0.0, 1.0};
+  auto view = fixture.View(combined.Get());
+
+  MekRIXUVFaceMeshCurveBuffersItf2* raw = nullptr;
+  ASSERT_EQ(view->GetCurveBuffers(fixture.Edge(1), raw), S_OK);
+  std::unique_ptr<MekRIXUVFaceMeshCurveBuffersItf2> curve(raw);
+  unsigned n = 0, coordCount = 0, paramCount = 0;
+  const unsigned* indices = nullptr;
+  const double* coords = nullptr;
+  const double* params = nullptr;
+  bool owns = true;
+  ASSERT_EQ(curve->GetBuffers(true, n, indices, false, coordCount, coords, true, paramCount, params, owns), S_OK);
+  EXPECT_THAT(std::vector(indices, indices + n), ElementsAre(0, 1, 3));
+  EXPECT_THAT(std::vector(params, params + paramCount), ElementsAre(0.0, 0.5, 1.0));
+  ASSERT_EQ(view->GetCurveBuffers(fixture.Edge(2), raw), S_OK);
+  std::unique_ptr<MekRIXUVFaceMeshCurveBuffersItf2> broken(raw);
+  EXPECT_EQ(broken->GetBuffers(true, n, indices, false, coordCount, coords, true, paramCount, params, owns), E_FAIL);
+  EXPECT_EQ(view->GetCurveBuffers(fixture.Edge(3), raw), E_FAIL);  // no line
+
+  MekRIXUVFaceMeshCurveBuffersIter2* iterator = view->GetCurveBuffersIterator();
+  ASSERT_NE(iterator, nullptr);
+  while (!iterator->IsEnd() && iterator->GetEdge() != fixture.Edge(1)) iterator->Next();
+  unsigned vertices = 0, deltas = 9;
+  ASSERT_EQ(iterator->GetCounts(vertices, deltas), S_OK);
+  EXPECT_EQ(vertices, 3u);
+  owns = false;
+  ASSERT_EQ(iterator->GetParams(n, params, owns), S_OK);
+  EXPECT_THAT(std::vector(params, params + n), ElementsAre(0.0, 0.5, 1.0));
+  if (owns) MekRIXUVFree(const_cast<double*>(params));
+  iterator->Release();
+}
+
+// The view carries its cache's layout mark, and so does the first-generation adapter over it.
+TEST(ClassicFaceView, CarriesTheLayoutMarkOfItsCache) {
+  ClassicFace fixture;
+  auto cache = FourPoints();
+  for (const short mark : {short{0}, short{1}, short{-1}}) {
+    ASSERT_TRUE(cache->SetLayoutMark(mark));
+    auto view = fixture.View(cache.Get());
+    EXPECT_EQ(view->GetLayoutMark(), mark);
+    MekRIXUVFaceMeshBuffersAdapter adapter(fixture.face, view.release());
+    EXPECT_EQ(adapter.GetLayoutMark(), mark);
+  }
 }
 
 TEST(ClassicFaceEdgeIter, GivesOnlyLinesThatRunAlongTheirEdge) {
