@@ -80,7 +80,7 @@ MekStatus MekRIXTessellator::Run(MekBody& body, MekListPtrMekCell* cells, int mo
   if (!_Settings || !_Key) return E_FAIL;
   if (&body != _Body) {
     _Body = &body;
-    ReplaceWTData(&body, 1);
+    if (const MekStatus laidOut = ReplaceWTData(&body, 1); laidOut == E_OUTOFMEMORY) return laidOut;
   }
   _WorkingMode = 3;
   Run_T run(*this, name, _GlobalMode);
@@ -165,6 +165,7 @@ MekStatus MekRIXTessellator::Run(MekBody& body, MekListPtrMekCell* cells, int mo
 MekStatus MekRIXTessellator::Run(MekFace& face, const char* name) {
   if (!_Settings || !_Key) return E_FAIL;
   const MekStatus laidOut = LayOut(face);
+  if (laidOut == E_OUTOFMEMORY) return laidOut;
   MekFaceWTData* faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr;
   if (!faceData) return MekFailed(laidOut) ? laidOut : E_FAIL;
   // A face meshed again must not keep the numbers of its earlier mesh.

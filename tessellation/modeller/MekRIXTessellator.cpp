@@ -78,19 +78,26 @@ MekRIXTessellator::~MekRIXTessellator() {
 
 // --- Working data ---
 
-void MekRIXTessellator::ReplaceWTData(MekBody* body, int prepare) {
+MekStatus MekRIXTessellator::ReplaceWTData(MekBody* body, int prepare) {
   // The old records are destroyed; their memory stays with the arena until it goes.
   _Completed.clear();
   MekRIXMemoryManager::Destroy(_Data);
   _Data = nullptr;
   _BodyPrepared = 0;
-  if (!body || !_Builder) return;
+  if (!body || !_Builder) return S_OK;
   _Data = _MemoryManager->Place<MekWTData>(_MemoryManager);
   if (!_Data) MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekWTData)));
-  if (prepare) {
-    _Builder->PreProcessBody(*body, *_Data);
-    _BodyPrepared = 1;
+  if (!prepare) return S_OK;
+  // A body whose layout was cut short by refused memory would leave records half made that later runs take as
+  // whole: the data start empty instead, unprepared, and each run lays out the cells it needs.
+  if (const MekStatus status = _Builder->PreProcessBody(*body, *_Data); status == E_OUTOFMEMORY) {
+    MekRIXMemoryManager::Destroy(_Data);
+    _Data = _MemoryManager->Place<MekWTData>(_MemoryManager);
+    if (!_Data) MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekWTData)));
+    return status;
   }
+  _BodyPrepared = 1;
+  return S_OK;
 }
 
 // --- Setters ---

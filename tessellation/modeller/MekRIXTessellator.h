@@ -242,7 +242,7 @@ class MekRIXTessellator {
   bool HasEdgeCache(MekEdge& edge);
   // Fresh working data for the body in place of the old ones, laid out for it when prepare is set; the completed
   // faces are forgotten and the body-prepared flag follows prepare.
-  void ReplaceWTData(MekBody* body, int prepare);
+  MekStatus ReplaceWTData(MekBody* body, int prepare);
   // Lays out what the working data lack of the face, or of the edge (with its faces when it bounds some, else as a
   // wire edge); the working data are made when there are none. E_FAIL without builder.
   MekStatus LayOut(MekFace& face);

@@ -49,11 +49,15 @@ bool MekRIXZorTessellator::HasEdgeCache(MekEdge& edge) {
 
 // --- Working data ---
 
-void MekRIXZorTessellator::ReplaceWTData(MekBody* body) {
+MekStatus MekRIXZorTessellator::ReplaceWTData(MekBody* body) {
   _Data.reset();
-  if (!body || !_Builder) return;
+  if (!body || !_Builder) return S_OK;
   _Data = std::make_unique<MekRIXUVWTData>();
-  _Builder->PreProcessBody(*body, *_Data);
+  // A body whose layout was cut short by refused memory would leave records half made that later runs take as
+  // whole: the data start empty instead, and each run lays out the cells it needs.
+  const MekStatus status = _Builder->PreProcessBody(*body, *_Data);
+  if (status == E_OUTOFMEMORY) _Data = std::make_unique<MekRIXUVWTData>();
+  return status == E_OUTOFMEMORY ? status : S_OK;
 }
 
 MekStatus MekRIXZorTessellator::LayOut(MekFace& face) {

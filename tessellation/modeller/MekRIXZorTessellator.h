@@ -220,7 +220,7 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   bool HasFaceCache(MekFace& face);
   bool HasEdgeCache(MekEdge& edge);
   // Working data for the body, laid out by the builder, in place of the old ones.
-  void ReplaceWTData(MekBody* body);
+  MekStatus ReplaceWTData(MekBody* body);
   // Lays out what the working data lack of the face or of the edge; made when there are none. E_FAIL without builder.
   MekStatus LayOut(MekFace& face);
   MekStatus LayOut(MekEdge& edge);

@@ -79,7 +79,7 @@ MekStatus MekRIXZorTessellator::Run(MekBody& body, const char* name) {
   if (!_Settings || !_Settings->GetGeoFactory()) return E_FAIL;
   if (&body != _Body) {
     _Body = &body;
-    ReplaceWTData(&body);
+    if (const MekStatus laidOut = ReplaceWTData(&body); laidOut == E_OUTOFMEMORY) return laidOut;
   }
   _WorkingMode = 3;
   Run_T run(*this, name);
@@ -129,6 +129,7 @@ MekStatus MekRIXZorTessellator::Run(MekBody& body, const char* name) {
 MekStatus MekRIXZorTessellator::Run(MekFace& face, const char* name) {
   if (!_Settings || !_Settings->GetGeoFactory()) return E_FAIL;
   const MekStatus laidOut = LayOut(face);
+  if (laidOut == E_OUTOFMEMORY) return laidOut;
   if (!_Data || !_Data->GetFaceWTData(&face)) return MekFailed(laidOut) ? laidOut : E_FAIL;
   // A face meshed again must not keep the points of its earlier mesh.
   _Data->GetFaceWTData(&face)->Reset();
@@ -167,7 +168,7 @@ MekStatus MekRIXZorTessellator::Run(MekFace& face, const char* name) {
 
 MekStatus MekRIXZorTessellator::Run(MekEdge& edge, const char* name) {
   if (!_Settings || !_Settings->GetGeoFactory()) return E_FAIL;
-  LayOut(edge);
+  if (const MekStatus laidOut = LayOut(edge); laidOut == E_OUTOFMEMORY) return laidOut;
   Run_T run(*this, name);
   const std::unique_ptr<MekTessellate> tessellate = run.NewTessellate();
   tessellate->AddEdge(&edge);

@@ -148,7 +148,11 @@ MekStatus MekRIXTessBuilder::PreProcessFace(MekFace& face, MekRIXUVWTData& conta
 MekStatus MekRIXTessBuilder::LayOutFace(MekFace& face, MekRIXUVWTData& container, MekRIXUVFaceWTData& data,
                                         MekStatus status, short orientation, const char* fullVertexWarning,
                                         const std::function<MekStatus(MekEdge&)>& onEdge) {
-  data.InitLoopsWTData(&container);
+  // Loops that could not be built leave the face without edge uses: the walks below stop on the failure, which the
+  // caller gets, memory refused as such.
+  if (const MekStatus loops = data.InitLoopsWTData(&container);
+      MekFailed(loops) && (MekSucceeded(status) || loops == E_OUTOFMEMORY))
+    status = loops;
   if (const MekSurLimits* limits = face.GetLimits()) {
     const double box[4] = {limits->GetLow().GetParamU(), limits->GetLow().GetParamV(), limits->GetHigh().GetParamU(),
                            limits->GetHigh().GetParamV()};

@@ -118,18 +118,26 @@ MekStatus MekTessBuilder::PreProcessFace(MekFace& face, MekWTData& data, short o
   MekFaceWTData* record = data.GetFaceWTData(&face);
   if (record && record->ContextualCompleted()) return S_OK;
   if (!record) {
-    if (MekFailed(data.AddFaceWTData(face, record))) return E_FAIL;
+    if (const MekStatus added = data.AddFaceWTData(face, record); MekFailed(added) || !record)
+      return added == E_OUTOFMEMORY ? added : E_FAIL;
     record->SetFace(&face);
-    if (MekFailed(record->InitLoopsWTData(&data))) return E_FAIL;
+    // Memory refused while the loops or the use array are made is answered as such.
+    if (const MekStatus loops = record->InitLoopsWTData(&data); MekFailed(loops))
+      return loops == E_OUTOFMEMORY ? loops : E_FAIL;
     unsigned uses = 0;
     ForEachEdgeOf(face, [&uses](MekEdge&) { ++uses; });
-    if (MekFailed(record->InitCurvesWTData(uses))) return E_FAIL;
+    if (const MekStatus array = record->InitCurvesWTData(uses); MekFailed(array))
+      return array == E_OUTOFMEMORY ? array : E_FAIL;
     record->SetOrientation(orientation);
     record->SetTag(static_cast<unsigned>(face.GetPersistentTag()));
     record->SetOrientationWrtSurf(face.GetOrientation());
   }
   MekStatus result = S_OK;
-  ForEachEdgeOf(face, [&](MekEdge& edge) { result = PreProcessFaceEdge(edge, data, *record, context); });
+  // An edge whose use could not be made for want of memory keeps that answer past the edges after it.
+  ForEachEdgeOf(face, [&](MekEdge& edge) {
+    const MekStatus status = PreProcessFaceEdge(edge, data, *record, context);
+    if (result != E_OUTOFMEMORY) result = status;
+  });
   if (context) record->SetContextualCompleted(1);
   return result;
 }
@@ -143,7 +151,7 @@ MekStatus MekTessBuilder::PreProcessFaceEdge(MekEdge& edge, MekWTData& data, Mek
   record->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
   if (!record->IsLinkedTo(&face)) {
     auto* use = MekWTNewRecord<MekEdgeCurveWTData>(_MemoryManager, _MemoryManager);
-    if (!use) return E_FAIL;
+    if (!use) return E_OUTOFMEMORY;
     use->SetEdgeWTData(record);
     use->SetFaceWTData(&face);
     if (face.AddCurveWTData(use)) {

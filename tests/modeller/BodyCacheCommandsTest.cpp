@@ -327,11 +327,12 @@ TEST_F(BodyCacheCommandsTest, SettingsThatTheTessellatorRefusesFailTheCommand) {
   EXPECT_EQ(box._Body->GetModellerReferenceCount(), 0);
 }
 
-// Memory refused anywhere in a run is answered, never thrown: E_OUTOFMEMORY, or S_OK only when every cache was made
-// all the same. The next run makes every cache as usual.
+// Memory refused anywhere in a run is answered, never thrown, and always as E_OUTOFMEMORY, the layout of a face's loops
+// included. No cache that the refusal cut short stays: the next run makes every cache as usual and the body closes.
 TEST_F(BodyCacheCommandsTest, RefusedMemoryIsAnsweredAndTheNextRunCachesTheBody) {
   int outOfMemory = 0;
-  for (long nth = 1; nth < 1000000; nth = nth * 3 / 2 + 1) {
+  // Every one of the first refusals, among them those of the faces' loops, then fewer and fewer.
+  for (long nth = 1; nth < 1000000; nth = nth < 40 ? nth + 1 : nth * 3 / 2 + 1) {
     SampleBody box = MakeBuiltInBody("box");
     MekTessSettings settings(box._Sag);
     const Adapter<MekHZKBodyTessellateCache> command(TessellateFor(box._Body));
@@ -340,7 +341,7 @@ TEST_F(BodyCacheCommandsTest, RefusedMemoryIsAnsweredAndTheNextRunCachesTheBody)
     EXPECT_NO_THROW(answer = command->Update(&settings)) << nth;
     if (MekFailAllocation(0) != 0) break;
     outOfMemory += answer == E_OUTOFMEMORY;
-    EXPECT_TRUE(answer == E_OUTOFMEMORY || (answer == S_OK && command->Check(&settings) == S_OK)) << nth;
+    EXPECT_EQ(answer, E_OUTOFMEMORY) << nth;
     EXPECT_EQ(command->Update(&settings), S_OK) << nth;
     EXPECT_EQ(command->Check(&settings), S_OK) << nth;
     EXPECT_TRUE(RebuildFromCaches(*box._Body, CommandParameters(settings)).IsClosed()) << nth;
