@@ -147,7 +147,11 @@ void MekRIXZorTessellator::SetGeomVisu(int geomVisu) {
 // --- Updates ---
 
 MekStatus MekRIXZorTessellator::UpdateCache(MekBody& body, int mode) {
-  SetBody(&body);
+  // As SetBody, answering memory refused while the body is laid out.
+  if (&body != _Body) {
+    _Body = &body;
+    if (_Builder && ReplaceWTData(&body) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
+  }
   if (mode == 1 && Run(body, "Tessellation") == S_OK) return S_OK;
   MekStatus result = S_OK;
   for (MekDomain* domain : body.GetDomains())

@@ -34,9 +34,9 @@ namespace {
 constexpr const char* kFullVertexWarning =
     "warning, not supported and ignored full vertex in MekRIXTessBuilder::PreProcessFace";
 
-// The first failure of a walk that goes on past it.
+// The failure of a walk that goes on past it: the latest, unless memory was refused before, which stays the answer.
 void KeepFailure(MekStatus& result, MekStatus status) {
-  if (MekFailed(status)) result = status;
+  if (MekFailed(status) && result != E_OUTOFMEMORY) result = status;
 }
 
 // The edge's cell, tag, vertices and orientation on its curve.

@@ -5,6 +5,8 @@
 // context body, preparing a face also prepares the faces around each of its edges, and the records it completes are
 // marked, so that preparing the same neighbourhood again stops at once.
 
+#include <utility>
+
 #include "platform/system/MekRIXOutput.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekDomain.h"
@@ -48,7 +50,8 @@ MekStatus BoundVertex(MekWTData& data, MekVertex* vertex, MekCell* cell, short h
   if (!vertex) return S_OK;
   MekVertexWTData* record = data.GetVertexWTData(vertex);
   if (!record) {
-    if (MekFailed(data.AddVertexWTData(*vertex, record))) return E_FAIL;
+    if (const MekStatus added = data.AddVertexWTData(*vertex, record); MekFailed(added) || !record)
+      return added == E_OUTOFMEMORY ? added : E_FAIL;
     record->SetVertex(vertex);
   }
   record->AddBoundedCells(cell, how);
@@ -69,7 +72,8 @@ MekStatus MekTessBuilder::PreProcessBody(const MekBody& body, MekWTData& data) {
   MekStatus result = S_OK;
   for (const MekDomain* domain : body.GetDomains())
     if (domain)
-      if (const MekStatus status = PreProcessDomain(*domain, data); MekFailed(status)) result = status;
+      if (const MekStatus status = PreProcessDomain(*domain, data); MekFailed(status) && result != E_OUTOFMEMORY)
+        result = status;
   return result;
 }
 
@@ -95,11 +99,13 @@ MekStatus MekTessBuilder::PreProcessDomain(const MekDomain& domain, MekWTData& d
       case 3:
         if (cell)
           for (const auto [inner, location] : cell->GetBoundaries())
-            if (inner && MekFailed(PreProcessDomain(*inner, data))) status = E_FAIL;
+            if (const MekStatus laidOut = inner ? PreProcessDomain(*inner, data) : S_OK; MekFailed(laidOut))
+              status = laidOut == E_OUTOFMEMORY ? laidOut : E_FAIL;
         break;
       default: break;
     }
-    if (MekFailed(status)) result = status;
+    // Memory refused on one cell stays the answer past the failures of the cells after it.
+    if (MekFailed(status) && result != E_OUTOFMEMORY) result = status;
   }
   return result;
 }
@@ -146,7 +152,9 @@ MekStatus MekTessBuilder::PreProcessFaceEdge(MekEdge& edge, MekWTData& data, Mek
                                              const MekBody* context) {
   MekEdgeWTData* record = data.GetEdgeWTData(&edge);
   if (record && record->ContextualCompleted()) return S_OK;
-  if (!record && MekFailed(data.AddEdgeWTData(edge, record))) return E_FAIL;
+  if (!record)
+    if (const MekStatus added = data.AddEdgeWTData(edge, record); MekFailed(added) || !record)
+      return added == E_OUTOFMEMORY ? added : E_FAIL;
   record->SetEdge(&edge);
   record->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
   if (!record->IsLinkedTo(&face)) {
@@ -167,9 +175,9 @@ MekStatus MekTessBuilder::PreProcessFaceEdge(MekEdge& edge, MekWTData& data, Mek
   MekVertex *start = nullptr, *end = nullptr;
   record->GetVertices(start, end);
   if (!start && !end) record->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
-  if (MekFailed(BoundVertex(data, edge.GetStartVertex(), &edge, 1)) ||
-      MekFailed(BoundVertex(data, edge.GetEndVertex(), &edge, 2)))
-    return E_FAIL;
+  for (const auto& [vertex, how] :
+       {std::pair{edge.GetStartVertex(), short{1}}, std::pair{edge.GetEndVertex(), short{2}}})
+    if (const MekStatus bound = BoundVertex(data, vertex, &edge, how); MekFailed(bound)) return bound;
   if (!context) return S_OK;
   MekStatus result = S_OK;
   for (MekCell* around : edge.GetCellsAround(context)) {

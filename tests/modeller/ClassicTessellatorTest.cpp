@@ -383,6 +383,27 @@ TEST(ClassicTessellator, PassesRefusedMemoryOnAndCachesTheFaceNextTime) {
   }
 }
 
+// Memory refused while the body is prepared leaves no half-made records behind: the data stay unprepared, every face
+// run lays out what it needs, each face gets its cache and the box closes.
+TEST(ClassicTessellator, CachesEveryFaceAfterTheBodysLayoutWasRefusedMemory) {
+  int refusals = 0;
+  for (long nth = 1; nth < 100000; ++nth) {
+    Tessellated box(MakeBuiltInBody("box"));
+    MekFailAllocation(nth);
+    try {
+      box.tessellator->SetBody(box.sample._Body, 1);
+    } catch (const MekRIXNoMoreMemoryError&) {
+    }
+    if (MekFailAllocation(0) != 0) break;
+    ++refusals;
+    for (MekFace* face : box.sample._Body->GetFaces())
+      EXPECT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(*face))) << nth;
+    EXPECT_EQ(box.CachedFaces(), 6) << nth;
+    ExpectClosed(box);
+  }
+  EXPECT_GT(refusals, 0);
+}
+
 // Under the switch every run asks the mesher for isolated triangles only.
 TEST(ClassicTessellator, AsksForTrianglesOnlyUnderTheSwitch) {
   const ScopedValue rich(MekRIXModellerSwitches::UseMeshRichItf, true);

@@ -339,7 +339,7 @@ TEST(UVTessellator, PassesRefusedMemoryOnAndCachesTheFaceNextTime) {
       }
       if (MekFailAllocation(0) != 0) break;
       ++refusals;
-      EXPECT_TRUE(thrown || MekFailed(result)) << mode << " " << nth;
+      EXPECT_TRUE(thrown || result == E_OUTOFMEMORY) << mode << " " << nth << " " << result;
       EXPECT_EQ(box.CacheOf(face), nullptr) << mode << " " << nth;
       const auto cachedEdgesOf = [&](MekFace& of) {
         int count = 0;
@@ -363,6 +363,24 @@ TEST(UVTessellator, PassesRefusedMemoryOnAndCachesTheFaceNextTime) {
     }
     EXPECT_GT(refusals, 10);
   }
+}
+
+// Memory refused while the body is laid out leaves no half-made records behind: every face run lays out what it
+// needs, so that each face gets its cache and the box closes.
+TEST(UVTessellator, CachesEveryFaceAfterTheBodysLayoutWasRefusedMemory) {
+  int refusals = 0;
+  for (long nth = 1; nth < 100000; ++nth) {
+    Tessellated box(MakeBuiltInBody("box"));
+    MekFailAllocation(nth);
+    box.tessellator->SetBody(box.sample._Body);
+    if (MekFailAllocation(0) != 0) break;
+    ++refusals;
+    for (MekFace* face : box.sample._Body->GetFaces())
+      EXPECT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(*face))) << nth;
+    EXPECT_EQ(box.CachedFaces(), 6) << nth;
+    ExpectClosed(box);
+  }
+  EXPECT_GT(refusals, 0);
 }
 
 // References on the cached items: one more, then down to none, after which the item is gone.
