@@ -17,7 +17,10 @@ void MekBody::AddCellsOf(MekDomain& domain) {
 
 void MekBody::AddCell(MekCell& cell, short orientation) {
   if (!_Orientations.emplace(&cell, orientation).second) return;
-  if (MekFace* face = MekCast<MekFace>(&cell)) _Faces.push_back(face);
+  if (MekFace* face = MekCast<MekFace>(&cell)) {
+    _Faces.push_back(face);
+    face->NoteShellOrientation(orientation);
+  }
   if (MekVertex* vertex = MekCast<MekVertex>(&cell)) _Vertices.push_back(vertex);
   if (MekEdge* edge = MekCast<MekEdge>(&cell)) {
     _Edges.push_back(edge);

@@ -31,6 +31,13 @@ class MekFace final : public MekKindOf<MekCell, MekFaceType> {
   // material. No answer for a face in no shell of that body.
   std::optional<short> GetOrientationInBody(const MekBody& body) const;
 
+  // The face's orientation in the first shell that took it into a body, kept for the shell lookup of faces met
+  // outside their body; 0 while no shell holds it.
+  short GetFirstShellOrientation() const { return _FirstShellOrientation; }
+  void NoteShellOrientation(short orientation) {
+    if (_FirstShellOrientation == 0) _FirstShellOrientation = orientation;
+  }
+
   // The vertices of the face's loops, each once, in the order the loops meet them, then the vertices lying in it.
   std::vector<MekVertex*> GetVertices() const;
 
@@ -47,4 +54,5 @@ class MekFace final : public MekKindOf<MekCell, MekFaceType> {
   MekSurface* _Surface = nullptr;
   MekSurLimits _Limits;
   short _Orientation;
+  short _FirstShellOrientation = 0;
 };

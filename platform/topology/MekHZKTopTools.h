@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/topology/MekBody.h"
+#include "platform/topology/MekFace.h"
 
 class MekHZKTopTools {
  public:
@@ -8,4 +9,6 @@ class MekHZKTopTools {
   static bool IsARIXPolyhedralTopology(const MekBody& body) {
     return body.GetImplementationType() == MekPolyBodyImplementation;
   }
+  // The face's orientation in the first shell that holds it, in whatever body; 0 when no shell does.
+  static short GetShellOrientation(const MekFace& face) { return face.GetFirstShellOrientation(); }
 };

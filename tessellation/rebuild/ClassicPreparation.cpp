@@ -12,6 +12,7 @@
 #include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
+#include "platform/topology/MekHZKTopTools.h"
 #include "platform/topology/MekVertex.h"
 #include "tessellation/rebuild/MekEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekEdgeWTData.h"
@@ -62,10 +63,12 @@ short AsOrientation(short orientation) { return orientation == 1 || orientation 
 
 }  // namespace
 
-// The orientation h of the face in its shell: from the context body, which holds the face in its shells with h; 0 when
-// the face lies in no shell of it, or without context.
+// The orientation h of the face in its shell: from the context body, which holds the face in its shells with h; when
+// the face lies in no shell of it, or without context, from the first shell that holds the face at all; 0 when none
+// does.
 short MekTessBuilder::ShellOrientation(const MekFace& face, const MekBody* context) const {
-  return context ? AsOrientation(context->GetOrientationOf(face)) : 0;
+  const short inContext = context ? AsOrientation(context->GetOrientationOf(face)) : 0;
+  return inContext != 0 ? inContext : AsOrientation(MekHZKTopTools::GetShellOrientation(face));
 }
 
 MekStatus MekTessBuilder::PreProcessBody(const MekBody& body, MekWTData& data) {

@@ -105,6 +105,21 @@ TEST_F(ClassicBuilder, PreparesAFaceWithItsNeighboursOnce) {
   for (MekEdge* edge : EdgesOf(face)) EXPECT_TRUE(data.GetEdgeWTData(edge)->ContextualCompleted());
 }
 
+// A face that the context body does not hold, or met without a context, takes its orientation from the first shell
+// that holds it, in its own body.
+TEST_F(ClassicBuilder, TakesTheOrientationOfAFaceOutsideTheContextFromItsOwnShell) {
+  const SampleBody box = MakeBuiltInBody("box");
+  const SampleBody other = MakeBuiltInBody("cylinder");
+  for (const MekBody* context : {static_cast<const MekBody*>(nullptr), static_cast<const MekBody*>(other._Body)}) {
+    MekWTData data(_Memory);
+    for (MekFace* face : box._Body->GetFaces()) {
+      ASSERT_EQ(_Builder.PreProcessSingleFace(*face, data, context), S_OK);
+      EXPECT_EQ(data.GetFaceWTData(face)->GetOrientation(), box._Body->GetOrientationOf(*face));
+      EXPECT_NE(data.GetFaceWTData(face)->GetOrientation(), 0);
+    }
+  }
+}
+
 TEST_F(ClassicBuilder, ReportsAFullVertexOnBothWalksAndGivesItNoUse) {
   const SampleBody sheet = MakeBuiltInBody("face_with_inner_cells");
   MekWTData data(_Memory);
