@@ -232,7 +232,7 @@ MekStatus MekRIXZorTessellator::ProcessFace(MekFace& face, Command_T command) {
     case kSetPersistent: return SetFaceCachePersistent(face);
     case kCheck: return CheckFaceCache(face);
     case kClear: return ClearFaceCache(face);
-    case kCreateEmptyDelta: return UpdateFaceInsideDeltaCache(face, 1);
+    case kCheckAndCreateDelta: return UpdateFaceInsideDeltaCache(face, 1);
     case kUpdateDelta: return UpdateFaceInsideDeltaCache(face, 0);
     case kUpdateDeltaAlways: return UpdateFaceInsideDeltaCache(face, 2);
     case kSetDeltaPersistent: return SetFaceDeltaCachePersistent(face);
@@ -259,7 +259,7 @@ MekStatus MekRIXZorTessellator::CheckCache(MekBody& body) { return ProcessBody(b
 MekStatus MekRIXZorTessellator::ClearBodyCache(MekBody& body) { return ProcessBody(body, kClear, nullptr); }
 
 MekStatus MekRIXZorTessellator::CheckAndCreateDeltaCache(MekBody& body, MekListPtrMekCell* cells) {
-  return ProcessBody(body, kCreateEmptyDelta, cells);
+  return ProcessBody(body, kCheckAndCreateDelta, cells);
 }
 MekStatus MekRIXZorTessellator::UpdateDeltaCache(MekBody& body, MekListPtrMekCell* cells) {
   return ProcessBody(body, kUpdateDelta, cells);

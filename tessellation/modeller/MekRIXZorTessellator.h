@@ -55,9 +55,9 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
     kSetPersistent = 1,
     kCheck = 2,
     kClear = 3,
-    kCreateEmptyDelta = 6,   // a face's delta cache, empty when the face has none
-    kUpdateDelta = 7,        // a face's delta cache when some edge has deltas
-    kUpdateDeltaAlways = 8,  // a face's delta cache in any case
+    kCheckAndCreateDelta = 6,  // a face's delta cache, empty when the face has none
+    kUpdateDelta = 7,          // a face's delta cache when some edge has deltas
+    kUpdateDeltaAlways = 8,    // a face's delta cache in any case
     kSetDeltaPersistent = 9,
     kCheckDelta = 10,
     kClearDelta = 11,
