@@ -94,12 +94,14 @@ int LoadAndRead(std::span<const unsigned char> bytes, const MekTessellateParamCa
   return read;
 }
 
-std::vector<std::filesystem::path> ShapeModels() {
-  std::vector<std::filesystem::path> shapes;
+std::vector<std::string> ShapeModels() {
+  std::vector<std::string> shapes;
   for (const std::filesystem::path& file : ModelFiles())
-    if (file.stem().string().starts_with("shape_")) shapes.push_back(file);
+    if (file.stem().string().starts_with("shape_")) shapes.push_back(file.stem().string());
   return shapes;
 }
+
+class SavedModelBytes : public testing::TestWithParam<std::string> {};
 
 }  // namespace
 
@@ -108,43 +110,43 @@ std::vector<std::filesystem::path> ShapeModels() {
 // bits of its first 4 KB flipped; both have 2,000 bits flipped elsewhere. Each load gives an error or caches that read
 // in range, and no block asked for exceeds a small multiple of the file. Models of more than 256 KB are left out: a
 // load of each takes too long for so many.
-TEST(SavedModelBytes, DamagedModelsWithCachesLoadWithAnErrorOrReadInRange) {
+TEST_P(SavedModelBytes, DamagedModelsWithCachesLoadWithAnErrorOrReadInRange) {
   constexpr std::size_t kSmall = 16 * 1024, kHead = 4096, kLargest = 256 * 1024;
   constexpr int kSamples = 2000;
-  const std::vector<std::filesystem::path> shapes = ShapeModels();
-  if (shapes.empty()) GTEST_SKIP() << "no models folder";
-  for (const std::filesystem::path& file : shapes) {
-    SampleBody sample = ReadBodyFile(file);
-    const std::string name = file.stem().string();
-    const int cells = static_cast<int>(sample._Body->GetFaces().size() + sample._Body->GetEdges().size());
-    Saved saved = SaveWithCaches(sample);
-    std::vector<unsigned char>& bytes = saved.bytes;
-    if (bytes.size() > kLargest) continue;
-    ASSERT_EQ(LoadAndRead(bytes, saved.key), cells) << name << ": every cell's cache travels with the model";
+  const std::string name = GetParam();
+  SampleBody sample = ReadBodyFile(ModelsFolder() / (name + ".body"));
+  const int cells = static_cast<int>(sample._Body->GetFaces().size() + sample._Body->GetEdges().size());
+  Saved saved = SaveWithCaches(sample);
+  std::vector<unsigned char>& bytes = saved.bytes;
+  if (bytes.size() > kLargest) GTEST_SKIP() << name << ": " << bytes.size() << " bytes take too long to load so often";
+  ASSERT_EQ(LoadAndRead(bytes, saved.key), cells) << name << ": every cell's cache travels with the model";
 
-    const bool small = bytes.size() <= kSmall;
-    const std::size_t head = std::min(bytes.size(), kHead);
-    std::mt19937 random(static_cast<unsigned>(bytes.size()));
-    const auto any = [&](std::size_t from, std::size_t to) {
-      return std::uniform_int_distribution<std::size_t>(from, to - 1)(random);
-    };
-    const AllocationWatch watch;
-    const auto truncated = [&](std::size_t size) { LoadAndRead(std::span(bytes).first(size), saved.key); };
-    const auto flipped = [&](std::size_t bit) {
-      bytes[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
-      LoadAndRead(bytes, saved.key);
-      bytes[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
-    };
-    for (std::size_t size = 0; size < (small ? bytes.size() : head); ++size) truncated(size);
-    if (!small)
-      for (int k = 0; k < kSamples; ++k) truncated(any(head, bytes.size()));
-    if (small)
-      for (std::size_t bit = 0; bit < head * 8; ++bit) flipped(bit);
-    else
-      for (int k = 0; k < kSamples; ++k) flipped(any(0, head * 8));
-    if (bytes.size() > head)
-      for (int k = 0; k < kSamples; ++k) flipped(any(head * 8, bytes.size() * 8));
-    EXPECT_LE(watch.Largest(), 16 * bytes.size() + 4096) << name;
-    EXPECT_EQ(LoadAndRead(bytes, saved.key), cells) << name << ": the bytes are whole again";
-  }
+  const bool small = bytes.size() <= kSmall;
+  const std::size_t head = std::min(bytes.size(), kHead);
+  std::mt19937 random(static_cast<unsigned>(bytes.size()));
+  const auto any = [&](std::size_t from, std::size_t to) {
+    return std::uniform_int_distribution<std::size_t>(from, to - 1)(random);
+  };
+  const AllocationWatch watch;
+  const auto truncated = [&](std::size_t size) { LoadAndRead(std::span(bytes).first(size), saved.key); };
+  const auto flipped = [&](std::size_t bit) {
+    bytes[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+    LoadAndRead(bytes, saved.key);
+    bytes[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+  };
+  for (std::size_t size = 0; size < (small ? bytes.size() : head); ++size) truncated(size);
+  if (!small)
+    for (int k = 0; k < kSamples; ++k) truncated(any(head, bytes.size()));
+  if (small)
+    for (std::size_t bit = 0; bit < head * 8; ++bit) flipped(bit);
+  else
+    for (int k = 0; k < kSamples; ++k) flipped(any(0, head * 8));
+  if (bytes.size() > head)
+    for (int k = 0; k < kSamples; ++k) flipped(any(head * 8, bytes.size() * 8));
+  EXPECT_LE(watch.Largest(), 16 * bytes.size() + 4096) << name;
+  EXPECT_EQ(LoadAndRead(bytes, saved.key), cells) << name << ": the bytes are whole again";
 }
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SavedModelBytes);
+INSTANTIATE_TEST_SUITE_P(Shapes, SavedModelBytes, testing::ValuesIn(ShapeModels()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
