@@ -35,6 +35,14 @@
 
 namespace {
 
+// Under the address sanitizer a load is some twenty times slower: the sweeps then take every 17th length and bit (odd,
+// so that every bit of a byte is reached) and a seventeenth of the samples.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t kStride = 17;
+#else
+constexpr std::size_t kStride = 1;
+#endif
+
 // The classic cache attributes go with a save only under their switch.
 constexpr bool kCarryCaches = true;
 
@@ -112,7 +120,7 @@ class SavedModelBytes : public testing::TestWithParam<std::string> {};
 // load of each takes too long for so many.
 TEST_P(SavedModelBytes, DamagedModelsWithCachesLoadWithAnErrorOrReadInRange) {
   constexpr std::size_t kSmall = 16 * 1024, kHead = 4096, kLargest = 256 * 1024;
-  constexpr int kSamples = 2000;
+  constexpr int kSamples = static_cast<int>(2000 / kStride);
   const std::string name = GetParam();
   SampleBody sample = ReadBodyFile(ModelsFolder() / (name + ".body"));
   const int cells = static_cast<int>(sample._Body->GetFaces().size() + sample._Body->GetEdges().size());
@@ -134,11 +142,11 @@ TEST_P(SavedModelBytes, DamagedModelsWithCachesLoadWithAnErrorOrReadInRange) {
     LoadAndRead(bytes, saved.key);
     bytes[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
   };
-  for (std::size_t size = 0; size < (small ? bytes.size() : head); ++size) truncated(size);
+  for (std::size_t size = 0; size < (small ? bytes.size() : head); size += kStride) truncated(size);
   if (!small)
     for (int k = 0; k < kSamples; ++k) truncated(any(head, bytes.size()));
   if (small)
-    for (std::size_t bit = 0; bit < head * 8; ++bit) flipped(bit);
+    for (std::size_t bit = 0; bit < head * 8; bit += kStride) flipped(bit);
   else
     for (int k = 0; k < kSamples; ++k) flipped(any(0, head * 8));
   if (bytes.size() > head)
