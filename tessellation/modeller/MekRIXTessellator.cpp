@@ -148,8 +148,10 @@ bool MekRIXTessellator::HasEdgeCache(MekEdge& edge) {
   return _EdgeAccess.IsCacheAvailable(*_Key, _Settings->GetSoftwareConfiguration()) != 0;
 }
 
+// A record that a layout refused memory left half made has no mark, and is laid out again.
 MekStatus MekRIXTessellator::LayOut(MekFace& face) {
-  if (_Data && _Data->GetFaceWTData(&face)) return S_OK;
+  if (const MekFaceWTData* faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr; faceData && faceData->IsLaidOut())
+    return S_OK;
   if (!_Builder) return E_FAIL;
   if (!_Data) {
     _Data = _MemoryManager->Place<MekWTData>(_MemoryManager);
@@ -160,7 +162,11 @@ MekStatus MekRIXTessellator::LayOut(MekFace& face) {
 
 // An edge that bounds faces comes with them, never as a wire edge; one that bounds none as a wire edge.
 MekStatus MekRIXTessellator::LayOut(MekEdge& edge) {
-  if (_Data && (_Data->GetEdgeWTData(&edge) || _Data->GetWireEdgeWTData(&edge))) return S_OK;
+  // A wire edge whose layout was refused memory may lack the records of its vertices.
+  const auto bound = [this](MekVertex* vertex) { return !vertex || _Data->GetVertexWTData(vertex); };
+  if (_Data && (_Data->GetEdgeWTData(&edge) ||
+                (_Data->GetWireEdgeWTData(&edge) && bound(edge.GetStartVertex()) && bound(edge.GetEndVertex()))))
+    return S_OK;
   if (!_Builder) return E_FAIL;
   if (!_Data) {
     _Data = _MemoryManager->Place<MekWTData>(_MemoryManager);

@@ -126,11 +126,14 @@ MekStatus MekTessBuilder::PreProcessSingleFace(MekFace& face, MekWTData& data, c
 MekStatus MekTessBuilder::PreProcessFace(MekFace& face, MekWTData& data, short orientation, const MekBody* context) {
   MekFaceWTData* record = data.GetFaceWTData(&face);
   if (record && record->ContextualCompleted()) return S_OK;
-  if (!record) {
-    if (const MekStatus added = data.AddFaceWTData(face, record); MekFailed(added) || !record)
-      return added == E_OUTOFMEMORY ? added : E_FAIL;
-    record->SetFace(&face);
-    // Memory refused while the loops or the use array are made is answered as such.
+  if (!record || !record->IsLaidOut()) {
+    if (!record) {
+      if (const MekStatus added = data.AddFaceWTData(face, record); MekFailed(added) || !record)
+        return added == E_OUTOFMEMORY ? added : E_FAIL;
+      record->SetFace(&face);
+    }
+    // Memory refused while the loops or the use array are made is answered as such; the record stays without its
+    // mark, and the next layout makes what it lacks.
     if (const MekStatus loops = record->InitLoopsWTData(&data); MekFailed(loops))
       return loops == E_OUTOFMEMORY ? loops : E_FAIL;
     unsigned uses = 0;
@@ -147,6 +150,8 @@ MekStatus MekTessBuilder::PreProcessFace(MekFace& face, MekWTData& data, short o
     const MekStatus status = PreProcessFaceEdge(edge, data, *record, context);
     if (result != E_OUTOFMEMORY) result = status;
   });
+  if (result == E_OUTOFMEMORY) return result;
+  record->SetLaidOut(true);
   if (context) record->SetContextualCompleted(1);
   return result;
 }
@@ -186,9 +191,12 @@ MekStatus MekTessBuilder::PreProcessFaceEdge(MekEdge& edge, MekWTData& data, Mek
   for (MekCell* around : edge.GetCellsAround(context)) {
     auto* neighbour = MekCast<MekFace>(around);
     if (!neighbour || neighbour == face.GetFace()) continue;
-    result = PreProcessFace(*neighbour, data, ShellOrientation(*neighbour, context), nullptr);
+    if (const MekStatus status = PreProcessFace(*neighbour, data, ShellOrientation(*neighbour, context), nullptr);
+        result != E_OUTOFMEMORY)
+      result = status;
   }
-  record->SetContextualCompleted(1);
+  // A neighbourhood cut short by refused memory is walked again next time.
+  if (result != E_OUTOFMEMORY) record->SetContextualCompleted(1);
   return result;
 }
 
@@ -200,7 +208,9 @@ MekStatus MekTessBuilder::PreProcessEdge(MekEdge& edge, MekWTData& data, const M
     auto* face = MekCast<MekFace>(around);
     if (!face) continue;
     boundsFaces = true;
-    result = PreProcessFace(*face, data, ShellOrientation(*face, context), nullptr);
+    if (const MekStatus status = PreProcessFace(*face, data, ShellOrientation(*face, context), nullptr);
+        result != E_OUTOFMEMORY)
+      result = status;
   }
   MekEdgeWTData* record = nullptr;
   if (boundsFaces) {
@@ -209,21 +219,27 @@ MekStatus MekTessBuilder::PreProcessEdge(MekEdge& edge, MekWTData& data, const M
     result = PreProcessWireEdge(edge, data);
     record = data.GetWireEdgeWTData(&edge);
   }
+  if (result == E_OUTOFMEMORY) return result;
   if (!record) return E_FAIL;
   record->SetContextualCompleted(1);
   return result;
 }
 
+// A wire edge whose layout was refused memory keeps its record; the next layout binds the vertices that still lack
+// theirs.
 MekStatus MekTessBuilder::PreProcessWireEdge(MekEdge& edge, MekWTData& data) {
   if (!_EdgeAccess) return E_FAIL;
-  if (data.GetWireEdgeWTData(&edge)) return S_OK;
-  MekEdgeWTData* record = nullptr;
-  if (MekFailed(data.AddWireEdgeWTData(edge, record))) return E_FAIL;
-  record->SetEdge(&edge);
-  record->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
-  record->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
-  if (MekFailed(BoundVertex(data, edge.GetStartVertex(), &edge, 0)) ||
-      MekFailed(BoundVertex(data, edge.GetEndVertex(), &edge, 0)))
-    return E_FAIL;
+  MekEdgeWTData* record = data.GetWireEdgeWTData(&edge);
+  const bool made = record != nullptr;
+  if (!record) {
+    if (const MekStatus added = data.AddWireEdgeWTData(edge, record); MekFailed(added) || !record)
+      return added == E_OUTOFMEMORY ? added : E_FAIL;
+    record->SetEdge(&edge);
+    record->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
+    record->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
+  }
+  for (MekVertex* vertex : {edge.GetStartVertex(), edge.GetEndVertex()})
+    if (!made || (vertex && !data.GetVertexWTData(vertex)))
+      if (const MekStatus bound = BoundVertex(data, vertex, &edge, 0); MekFailed(bound)) return bound;
   return S_OK;
 }

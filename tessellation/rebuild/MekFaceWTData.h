@@ -58,6 +58,10 @@ class MekFaceWTData {
   unsigned GetNbSplits() const { return _NbSplits; }
   void SetContextualCompleted(unsigned char completed) { _ContextualCompleted = completed; }
   unsigned char ContextualCompleted() const { return _ContextualCompleted; }
+  // Set once the builder made the face's loops, its use array and a use for every edge. A record without the mark,
+  // as memory refused halfway through its layout leaves it, is laid out again rather than trusted.
+  void SetLaidOut(bool laidOut) { _LaidOut = laidOut; }
+  bool IsLaidOut() const { return _LaidOut; }
   // 1 while the mesh is in the standard layout, 0 once it is in the visualisation layout.
   unsigned char TrianglesOrientedAsSurf() const { return _TrianglesOrientedAsSurf; }
   // The layout sign s of a mesh in the visualisation layout, 0 in the standard one.
@@ -171,6 +175,7 @@ class MekFaceWTData {
   short _LayoutSign = 0;
   bool _CombinedCaches = true;
   unsigned char _ContextualCompleted = 0;
+  bool _LaidOut = false;
   MekRef<MekTessFaceDataCache> _DataCache;
   MekRef<MekTessFaceInsideDeltaCache> _DeltaCache;
   MekRef<MekMathPolyBuffers> _LocalBuffers;

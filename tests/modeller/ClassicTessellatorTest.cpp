@@ -18,6 +18,7 @@
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
 #include "samples/PatternedBody.h"
@@ -297,6 +298,33 @@ TEST(ClassicTessellator, CachesAWireEdgeWithoutABody) {
   EXPECT_EQ(wire.tessellator->GetWTData()->GetNbEdges(), 0);
 }
 
+// Memory refused while a wire edge is laid out or meshed reaches the caller as such; the next update lays out what
+// the refusal left undone, the vertices' records among it, and the edge has its cache.
+TEST(ClassicTessellator, PassesMemoryRefusedForAWireEdgeOnAndCachesItNextTime) {
+  int refusals = 0;
+  for (long nth = 1; nth < 100000; ++nth) {
+    Tessellated wire(MakeBuiltInBody("wire"));
+    MekEdge& edge = *wire.sample._Body->GetEdges()[0];
+    MekStatus result = S_OK;
+    MekFailAllocation(nth);
+    try {
+      result = wire.tessellator->UpdateWireEdgeCache(edge);
+    } catch (const MekRIXNoMoreMemoryError&) {
+      result = E_OUTOFMEMORY;
+    }
+    if (MekFailAllocation(0) != 0) break;
+    ++refusals;
+    EXPECT_EQ(result, E_OUTOFMEMORY) << nth;
+    EXPECT_FALSE(MekFailed(wire.tessellator->UpdateWireEdgeCache(edge))) << nth;
+    EXPECT_TRUE(wire.HasCache(edge)) << nth;
+    const MekWTData* data = wire.tessellator->GetWTData();
+    ASSERT_NE(data, nullptr) << nth;
+    for (MekVertex* vertex : {edge.GetStartVertex(), edge.GetEndVertex()})
+      EXPECT_NE(data->GetVertexWTData(vertex), nullptr) << nth;
+  }
+  EXPECT_GT(refusals, 3);
+}
+
 // An edge of faces is laid out with its faces, never as a wire edge.
 TEST(ClassicTessellator, LaysAnEdgeOfFacesOutWithItsFaces) {
   Tessellated box(MakeBuiltInBody("box"));
@@ -402,6 +430,42 @@ TEST(ClassicTessellator, CachesEveryFaceAfterTheBodysLayoutWasRefusedMemory) {
     ExpectClosed(box);
   }
   EXPECT_GT(refusals, 0);
+}
+
+// Memory refused while a face is laid out, alone or with its neighbours around a held body, leaves records half made:
+// the next runs lay them out again rather than trusting them, every face gets a use for each of its edges and its
+// cache, and the box closes.
+TEST(ClassicTessellator, LaysAFaceOutAgainAfterItsLayoutWasRefusedMemory) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held body" : "no body");
+    int refusals = 0;
+    for (long nth = 1; nth < 100000; ++nth) {
+      Tessellated box(MakeBuiltInBody("box"));
+      if (held) box.tessellator->SetBody(box.sample._Body, 0);
+      MekFace& face = *box.sample._Body->GetFaces()[0];
+      MekStatus result = S_OK;
+      MekFailAllocation(nth);
+      try {
+        result = box.tessellator->UpdateFaceCache(face);
+      } catch (const MekRIXNoMoreMemoryError&) {
+        result = E_OUTOFMEMORY;
+      }
+      if (MekFailAllocation(0) != 0) break;
+      // Refusals after the face was laid out are the runs' own, which another test sweeps.
+      const MekFaceWTData* laidOut =
+          box.tessellator->GetWTData() ? box.tessellator->GetWTData()->GetFaceWTData(&face) : nullptr;
+      if (laidOut && laidOut->IsLaidOut()) break;
+      ++refusals;
+      EXPECT_EQ(result, E_OUTOFMEMORY) << nth;
+      for (MekFace* each : box.sample._Body->GetFaces())
+        EXPECT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(*each))) << nth;
+      EXPECT_EQ(box.CachedFaces(), 6) << nth;
+      for (MekFace* each : box.sample._Body->GetFaces())
+        EXPECT_EQ(box.tessellator->GetWTData()->GetFaceWTData(each)->GetNbCrvs(), 4u) << nth;
+      ExpectClosed(box);
+    }
+    EXPECT_GT(refusals, 3);
+  }
 }
 
 // Under the switch every run asks the mesher for isolated triangles only.
