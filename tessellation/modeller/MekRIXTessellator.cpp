@@ -46,11 +46,18 @@ MekRIXTessellator::MekRIXTessellator(const MekTessellateParam& parameter, MekGeo
     _Container->Release();
     MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekRIXMemoryManager)));
   }
-  const double resolution = KeyResolution(factory);
-  _Settings.reset(new (std::nothrow) MekRIXZorSettings(parameter, factory));
-  MekTessellateParamCache key;
-  _Parameter.GetTessellateParamCache(key);
-  _Key = _Container->AddTessellateParamCache(key, resolution);
+  // Settings that the request cannot give throw; the container and the arena taken so far go first.
+  try {
+    const double resolution = KeyResolution(factory);
+    _Settings.reset(new (std::nothrow) MekRIXZorSettings(parameter, factory));
+    MekTessellateParamCache key;
+    _Parameter.GetTessellateParamCache(key);
+    _Key = _Container->AddTessellateParamCache(key, resolution);
+  } catch (...) {
+    _MemoryManager->Release();
+    _Container->Release();
+    throw;
+  }
   if (_Key) {
     _Builder = _MemoryManager->Place<MekTessBuilder>(_MemoryManager, _Parameter, _Key);
     if (_Builder) _Builder->SetCacheFormat(1);

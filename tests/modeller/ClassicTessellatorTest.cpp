@@ -170,6 +170,17 @@ TEST(ClassicTessellator, StartsInModeZeroWithDoubleCachesAndIgnoresValuesOutOfRa
   EXPECT_EQ(tessellator.GetMicronMode(), 1);
 }
 
+// Settings that the request cannot give (a sag of 0) fail the construction, which first lets go of the query
+// session's container and of its arena.
+TEST(ClassicTessellator, LetsTheContainerGoWhenItsConstructionThrows) {
+  MekTessellateParamCacheContainer* container = MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
+  ASSERT_NE(container, nullptr);
+  const int before = container->GetReferenceCount();
+  EXPECT_ANY_THROW(MekRIXTessellator(MekTessellateParam(nullptr, 0.0), nullptr));
+  EXPECT_EQ(container->GetReferenceCount(), before);
+  container->Release();
+}
+
 // Another body gets fresh working data, laid out for it only when asked; the flag follows what was asked.
 TEST(ClassicTessellator, ReplacesItsWorkingDataOnlyForAnotherBody) {
   Tessellated box(MakeBuiltInBody("box"));
