@@ -232,6 +232,7 @@ void MekTessStoreZor::StoreFace(MekGeometry* geometry, const MekTessFaceFlags& f
                                 MekTessFanIter* fans, int polygonCount, MekTessPolyIter* polygons, int triangleCount,
                                 MekTessTrianIter* triangles) {
   _LastFace = nullptr;
+  _LastFiled = nullptr;
   if (!flags.isNew) return;
   if (MekRIXModellerSwitches::UseMeshRichItf && (stripCount != 0 || fanCount != 0))
     MekSysCheckFailure("ExpressionCheck:iNbStrips == 0 && iNbFans == 0");
@@ -252,8 +253,11 @@ void MekTessStoreZor::StoreFace(MekGeometry* geometry, const MekTessFaceFlags& f
   MekTessFaceDataCache* cache = faceData->GetData();
   if (!cache) return;
   const MekTessellateParamCache* key = RegisteredKey(face);
-  if (MekSoftwareConfiguration* configuration = _Settings->GetSoftwareConfiguration(); configuration && key)
-    KeepFirstFailure(_FaceAccess.AddToCache(*key, configuration, *cache));
+  if (MekSoftwareConfiguration* configuration = _Settings->GetSoftwareConfiguration(); configuration && key) {
+    const MekStatus added = _FaceAccess.AddToCache(*key, configuration, *cache);
+    KeepFirstFailure(added);
+    if (!MekFailed(added)) _LastFiled = &face;
+  }
   cache->Release();
 }
 
@@ -285,5 +289,11 @@ void MekTessStoreZor::SetFaceKo() {
     _LastFace->SetData(nullptr);
     _LastFace->SetLocalData(nullptr);
   }
+  // In global mode the face's cache was filed as it arrived: a face the mesher gave up keeps none on its cell either.
+  if (_LastFiled && _Key) {
+    _FaceAccess.SetCell(*_LastFiled);
+    _FaceAccess.RemoveFromCache(*_Key, _Settings->GetSoftwareConfiguration());
+  }
   _LastFace = nullptr;
+  _LastFiled = nullptr;
 }

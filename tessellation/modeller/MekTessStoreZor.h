@@ -8,6 +8,7 @@
 #include "tessellation/store/MekTessStore.h"
 
 class MekEdgeWTData;
+class MekFace;
 class MekFaceWTData;
 class MekRIXZorSettings;
 class MekTessellateParamCache;
@@ -71,7 +72,7 @@ class MekTessStoreZor : public MekTessStore {
                  int stripCount, MekTessStripeIter* strips, int fanCount, MekTessFanIter* fans, int polygonCount,
                  MekTessPolyIter* polygons, int triangleCount, MekTessTrianIter* triangles, int isoCount,
                  MekTessIsoIter* isoLines) override;
-  // The face just stored keeps no data cache.
+  // The face just stored keeps no data cache, nor, in global mode, the cache filed on its cell.
   void SetFaceKo() override;
 
   // Cleans a boundary line up in place: a single point becomes (0, 1) on that point twice; a point that goes backwards,
@@ -108,4 +109,6 @@ class MekTessStoreZor : public MekTessStore {
   std::vector<double> _OfferedPoints;
   std::vector<double> _OfferedParams;
   MekFaceWTData* _LastFace = nullptr;
+  // The face whose cache the last face stored filed on its cell, in global mode.
+  MekFace* _LastFiled = nullptr;
 };

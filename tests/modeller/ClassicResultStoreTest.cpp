@@ -405,8 +405,8 @@ TEST_F(ClassicStore, ReportsStripsAndFansUnderTheSwitch) {
   }
 }
 
-// In global mode the store files each face's cache itself as the face arrives, needs only the cells without one, and
-// neither offers nor looks for edge caches.
+// In global mode the store files each face's cache itself as the face arrives, and takes it back when the face is
+// given up; it needs only the cells without one, and neither offers nor looks for edge caches.
 TEST_F(ClassicStore, FilesFacesAndNeedsOnlyUncachedCellsInGlobalMode) {
   const MekRef<MekSoftwareConfiguration> configuration =
       MekRef<MekSoftwareConfiguration>::Adopt(MekCreateSoftwareConfiguration(0));
@@ -437,6 +437,11 @@ TEST_F(ClassicStore, FilesFacesAndNeedsOnlyUncachedCellsInGlobalMode) {
   store->SetEdge(_Edge, count, points, params, chain);
   EXPECT_EQ(count, -1);
   EXPECT_EQ(points, nullptr);
+  // A face that the mesher gives up after its delivery keeps no cache on its cell, and is needed again.
+  store->SetFaceKo();
+  faces.SetCell(*_Faces[0]);
+  EXPECT_FALSE(faces.IsCacheAvailable(key, configuration.Get()));
+  EXPECT_TRUE(store->DoYouNeed(_Faces[0]));
   for (MekFace* face : _Sample._Body->GetFaces()) {
     faces.SetCell(*face);
     faces.RemoveFromCache(key, configuration.Get());
