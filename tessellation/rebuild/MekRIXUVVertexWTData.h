@@ -18,10 +18,10 @@ class MekRIXUVVertexWTData {
   MekVertex* GetVertex() const { return _Vertex; }
   // Three doubles, or null before the first update.
   const double* GetVertexPosition() const { return _Position.get(); }
-  // A zeroed position on the first call, to be written; null on every later call and when memory is refused.
+  // A zeroed position on the first call, to be written; null on every later call and when memory is refused. A call
+  // refused its memory gives nothing out, so that a later one may still make the position.
   double* GetVertexPosition_ForUpdate() {
-    if (_Position || _PositionGiven) return nullptr;
-    _PositionGiven = true;
+    if (_Position) return nullptr;
     _Position = MekRIXUVNewArray<double>(3);
     return _Position.get();
   }
@@ -34,6 +34,5 @@ class MekRIXUVVertexWTData {
  private:
   MekVertex* _Vertex = nullptr;
   MekRIXUVArray<double> _Position;
-  bool _PositionGiven = false;
   MekMapOfPtrToInt _BoundedCells;
 };
