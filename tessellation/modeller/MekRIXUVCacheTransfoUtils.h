@@ -21,8 +21,10 @@ class MekTessEdgeDataCache;
 class MekTessFaceDataCache;
 
 // Builds the caches of a pattern copy from those of its reference: the reference's cached mesh, read through its
-// buffers view, is moved by the copy's rigid motion into a new classic data cache, in single precision. The views are
-// read as untrusted: counts that disagree, or point numbers beyond the mesh, refuse the whole cache.
+// buffers view, is moved by the copy's rigid motion into a new classic data cache, in single precision, and in double
+// precision as well where the reference's cache holds its points so (rounding them would crack the copy's border
+// against its neighbours). The views are read as untrusted: counts that disagree, or point numbers beyond the mesh,
+// refuse the whole cache.
 class MekRIXUVCacheTransfoUtils {
  public:
   // A new edge cache, with one reference for the caller, of the edge mesh's points moved and its W parameters

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/attribute/MekRIXAttrInstance.h"
+#include "platform/system/MekScopeExit.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
@@ -64,7 +65,20 @@ MekStatus MekRIXZorTessellator::LayOut(MekFace& face) {
   if (_Data && _Data->GetFaceWTData(&face)) return S_OK;
   if (!_Builder) return E_FAIL;
   if (!_Data) _Data = std::make_unique<MekRIXUVWTData>();
-  return _Builder->PreProcessFace(face, *_Data, 1);
+  return LayOutRecord(face);
+}
+
+// A face whose layout ran out of memory would keep a record without all its edge uses, which later runs would take
+// as whole and file a cache without lines along the uses that are missing: the record goes, and the next run lays the
+// face out again.
+MekStatus MekRIXZorTessellator::LayOutRecord(MekFace& face) {
+  bool refused = true;
+  const MekScopeExit dropHalfLaid([&] {
+    if (refused) _Data->RemoveFaceWTData(&face);
+  });
+  const MekStatus status = _Builder->PreProcessFace(face, *_Data, 1);
+  refused = status == E_OUTOFMEMORY;
+  return status;
 }
 
 // An edge that bounds faces comes with them, never as a wire edge; one that bounds none as a wire edge.
@@ -77,7 +91,7 @@ MekStatus MekRIXZorTessellator::LayOut(MekEdge& edge) {
   for (MekCell* cell : edge.GetCellsAround(_Body))
     if (auto* face = MekCast<MekFace>(cell)) {
       boundsFaces = true;
-      if (!_Data->GetFaceWTData(face)) MekRIXBodyWalk::Combine(result, _Builder->PreProcessFace(*face, *_Data, 1));
+      if (!_Data->GetFaceWTData(face)) MekRIXBodyWalk::Combine(result, LayOutRecord(*face));
     }
   if (!boundsFaces) result = _Builder->PreProcessWireEdge(edge, *_Data);
   return result;

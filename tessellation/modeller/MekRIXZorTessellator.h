@@ -224,6 +224,8 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
   // Lays out what the working data lack of the face or of the edge; made when there are none. E_FAIL without builder.
   MekStatus LayOut(MekFace& face);
   MekStatus LayOut(MekEdge& edge);
+  // The builder's layout of a face that the working data lack; a layout refused memory leaves no record.
+  MekStatus LayOutRecord(MekFace& face);
   // The records of a face, or an edge, whose cache went, put back to be filled again.
   void ForgetFace(MekFace& face, bool edgeCachesGone);
   void ForgetEdge(MekRIXUVEdgeWTData& edgeData, bool cacheGone);

@@ -74,6 +74,23 @@ bool MekRIXUVEdgeWTData::IsLinkedTo(const MekRIXUVFaceWTData* face) const {
   return false;
 }
 
+void MekRIXUVEdgeWTData::UnlinkFrom(const MekRIXUVFaceWTData* face) {
+  MekRIXUVEdgeCurveWTData* kept = nullptr;
+  for (MekRIXUVEdgeCurveWTData* use = _FirstUse; use;) {
+    MekRIXUVEdgeCurveWTData* const next = use->GetNext();
+    if (use->GetFaceWTData() == face) {
+      use->SetNext(nullptr);
+      if (kept)
+        kept->SetNext(next);
+      else
+        _FirstUse = next;
+    } else {
+      kept = use;
+    }
+    use = next;
+  }
+}
+
 MekStatus MekRIXUVEdgeWTData::Init(double a, double b) {
   _BoundSmaller = std::min(a, b);
   _BoundLarger = std::max(a, b);

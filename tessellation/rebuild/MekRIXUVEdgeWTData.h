@@ -92,6 +92,8 @@ class MekRIXUVEdgeWTData {
   void AddCurveWTData(MekRIXUVEdgeCurveWTData* use);
   MekRIXUVEdgeCurveWTData* GetFirstCurveWTData() const { return _FirstUse; }
   bool IsLinkedTo(const MekRIXUVFaceWTData* face) const;
+  // Unchains every use of the face, which keeps owning them.
+  void UnlinkFrom(const MekRIXUVFaceWTData* face);
 
   // The bounding limits in increasing order, with orientation +1 when b > a, else -1.
   MekStatus Init(double a, double b);

@@ -27,6 +27,9 @@ class MekRIXUVWTData {
   MekStatus AddWireEdgeWTData(MekEdge& edge, MekRIXUVEdgeWTData*& data);
   MekStatus AddVertexWTData(MekVertex& vertex, MekRIXUVVertexWTData*& data);
   MekStatus AddIsolatedVertexWTData(MekVertex& vertex, MekRIXUVVertexWTData*& data);
+  // Deletes the face's working data, its uses unchained from their edges first; the edges' own data stay. Nothing
+  // for a face without working data.
+  void RemoveFaceWTData(const MekFace* face);
   MekStatus AddFreeVertex(MekVertex& vertex) {
     _FreeVertices.Add(&vertex);
     return S_OK;

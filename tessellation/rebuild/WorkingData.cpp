@@ -56,6 +56,15 @@ MekStatus MekRIXUVWTData::AddIsolatedVertexWTData(MekVertex& vertex, MekRIXUVVer
   return Add(_IsolatedVertices, vertex, data);
 }
 
+void MekRIXUVWTData::RemoveFaceWTData(const MekFace* face) {
+  MekRIXUVFaceWTData* data = GetFaceWTData(face);
+  if (!data) return;
+  for (unsigned i = 1; i <= data->GetNbCrvs(); ++i)
+    if (MekRIXUVEdgeWTData* edge = data->GetCrvWTData(i)->GetEdgeWTData()) edge->UnlinkFrom(data);
+  _Faces.Remove(face);
+  delete data;
+}
+
 MekStatus MekRIXUVLoopWTData::InitEdges(unsigned n) {
   _NbEdges = _EdgeCapacity = 0;
   _Edges = MekRIXUVNewArray<MekRIXUVEdgeWTData*>(n);

@@ -383,6 +383,35 @@ TEST(UVTessellator, CachesEveryFaceAfterTheBodysLayoutWasRefusedMemory) {
   EXPECT_GT(refusals, 0);
 }
 
+// Memory refused anywhere in a face run that lays the face out itself leaves nothing that later runs take as whole: a
+// layout cut short leaves no record, so that the next run lays the face out again and its cache holds a line along
+// each of its edges, and a vertex refused its position gets one from a later run. Every face is then cached and the
+// box closes.
+TEST(UVTessellator, CachesEveryFaceAfterAFaceRunThatLaidItOutWasRefusedMemory) {
+  int refusals = 0;
+  for (long nth = 1; nth < 100000; ++nth) {
+    Tessellated box(MakeBuiltInBody("box"));
+    box.tessellator->SetWorkingMode(3);
+    MekFace& face = *box.sample._Body->GetFaces()[0];
+    MekFailAllocation(nth);
+    try {
+      static_cast<void>(box.tessellator->UpdateFaceCache(face));
+    } catch (const MekRIXNoMoreMemoryError&) {
+    }
+    if (MekFailAllocation(0) != 0) break;
+    ++refusals;
+    for (MekFace* each : box.sample._Body->GetFaces())
+      EXPECT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(*each))) << nth << " face " << each->GetPersistentTag();
+    for (MekEdge* edge : box.sample._Body->GetEdges())
+      for (MekCell* around : edge->GetCellsAround(box.sample._Body))
+        if (around == &face) {
+          EXPECT_GE(LinePoints(box.CacheOf(face), *edge).size(), 2u) << nth;
+        }
+    ExpectClosed(box);
+  }
+  EXPECT_GT(refusals, 0);
+}
+
 // References on the cached items: one more, then down to none, after which the item is gone.
 TEST(UVTessellator, CountsReferencesOnTheCachedItems) {
   Tessellated box(MakeBuiltInBody("box"));

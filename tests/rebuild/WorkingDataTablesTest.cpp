@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "platform/system/MekTemporaryArray.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/rebuild/MekRIXUVCell.h"
+#include "tessellation/rebuild/MekRIXUVEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekRIXUVEdgeWTData.h"
 #include "tessellation/rebuild/MekRIXUVFaceWTData.h"
 #include "tessellation/rebuild/MekRIXUVLoopWTData.h"
@@ -60,6 +62,48 @@ TEST(WorkingDataTables, LoopsAndVerticesKeepTheirLimits) {
   EXPECT_EQ(vertex.GetVertexPosition(), position);
   vertex.AddBoundedCells(nullptr, 3);
   EXPECT_EQ(vertex.GetBoundedCells().Size(), 0);
+
+  // A position refused its memory is made by a later call.
+  MekRIXUVVertexWTData refused;
+  MekFailAllocation(1);
+  EXPECT_EQ(refused.GetVertexPosition_ForUpdate(), nullptr);
+  MekFailAllocation(0);
+  EXPECT_NE(refused.GetVertexPosition_ForUpdate(), nullptr);
+  EXPECT_NE(refused.GetVertexPosition(), nullptr);
+}
+
+// A face's working data go with their uses unchained from the edges; the uses of the other faces stay, in order.
+TEST(WorkingDataTables, AFaceRemovedLeavesTheUsesOfTheOthersOnItsEdges) {
+  const SampleBody sample = MakeBuiltInBody("box");
+  MekRIXUVWTData data;
+  MekRIXUVEdgeWTData* edge = nullptr;
+  data.AddEdgeWTData(*sample._Body->GetEdges()[0], edge);
+  std::vector<MekRIXUVFaceWTData*> faces;
+  for (int f = 0; f < 3; ++f) {
+    MekRIXUVFaceWTData* face = nullptr;
+    data.AddFaceWTData(*sample._Body->GetFaces()[f], face);
+    face->InitCurvesWTData(1);
+    auto* use = new MekRIXUVEdgeCurveWTData;
+    use->SetEdgeWTData(edge);
+    use->SetFaceWTData(face);
+    edge->AddCurveWTData(use);
+    face->AddCurveWTData(use);
+    faces.push_back(face);
+  }
+  const auto chained = [&] {
+    std::vector<MekRIXUVFaceWTData*> along;
+    for (MekRIXUVEdgeCurveWTData* use = edge->GetFirstCurveWTData(); use; use = use->GetNext())
+      along.push_back(use->GetFaceWTData());
+    return along;
+  };
+  data.RemoveFaceWTData(sample._Body->GetFaces()[1]);
+  EXPECT_EQ(data.GetFaceWTData(sample._Body->GetFaces()[1]), nullptr);
+  EXPECT_THAT(chained(), ElementsAre(faces[0], faces[2]));
+  data.RemoveFaceWTData(sample._Body->GetFaces()[0]);
+  EXPECT_THAT(chained(), ElementsAre(faces[2]));
+  data.RemoveFaceWTData(sample._Body->GetFaces()[1]);
+  EXPECT_EQ(data.GetNbFaces(), 1);
+  EXPECT_TRUE(edge->IsLinkedTo(faces[2]));
 }
 
 // A counted wrapper that says when it goes.
