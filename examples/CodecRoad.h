@@ -293,8 +293,16 @@ inline bool IsCheckFailure(const std::string& text) {
          text.find("Decompression Failed") != std::string::npos;
 }
 
-// Runs the codec road on the sample at the settings given.
-inline Report Run(SampleBody& sample, MekTessSettings& settings) {
+// A blob that the codec filed on a cell, copied out of its cache.
+struct Blob {
+  MekCell* cell = nullptr;
+  MekRIXUVTessCodeVersion version;
+  std::vector<unsigned char> bytes;
+};
+
+// Runs the codec road on the sample at the settings given. When blobs is given, it also receives a copy of every
+// blob that the codec filed, edges first, before the caches go.
+inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blob>* blobs = nullptr) {
   Report report;
   MekBody& body = *sample._Body;
   report.faces = body.GetFaces().size();
@@ -370,8 +378,10 @@ inline Report Run(SampleBody& sample, MekTessSettings& settings) {
     const unsigned char* blob = nullptr;
     MekRIXUVTessCodeVersion version;
     if (MekRIXUVCacheAccess::GetMeshBufferOfCell(edge, codecKey, configuration, MekCellCacheResolution(edge), size,
-                                                 blob, version) == S_OK)
-      report.blobBytes += size;
+                                                 blob, version) != S_OK)
+      continue;
+    report.blobBytes += size;
+    if (blobs) blobs->push_back({edge, version, {blob, blob + size}});
   }
   const auto start = std::chrono::steady_clock::now();
   std::size_t triangles = 0;
@@ -383,6 +393,7 @@ inline Report Run(SampleBody& sample, MekTessSettings& settings) {
                                                  blob, version) != S_OK)
       continue;
     report.blobBytes += size;
+    if (blobs) blobs->push_back({face, version, {blob, blob + size}});
     faceAccess.SetCell(*face);
     MekRIXUVFaceMeshBuffersItf* read = nullptr;
     const MekStatus decoded = faceAccess.GetBuffersFromCache(codecKey, configuration, read);

@@ -12,3 +12,10 @@ std::vector<std::filesystem::path> ModelFiles() {
   std::ranges::sort(files);
   return files;
 }
+
+std::vector<std::string> ShapeModelNames() {
+  std::vector<std::string> shapes;
+  for (const std::filesystem::path& file : ModelFiles())
+    if (file.stem().string().starts_with("shape_")) shapes.push_back(file.stem().string());
+  return shapes;
+}

@@ -4,12 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "examples/CodecRoad.h"
+
 #include "platform/geometry/MekGeoFactory.h"
+#include "platform/math/MekMathConstants.h"
 #include "platform/math/MekTolerance.h"
 #include "platform/topology/MekEdge.h"
+#include "samples/BodyReader.h"
+#include "tessellation/cache/MekCellCacheBinding.h"
 #include "tessellation/codec/MekRIXUVCacheMemPool.h"
 #include "tessellation/codec/MekRIXUVCodecTools.h"
 #include "tessellation/codec/MekRIXUVCompressedEdgeMesh.h"
@@ -21,6 +31,7 @@
 #include "tessellation/views/MekRIXUVFaceMeshCheckStorage.h"
 #include "tessellation/views/MekRIXUVFaceMeshCurveBuffersIter2.h"
 #include "tests/support/BodyMesh.h"
+#include "tests/support/Models.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/codec/CapturedFaces.h"
 #include "tests/support/codec/FaceRoundTrip.h"
@@ -225,5 +236,120 @@ TEST(HostileEdgeViewBlobTest, PrefixesAndFlipsGiveAnErrorOrDataInRange) {
   pool->Release();
   EXPECT_EQ(blobs, 6);
 }
+
+// The blobs that the codec road files on a shape model, and a reader of damaged copies through the decoded views.
+class CodecRoadBlobs : public testing::TestWithParam<std::string> {
+ protected:
+  static constexpr std::size_t kHead = 4096, kSamples = 2000;
+  // The bytes that one test decodes at most; beyond, each blob is damaged at a like share of its places.
+  static constexpr double kBudget = 150e6;
+
+  void SetUp() override {
+    sample = ReadBodyFile(ModelsFolder() / (GetParam() + ".body"));
+    MekTessSettings settings(sample._Sag);
+    settings.SetMaxAngle(MekPI / 6);
+    codec_road::Run(sample, settings, &blobs);
+    ASSERT_FALSE(blobs.empty()) << GetParam();
+    facePool = new MekRIXUVFaceCacheMemPool;
+    edgePool = new MekRIXUVEdgeCacheMemPool;
+  }
+
+  void TearDown() override {
+    if (facePool) facePool->Release();
+    if (edgePool) edgePool->Release();
+  }
+
+  // Runs damage (blob, read, share) over every blob, after checking that the whole blob reads; read decodes a copy
+  // of its own of the bytes given through the views of the blob's cell, and says whether they loaded.
+  template <class Damage>
+  void ForEveryBlob(std::size_t (*places)(std::size_t size), Damage damage) {
+    double cost = 0;
+    for (const codec_road::Blob& blob : blobs)
+      cost += static_cast<double>(places(blob.bytes.size())) * blob.bytes.size();
+    const double share = std::min(1.0, kBudget / cost);
+    for (const codec_road::Blob& blob : blobs) {
+      const MekRIXUVTopoRIXImpl topology(MekCellCacheResolution(blob.cell));
+      auto* face = dynamic_cast<MekFace*>(blob.cell);
+      auto* edge = dynamic_cast<MekEdge*>(blob.cell);
+      ASSERT_TRUE(face || edge);
+      MekRIXUVFaceMeshBuffers2Impl faceView(&topology, facePool);
+      MekRIXUVEdgeMeshBuffers2Impl edgeView(edge, &topology, edgePool);
+      const auto read = [&](std::span<const unsigned char> data) {
+        // A copy of its own, so that a read past the end is seen.
+        const Bytes copy(data.begin(), data.end());
+        const auto size = static_cast<unsigned>(copy.size());
+        if (face && MekSucceeded(faceView.Load(face, blob.version, copy.data(), size))) {
+          ReadFace(faceView, face);
+          return !HasFatalFailure();
+        }
+        if (edge && MekSucceeded(edgeView.Load(edge, blob.version, copy.data(), size))) {
+          ReadEdge(edgeView, edge);
+          return !HasFatalFailure();
+        }
+        return false;
+      };
+      ASSERT_TRUE(read(blob.bytes)) << GetParam() << ": a whole blob of " << blob.bytes.size() << " bytes";
+      damage(blob, read, share);
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  // count places, or a share of them drawn at random.
+  template <class Place>
+  void AtPlaces(std::size_t from, std::size_t to, std::size_t count, double share, Place place) {
+    const auto taken = static_cast<std::size_t>(std::ceil(share * count));
+    if (taken >= to - from) {
+      for (std::size_t at = from; at < to; ++at) place(at);
+    } else {
+      for (std::size_t k = 0; k < taken; ++k) place(std::uniform_int_distribution<std::size_t>(from, to - 1)(random));
+    }
+  }
+
+  SampleBody sample;
+  std::vector<codec_road::Blob> blobs;
+  MekRIXUVFaceCacheMemPool* facePool = nullptr;
+  MekRIXUVEdgeCacheMemPool* edgePool = nullptr;
+  std::mt19937 random{1};
+};
+
+// Every blob that the codec road files on a shape model, edges and faces alike, truncated at every length of its first
+// 4 KB and at 2,000 others, reads through the decoded views with an error or data in range. A model whose blobs are
+// too large for that in one test is truncated at a share of those places.
+TEST_P(CodecRoadBlobs, TruncatedBlobsGiveAnErrorOrDataInRange) {
+  const auto places = [](std::size_t size) { return std::min(size, kHead) + (size > kHead ? kSamples : 0); };
+  ForEveryBlob(places, [&](const codec_road::Blob& blob, const auto& read, double share) {
+    const std::span<const unsigned char> bytes(blob.bytes);
+    const std::size_t size = bytes.size(), head = std::min(size, kHead);
+    const auto cut = [&](std::size_t length) {
+      read(bytes.first(length));
+      ASSERT_FALSE(HasFatalFailure()) << GetParam() << ": cut at " << length;
+    };
+    AtPlaces(0, head, head, share, cut);
+    if (size > head) AtPlaces(head, size, kSamples, share, cut);
+  });
+}
+
+// Every blob that the codec road files on a shape model has each bit of its first 4 KB flipped, and 2,000 bits
+// elsewhere; each reads through the decoded views with an error or data in range. A model whose blobs are too large
+// for that in one test has a share of those bits flipped.
+TEST_P(CodecRoadBlobs, FlippedBlobsGiveAnErrorOrDataInRange) {
+  const auto places = [](std::size_t size) { return 8 * std::min(size, kHead) + (size > kHead ? kSamples : 0); };
+  ForEveryBlob(places, [&](const codec_road::Blob& blob, const auto& read, double share) {
+    Bytes damaged = blob.bytes;
+    const std::size_t size = damaged.size(), head = std::min(size, kHead);
+    const auto flip = [&](std::size_t bit) {
+      damaged[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+      read(damaged);
+      damaged[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+      ASSERT_FALSE(HasFatalFailure()) << GetParam() << ": bit " << bit;
+    };
+    AtPlaces(0, 8 * head, 8 * head, share, flip);
+    if (size > head) AtPlaces(8 * head, 8 * size, kSamples, share, flip);
+  });
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CodecRoadBlobs);
+INSTANTIATE_TEST_SUITE_P(Shapes, CodecRoadBlobs, testing::ValuesIn(ShapeModelNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
