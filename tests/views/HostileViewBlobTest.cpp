@@ -241,8 +241,13 @@ TEST(HostileEdgeViewBlobTest, PrefixesAndFlipsGiveAnErrorOrDataInRange) {
 class CodecRoadBlobs : public testing::TestWithParam<std::string> {
  protected:
   static constexpr std::size_t kHead = 4096, kSamples = 2000;
-  // The bytes that one test decodes at most; beyond, each blob is damaged at a like share of its places.
+  // The bytes that one test decodes at most; beyond, each blob is damaged at a like share of its places. Under the
+  // address sanitizer, where a decode is some twenty times slower, a twentieth of them.
+#ifdef __SANITIZE_ADDRESS__
+  static constexpr double kBudget = 150e6 / 20;
+#else
   static constexpr double kBudget = 150e6;
+#endif
 
   void SetUp() override {
     sample = ReadBodyFile(ModelsFolder() / (GetParam() + ".body"));
