@@ -192,14 +192,18 @@ MekStatus MekRIXTessellator::GetMeshVsTessCacheOrientation(MekFace& face, int& o
 }
 
 // Each line repeats, on the caller's surface, the vertex numbers that the face's merged rebuild writes along the use,
-// so that a line found in the map walks the same vertices as the line that the face's poly surface came with.
+// so that a line found in the map walks the same vertices as the line that the face's poly surface came with. A face
+// without uses has no line to give. Working data that cannot be completed, or a rebuild that fails, fail the fill:
+// the map would otherwise be taken as the face's whole boundary.
 MekStatus MekRIXTessellator::FillEdgeToPolyLineMap(MekFace* face, MekIPolySurface* surface,
                                                    MekMapOfEdgeToPolySurfaceVertexLine* map) {
-  if (!face || !surface || !map || !_Data || !_Builder || !_Data->GetFaceWTData(face)) return S_OK;
+  const MekFaceWTData* known = face && _Data ? _Data->GetFaceWTData(face) : nullptr;
+  if (!known || !surface || !map || !_Builder || known->GetNbCrvs() == 0) return S_OK;
   MekFaceWTData* record = nullptr;
-  if (MekFailed(ComputeFaceWTData(*face, record, 0)) || !record) return S_OK;
-  MekRIXPolyQueryTools::FillLinesFromRebuild(*face, *record, _Parameter, _CacheFormat, *_Builder, *surface, *map);
-  return S_OK;
+  if (const MekStatus completed = ComputeFaceWTData(*face, record, 0); MekFailed(completed) || !record)
+    return MekFailed(completed) ? completed : E_FAIL;
+  return MekRIXPolyQueryTools::FillLinesFromRebuild(*face, *record, _Parameter, _CacheFormat, *_Builder, *surface,
+                                                    *map);
 }
 
 // A use's line keeps coordinate offsets into the face's buffers; a mesh vertex is numbered from 1.

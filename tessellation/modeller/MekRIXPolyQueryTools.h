@@ -219,24 +219,32 @@ MekStatus MakeSurface(MekFace& face, const FaceData& data, const MekTessellatePa
 }
 
 // A line for each use of an edge on the caller's surface, holding the vertex numbers that the face's merged rebuild
-// writes along the use, entered under the edge.
+// writes along the use, entered under the edge. A rebuild that fails gives its failure and fills nothing; a use of an
+// edge whose line the rebuild did not make, or whose copy cannot be made, fails the fill.
 template <class FaceData, class Builder>
-void FillLinesFromRebuild(MekFace& face, const FaceData& data, const MekTessellateParam& parameter, int cacheFormat,
-                          Builder& builder, MekIPolySurface& surface, MekMapOfEdgeToPolySurfaceVertexLine& map) {
+MekStatus FillLinesFromRebuild(MekFace& face, const FaceData& data, const MekTessellateParam& parameter,
+                               int cacheFormat, Builder& builder, MekIPolySurface& surface,
+                               MekMapOfEdgeToPolySurfaceVertexLine& map) {
   SurfaceRebuild<FaceData> rebuild(face, data, parameter, cacheFormat, 0, true, false);
-  rebuild.Run(builder);
+  if (const MekStatus rebuilt = rebuild.Run(builder); MekFailed(rebuilt)) return rebuilt;
+  MekStatus result = S_OK;
   for (unsigned i = 1; i <= data.GetNbCrvs(); ++i) {
     const auto* use = data.GetCrvWTData(i);
     const auto* edge = use ? use->GetEdgeWTData() : nullptr;
+    if (!edge || !edge->GetEdge()) continue;
     const MekRef<MekPolyCompactSurfaceVertexLine> rebuilt = rebuild.GetLine(i);
-    if (!edge || !edge->GetEdge() || !rebuilt) continue;
+    if (!rebuilt) {
+      result = E_FAIL;
+      continue;
+    }
     const int count = rebuilt->GetNbVertices();
     const auto line =
         MekRef<MekPolyCompactSurfaceVertexLine>::Adopt(MekPolyCompactSurfaceVertexLine::New(surface, count, 1, 1));
-    if (!line) continue;
+    if (!line) return E_OUTOFMEMORY;
     for (int k = 1; k <= count; ++k) line->AddVertex(rebuilt->GetSurfaceVertex(k));
     map.Insert(edge->GetEdge(), line.Get());
   }
+  return result;
 }
 
 // Surface vertices for the start and end vertex of each use's edge, at the mesh numbers (from 1) that ends() gives

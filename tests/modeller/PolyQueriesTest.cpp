@@ -12,6 +12,7 @@
 #include "platform/polyhedral/MekIPolySurface.h"
 #include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
 #include "platform/polyhedral/MekPolyCompactMesh.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -160,12 +161,13 @@ TEST(ClassicPolyQueries, ReadEveryFaceFromTheCommandsCachesWithoutMeshingAndTheF
 }
 
 // Clearing one face's cache makes that face alone meshed again, and it still meets its neighbour exactly.
-TEST(UVPolyQueries, AFaceWhoseCacheWasClearedIsMeshedAloneAndMeetsItsNeighbour) {
+template <class Tessellator>
+void ExpectAClearedFaceMeshedAloneToMeetItsNeighbour() {
   SampleBody sample = MakeBuiltInBody("box");
   UVCachedBody cached(sample);
   ASSERT_EQ(cached.Update(), S_OK);
-  MekRIXZorTessellator reader(cached.parameter, sample._Factory.get());
-  reader.SetBody(sample._Body);
+  Tessellator reader(cached.parameter, sample._Factory.get());
+  SetBodyOf(reader, *sample._Body);
   MekFace& cleared = *sample._Body->GetFaces()[0];
   MekEdge* shared = nullptr;
   MekFace* neighbour = nullptr;
@@ -189,6 +191,14 @@ TEST(UVPolyQueries, AFaceWhoseCacheWasClearedIsMeshedAloneAndMeetsItsNeighbour) 
   ASSERT_EQ(around.status, S_OK);
   EXPECT_GE(again.LineOf(*shared).size(), 2u);
   EXPECT_TRUE(SamePoints(again.LineOf(*shared), around.LineOf(*shared)));
+}
+
+TEST(UVPolyQueries, AFaceWhoseCacheWasClearedIsMeshedAloneAndMeetsItsNeighbour) {
+  ExpectAClearedFaceMeshedAloneToMeetItsNeighbour<MekRIXZorTessellator>();
+}
+
+TEST(ClassicPolyQueries, AFaceWhoseCacheWasClearedIsMeshedAloneAndMeetsItsNeighbour) {
+  ExpectAClearedFaceMeshedAloneToMeetItsNeighbour<MekRIXTessellator>();
 }
 
 namespace {
@@ -450,6 +460,41 @@ TEST(UVPolyQueries, TheVertexMapTakesTheRebuildsNumbersAndKeepsAFailure) {
 
 TEST(ClassicPolyQueries, TheVertexMapTakesTheLinesNumbersPlusOneAndKeepsAFailure) {
   ExpectTheVertexMapToTakeTheRebuildsNumbersAndKeepAFailure<MekRIXTessellator>();
+}
+
+// Memory refused while a face's line map is filled is a failure of the fill: a map that the fill calls done holds,
+// for every edge of the face, the vertices of the line that the face's surface came with.
+TEST(ClassicPolyQueries, ALineMapCutShortIsAFailure) {
+  SampleBody sample = MakeBuiltInBody("cylinder");
+  UVCachedBody cached(sample);
+  ASSERT_EQ(cached.Update(), S_OK);
+  MekFace& face = *sample._Body->GetFaces()[0];
+  int refused = 0;
+  for (long nth = 1; nth < 100000; ++nth) {
+    MekRIXTessellator reader(cached.parameter, sample._Factory.get());
+    SetBodyOf(reader, *sample._Body);
+    const FaceView view = Query(reader, face);
+    ASSERT_EQ(view.status, S_OK);
+    MekMapOfEdgeToPolySurfaceVertexLine filled;
+    MekFailAllocation(nth);
+    const MekStatus status = reader.FillEdgeToPolyLineMap(&face, view.surface.Get(), &filled);
+    const bool wasRefused = MekFailAllocation(0) == 0;
+    refused += wasRefused;
+    if (wasRefused && MekFailed(status)) continue;
+    EXPECT_EQ(status, S_OK) << nth;
+    EXPECT_EQ(filled.Size(), view.lines.Size()) << nth;
+    for (MekMapOfEdgeToPolySurfaceVertexLine::Iterator it(view.lines); !it.IsDone(); it.Next()) {
+      const MekRef<MekIPolySurfaceVertexLine> given = MekRef<MekIPolySurfaceVertexLine>::Adopt(it.GetPolyObject());
+      MekIPolySurfaceVertexLine* made = nullptr;
+      ASSERT_TRUE(filled.Locate(it.GetCell(), made)) << nth;
+      const MekRef<MekIPolySurfaceVertexLine> held = MekRef<MekIPolySurfaceVertexLine>::Adopt(made);
+      ASSERT_EQ(made->GetNbVertices(), given->GetNbVertices()) << nth;
+      for (int k = 1; k <= made->GetNbVertices(); ++k)
+        EXPECT_EQ(made->GetSurfaceVertex(k), given->GetSurfaceVertex(k)) << nth;
+    }
+    if (!wasRefused) break;
+  }
+  EXPECT_GT(refused, 0);
 }
 
 // A face that the working data do not know: no surface, the failure's value as the iso-line count, and the face
