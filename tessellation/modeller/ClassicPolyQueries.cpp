@@ -150,7 +150,8 @@ MekStatus MekRIXTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& sur
                                             MekMapOfEdgeToPolySurfaceVertexLine* lines,
                                             MekMapOfVertexToPolySurfaceVertex* vertices, short* orientation,
                                             int alone) {
-  return MekRIXPolyQueryTools::SurfaceIntoMaps(*this, face, surface, lines, vertices, orientation, alone);
+  return MekRIXPolyQueryTools::SurfaceIntoMaps(*this, face, surface, lines, vertices, orientation, alone,
+                                               &GetEdgeFromPolyCurve, &GetVertexFromPolyPoint);
 }
 
 MekStatus MekRIXTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& surface, short* orientation, int alone) {
@@ -243,7 +244,15 @@ MekStatus MekRIXTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, 
 
 MekStatus MekRIXTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve,
                                           MekMapOfVertexToPolyCurveVertex* vertices, short* status, int alone) {
-  return MekRIXPolyQueryTools::CurveIntoMap(*this, edge, curve, vertices, status, alone);
+  return MekRIXPolyQueryTools::CurveIntoMap(*this, edge, curve, vertices, status, alone, &GetVertexFromPolyPoint);
+}
+
+MekEdge* MekRIXTessellator::GetEdgeFromPolyCurve(const MekIPolyCurve& curve) {
+  return MekRIXPolyQueryTools::EdgeBehind(curve);
+}
+
+MekVertex* MekRIXTessellator::GetVertexFromPolyPoint(const MekIPolyPoint& point) {
+  return MekRIXPolyQueryTools::VertexBehind(point);
 }
 
 MekStatus MekRIXTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, short* status, int alone) {

@@ -370,26 +370,28 @@ int MeshVsCacheOrientation(const FaceData* data) {
 }
 
 // The map forms of a tessellator's surface and curve queries: the list form into temporary lists, whose objects then
-// enter the maps under the cells behind their supports.
-template <class Tessellator>
+// enter the maps under the cells that edgeOf and vertexOf find behind their supports.
+template <class Tessellator, class EdgeOf = MekEdge* (*)(const MekIPolyCurve&),
+          class VertexOf = MekVertex* (*)(const MekIPolyPoint&)>
 MekStatus SurfaceIntoMaps(Tessellator& tessellator, MekFace& face, MekIPolySurface*& surface,
                           MekMapOfEdgeToPolySurfaceVertexLine* lines, MekMapOfVertexToPolySurfaceVertex* vertices,
-                          short* orientation, int alone) {
+                          short* orientation, int alone, EdgeOf edgeOf = EdgeBehind, VertexOf vertexOf = VertexBehind) {
   MekListPtrMekIPolySurfaceVertexLine lineList;
   MekListPtrMekIPolySurfaceVertex vertexList;
   const MekStatus result = tessellator.GetPolySurface(face, surface, lines ? &lineList : nullptr,
                                                       vertices ? &vertexList : nullptr, orientation, alone);
-  MoveIntoMap(lineList, lines, EdgeBehind);
-  MoveIntoMap(vertexList, vertices, VertexBehind);
+  MoveIntoMap(lineList, lines, edgeOf);
+  MoveIntoMap(vertexList, vertices, vertexOf);
   return result;
 }
 
-template <class Tessellator>
+template <class Tessellator, class VertexOf = MekVertex* (*)(const MekIPolyPoint&)>
 MekStatus CurveIntoMap(Tessellator& tessellator, MekEdge& edge, MekIPolyCurve*& curve,
-                       MekMapOfVertexToPolyCurveVertex* vertices, short* status, int alone) {
+                       MekMapOfVertexToPolyCurveVertex* vertices, short* status, int alone,
+                       VertexOf vertexOf = VertexBehind) {
   MekListPtrMekIPolyCurveVertex list;
   const MekStatus result = tessellator.GetPolyCurve(edge, curve, vertices ? &list : nullptr, status, alone);
-  MoveIntoMap(list, vertices, VertexBehind);
+  MoveIntoMap(list, vertices, vertexOf);
   return result;
 }
 

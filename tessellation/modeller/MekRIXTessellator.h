@@ -261,6 +261,9 @@ class MekRIXTessellator {
   MekStatus AttachFaceCache(MekFace& face);
   // The builder's free-vertex point in a new array of three; S_OK with none without a builder.
   MekStatus FreeVertexCoordinates(MekVertex& vertex, double*& xyz) const;
+  // The modeller edge or vertex behind a handed-out object's support, or null: the keys of the map forms.
+  static MekEdge* GetEdgeFromPolyCurve(const MekIPolyCurve& curve);
+  static MekVertex* GetVertexFromPolyPoint(const MekIPolyPoint& point);
   // The face's inside deltas from its working data after a run; see the source.
   MekStatus AddFaceInsideDeltaCache(MekFace& face, int create);
   // Files the face's delta cache in the container, for delta mode 1; see the source.
