@@ -75,7 +75,9 @@ MekRIXTessPolyBody::MekRIXTessPolyBody(MekBody* body, const MekTessellateParam& 
     : _Body(body),
       _Parameter(std::make_unique<MekTessellateParam>(parameter)),
       _Container(MekTessellateParamCacheContainer::GetTessellateParamCacheContainer()),
-      _KeepBody(keepBody) {}
+      _KeepBody(keepBody) {
+  if (_Body && !_KeepBody) _Body->AddRef();
+}
 
 MekRIXTessPolyBody::MekRIXTessPolyBody(const MekRIXTessPolyBody& other)
     : MekHZKTessBody(),
@@ -86,7 +88,9 @@ MekRIXTessPolyBody::MekRIXTessPolyBody(const MekRIXTessPolyBody& other)
       _Ids(other._Ids),
       _EdgeKey(other._EdgeKey),
       _FaceKey(other._FaceKey),
-      _KeepBody(other._KeepBody) {}
+      _KeepBody(other._KeepBody) {
+  if (_Body && !_KeepBody) _Body->AddRef();
+}
 
 MekRIXTessPolyBody::~MekRIXTessPolyBody() {
   _Parameter.reset();
@@ -115,6 +119,7 @@ MekRIXTessPolyBody::~MekRIXTessPolyBody() {
     // Without a container the ids are the body's own.
     for (const auto& [cell, id] : _Ids) static_cast<MekRIXTessellateID*>(id)->Release();
   }
+  if (_Body && !_KeepBody) _Body->Release();
 }
 
 double MekRIXTessPolyBody::GetSag() const { return _Parameter ? _Parameter->GetMaxDeviation() : 0.0; }

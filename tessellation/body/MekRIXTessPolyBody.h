@@ -15,7 +15,8 @@ class MekTessellateParamCacheContainer;
 //
 // The curve vertices of an edge and the surface vertices of a face are made once and kept on the cell, in a raw
 // attribute under a key of the body's, so that every later request hands out the same objects; the body removes them
-// at its end. The platform's bodies belong to their factory: the keep-body flag is kept and takes no reference.
+// at its end. The body gets a reference, given back at the end, unless the keep-body flag is set; a copy takes its
+// own.
 class MekRIXTessPolyBody final : public MekHZKTessBody {
  public:
   // The working mode and precision belong to the builder and are not kept. Copies the parameter and takes a

@@ -376,4 +376,24 @@ TEST_F(TessPolyBody, AnswersTheDefaultsOfTheMissingInnerBodyAndServesNoSurfaceVe
   copy->Release();
 }
 
+// The body holds one reference on its modeller body, and so does a copy, each given back at its end; with the
+// keep-body flag neither takes one.
+TEST_F(TessPolyBody, HoldsAReferenceOnItsBodyUnlessToldToKeepIt) {
+  const int held = _Cube._Body->GetModellerReferenceCount();
+  auto* copy = new MekRIXTessPolyBody(*_Body);
+  EXPECT_EQ(_Cube._Body->GetModellerReferenceCount(), held + 1);
+  _Body->Release();
+  _Body = nullptr;
+  EXPECT_EQ(_Cube._Body->GetModellerReferenceCount(), held);
+  copy->Release();
+  EXPECT_EQ(_Cube._Body->GetModellerReferenceCount(), held - 1);
+
+  auto* kept = new MekRIXTessPolyBody(_Cube._Body, _Parameter, 0, 0, 1);
+  auto* keptCopy = new MekRIXTessPolyBody(*kept);
+  EXPECT_EQ(_Cube._Body->GetModellerReferenceCount(), held - 1);
+  kept->Release();
+  keptCopy->Release();
+  EXPECT_EQ(_Cube._Body->GetModellerReferenceCount(), held - 1);
+}
+
 }  // namespace
