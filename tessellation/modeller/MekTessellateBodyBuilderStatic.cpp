@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/system/MekError.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekHZKTopTools.h"
@@ -133,8 +134,14 @@ MekStatus MekTessellateBodyBuilderStatic::RunGlobal(MekHZKTessBody*& out, int ge
 
 MekTessellateBodyStatic* MekTessellateBodyBuilderStatic::MakeStaticBody(int workingMode, int prepare,
                                                                         int geomVisu) const {
-  auto* const made =
-      new (std::nothrow) MekTessellateBodyStatic(_Body, *_Parameters, workingMode, _Precision, prepare, _BodyNotOwned);
+  MekTessellateBodyStatic* made = nullptr;
+  try {
+    made = new (std::nothrow)
+        MekTessellateBodyStatic(_Body, *_Parameters, workingMode, _Precision, prepare, _BodyNotOwned);
+  } catch (const MekRIXNoMoreMemoryError&) {
+    // The tessellator could not be made: the body gave back what it held.
+    return nullptr;
+  }
   if (!made) return nullptr;
   made->SetGeomVisu(geomVisu);
   made->SetGlobalMode(_GlobalMode);

@@ -72,17 +72,20 @@ MekTessellateBodyStatic::MekTessellateBodyStatic(MekBody* body, const MekTessell
         kFactoryContainer, MekRIXUVCacheSwitches::UseActiveImplicitEvent ? kActiveImplicitQuery : kImplicitQuery);
     if (!_BodyNotOwned) _Body->AddRef();
   }
-  _Parameters = std::make_unique<MekTessellateParam>(parameters);
-  _Container = MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
-  if (_Container && _Factory) {
-    MekTessellateParamCache key;
-    _Parameters->GetTessellateParamCache(key);
-    _RegisteredKey = _Container->AddTessellateParamCache(key, ModelResolution(*_Factory));
-    _Container->SetCurrentFactory(_Factory);
-  }
-  if (_Parameters->GetFormat() == MekTessellateParam::Compressed) return;
   try {
+    _Parameters = std::make_unique<MekTessellateParam>(parameters);
+    _Container = MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
+    if (_Container && _Factory) {
+      MekTessellateParamCache key;
+      _Parameters->GetTessellateParamCache(key);
+      _RegisteredKey = _Container->AddTessellateParamCache(key, ModelResolution(*_Factory));
+      _Container->SetCurrentFactory(_Factory);
+    }
+    if (_Parameters->GetFormat() == MekTessellateParam::Compressed) return;
     _Tessellator = std::make_unique<MekRIXTessellator>(*_Parameters, _Factory);
+    _Tessellator->SetWorkingMode(workingMode);
+    _Tessellator->SetCacheFormat(precision);
+    _Tessellator->SetBody(_Body, prepare);
   } catch (...) {
     // No destructor runs for a body whose construction fails: give back what it holds.
     if (_Container) {
@@ -92,9 +95,6 @@ MekTessellateBodyStatic::MekTessellateBodyStatic(MekBody* body, const MekTessell
     if (_Body && !_BodyNotOwned) _Body->Release();
     throw;
   }
-  _Tessellator->SetWorkingMode(workingMode);
-  _Tessellator->SetCacheFormat(precision);
-  _Tessellator->SetBody(_Body, prepare);
 }
 
 MekTessellateBodyStatic::~MekTessellateBodyStatic() {

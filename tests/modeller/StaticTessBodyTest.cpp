@@ -336,6 +336,42 @@ TEST(StaticTessBuilder, ReferencesOnlyTheBodiesItWasGivenThroughSetBody) {
   made->Release();
 }
 
+// A body that cannot be made for want of memory is answered as out-of-memory, never thrown, and keeps no reference
+// on the modeller body. (A tessellator may be made without its settings or builder; its queries then fail.)
+TEST(StaticTessBuilder, ABodyThatCannotBeMadeIsOutOfMemory) {
+  const SampleBody box = MakeBuiltInBody("box");
+  MekTessellateBodyBuilderStatic builder;
+  builder.SetBody(box._Body);
+  builder.SetTessParam(MekTessellateParam(nullptr, box._Sag));
+  builder.SetWorkingMode(1);
+  const int held = box._Body->GetModellerReferenceCount();
+  int refused = 0;
+  for (long nth = 1; nth < 1000; ++nth) {
+    MekHZKTessBody* made = nullptr;
+    MekStatus status = S_OK;
+    MekFailAllocation(nth);
+    EXPECT_NO_THROW(status = builder.Run(made, 0, 1)) << nth;
+    if (MekFailAllocation(0) != 0) {
+      ASSERT_EQ(status, S_OK);
+      ASSERT_NE(made, nullptr);
+      EXPECT_NE(made->SafeCastToMekTessellateBodyStatic()->GetTessellator(), nullptr);
+      made->Release();
+      break;
+    }
+    if (status == S_OK) {
+      ASSERT_NE(made, nullptr) << nth;
+      made->Release();
+    } else {
+      ++refused;
+      EXPECT_EQ(status, E_OUTOFMEMORY) << nth;
+      EXPECT_EQ(made, nullptr) << nth;
+    }
+    EXPECT_EQ(box._Body->GetModellerReferenceCount(), held) << nth;
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(box._Body->GetModellerReferenceCount(), held);
+}
+
 TEST(StaticTessBuilder, KeepsModesInRangeAndFailsWithoutBodyOrParameters) {
   const SampleBody box = MakeBuiltInBody("box");
   MekTessellateBodyBuilderStatic builder(box._Body, WithoutTessellator(box._Sag));
