@@ -61,6 +61,8 @@ class MekIPolyCurve : public MekPolyRefCounted {
     support = {};
     return S_FALSE;
   }
+  // Lets go of a support set on the object; S_FALSE for an object that keeps none of its own.
+  virtual MekStatus ClearSupport() { return S_FALSE; }
 
   virtual bool IsClosed() const { return false; }
   virtual bool IsLyingOn(const MekIPolySurface& /*surface*/) const { return false; }

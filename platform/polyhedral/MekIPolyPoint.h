@@ -27,6 +27,8 @@ class MekIPolyPoint : public MekPolyRefCounted {
     support = {};
     return S_FALSE;
   }
+  // Lets go of a support set on the object; S_FALSE for an object that keeps none of its own.
+  virtual MekStatus ClearSupport() { return S_FALSE; }
 
   // Calls the visitor's overload for the point's class; the general one for a class without its own.
   virtual MekStatus Accept(MekPolyPointConstVisitor& visitor) const;

@@ -22,6 +22,10 @@ class MekPolyCompactSurfaceVertexLine final : public MekIPolySurfaceVertexLine, 
 
   // Takes a reference on the support; null removes it.
   void SetSupport(MekIPolySupport* support) { _Support = MekRef<MekIPolySupport>(support); }
+  MekStatus ClearSupport() override {
+    _Support = {};
+    return S_OK;
+  }
 
   int GetNbVertices() const override { return static_cast<int>(_Vertices.size()); }
   int GetFirstVertex() const override { return GetNbVertices() > 0 ? 1 : 0; }

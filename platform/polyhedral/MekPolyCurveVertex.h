@@ -13,6 +13,10 @@ class MekPolyCurveVertex final : public MekIPolyPoint {
   const MekIPolyCurve& GetCurve() const { return *_Curve; }
   // Takes a reference on the support; null removes it.
   void SetSupport(MekIPolySupport* support) { _Support = MekRef<MekIPolySupport>(support); }
+  MekStatus ClearSupport() override {
+    _Support = {};
+    return S_OK;
+  }
   MekStatus GetSupport(MekRef<MekIPolySupport>& support) const override {
     support = _Support;
     return support ? S_OK : S_FALSE;

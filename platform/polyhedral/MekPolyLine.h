@@ -26,6 +26,10 @@ class MekPolyLine final : public MekIPolyCurve, public MekPooledOnRequest {
 
   // Takes a reference on the support; null removes it.
   void SetSupport(MekIPolySupport* support) { _Support = MekRef<MekIPolySupport>(support); }
+  MekStatus ClearSupport() override {
+    _Support = {};
+    return S_OK;
+  }
 
   int GetNbVertices() const override { return static_cast<int>(_Positions.size() / 3); }
   int GetFirstVertex() const override { return GetNbVertices() > 0 ? 1 : 0; }

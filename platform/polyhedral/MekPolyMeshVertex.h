@@ -14,6 +14,10 @@ class MekPolyMeshVertex final : public MekIPolySurfaceVertex, public MekPooledOn
 
   // Takes a reference on the support; null removes it.
   void SetSupport(MekIPolySupport* support) { _Support = MekRef<MekIPolySupport>(support); }
+  MekStatus ClearSupport() override {
+    _Support = {};
+    return S_OK;
+  }
 
   MekIPolyMesh& GetMesh() const { return *_Mesh; }
 

@@ -11,6 +11,10 @@ class MekPolyPoint final : public MekIPolyPoint {
 
   // Takes a reference on the support; null removes it.
   void SetSupport(MekIPolySupport* support) { _Support = MekRef<MekIPolySupport>(support); }
+  MekStatus ClearSupport() override {
+    _Support = {};
+    return S_OK;
+  }
 
   MekStatus GetPosition(MekMathPoint& position) const override {
     position = _Position;

@@ -20,6 +20,10 @@ class MekPolySurfaceVertexLine final : public MekIPolySurfaceVertexLine {
 
   // Takes a reference on the support; null removes it.
   void SetSupport(MekIPolySupport* support) { _Support = MekRef<MekIPolySupport>(support); }
+  MekStatus ClearSupport() override {
+    _Support = {};
+    return S_OK;
+  }
 
   // A new last vertex on the surface vertex; its number.
   int AddVertex(int surfaceVertex);

@@ -9,6 +9,7 @@
 // parameters, with the face's mesh-against-cache orientation and the parameters of the deltas that its edges carry.
 
 #include <new>
+#include <type_traits>
 
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/math/MekTolerance.h"
@@ -105,8 +106,13 @@ MekTessellateBodyStatic::~MekTessellateBodyStatic() {
   _Parameters.reset();
   _SettingsId = nullptr;
   _Tessellator.reset();
+  // What the maps and lists hold may outlive the body in its callers' hands: it keeps no support of the body's.
+  for (const auto& [face, map] : _VertexMaps) CleanSupport(*map);
+  for (const auto& [face, map] : _LineMaps) CleanSupport(*map);
+  for (const auto& [face, lines] : _LineLists) CleanSupport(*lines);
   _VertexMaps.clear();
   _LineMaps.clear();
+  _LineLists.clear();
   // The ids that the container interned are its own; the others are the body's.
   for (const auto& [cell, held] : _Ids)
     if (!_Container || !held.interned) held.id->Release();
@@ -346,6 +352,26 @@ MekStatus MekTessellateBodyStatic::GetPolySurfaceVertexLine(MekFace* face, MekEd
     return status;
   return map->Locate(edge, line) && line ? S_OK : E_FAIL;
 }
+
+template <class Map>
+static void CleanSupportOfElements(Map& map) {
+  for (typename Map::Iterator it(map); !it.IsDone(); it.Next())
+    if (const auto element = MekRef<std::remove_pointer_t<decltype(it.GetPolyObject())>>::Adopt(it.GetPolyObject()))
+      element->ClearSupport();
+}
+
+void MekTessellateBodyStatic::CleanSupport(MekListPtrMekIPolySurfaceVertexLine& lines) {
+  for (MekIPolySurfaceVertexLine* line : lines) {
+    if (!line) continue;
+    line->ClearSupport();
+    line->Release();
+  }
+  lines.RemoveAll();
+}
+
+void MekTessellateBodyStatic::CleanSupport(MekMapOfVertexToPolySurfaceVertex& map) { CleanSupportOfElements(map); }
+
+void MekTessellateBodyStatic::CleanSupport(MekMapOfEdgeToPolySurfaceVertexLine& map) { CleanSupportOfElements(map); }
 
 // --- Tessellation ids ---
 

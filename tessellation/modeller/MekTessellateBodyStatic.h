@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/model/MekHZKTessBody.h"
+#include "platform/polyhedral/MekPolyLists.h"
 #include "platform/system/MekList.h"
 #include "platform/system/MekUnicodeString.h"
 #include "platform/topology/MekTopologyLists.h"
@@ -125,6 +126,11 @@ class MekTessellateBodyStatic final : public MekHZKTessBody {
   MekTessellateBodyStaticObserver* Observe();
   void RecordEvent(const char* name, const MekCell* cell, int flags);
   MekStatus GetTessellateID_Private(MekCell* cell, MekRIXTessellateID*& id, int useContainer);
+  // Lets go of the supports of the lines of the list and of their references, and empties it.
+  static void CleanSupport(MekListPtrMekIPolySurfaceVertexLine& lines);
+  // Lets go of the supports of the map's elements; the map keeps its references.
+  static void CleanSupport(MekMapOfVertexToPolySurfaceVertex& map);
+  static void CleanSupport(MekMapOfEdgeToPolySurfaceVertexLine& map);
 
   MekBody* _Body;
   MekGeoFactory* _Factory = nullptr;
@@ -142,6 +148,8 @@ class MekTessellateBodyStatic final : public MekHZKTessBody {
   std::map<const MekCell*, HeldId> _Ids;
   std::map<const MekFace*, std::unique_ptr<MekMapOfVertexToPolySurfaceVertex>> _VertexMaps;
   std::map<const MekFace*, std::unique_ptr<MekMapOfEdgeToPolySurfaceVertexLine>> _LineMaps;
+  // Per face, lists of vertex lines; no query fills them yet, and the body's end lets go of what they hold.
+  std::map<const MekFace*, std::unique_ptr<MekListPtrMekIPolySurfaceVertexLine>> _LineLists;
   MekTessellateBodyStaticObserver* _Observer = nullptr;
   int _WorkingMode;
   int _Precision;

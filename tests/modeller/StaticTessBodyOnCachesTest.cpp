@@ -145,7 +145,7 @@ TEST(StaticTessBodyOnCaches, AnswersAlikeWithCaptureOnAndOff) {
   };
   const auto answersOf = [](bool capture) {
     const SampleBody cylinder = MakeBuiltInBody("cylinder");
-    if (capture) MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName(), true);
+    if (capture) MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName().CastToCharPtr(), true);
     MekTessellateBodyBuilderStatic builder(cylinder._Body, MekTessellateParam(nullptr, cylinder._Sag));
     Answers answers;
     MekHZKTessBody* made = nullptr;
@@ -160,7 +160,7 @@ TEST(StaticTessBodyOnCaches, AnswersAlikeWithCaptureOnAndOff) {
     }
     answers.observed = body.GetObserver() != nullptr;
     made->Release();
-    MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName(), false);
+    MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName().CastToCharPtr(), false);
     return answers;
   };
   const Answers off = answersOf(false), on = answersOf(true);
@@ -284,16 +284,26 @@ TEST(StaticTessBodyOnCaches, HandsOutTheSurfaceVerticesAndLinesOfAFaceFromMapsIt
   }
   EXPECT_EQ(checked, 4);
   int lines = 0;
+  MekRef<MekIPolySurfaceVertexLine> keptLine;
   for (MekEdge* edge : sample._Body->GetEdges()) {
     MekIPolySurfaceVertexLine* line = nullptr;
     if (made->GetPolySurfaceVertexLine(face, edge, *surface, line) != S_OK) continue;
     EXPECT_GE(line->GetNbVertices(), 2);
-    line->Release();
+    keptLine = MekRef<MekIPolySurfaceVertexLine>::Adopt(line);
     ++lines;
   }
   EXPECT_EQ(lines, 4);
+  MekIPolySurfaceVertex* corner = nullptr;
+  ASSERT_EQ(made->GetPolySurfaceVertex(face, sample._Body->GetVertices()[0], *surface, corner), S_OK);
+  const MekRef<MekIPolySurfaceVertex> keptCorner = MekRef<MekIPolySurfaceVertex>::Adopt(corner);
   surface->Release();
   made->Release();
+  // What a caller holds outlives the body's maps.
+  ASSERT_TRUE(keptLine);
+  EXPECT_GE(keptLine->GetNbVertices(), 2);
+  MekMathPoint position;
+  EXPECT_EQ(keptCorner->GetPosition(position), S_OK);
+  EXPECT_LT(position.DistanceTo(sample._Body->GetVertices()[0]->GetPoint()->GetMathPoint()), sample._Sag);
 }
 
 }  // namespace
