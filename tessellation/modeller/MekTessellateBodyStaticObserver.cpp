@@ -20,7 +20,7 @@ constexpr int kApplicativeDomain = 16;
 constexpr const char* kServicesLibrary = "TessTestServices";
 
 bool IsMonitored(unsigned moment) {
-  return MekechHandle::IsMonitoringEnabled(MekTessellateBodyStaticObserver::GetName(), moment) == S_OK;
+  return MekechHandle::IsMonitoringEnabled(MekTessellateBodyStaticObserver::GetName().CastToCharPtr(), moment) == S_OK;
 }
 
 unsigned MomentOf(int after) { return after ? MekechHandle::kAfterRun : MekechHandle::kBeforeRun; }
@@ -52,9 +52,9 @@ using FaceBuffersService = void (*)(MekRIXOutput&, MekGeoFactory*, const MekTess
 
 }  // namespace
 
-const char* MekTessellateBodyStaticObserver::GetName() {
-  static const std::string kName = "MekTessellateBodyStatic";
-  return kName.c_str();
+const MekString& MekTessellateBodyStaticObserver::GetName() {
+  static const MekString kName("MekTessellateBodyStatic");
+  return kName;
 }
 
 unsigned char MekTessellateBodyStaticObserver::IsCaptureEnabled() {
@@ -74,8 +74,9 @@ void MekTessellateBodyStaticObserver::RunStep(int after) {
         (!MekechSetup::HasApplicativeStack() || MekechSetup::IsPlaybackActive(kApplicativeDomain)))
       _ReportFlag = 1;
   }
-  if (IsMonitored(MomentOf(after))) MekechHandle::ManageBehavior(GetName(), MomentOf(after), this, _Extension.Get());
-  if (_ReportFlag) MekechExt_mayday(after, this, GetName(), _Extension.Get());
+  if (IsMonitored(MomentOf(after)))
+    MekechHandle::ManageBehavior(GetName().CastToCharPtr(), MomentOf(after), this, _Extension.Get());
+  if (_ReportFlag) MekechExt_mayday(after, this, GetName().CastToCharPtr(), _Extension.Get());
 }
 
 void MekTessellateBodyStaticObserver::BeforeRun() {
@@ -92,7 +93,7 @@ void MekTessellateBodyStaticObserver::AfterRun() {
 
 MekechExt* MekTessellateBodyStaticObserver::HasOmbrixExtension(unsigned char create) {
   if (_Extension || !create) return _Extension.Get();
-  if (MekechExt* const found = MekechBehavior_FromPlovLateType(GetName())) {
+  if (MekechExt* const found = MekechBehavior_FromPlovLateType(GetName().CastToCharPtr())) {
     _Extension = MekRef<MekechExt>(found);
     found->BindObject(this);
   }

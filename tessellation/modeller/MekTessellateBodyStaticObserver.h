@@ -4,6 +4,7 @@
 #include "platform/system/MekBaseUnknown.h"
 #include "platform/system/MekInstrumentation.h"
 #include "platform/system/MekList.h"
+#include "platform/system/MekString.h"
 #include "platform/system/MekUnicodeString.h"
 
 class MekBody;
@@ -35,7 +36,8 @@ class MekTessellateBodyStaticObserver {
   virtual ~MekTessellateBodyStaticObserver() = default;
 
   MekTessellateBodyStatic* GetCapturedOperator() const { return _Body; }
-  static const char* GetName();
+  // The capture name, made once for the process.
+  static const MekString& GetName();
   // Whether the infrastructure monitors the capture name, or replays in a way that asks for it.
   static unsigned char IsCaptureEnabled();
 

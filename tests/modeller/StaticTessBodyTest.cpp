@@ -63,8 +63,8 @@ MekRef<MekHZKTessBody> Build(MekBody* body, const MekTessellateParam& parameters
 // Monitoring of the static body's capture name for one scope.
 class Monitored {
  public:
-  Monitored() { MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName(), true); }
-  ~Monitored() { MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName(), false); }
+  Monitored() { MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName().CastToCharPtr(), true); }
+  ~Monitored() { MekechHandle::SetMonitoring(MekTessellateBodyStaticObserver::GetName().CastToCharPtr(), false); }
   Monitored(const Monitored&) = delete;
   Monitored& operator=(const Monitored&) = delete;
 };
@@ -492,6 +492,12 @@ TEST(StaticTessBuilder, WritesItsParametersUnderTheTraceSwitch) {
     builder.SetTessParam(parameters);
     EXPECT_EQ(trace.Text(), traced ? line + line : "");
   }
+}
+
+// The infrastructure knows the observer by one name, made once for the process.
+TEST(StaticTessCapture, TheCaptureNameIsTheStaticBodysOwn) {
+  EXPECT_STREQ(MekTessellateBodyStaticObserver::GetName().CastToCharPtr(), "MekTessellateBodyStatic");
+  EXPECT_EQ(&MekTessellateBodyStaticObserver::GetName(), &MekTessellateBodyStaticObserver::GetName());
 }
 
 TEST(StaticTessCapture, TheFirstEventStartsTheFileAndEachLaterOneAddsItsLine) {
