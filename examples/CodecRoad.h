@@ -300,14 +300,40 @@ struct Blob {
   std::vector<unsigned char> bytes;
 };
 
-// Runs the codec road on the sample at the settings given. When blobs is given, it also receives a copy of every
-// blob that the codec filed, edges first, before the caches go.
-inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blob>* blobs = nullptr) {
+// The keys of the road: the one under which the body command files its caches, and the one under which the road
+// files the compressed meshes. They hold the latest registered configuration while they live.
+class Keys {
+ public:
+  explicit Keys(const MekTessSettings& settings)
+      : _Configuration(MekRIXUVTessCodeVersion::GetLatestRegisteredSoftConfig()),
+        _Parameter(_Configuration, settings.GetSag(), MekTessellateParam::Classic),
+        _CodecKey(settings.GetSag(), settings.GetMaxAngle(), settings.GetStep(), MekTessellateParam::Compressed, 0) {
+    MekRIXBodyCacheCommand::FillParameters(settings, _Parameter);
+    _Parameter.GetTessellateParamCache(_CommandKey);
+  }
+  ~Keys() { _Configuration->Release(); }
+  Keys(const Keys&) = delete;
+  Keys& operator=(const Keys&) = delete;
+
+  MekSoftwareConfiguration* Configuration() const { return _Configuration; }
+  const MekTessellateParam& Parameter() const { return _Parameter; }
+  const MekTessellateParamCache& CommandKey() const { return _CommandKey; }
+  const MekRIXUVParam& CodecKey() const { return _CodecKey; }
+
+ private:
+  MekSoftwareConfiguration* _Configuration;
+  MekTessellateParam _Parameter;
+  MekTessellateParamCache _CommandKey;
+  MekRIXUVParam _CodecKey;
+};
+
+// Caches every cell through the body command, as the modeller asks it to, and sends every edge and face mesh through
+// the codec with the compression check on, leaving the compressed meshes in the cells' caches.
+inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys& keys) {
   Report report;
   MekBody& body = *sample._Body;
   report.faces = body.GetFaces().size();
 
-  // The command caches every cell, as the modeller asks it to.
   const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
   MekIRIXBaseUnknown* made = factory ? factory(sample._Body, nullptr) : nullptr;
   if (auto* command = dynamic_cast<MekHZKBodyTessellateCache*>(made)) {
@@ -315,15 +341,7 @@ inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blo
     Tie_Release(*command);
   }
 
-  // The key under which the command filed its caches, and the one under which the road files the compressed meshes.
-  MekSoftwareConfiguration* configuration = MekRIXUVTessCodeVersion::GetLatestRegisteredSoftConfig();
-  MekTessellateParam parameter(configuration, settings.GetSag(), MekTessellateParam::Classic);
-  MekRIXBodyCacheCommand::FillParameters(settings, parameter);
-  MekTessellateParamCache commandKey;
-  parameter.GetTessellateParamCache(commandKey);
-  const MekRIXUVParam codecKey(settings.GetSag(), settings.GetMaxAngle(), settings.GetStep(),
-                               MekTessellateParam::Compressed, 0);
-
+  MekSoftwareConfiguration* configuration = keys.Configuration();
   const CheckingCompression checking;
   MekRIXUVTopoRIXImpl topology(body.GetFaces().empty() ? -1 : MekCellCacheResolution(*body.GetFaces().begin()));
   CachedEdges edges;
@@ -332,7 +350,7 @@ inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blo
     MekRIXUVEdgeCacheReadAccess2 reading(topology);
     reading.SetEdgeHandle(edge);
     MekRIXUVEdgeMeshBuffersItf2* read = nullptr;
-    const MekStatus found = reading.GetBuffersFromCache(commandKey, configuration, read);
+    const MekStatus found = reading.GetBuffersFromCache(keys.CommandKey(), configuration, read);
     const std::unique_ptr<MekRIXUVEdgeMeshBuffersItf2> buffers(read);
     if (MekFailed(found) || !buffers) continue;
     const std::unique_ptr<MekRIXUVDecodedEdgeMesh, DecodedEdgeRelease> decoded(new MekRIXUVDecodedEdgeMesh);
@@ -340,7 +358,7 @@ inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blo
     auto view = std::make_unique<CachedEdgeMesh>(decoded.get(), edge);
     edgeAccess.SetCell(*edge);
     const TraceText trace;
-    const MekStatus stored = edgeAccess.AddToCache(codecKey, configuration, *view);
+    const MekStatus stored = edgeAccess.AddToCache(keys.CodecKey(), configuration, *view);
     if (MekFailed(stored)) {
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
@@ -355,7 +373,7 @@ inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blo
     MekRIXUVFaceCacheReadAccess2 reading(topology);
     reading.SetFaceHandle(face);
     MekRIXUVFaceMeshBuffersItf2* read = nullptr;
-    const MekStatus found = reading.GetBuffersFromCache(commandKey, configuration, read);
+    const MekStatus found = reading.GetBuffersFromCache(keys.CommandKey(), configuration, read);
     const std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> buffers(read);
     CachedFaceMesh mesh;
     if (MekFailed(found) || !buffers || MekFailed(mesh.Fill(*face, *buffers))) {
@@ -364,60 +382,85 @@ inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blo
     }
     faceAccess.SetCell(*face);
     const TraceText trace;
-    if (MekFailed(faceAccess.AddToCache(codecKey, configuration, edges, mesh))) {
+    if (MekFailed(faceAccess.AddToCache(keys.CodecKey(), configuration, edges, mesh))) {
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
       else
         ++report.refused["face:" + RefusalReason(*face, mesh, trace.Text())];
     }
   }
+  return report;
+}
 
-  // Every cell that the codec took, read through the decoded views: the blob's bytes and the face's triangles.
-  for (MekEdge* edge : body.GetEdges()) {
-    unsigned size = 0;
-    const unsigned char* blob = nullptr;
-    MekRIXUVTessCodeVersion version;
-    if (MekRIXUVCacheAccess::GetMeshBufferOfCell(edge, codecKey, configuration, MekCellCacheResolution(edge), size,
-                                                 blob, version) != S_OK)
-      continue;
-    report.blobBytes += size;
-    if (blobs) blobs->push_back({edge, version, {blob, blob + size}});
-  }
-  const auto start = std::chrono::steady_clock::now();
-  std::size_t triangles = 0;
+// The blob of a cell's compressed mesh and the code version it was written in, or null when the codec took none for
+// the cell.
+inline const unsigned char* CompressedBlob(MekCell& cell, const Keys& keys, unsigned& size,
+                                           MekRIXUVTessCodeVersion& version) {
+  const unsigned char* blob = nullptr;
+  size = 0;
+  return MekRIXUVCacheAccess::GetMeshBufferOfCell(&cell, keys.CodecKey(), keys.Configuration(),
+                                                  MekCellCacheResolution(&cell), size, blob, version) == S_OK
+             ? blob
+             : nullptr;
+}
+
+// Reads every face that the codec took through the decoded views: adds the blobs' bytes and the faces' triangles to
+// the report, and counts a face as failed when its blob does not decode. When blobs is given, it also receives a copy
+// of each face's blob.
+inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::vector<Blob>* blobs = nullptr) {
+  MekRIXUVFaceCacheAccess faceAccess;
   for (MekFace* face : body.GetFaces()) {
     unsigned size = 0;
-    const unsigned char* blob = nullptr;
     MekRIXUVTessCodeVersion version;
-    if (MekRIXUVCacheAccess::GetMeshBufferOfCell(face, codecKey, configuration, MekCellCacheResolution(face), size,
-                                                 blob, version) != S_OK)
-      continue;
+    const unsigned char* blob = CompressedBlob(*face, keys, size, version);
+    if (!blob) continue;
     report.blobBytes += size;
     if (blobs) blobs->push_back({face, version, {blob, blob + size}});
     faceAccess.SetCell(*face);
     MekRIXUVFaceMeshBuffersItf* read = nullptr;
-    const MekStatus decoded = faceAccess.GetBuffersFromCache(codecKey, configuration, read);
+    const MekStatus decoded = faceAccess.GetBuffersFromCache(keys.CodecKey(), keys.Configuration(), read);
     const std::unique_ptr<MekRIXUVFaceMeshBuffersItf> buffers(read);
     if (MekFailed(decoded) || !buffers)
       ++report.failed;
     else
-      triangles += buffers->GetNbTriangles();
+      report.triangles += buffers->GetNbTriangles();
   }
-  report.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  report.triangles = triangles;
+}
 
-  // The caches go with the road, so that the body is as it came.
-  MekRIXZorTessellator cleaner(parameter, sample._Factory.get());
+// Takes the road's caches off the body, so that it is as it came.
+inline void Clear(SampleBody& sample, const Keys& keys) {
+  MekBody& body = *sample._Body;
+  MekRIXZorTessellator cleaner(keys.Parameter(), sample._Factory.get());
   cleaner.ClearBodyCache(body);
+  MekRIXUVEdgeCacheAccess edgeAccess;
   for (MekEdge* edge : body.GetEdges()) {
     edgeAccess.SetCell(*edge);
-    edgeAccess.RemoveFromCache(codecKey, configuration);
+    edgeAccess.RemoveFromCache(keys.CodecKey(), keys.Configuration());
   }
+  MekRIXUVFaceCacheAccess faceAccess;
   for (MekFace* face : body.GetFaces()) {
     faceAccess.SetCell(*face);
-    faceAccess.RemoveFromCache(codecKey, configuration);
+    faceAccess.RemoveFromCache(keys.CodecKey(), keys.Configuration());
   }
-  configuration->Release();
+}
+
+// Runs the codec road on the sample at the settings given. When blobs is given, it also receives a copy of every
+// blob that the codec filed, edges first, before the caches go.
+inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blob>* blobs = nullptr) {
+  const Keys keys(settings);
+  Report report = Compress(sample, settings, keys);
+  for (MekEdge* edge : sample._Body->GetEdges()) {
+    unsigned size = 0;
+    MekRIXUVTessCodeVersion version;
+    const unsigned char* blob = CompressedBlob(*edge, keys, size, version);
+    if (!blob) continue;
+    report.blobBytes += size;
+    if (blobs) blobs->push_back({edge, version, {blob, blob + size}});
+  }
+  const auto start = std::chrono::steady_clock::now();
+  DecodeFaces(*sample._Body, keys, report, blobs);
+  report.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  Clear(sample, keys);
   return report;
 }
 
