@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "examples/FaceMesh.h"
@@ -78,9 +78,46 @@ inline bool SaveToFile(const MekBody& body, const std::filesystem::path& file) {
   return MekIRIXObjectsSave(stream, body) == S_OK && stream.Close() == S_OK;
 }
 
-// One face of the static tessellated body as plain triangles facing out of the material.
-inline FaceMesh ReadPolySurface(MekHZKTessBody& tessBody, MekFace& face, MekStatus& failure) {
-  FaceMesh mesh;
+// Numbers the vertices of a surface from 0 in the order its iterator gives them. A surface's indexes need neither
+// start at 1 nor follow each other; when they do follow each other, as a mesh's usually do, no table is needed.
+class VertexNumbers {
+ public:
+  void Clear(std::size_t count) {
+    _Indexes.clear();
+    _Indexes.reserve(count);
+    _Table.clear();
+  }
+  void Add(int index) { _Indexes.push_back(index); }
+  // Call once every index is in.
+  void Finish() {
+    _Follow = true;
+    for (std::size_t k = 1; k < _Indexes.size() && _Follow; ++k) _Follow = _Indexes[k] == _Indexes[k - 1] + 1;
+    if (_Follow) return;
+    _Table.reserve(_Indexes.size());
+    for (std::size_t k = 0; k < _Indexes.size(); ++k) _Table.emplace(_Indexes[k], static_cast<int>(k));
+  }
+  // -1 for an index that the surface did not list.
+  int Of(int index) const {
+    if (_Follow) {
+      const long long number = static_cast<long long>(index) - (_Indexes.empty() ? 0 : _Indexes.front());
+      return number >= 0 && number < static_cast<long long>(_Indexes.size()) ? static_cast<int>(number) : -1;
+    }
+    const auto found = _Table.find(index);
+    return found == _Table.end() ? -1 : found->second;
+  }
+
+ private:
+  std::vector<int> _Indexes;
+  std::unordered_map<int, int> _Table;
+  bool _Follow = true;
+};
+
+// One face of the static tessellated body as plain triangles facing out of the material. A mesh passed in lends its
+// arrays, as a viewer reading the body again would reuse its own.
+inline FaceMesh ReadPolySurface(MekHZKTessBody& tessBody, MekFace& face, MekStatus& failure, FaceMesh mesh = {}) {
+  mesh.points.clear();
+  mesh.triangles.clear();
+  mesh.hasPolygonsLeft = false;
   MekIPolySurface* made = nullptr;
   short form = 1;
   const MekStatus status = tessBody.GetPolySurface(&face, made, &form);
@@ -91,26 +128,34 @@ inline FaceMesh ReadPolySurface(MekHZKTessBody& tessBody, MekFace& face, MekStat
   const MekRef<MekIPolySurface> surface = MekRef<MekIPolySurface>::Adopt(made);
   MekRef<MekIPolySurfaceVertexNormalConstLayer> normals;
   surface->GetVertexNormalConstLayer(normals);
-  std::map<int, int> numbers;
   MekRef<MekIPolySurfaceVertexIterator> vertices;
   if (MekFailed(surface->GetVertexIterator(vertices)) || !vertices) return mesh;
   // The surface's facets turn as the face does when the form is positive, else against it.
   const short side = static_cast<short>((form < 0 ? -1 : 1) * face.GetOrientation());
+  VertexNumbers numbers;
+  numbers.Clear(static_cast<std::size_t>(std::max(0, surface->GetNbVertices())));
+  mesh.points.reserve(static_cast<std::size_t>(std::max(0, surface->GetNbVertices())));
   for (vertices->Begin(); !vertices->End(); vertices->Next()) {
     FaceMesh::Point point;
     surface->GetVertexPosition(vertices->Get(), point.position);
     if (normals) normals->Get(vertices->Get(), point.normal);
     point.normal = point.normal * side;
-    numbers[vertices->Get()] = static_cast<int>(mesh.points.size());
+    numbers.Add(vertices->Get());
     mesh.points.push_back(point);
   }
+  numbers.Finish();
   MekRawCollint corners;
+  mesh.triangles.reserve(static_cast<std::size_t>(std::max(0, surface->GetNbFacets())));
   for (int facet = 1; facet <= surface->GetNbFacets(); ++facet) {
     if (MekFailed(surface->GetFacetVertices(facet, corners)) || corners.Size() != 3) {
       mesh.hasPolygonsLeft = true;
       continue;
     }
-    const int a = numbers[corners[1]], b = numbers[corners[2]], c = numbers[corners[3]];
+    const int a = numbers.Of(corners[1]), b = numbers.Of(corners[2]), c = numbers.Of(corners[3]);
+    if (a < 0 || b < 0 || c < 0) {
+      mesh.hasPolygonsLeft = true;  // a corner that the surface does not list
+      continue;
+    }
     mesh.triangles.push_back(side > 0 ? std::array{a, b, c} : std::array{a, c, b});
   }
   return mesh;
@@ -132,8 +177,10 @@ inline void Rebuild(MekBody& body, const MekTessellateParam& parameter, int repe
     }
     const MekRef<MekHZKTessBody> tessBody = MekRef<MekHZKTessBody>::Adopt(made);
     report.meshes.resize(report.faces);
-    for (std::size_t i = 0; MekFace * face : body.GetFaces())
-      report.meshes[i++] = ReadPolySurface(*tessBody, *face, report.firstFailure);
+    for (auto mesh = report.meshes.begin(); MekFace * face : body.GetFaces()) {
+      *mesh = ReadPolySurface(*tessBody, *face, report.firstFailure, std::move(*mesh));
+      ++mesh;
+    }
     report.ms = std::min(report.ms,
                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
