@@ -6,14 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <span>
 #include <vector>
 
+#include "benchmarks/Allocations.h"
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/math/MekMathBox.h"
 #include "platform/topology/MekEdge.h"
@@ -31,17 +29,6 @@
 #include "tessellation/views/MekRIXUVEdgeMeshFetcher.h"
 #include "tessellation/views/MekRIXUVEdgeMeshRichItf.h"
 #include "tessellation/views/MekRIXUVFaceMeshRichItf.h"
-
-std::atomic<long> gAllocations = 0;
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <vector>
 
+#include "benchmarks/Allocations.h"
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/math/MekTolerance.h"
@@ -25,9 +25,6 @@
 #include "tessellation/views/MekRIXUVFaceMeshBuffers2Impl.h"
 #include "tessellation/views/MekRIXUVFaceMeshRichItf.h"
 #include "tessellation/views/MekRIXUVTopoRIXImpl.h"
-
-// Counted by the operator new of the face codec's benchmarks.
-extern std::atomic<long> gAllocations;
 
 namespace {
 
