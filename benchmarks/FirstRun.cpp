@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kAttempts = 5;
+constexpr int kRunsLikeTheReference = 3;
 
 #ifdef __APPLE__
 constexpr double kBytesPerUsageUnit = 1;
@@ -60,5 +61,21 @@ FirstRuns MeasureFirstRuns() {
   FirstRuns runs;
   for (const std::string& body : SeriesBodies())
     for (const int size : kSeriesSizes) runs[BenchmarkName(body, size)] = FastestFirstRun(LoadSeriesBody(body), size);
+  return runs;
+}
+
+std::map<std::string, double> MeasureBestOfThree() {
+  std::map<std::string, double> runs;
+  for (const BodyCase& body : BodyCases()) {
+    if (!body.referenceMs) continue;
+    for (const Fineness& fineness : kFinenesses)
+      runs[BenchmarkName(body.name, fineness)] = InChildProcess([&] {
+        const SampleBody sample = LoadBody(body.name);
+        TimedMesh mesh;
+        for (int run = 0; run < kRunsLikeTheReference; ++run)
+          mesh.Run(*sample._Body, sample._Sag * fineness.sagFactor, kDegrees);
+        return mesh.bestMs;
+      });
+  }
   return runs;
 }

@@ -15,3 +15,7 @@ using FirstRuns = std::map<std::string, FirstRun>;  // by the name of the benchm
 // Runs every size of every series in child processes. They start with this process's memory, so ask before any other
 // work.
 FirstRuns MeasureFirstRuns();
+
+// The best of three runs of a fresh process at each sag of every body that has reference times, as
+// `mesh_body --repeat 3` times them, in ms by the name of the benchmark. Ask before any other work too.
+std::map<std::string, double> MeasureBestOfThree();

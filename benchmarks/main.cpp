@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "benchmarks/Cases.h"
 #include "benchmarks/FirstRun.h"
@@ -68,13 +69,36 @@ void RegisterAll() {
     for (const int size : kSeriesSizes) RegisterSeries(body, size);
 }
 
-void RunAndPrintTables() {
-  const FirstRuns firstRuns = MeasureFirstRuns();
+// Shows the progress and keeps what every benchmark that ran to its end reported.
+class KeepingReporter final : public benchmark::ConsoleReporter {
+ public:
+  explicit KeepingReporter(Reports& reports) : ConsoleReporter(OO_None), _Reports(reports) {}
 
-  benchmark::ConsoleReporter progress(benchmark::ConsoleReporter::OO_None);
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string& arguments = run.run_name.args;
+      Reported& reported = _Reports[run.run_name.function_name + (arguments.empty() ? "" : "/" + arguments)];
+      for (const auto& [name, counter] : run.counters) reported.counters[name] = counter.value;
+      reported.time = run.GetAdjustedRealTime();
+    }
+  }
+
+ private:
+  Reports& _Reports;
+};
+
+void RunAndPrintTables() {
+  SuiteRun run;
+  run.firstRuns = MeasureFirstRuns();
+  run.bestOfThree = MeasureBestOfThree();
+
+  KeepingReporter progress(run.reports);
   progress.SetOutputStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&progress, "all");
-  PrintTables(measurements, firstRuns);
+  run.measurements = measurements;
+  PrintTables(run);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "examples/FaceMesh.h"
+#include "platform/geometry/MekGeoFactory.h"
 #include "platform/model/MekHZKTessBody.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekHZKBodyTessellateCache.h"
