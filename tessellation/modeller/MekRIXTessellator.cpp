@@ -282,7 +282,10 @@ MekStatus MekRIXTessellator::UpdateFaceCache(MekFace& face, int force) {
     ForgetFace(face, false);
   }
   if (result == S_FALSE && !TransferFromReference(face)) {
-    result = _GlobalMode && _Body ? Run(*_Body, nullptr, 0, "Tessellation") : Run(face, "Tessellation");
+    // In global mode the held body is meshed whole; a face it does not hold would not be among its faces, and is
+    // meshed alone.
+    result = _GlobalMode && _Body && _Body->Contains(face) ? Run(*_Body, nullptr, 0, "Tessellation")
+                                                           : Run(face, "Tessellation");
     if (result == E_OUTOFMEMORY) return result;
   }
   const MekStatus deltas = AddFaceInsideDeltaCache(face, force);

@@ -266,11 +266,14 @@ TEST(ClassicTessellator, AnswersSFalseFromABodyRunThatLeftAFaceUncached) {
 }
 
 // Global mode meshes the whole held body in one run, whose store files every face, also for a single face's update;
-// the body's edges come with it.
+// the body's edges come with it. A face that the held body does not hold is meshed alone, rather than answered S_OK
+// without a cache.
 TEST(ClassicTessellator, MeshesTheHeldBodyInGlobalMode) {
   const MekRef<MekSoftwareConfiguration> configuration =
       MekRef<MekSoftwareConfiguration>::Adopt(MekCreateSoftwareConfiguration(0));
   SampleBody sample = MakeBuiltInBody("box");
+  const SampleBody other = MakeBuiltInBody("cylinder");
+  MekFace& outside = *other._Body->GetFaces()[0];
   MekTessellateParam parameter(configuration.Get(), sample._Sag);
   MekTessellateParamCache key;
   parameter.GetTessellateParamCache(key);
@@ -280,6 +283,7 @@ TEST(ClassicTessellator, MeshesTheHeldBodyInGlobalMode) {
     tessellator.SetBody(sample._Body, 1);
     EXPECT_FALSE(MekFailed(tessellator.UpdateFaceCache(*sample._Body->GetFaces()[0])));
     EXPECT_EQ(tessellator.GetWorkingMode(), 3);
+    EXPECT_EQ(tessellator.UpdateFaceCache(outside), S_OK);
   }
   MekTessFaceCacheAccess faces;
   for (MekFace* face : sample._Body->GetFaces()) {
@@ -287,10 +291,17 @@ TEST(ClassicTessellator, MeshesTheHeldBodyInGlobalMode) {
     EXPECT_TRUE(faces.IsCacheAvailable(key, configuration.Get())) << face->GetPersistentTag();
     faces.RemoveFromCache(key, configuration.Get());
   }
+  faces.SetCell(outside);
+  EXPECT_TRUE(faces.IsCacheAvailable(key, configuration.Get()));
+  faces.RemoveFromCache(key, configuration.Get());
   MekTessEdgeCacheAccess edges;
   for (MekEdge* edge : sample._Body->GetEdges()) {
     edges.SetCell(*edge);
     EXPECT_TRUE(edges.IsCacheAvailable(key, configuration.Get())) << edge->GetPersistentTag();
+    edges.RemoveFromCache(key, configuration.Get());
+  }
+  for (MekEdge* edge : other._Body->GetEdges()) {
+    edges.SetCell(*edge);
     edges.RemoveFromCache(key, configuration.Get());
   }
 }
