@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry/MekPoint.h"
+#include "platform/geometry/curves/MekCrvParam.h"
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekError.h"
@@ -281,6 +284,32 @@ TEST_F(ClassicStore, SnapsSidesToTheEdgesCachedParameters) {
   StoreSides({Side({0.0, 0.35, 1.0}), Side({0.02, 0.5, 1.0})});
   EXPECT_THAT(Line(0).second, ElementsAre(0.0, 0.3, 1.0));
   EXPECT_THAT(Line(1).second, ElementsAre(0.02, 0.3, 1.0));
+}
+
+// The face's boundary points along the line take the very coordinates of the edge's points of equal parameter; a
+// value the edge lacks takes the point of the edge's curve there.
+TEST_F(ClassicStore, GivesTheFacesBoundaryPointsTheEdgesCoordinates) {
+  MeshFaces();
+  MekEdgeWTData& edgeData = *_Data.GetEdgeWTData(_Edge);
+  const double params[] = {0.0, 0.3, 1.0}, points[] = {7, 0, 0, 7, 1, 1, 7, 2, 2};
+  ASSERT_EQ(edgeData.Fill(3, params, points, nullptr, nullptr), S_OK);
+  edgeData.Init(0.0, 1.0);
+  StoreSides({Side({0.0, 0.3, 0.6, 1.0}), Side({0.0, 0.3, 0.6, 1.0})});
+  MekCrvParam at;
+  at.SetParam(0.6, _Edge->GetStartPoint()->GetParam(), _Edge->GetEndPoint()->GetParam());
+  const MekMathPoint onCurve = _Edge->GetCurve()->EvalPoint(at);
+  for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(f);
+    MekMathPolyBuffers* buffers = nullptr;
+    ASSERT_FALSE(MekFailed(_Data.GetFaceWTData(_Faces[static_cast<std::size_t>(f)])->GetLocalData(buffers)));
+    const std::vector<float>& xyz = buffers->GetVertexCoordinates();
+    ASSERT_GE(xyz.size(), 12u);
+    for (const auto& [point, expected] : std::vector<std::pair<int, std::vector<double>>>{
+             {0, {7, 0, 0}}, {1, {7, 1, 1}}, {3, {7, 2, 2}}, {2, {onCurve[0], onCurve[1], onCurve[2]}}})
+      for (int axis = 0; axis < 3; ++axis)
+        EXPECT_FLOAT_EQ(xyz[static_cast<std::size_t>(3 * point + axis)], static_cast<float>(expected[axis]))
+            << point << " " << axis;
+  }
 }
 
 TEST_F(ClassicStore, ReportsSidesOfDifferentCountsAndCopiesTheBetterSideUnderTheSwitch) {
