@@ -456,6 +456,17 @@ TEST_F(ClassicStore, FilesFacesAndNeedsOnlyUncachedCellsInGlobalMode) {
   EXPECT_TRUE(faces.IsCacheAvailable(key, configuration.Get()));
   EXPECT_FALSE(store->DoYouNeed(_Faces[0]));
   EXPECT_TRUE(store->DoYouNeed(_Faces[1]));
+  {
+    // Settings that ask for vertex UVs need a face again whose cache can be read, so that its new cache gets them.
+    MekTessellateParam withUVs(configuration.Get(), _Sample._Sag);
+    withUVs.DoGenerateVertexUVs(1);
+    MekRIXZorSettings uvSettings(withUVs, _Sample._Factory.get());
+    MekTessellateParamCache uvKey;
+    uvSettings.GetTessellateParamCache(uvKey);
+    faces.SetCell(*_Faces[0]);
+    ASSERT_TRUE(faces.IsCacheAvailable(uvKey, configuration.Get()));
+    EXPECT_TRUE(MekTessStoreZor(&uvSettings, 3, data.get(), 1, 0, 1).DoYouNeed(_Faces[0]));
+  }
   // A local store of the same run's edge finds its cache; a global one never does, and offers none.
   EXPECT_TRUE(MekTessStoreZor(&settings, 3, data.get(), 1, 0, 0).IsCacheAvailable(_Edge));
   EXPECT_FALSE(store->DoYouNeed(_Edge));
