@@ -13,6 +13,7 @@
 #include "platform/geometry/curves/MekCrvParam.h"
 #include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/model/MekMathPolyBuffers.h"
+#include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekError.h"
 #include "platform/system/MekRIXMemoryManager.h"
@@ -379,6 +380,42 @@ TEST_F(ClassicStore, WritesLocalRunsIntoTheWorkingData) {
   for (MekFace* face : _Sample._Body->GetFaces())
     if (MekRef<MekTessFaceDataCache>::Adopt(_Data.GetFaceWTData(face)->GetData())) ++cached;
   EXPECT_EQ(cached, static_cast<int>(_Sample._Body->GetFaces().size()) - 1);
+}
+
+// An edge cached by an earlier run is offered to the mesher from its cache in arrays that the store keeps and reuses;
+// the edge's record, which has no cache yet, takes them, with the curve parameters of the edge's ends as its limits.
+TEST_F(ClassicStore, OffersACachedEdgeAndFillsItsRecordFromIt) {
+  ASSERT_EQ(MeshThrough(*MakeStore(3), *_Faces[0], _Settings), MekTessDiagnosticDone);
+  const std::unique_ptr<MekWTData> data = FreshData();
+  const auto store = MakeStore(3, 1, 0, 0, data.get());
+  ASSERT_TRUE(store->IsCacheAvailable(_Edge));
+  int count = 0;
+  double *points = nullptr, *params = nullptr;
+  MekTessPointOnEdgeCache* chain = nullptr;
+  store->SetEdge(_Edge, count, points, params, chain);
+  ASSERT_GE(count, 2);
+  ASSERT_NE(points, nullptr);
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(chain, nullptr);
+  EXPECT_EQ(params[0], 0.0);
+  EXPECT_EQ(params[count - 1], 1.0);
+  MekEdgeWTData& edgeData = *data->GetEdgeWTData(_Edge);
+  EXPECT_TRUE(MekRef<MekTessEdgeDataCache>::Adopt(edgeData.GetData()));
+  double low = 0, high = 0;
+  int orientation = 0;
+  edgeData.GetBoundingLimits(low, high, orientation);
+  const double start = _Edge->GetStartPoint()->GetParam().GetParam();
+  const double end = _Edge->GetEndPoint()->GetParam().GetParam();
+  ASSERT_NE(start, end);
+  EXPECT_EQ(low, std::min(start, end));
+  EXPECT_EQ(high, std::max(start, end));
+  int again = 0;
+  double *pointsAgain = nullptr, *paramsAgain = nullptr;
+  store->SetEdge(_Edge, again, pointsAgain, paramsAgain, chain);
+  EXPECT_EQ(again, count);
+  EXPECT_EQ(pointsAgain, points);
+  EXPECT_EQ(paramsAgain, params);
+  RemoveCaches();
 }
 
 // The display layout keeps single precision whatever the format; the switch sends a store in geometric visualisation
