@@ -23,6 +23,7 @@
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
 #include "samples/BuiltInBodies.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
@@ -38,6 +39,7 @@
 #include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekFaceWTData.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
+#include "tessellation/rebuild/MekVertexWTData.h"
 #include "tessellation/rebuild/MekWTData.h"
 #include "tessellation/results/MekTessEdgeIter.h"
 #include "tests/support/HandMadeMeshes.h"
@@ -416,6 +418,19 @@ TEST_F(ClassicStore, OffersACachedEdgeAndFillsItsRecordFromIt) {
   EXPECT_EQ(pointsAgain, points);
   EXPECT_EQ(paramsAgain, params);
   RemoveCaches();
+}
+
+// A delivered vertex gives its record its position once: the first delivery wins.
+TEST_F(ClassicStore, WritesAVertexPositionOnce) {
+  MekVertex* vertex = _Edge->GetStartVertex();
+  ASSERT_NE(_Data.GetVertexWTData(vertex), nullptr);
+  const auto store = MakeStore();
+  const MekMathPoint first{1, 2, 3}, second{4, 5, 6};
+  store->StoreVertex(vertex, &first, true, nullptr, 0);
+  store->StoreVertex(vertex, &second, true, nullptr, 0);
+  const double* position = _Data.GetVertexWTData(vertex)->GetVertexPosition();
+  ASSERT_NE(position, nullptr);
+  EXPECT_THAT(std::vector<double>(position, position + 3), ElementsAre(1.0, 2.0, 3.0));
 }
 
 // The display layout keeps single precision whatever the format; the switch sends a store in geometric visualisation

@@ -254,6 +254,9 @@ TEST(ClassicTessellator, AnswersSFalseFromABodyRunThatLeftAFaceUncached) {
     EXPECT_EQ(run.tessellator->GetWorkingMode(), 3);
     const bool all = run.CachedFaces() == static_cast<int>(held.GetFaces().size());
     EXPECT_EQ(result, all ? S_OK : S_FALSE);
+    // Each face that the run filed has its inside deltas found; one it left out has none.
+    for (MekFace* face : held.GetFaces())
+      EXPECT_EQ(run.tessellator->CheckFaceDeltaCache(*face), run.HasCache(*face) ? S_OK : S_FALSE);
     for (MekFace* face : held.GetFaces()) ASSERT_FALSE(MekFailed(run.tessellator->UpdateFaceCache(*face)));
     EXPECT_EQ(run.tessellator->RunBody(held, 0), S_FALSE);
   }
