@@ -27,6 +27,7 @@
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/cache/MekTessellateParamCacheContainer.h"
+#include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/modeller/MekRIXModellerSwitches.h"
 #include "tessellation/modeller/MekRIXTessellator.h"
 #include "tessellation/rebuild/MekEdgeCurveWTData.h"
@@ -589,16 +590,21 @@ TEST(ClassicTessellator, FilesCachesInItsFormatAndAsksForTheSmallSagInMicronMode
 
 // A body-level update first makes the body's factory the container's current one.
 TEST(ClassicTessellator, SetsTheContainersFactoryToTheBodysBeforeAnUpdate) {
-  Tessellated box(MakeBuiltInBody("box"));
   MekTessellateParamCacheContainer* container = MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
-  container->ResetCurrentFactory();
-  ASSERT_FALSE(MekFailed(box.tessellator->UpdateCache(*box.sample._Body, nullptr, 0)));
-  EXPECT_EQ(container->GetCurrentFactory(), box.sample._Factory.get());
-  container->ResetCurrentFactory();
-  MekListPtrMekCell cells;
-  box.tessellator->CheckAndCreateDeltaCache(*box.sample._Body, &cells);
-  EXPECT_EQ(container->GetCurrentFactory(), box.sample._Factory.get());
-  container->ResetCurrentFactory();
+  // The body's factory query is asked in either mode of the switch.
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active);
+    const ScopedValue<bool> mode(MekRIXUVCacheSwitches::UseActiveImplicitEvent, active);
+    Tessellated box(MakeBuiltInBody("box"));
+    container->ResetCurrentFactory();
+    ASSERT_FALSE(MekFailed(box.tessellator->UpdateCache(*box.sample._Body, nullptr, 0)));
+    EXPECT_EQ(container->GetCurrentFactory(), box.sample._Factory.get());
+    container->ResetCurrentFactory();
+    MekListPtrMekCell cells;
+    box.tessellator->CheckAndCreateDeltaCache(*box.sample._Body, &cells);
+    EXPECT_EQ(container->GetCurrentFactory(), box.sample._Factory.get());
+    container->ResetCurrentFactory();
+  }
   container->Release();
 }
 
