@@ -146,6 +146,13 @@ class ClassicStore : public ::testing::Test {
                 S_OK);
     }
   }
+  // The edge's record filled with three points at the parameters 0, 0.3 and 1, between the limits 0 and 1.
+  void FillEdge(const std::vector<double>& points) {
+    MekEdgeWTData& edgeData = *_Data.GetEdgeWTData(_Edge);
+    const double params[] = {0.0, 0.3, 1.0};
+    ASSERT_EQ(edgeData.Fill(3, params, points.data(), nullptr, nullptr), S_OK);
+    edgeData.Init(0.0, 1.0);
+  }
   void StoreSides(std::vector<SideFixture> sides) {
     FixtureEdgeIter iterator(*_Edge, _Faces, std::move(sides));
     MakeStore()->StoreEdge(_Edge, true, &iterator);
@@ -280,10 +287,7 @@ TEST_F(ClassicStore, MapsTheHighLimitToZeroForAReversedEdgeAndSpacesADegenerateO
 // reverse order is left as it is.
 TEST_F(ClassicStore, SnapsSidesToTheEdgesCachedParameters) {
   MeshFaces();
-  MekEdgeWTData& edgeData = *_Data.GetEdgeWTData(_Edge);
-  const double params[] = {0.0, 0.3, 1.0}, points[] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
-  ASSERT_EQ(edgeData.Fill(3, params, points, nullptr, nullptr), S_OK);
-  edgeData.Init(0.0, 1.0);
+  FillEdge({0, 0, 0, 1, 1, 1, 2, 2, 2});
   StoreSides({Side({0.0, 0.35, 1.0}), Side({0.02, 0.5, 1.0})});
   EXPECT_THAT(Line(0).second, ElementsAre(0.0, 0.3, 1.0));
   EXPECT_THAT(Line(1).second, ElementsAre(0.02, 0.3, 1.0));
@@ -293,10 +297,7 @@ TEST_F(ClassicStore, SnapsSidesToTheEdgesCachedParameters) {
 // value the edge lacks takes the point of the edge's curve there.
 TEST_F(ClassicStore, GivesTheFacesBoundaryPointsTheEdgesCoordinates) {
   MeshFaces();
-  MekEdgeWTData& edgeData = *_Data.GetEdgeWTData(_Edge);
-  const double params[] = {0.0, 0.3, 1.0}, points[] = {7, 0, 0, 7, 1, 1, 7, 2, 2};
-  ASSERT_EQ(edgeData.Fill(3, params, points, nullptr, nullptr), S_OK);
-  edgeData.Init(0.0, 1.0);
+  FillEdge({7, 0, 0, 7, 1, 1, 7, 2, 2});
   StoreSides({Side({0.0, 0.3, 0.6, 1.0}), Side({0.0, 0.3, 0.6, 1.0})});
   MekCrvParam at;
   at.SetParam(0.6, _Edge->GetStartPoint()->GetParam(), _Edge->GetEndPoint()->GetParam());

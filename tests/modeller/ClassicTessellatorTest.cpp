@@ -132,6 +132,19 @@ bool EveryEdgeCacheIsClassic(const Tessellated& run) {
   return true;
 }
 
+// Makes the call with the nth allocation refused, a thrown refusal answered as out-of-memory; false when the call
+// made fewer allocations than that, and so was refused none.
+template <class Call>
+bool RefusingTheNth(long nth, MekStatus& result, Call call) {
+  MekFailAllocation(nth);
+  try {
+    result = call();
+  } catch (const MekRIXNoMoreMemoryError&) {
+    result = E_OUTOFMEMORY;
+  }
+  return MekFailAllocation(0) == 0;
+}
+
 }  // namespace
 
 // The key is interned once in the query session's container, and the builder sees every format the tessellator keeps.
@@ -332,13 +345,7 @@ TEST(ClassicTessellator, PassesMemoryRefusedForAWireEdgeOnAndCachesItNextTime) {
     Tessellated wire(MakeBuiltInBody("wire"));
     MekEdge& edge = *wire.sample._Body->GetEdges()[0];
     MekStatus result = S_OK;
-    MekFailAllocation(nth);
-    try {
-      result = wire.tessellator->UpdateWireEdgeCache(edge);
-    } catch (const MekRIXNoMoreMemoryError&) {
-      result = E_OUTOFMEMORY;
-    }
-    if (MekFailAllocation(0) != 0) break;
+    if (!RefusingTheNth(nth, result, [&] { return wire.tessellator->UpdateWireEdgeCache(edge); })) break;
     ++refusals;
     EXPECT_EQ(result, E_OUTOFMEMORY) << nth;
     EXPECT_FALSE(MekFailed(wire.tessellator->UpdateWireEdgeCache(edge))) << nth;
@@ -470,13 +477,7 @@ TEST(ClassicTessellator, LaysAFaceOutAgainAfterItsLayoutWasRefusedMemory) {
       if (held) box.tessellator->SetBody(box.sample._Body, 0);
       MekFace& face = *box.sample._Body->GetFaces()[0];
       MekStatus result = S_OK;
-      MekFailAllocation(nth);
-      try {
-        result = box.tessellator->UpdateFaceCache(face);
-      } catch (const MekRIXNoMoreMemoryError&) {
-        result = E_OUTOFMEMORY;
-      }
-      if (MekFailAllocation(0) != 0) break;
+      if (!RefusingTheNth(nth, result, [&] { return box.tessellator->UpdateFaceCache(face); })) break;
       // Refusals after the face was laid out are the runs' own, which another test sweeps.
       const MekFaceWTData* laidOut =
           box.tessellator->GetWTData() ? box.tessellator->GetWTData()->GetFaceWTData(&face) : nullptr;
