@@ -205,8 +205,8 @@ namespace {
 
 MekTessellateParam WithWs(MekTessellateParam parameter);
 
-// The fixture cylinder cached by hand: every edge's own cache and the wall with 2 points on each straight edge and 17
-// on each rim, the bottom lid with 33 on its rim, so that the wall must take 16 delta vertices there.
+// The fixture cylinder cached by hand, its bottom lid finer along the rim than the wall, so that the wall must take
+// 16 delta vertices there.
 template <class Tessellator>
 class PolyQueriesOnDeltas : public ::testing::Test {
  protected:
@@ -214,28 +214,10 @@ class PolyQueriesOnDeltas : public ::testing::Test {
     parameter.GetTessellateParamCache(key);
     wall = cylinder._Body->GetFaces()[0];
     bottom = cylinder._Body->GetFaces()[1];
-    EdgePoints own, finer;
-    for (MekEdge* edge : cylinder._Body->GetEdges()) {
-      const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
-      own[edge] = EvenParams(*edge, closed ? 17 : 2);
-      finer[edge] = own[edge];
-      if (closed && !rim) {
-        rim = edge;
-        finer[edge] = EvenParams(*edge, 33);
-      }
-    }
-    MekTessEdgeCacheAccess edges;
-    for (MekEdge* edge : cylinder._Body->GetEdges()) {
-      edges.SetCell(*edge);
-      EXPECT_EQ(edges.AddToCache(key, nullptr, *WriteEdgeCache(*edge, own[edge])), S_OK);
-    }
-    MekTessFaceCacheAccess faces;
-    for (MekFace* face : cylinder._Body->GetFaces()) {
-      const FixtureFaceMesh mesh = PlanFaceMesh(*face, face == bottom ? finer : own);
-      vertexCounts[face] = static_cast<int>(mesh._Uvs.size());
-      faces.SetCell(*face);
-      EXPECT_EQ(faces.AddToCache(key, nullptr, *WriteFaceCache(*cylinder._Body, *face, mesh)), S_OK);
-    }
+    const FinerLidCaches caches = CylinderCachesWithAFinerLid(cylinder);
+    rim = caches._Rim;
+    vertexCounts = caches._VertexCounts;
+    EXPECT_TRUE((FileFixtureCaches<MekTessEdgeCacheAccess, MekTessFaceCacheAccess>(caches, key)));
     SetBodyOf(tessellator, *cylinder._Body);
   }
   ~PolyQueriesOnDeltas() override { tessellator.ClearBodyCache(*cylinder._Body); }

@@ -536,3 +536,25 @@ FixtureCaches CylinderCachesWithAFloorDelta(const SampleBody& cylinder, const Ca
     caches._Faces[face] = WriteFaceCache(body, *face, PlanFaceMesh(*face, face == floor ? floorPoints : own), style);
   return caches;
 }
+
+FinerLidCaches CylinderCachesWithAFinerLid(const SampleBody& cylinder) {
+  FinerLidCaches caches;
+  const MekFace* bottom = cylinder._Body->GetFaces()[1];
+  EdgePoints own, finer;
+  for (MekEdge* edge : cylinder._Body->GetEdges()) {
+    const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
+    own[edge] = EvenParams(*edge, closed ? 17 : 2);
+    finer[edge] = own[edge];
+    if (closed && !caches._Rim) {
+      caches._Rim = edge;
+      finer[edge] = EvenParams(*edge, 33);
+    }
+    caches._Edges[edge] = WriteEdgeCache(*edge, own[edge]);
+  }
+  for (MekFace* face : cylinder._Body->GetFaces()) {
+    const FixtureFaceMesh mesh = PlanFaceMesh(*face, face == bottom ? finer : own);
+    caches._VertexCounts[face] = static_cast<int>(mesh._Uvs.size());
+    caches._Faces[face] = WriteFaceCache(*cylinder._Body, *face, mesh);
+  }
+  return caches;
+}

@@ -108,6 +108,15 @@ struct FixtureCaches {
 };
 FixtureCaches CylinderCachesWithAFloorDelta(const SampleBody& cylinder, const CacheStyle& style = {});
 
+// The caches of FixtureCylinder with 2 points on each straight edge and 17 on each circle, its bottom lid (the second
+// face) with 33 along its rim (the first circle): the wall must then take 16 delta vertices there. With each face's
+// point count.
+struct FinerLidCaches : FixtureCaches {
+  MekEdge* _Rim = nullptr;
+  std::map<const MekFace*, int> _VertexCounts;
+};
+FinerLidCaches CylinderCachesWithAFinerLid(const SampleBody& cylinder);
+
 // Files the caches on their cells under the key, through an edge and a face access of either family; false when one
 // is refused.
 template <class EdgeAccess, class FaceAccess, class Key>
