@@ -152,9 +152,14 @@ class SurfaceRebuild {
     if (withVertices) _Vertices.emplace(data, *_Mesh);
   }
 
-  // The builder's rebuild of the face into the storages; its result.
+  // The builder's rebuild of the face into the storages; its result. A storage left without its mesh or line, for
+  // want of memory, would drop what the rebuild writes into it: then nothing is rebuilt and the answer is
+  // E_OUTOFMEMORY.
   template <class Builder>
   MekStatus Run(Builder& builder) {
+    if (!_Mesh->GetPolyMesh()) return E_OUTOFMEMORY;
+    for (const auto& curve : _OwnedCurves)
+      if (!curve->GetMeshVertexLine()) return E_OUTOFMEMORY;
     return builder.GetFaceTessellation(_Face, _Data, *_Mesh, _Curves.empty() ? nullptr : _Curves.data(),
                                        _Vertices ? _Vertices->Slots() : nullptr, _Alone);
   }

@@ -182,14 +182,18 @@ MekStatus MekRIXZorTessellator::GetMeshVsTessCacheOrientation(MekFace& face, int
 }
 
 // Each line repeats, on the caller's surface, the vertex numbers that the face's merged rebuild writes along the use,
-// so that a line found in the map walks the same vertices as the line that the face's poly surface came with.
+// so that a line found in the map walks the same vertices as the line that the face's poly surface came with. Nothing
+// asked of a face without uses is S_OK; a face that cannot be completed or rebuilt gives the failure, not a map that
+// lacks its lines.
 MekStatus MekRIXZorTessellator::FillEdgeToPolyLineMap(MekFace* face, MekIPolySurface* surface,
                                                       MekMapOfEdgeToPolySurfaceVertexLine* map) {
-  if (!face || !surface || !map || !_Data || !_Builder || !_Data->GetFaceWTData(face)) return S_OK;
+  const MekRIXUVFaceWTData* known = face && _Data ? _Data->GetFaceWTData(face) : nullptr;
+  if (!surface || !map || !_Builder || !known || known->GetNbCrvs() == 0) return S_OK;
   MekRIXUVFaceWTData* faceData = nullptr;
-  if (MekFailed(ComputeFaceWTData(*face, faceData, 0)) || !faceData) return S_OK;
-  MekRIXPolyQueryTools::FillLinesFromRebuild(*face, *faceData, _Parameter, _CacheFormat, *_Builder, *surface, *map);
-  return S_OK;
+  if (const MekStatus computed = ComputeFaceWTData(*face, faceData, 0); MekFailed(computed) || !faceData)
+    return MekFailed(computed) ? computed : E_FAIL;
+  return MekRIXPolyQueryTools::FillLinesFromRebuild(*face, *faceData, _Parameter, _CacheFormat, *_Builder, *surface,
+                                                    *map);
 }
 
 // The rebuild puts a use's first vertex at its edge's start and its last at its end; the numbers are those it walks.

@@ -161,7 +161,9 @@ class MekRIXTessBuilder::FaceRebuild {
       unsigned count = 0;
       const unsigned* corners = nullptr;
       bool reversed = false, owned = false;
-      if (MekFailed(view->GetTriangles(count, _NbBoundary, _NbInner, true, corners, reversed, owned))) return E_FAIL;
+      if (const MekStatus read = view->GetTriangles(count, _NbBoundary, _NbInner, true, corners, reversed, owned);
+          MekFailed(read))
+        return read == E_OUTOFMEMORY ? read : E_FAIL;
       _Reversed = reversed;
       _NbTriangles = corners ? count : 0;
       _Triangles.assign(corners, corners + 3 * static_cast<std::size_t>(_NbTriangles));
@@ -179,8 +181,9 @@ class MekRIXTessBuilder::FaceRebuild {
     } else {
       MekRIXUVArray<unsigned> triangles;
       unsigned char orientedAsSurface = 1, owned = 0;
-      if (MekFailed(_Data.GetDataAsTriangles(_NbTriangles, triangles, _NbInner, orientedAsSurface, owned)))
-        return E_FAIL;
+      if (const MekStatus read = _Data.GetDataAsTriangles(_NbTriangles, triangles, _NbInner, orientedAsSurface, owned);
+          MekFailed(read))
+        return read == E_OUTOFMEMORY ? read : E_FAIL;
       _Reversed = orientedAsSurface != 0;
       _Triangles.assign(triangles.get(), triangles.get() + 3 * static_cast<std::size_t>(_NbTriangles));
       unsigned char geometryOwned = 0;
@@ -195,7 +198,8 @@ class MekRIXTessBuilder::FaceRebuild {
       _InnerNormals = {_OwnNormals.get(), normalCount, false};
       _InnerUVs = {_OwnUVs.get(), uvCount, false};
     }
-    // Positions are the one thing a stored vertex must have.
+    // Positions are the one thing a stored vertex must have; memory refused for them is said as such.
+    if (_GeometryStatus == E_OUTOFMEMORY) return _GeometryStatus;
     if (_InnerPositions._Count < _NbInner) return E_FAIL;
     const unsigned nonDelta = NonDeltaCount();
     if (std::any_of(_Triangles.begin(), _Triangles.end(), [nonDelta](unsigned v) { return v >= nonDelta; }))

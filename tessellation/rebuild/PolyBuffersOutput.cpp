@@ -188,12 +188,16 @@ MekStatus MekRIXTessBuilder::GetFaceTessellationBuffers(MekFace& face, const Mek
     }
     curveSlots.push_back(curves.back().get());
   }
+  // A storage left without its mesh or line, for want of memory, would drop what the rebuild writes into it.
+  if (!mesh.GetPolyMesh()) return E_OUTOFMEMORY;
+  for (const auto& curve : curves)
+    if (curve && !curve->GetMeshVertexLine()) return E_OUTOFMEMORY;
   MekRebuildVertexStorages vertices(data, mesh);
   LastStatus result;
   result.Take(GetFaceTessellationFromBuffers(face, data, mesh, curveSlots.data(), vertices.Slots(), mode));
   if (MekFailed(result._Status)) return result._Status;
   const MekRef<MekPolyCompactMesh> built = mesh.GetPolyMesh();
-  if (!built) return E_FAIL;
+  if (!built) return E_OUTOFMEMORY;
 
   BuffersWriter writer(*built, *stored, _CacheFormat == 1);
   MekRef<MekMathPolyBuffers> made = writer.Write(normals, uvs);

@@ -1,6 +1,7 @@
 // The UV modeller-side tessellator's polyhedral queries where they differ from the classic ones or depend on its own
 // settings: the layers that the generate flags ask for, the precision of the cache format, the orientation of the
-// display layout's buffers, the free-vertex position and queries after a face run of its own.
+// display layout's buffers, the free-vertex position, queries after a face run of its own, and memory refused while a
+// face is rebuilt.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "platform/polyhedral/MekIPolyPoint.h"
 #include "platform/polyhedral/MekIPolySurface.h"
 #include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
@@ -265,4 +267,47 @@ TEST(UVPolyQueries, ReadAFaceAfterARunOfItsOwn) {
     }
     tessellator.ClearBodyCache(*box._Body);
   }
+}
+
+// Calls the call with its n-th request for memory refused, for n = 1 on, until a call makes fewer requests than n.
+template <class Call>
+void RefuseEachRequest(Call call) {
+  for (long n = 1; n < 100000; ++n) {
+    MekFailAllocation(n);
+    call(n);
+    if (MekFailAllocation(0) > 0) return;
+  }
+  ADD_FAILURE() << "the call never ends its requests";
+}
+
+// Memory refused while a face is rebuilt for its surface or its line map: each answer is either complete or the
+// refusal, never S_OK with the surface or a line missing.
+TEST(UVPolyQueries, AnswerRefusedMemoryWhileRebuildingAFaceAsSuch) {
+  DeltaCylinder fixture(MekTessellateParam(nullptr, 0.1));
+  const Surface first = QuerySurface(*fixture.tessellator, *fixture.wall);
+  ASSERT_EQ(first.status, S_OK);
+  const int lineCount = first.lines.Size();
+  ASSERT_GT(lineCount, 0);
+  int refusals = 0;
+  RefuseEachRequest([&](long n) {
+    const Surface again = QuerySurface(*fixture.tessellator, *fixture.wall);
+    if (again.status == S_OK) {
+      EXPECT_TRUE(again.surface) << n;
+      EXPECT_EQ(again.lines.Size(), lineCount) << n;
+    } else {
+      EXPECT_EQ(again.status, E_OUTOFMEMORY) << n;
+      ++refusals;
+    }
+  });
+  RefuseEachRequest([&](long n) {
+    MekMapOfEdgeToPolySurfaceVertexLine filled;
+    const MekStatus status = fixture.tessellator->FillEdgeToPolyLineMap(fixture.wall, first.surface.Get(), &filled);
+    if (status == S_OK) {
+      EXPECT_EQ(filled.Size(), lineCount) << n;
+    } else {
+      EXPECT_EQ(status, E_OUTOFMEMORY) << n;
+      ++refusals;
+    }
+  });
+  EXPECT_GT(refusals, 1);
 }

@@ -12,6 +12,7 @@
 #include "platform/math/MekMathTransformation1D.h"
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/polyhedral/MekPolyMath.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -320,6 +321,31 @@ TEST_F(TessBuilderFaceBuffers, WritesTheLayersThatTheParameterAsksFor) {
   }
   EXPECT_TRUE(Stored(_Floor)->HasSingleVector());
   EXPECT_FALSE(Stored(_Wall)->HasSingleVector());
+}
+
+// Memory refused anywhere in a rebuild: the buffers go out whole with S_OK, or the answer is the refusal, never a
+// success without buffers.
+TEST_F(TessBuilderFaceBuffers, AnswersRefusedMemoryDuringARebuildAsSuch) {
+  const int whole = Stored(_Wall)->GetNbVertices() + 1;
+  int refusals = 0;
+  for (long n = 1;; ++n) {
+    ASSERT_LT(n, 100000);
+    MekFailAllocation(n);
+    const MekMathPolyBuffers* out = nullptr;
+    short orientation = 0;
+    const MekStatus status = _Builder.GetFaceTessellationBuffers(*_Wall, DataOf(_Wall), out, orientation, 0);
+    const auto rebuilt = MekRef<const MekMathPolyBuffers>::Adopt(out);
+    const bool reached = MekFailAllocation(0) <= 0;
+    if (status == S_OK) {
+      ASSERT_TRUE(rebuilt) << n;
+      EXPECT_EQ(rebuilt->GetNbVertices(), whole) << n;
+    } else {
+      EXPECT_EQ(status, E_OUTOFMEMORY) << n;
+      ++refusals;
+    }
+    if (!reached) break;
+  }
+  EXPECT_GT(refusals, 0);
 }
 
 TEST_F(TessBuilderFaceBuffers, FailsWithoutStoredBuffers) {
