@@ -194,10 +194,17 @@ TEST(UVDeltaStatus, CompletesAFaceWithItsNeighboursBeforeCountingItsSplits) {
     MekListPtrMekCell cells;
     EXPECT_EQ(tessellator.GetDeltaStatus(*face, count, &cells), S_OK);
     EXPECT_EQ(count, splits);
-    if (face == coarser) {
-      EXPECT_TRUE(cells.Locate(finer));
-    }
+    // The finer face brought the points that the edge lacked, so only the coarser face lists it; a face never lists
+    // itself.
+    EXPECT_EQ(cells.Size(), face == coarser ? 1 : 0);
+    EXPECT_EQ(cells.Locate(finer), face == coarser);
   }
+  int inserted = -2;
+  MekListPtrMekCell carriers;
+  EXPECT_EQ(tessellator.GetDeltaStatus(*shared, inserted, &carriers), S_OK);
+  EXPECT_EQ(inserted, 2);
+  ASSERT_EQ(carriers.Size(), 1);
+  EXPECT_EQ(carriers[1], finer);
   const SampleBody other = MakeBuiltInBody("box");
   int count = -2;
   EXPECT_EQ(tessellator.GetDeltaStatus(*other._Body->GetFaces()[0], count, nullptr), S_OK);

@@ -269,6 +269,41 @@ TEST(UVPolyQueries, ReadAFaceAfterARunOfItsOwn) {
   }
 }
 
+// The iso lines that the mesher laid on a face come out as vertex lines of the face's surface, each through its own
+// mesh vertices: on the box's planes every iso line is a straight run of points.
+TEST(UVPolyQueries, GiveTheCachedIsoLinesThroughTheirOwnVertices) {
+  SampleBody box = MakeBuiltInBody("box");
+  MekTessellateParam parameter(nullptr, box._Sag);
+  parameter.SetNbIsopars(3, 3);
+  MekRIXZorTessellator tessellator(parameter, box._Factory.get());
+  tessellator.SetWorkingMode(3);
+  ASSERT_EQ(tessellator.UpdateCache(*box._Body, 0), S_OK);
+  int lineCount = 0;
+  for (MekFace* face : box._Body->GetFaces()) {
+    const Surface read = QuerySurface(tessellator, *face);
+    ASSERT_EQ(read.status, S_OK);
+    MekIPolySurfaceVertexLine** lines = nullptr;
+    const unsigned count = tessellator.GetPolySurfaceIsoVertexLines(*face, *read.surface, lines);
+    const std::unique_ptr<MekIPolySurfaceVertexLine*[]> heldArray(lines);
+    for (unsigned i = 0; i < count; ++i) {
+      const auto line = MekRef<MekIPolySurfaceVertexLine>::Adopt(lines[i]);
+      ASSERT_EQ(line->GetSurface(), read.surface.Get());
+      ASSERT_GE(line->GetNbVertices(), 2);
+      MekMathPoint first, last;
+      read.surface->GetVertexPosition(line->GetSurfaceVertex(1), first);
+      read.surface->GetVertexPosition(line->GetSurfaceVertex(line->GetNbVertices()), last);
+      for (int k = 1; k <= line->GetNbVertices(); ++k) {
+        MekMathPoint at;
+        ASSERT_EQ(read.surface->GetVertexPosition(line->GetSurfaceVertex(k), at), S_OK);
+        EXPECT_LT(Cross(at - first, last - first).Norm(), 1e-9 * (last - first).Norm()) << k;
+      }
+      ++lineCount;
+    }
+  }
+  EXPECT_GT(lineCount, 0);
+  tessellator.ClearBodyCache(*box._Body);
+}
+
 // Calls the call with its n-th request for memory refused, for n = 1 on, until a call makes fewer requests than n.
 template <class Call>
 void RefuseEachRequest(Call call) {

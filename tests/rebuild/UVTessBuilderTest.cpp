@@ -216,4 +216,24 @@ TEST_F(UVTessBuilderOnCylinder, CountsTheSplitsOfEachUseAndStaysSilentBeyondTheL
   EXPECT_TRUE(edge.IsDeltaComputed());
 }
 
+// With the classic format an edge that the UV result store left local data takes its params from them and never
+// reads its cache; with a compressed format it reads the cache under its own key, which holds nothing here, and so
+// gets (0, 1).
+TEST_F(UVTessBuilderOnCylinder, TakesAnEdgesLocalDataOnlyInTheClassicFormat) {
+  const std::vector<double> local{0, 0.2, 0.7, 1};
+  const std::vector<double> positions(3 * local.size(), 1.0);
+  for (const auto format : {MekTessellateParam::Classic, MekTessellateParam::Compressed}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    MekRIXUVTessBuilder builder(MekTessellateParam(nullptr, 0.1, format));
+    MekRIXUVEdgeWTData edge;
+    edge.SetEdge(_Rim);
+    ASSERT_EQ(edge.SetLocalData(static_cast<int>(local.size()), local.data(), positions.data()), S_OK);
+    builder.FillFaceEdgeData(edge);
+    ASSERT_NE(edge.GetParams(), nullptr);
+    const std::vector<double> params(edge.GetParams(), edge.GetParams() + edge.GetNbIndices());
+    const std::vector<double> expected = format == MekTessellateParam::Classic ? local : std::vector<double>{0, 1};
+    EXPECT_EQ(params, expected);
+  }
+}
+
 }  // namespace
