@@ -267,7 +267,7 @@ MekStatus FillVertexMap(const FaceData& data, MekIPolySurface& surface, MekMapOf
     if (edge) edge->GetVertices(vertices[0], vertices[1]);
     if (!edge || !edge->GetEdge() || !vertices[0] || !vertices[1]) {
       if (strict) result = E_FAIL;
-      if (!edge || !edge->GetEdge()) continue;
+      if (!strict || !edge || !edge->GetEdge()) continue;
     }
     int numbers[2] = {0, 0};
     if (!ends(*use, numbers[0], numbers[1])) {
