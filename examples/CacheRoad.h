@@ -115,10 +115,13 @@ class VertexNumbers {
 
 // One face of the static tessellated body as plain triangles facing out of the material. A mesh passed in lends its
 // arrays, as a viewer reading the body again would reuse its own.
-inline FaceMesh ReadPolySurface(MekHZKTessBody& tessBody, MekFace& face, MekStatus& failure, FaceMesh mesh = {}) {
+inline FaceMesh ReadPolySurface(MekHZKTessBody& tessBody, const MekBody& body, MekFace& face, MekStatus& failure,
+                                FaceMesh mesh = {}) {
   mesh.points.clear();
   mesh.triangles.clear();
   mesh.hasPolygonsLeft = false;
+  // The side of the surface out of the material, which the triangles face.
+  mesh.orientation = static_cast<short>(face.GetOrientation() * face.GetOrientationInBody(body).value_or(1));
   MekIPolySurface* made = nullptr;
   short form = 1;
   const MekStatus status = tessBody.GetPolySurface(&face, made, &form);
@@ -131,8 +134,9 @@ inline FaceMesh ReadPolySurface(MekHZKTessBody& tessBody, MekFace& face, MekStat
   surface->GetVertexNormalConstLayer(normals);
   MekRef<MekIPolySurfaceVertexIterator> vertices;
   if (MekFailed(surface->GetVertexIterator(vertices)) || !vertices) return mesh;
-  // The surface's facets turn as the face does when the form is positive, else against it.
-  const short side = static_cast<short>((form < 0 ? -1 : 1) * face.GetOrientation());
+  // The surface's facets face out of the material when the form is positive, as the face does in its body, and
+  // into it when the form is negative.
+  const short side = static_cast<short>(form < 0 ? -1 : 1);
   VertexNumbers numbers;
   numbers.Clear(static_cast<std::size_t>(std::max(0, surface->GetNbVertices())));
   mesh.points.reserve(static_cast<std::size_t>(std::max(0, surface->GetNbVertices())));
@@ -179,7 +183,7 @@ inline void Rebuild(MekBody& body, const MekTessellateParam& parameter, int repe
     const MekRef<MekHZKTessBody> tessBody = MekRef<MekHZKTessBody>::Adopt(made);
     report.meshes.resize(report.faces);
     for (auto mesh = report.meshes.begin(); MekFace * face : body.GetFaces()) {
-      *mesh = ReadPolySurface(*tessBody, *face, report.firstFailure, std::move(*mesh));
+      *mesh = ReadPolySurface(*tessBody, body, *face, report.firstFailure, std::move(*mesh));
       ++mesh;
     }
     report.ms = std::min(report.ms,

@@ -17,6 +17,7 @@
 #include "examples/CacheRoad.h"
 #include "examples/CodecRoad.h"
 #include "examples/FaceMesh.h"
+#include "examples/ObjFile.h"
 #include "examples/TimedMesh.h"
 #include "platform/system/MekError.h"
 #include "samples/BodyReader.h"
@@ -126,21 +127,7 @@ SampleBody LoadBody(const std::string& name) {
 
 void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces) {
   std::ofstream obj(path);
-  obj.precision(17);
-  std::size_t firstPoint = 1;
-  for (int number = 0; const FaceMesh& face : faces) {
-    obj << "g face_" << number++ << '\n';
-    for (const auto& [position, normal, uv] : face.points) {
-      obj << "v " << position[0] << ' ' << position[1] << ' ' << position[2] << '\n';
-      obj << "vn " << normal[0] << ' ' << normal[1] << ' ' << normal[2] << '\n';
-    }
-    for (const auto& triangle : face.triangles) {
-      obj << 'f';
-      for (const int corner : triangle) obj << ' ' << firstPoint + corner << "//" << firstPoint + corner;
-      obj << '\n';
-    }
-    firstPoint += face.points.size();
-  }
+  ::WriteObj(obj, faces);
   if (!obj.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
