@@ -27,14 +27,6 @@ constexpr double kSagFactors[] = {1, 0.1};
 
 const std::optional<MekRIXLevel> kLevels[] = {std::nullopt, GetKvdRIXLevel()};
 
-SampleBody Load(const std::string& name, const MekMathTransformation& placement = {}) {
-  SampleBody sample = LoadNamedBody(name, placement);
-  // The file states 141797, 1% too little. Its own curves give a section of 3009.018 over 50, less a bore of 7267.574.
-  constexpr double kVolumeOfWavyExtrusion = 3009.018218 * 50 - 7267.574;
-  if (name == "shape_wavy_extrusion") sample._Volume = kVolumeOfWavyExtrusion;
-  return sample;
-}
-
 // The criteria bound the sag along the two directions of the grid, so the diagonal of a cell may reach twice as much.
 // A few faces go further, for one of three reasons.
 double AllowedDeviation(const std::string& body, int face) {
@@ -90,7 +82,7 @@ bool HaveSameBytes(const std::vector<Element>& first, const std::vector<Element>
 class EveryBody : public RunStateTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryBody, IsSoundAtItsSagAndATenthOfIt) {
-  const SampleBody sample = Load(GetParam());
+  const SampleBody sample = LoadBodyWithTrueFigures(GetParam());
   for (const double sagFactor : kSagFactors) {
     for (const auto& level : kLevels) {
       SCOPED_TRACE(Describe(sagFactor, level));
@@ -105,20 +97,21 @@ TEST_P(EveryBody, IsSoundAtItsSagAndATenthOfIt) {
 }
 
 TEST_P(EveryBody, IsSoundFaceByFace) {
-  const SampleBody sample = Load(GetParam());
+  const SampleBody sample = LoadBodyWithTrueFigures(GetParam());
   const BodyMesh mesh = MeshBody(sample, {.level = GetKvdRIXLevel(), .localMode = kLocalFaceByFace});
   EXPECT_THAT(FindFaceFaults(sample, mesh), IsEmpty());
   ExpectDeviationsBounded(GetParam(), sample, mesh);
 }
 
 TEST_P(EveryBody, IsSoundFarAwayAndTurned) {
-  const SampleBody sample = Load(GetParam(), MekMathTransformation::RigidMotion({1, 2, 3}, 1, {6000, -4800, 6400}));
+  const SampleBody sample =
+      LoadBodyWithTrueFigures(GetParam(), MekMathTransformation::RigidMotion({1, 2, 3}, 1, {6000, -4800, 6400}));
   EXPECT_THAT(FindBodyFaults(sample, MeshBody(sample)), IsEmpty());
 }
 
 // The second copy of the body lies at other addresses, and another run has been through the heap.
 TEST_P(EveryBody, GivesTheSameBytesTwice) {
-  const SampleBody sample = Load(GetParam()), copy = Load(GetParam());
+  const SampleBody sample = LoadBodyWithTrueFigures(GetParam()), copy = LoadBodyWithTrueFigures(GetParam());
   for (const auto& level : kLevels) {
     const BodyMesh first = MeshBody(sample, {.level = level}), second = MeshBody(copy, {.level = level});
     for (std::size_t face = 0; face < first.faces.size(); ++face)
@@ -142,7 +135,7 @@ std::vector<std::string> ShapeNames() {
 class EveryShape : public EveryBody {};
 
 TEST_P(EveryShape, IsSoundOnTheOtherRoads) {
-  const SampleBody sample = Load(GetParam());
+  const SampleBody sample = LoadBodyWithTrueFigures(GetParam());
   const std::pair<const char*, MeshOptions> roads[] = {
       {"a step", {.step = 40 * sample._Sag}},
       {"triangles only", {.outputMode = MekTessOutputTriangles}},

@@ -37,6 +37,8 @@ struct BodyMesh {
 };
 
 BodyMesh MeshBody(const SampleBody& sample, const MeshOptions& options = {});
+// What the platform's hooks were told since the run state was last reset, and where; empty when nothing.
+std::string FirstReport();
 
 // A line for each fault, none for a sound mesh. Judged alone, every face must be wholly triangulated, cover its area
 // and have no triangle that faces against its surface, and nothing may have been reported.
@@ -54,3 +56,5 @@ double DeviationOf(const FaceMesh& mesh, const MekFace& face);
 // The bodies of the tests: the built-in ones, then the files of the models folder without their extension.
 std::vector<std::string> AllBodyNames();
 SampleBody LoadNamedBody(const std::string& name, const MekMathTransformation& placement = {});
+// The same, with the figures that a file states wrongly put right, for the checks that judge against them.
+SampleBody LoadBodyWithTrueFigures(const std::string& name, const MekMathTransformation& placement = {});
