@@ -1,0 +1,263 @@
+// Every body along the cache road of mesh_body: cached by the body command, saved with its caches, loaded into a
+// container of its own and rebuilt from them, then sent through the mesh codec.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "examples/CacheRoad.h"
+#include "examples/CodecRoad.h"
+#include "examples/ObjFile.h"
+#include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
+#include "platform/topology/MekDomain.h"
+#include "platform/topology/MekEdge.h"
+#include "tests/support/BodyMesh.h"
+#include "tests/support/RunState.h"
+#include "tests/support/ScopedValue.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kSagFactors[] = {1};
+#else
+constexpr double kSagFactors[] = {1, 0.1};
+#endif
+
+struct Case {
+  std::string body;
+  double sagFactor = 1;
+};
+
+std::vector<Case> EveryBodyAtBothSags() {
+  std::vector<Case> cases;
+  for (const std::string& name : AllBodyNames())
+    for (const double factor : kSagFactors) cases.push_back({name, factor});
+  return cases;
+}
+
+void PrintTo(const Case& value, std::ostream* out) { *out << value.body << " at " << value.sagFactor << " sag"; }
+
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.body + (info.param.sagFactor == 1 ? "_atItsSag" : "_atATenth");
+}
+
+std::string ObjText(const std::vector<FaceMesh>& faces) {
+  std::ostringstream text;
+  WriteObj(text, faces);
+  return text.str();
+}
+
+// A model loaded from bytes into a container of its own, closed with it.
+class LoadedModel {
+ public:
+  explicit LoadedModel(const std::vector<unsigned char>& bytes) {
+    MekRIXStream stream(bytes.data(), bytes.size());
+    _IsLoaded = MekIRIXObjectsLoad(stream, _Loaded) == S_OK && _Loaded._Body;
+  }
+  ~LoadedModel() { MekCloseRIXContainer(_Loaded._Container); }
+  LoadedModel(const LoadedModel&) = delete;
+  LoadedModel& operator=(const LoadedModel&) = delete;
+
+  bool IsLoaded() const { return _IsLoaded; }
+  MekBody& Body() const { return *_Loaded._Body; }
+
+ private:
+  MekIRIXLoadedBody _Loaded;
+  bool _IsLoaded = false;
+};
+
+// The command's update and persistence, or its persistence alone, through the adapter that the modeller reaches.
+MekStatus MakePersistent(MekBody& body, MekTessSettings& settings) {
+  const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
+  auto* command = dynamic_cast<MekHZKBodyTessellateCache*>(factory ? factory(&body, nullptr) : nullptr);
+  if (!command) return E_FAIL;
+  const MekStatus status = command->SetPersistent(&settings);
+  Tie_Release(*command);
+  return status;
+}
+
+std::vector<MekEdge*> EdgesOf(const MekFace& face) {
+  std::vector<MekEdge*> edges;
+  for (const MekBoundary& boundary : face.GetBoundaries())
+    for (const MekOrientedCell& use : boundary._Domain->GetCells())
+      if (auto* edge = MekCast<MekEdge>(use._Cell); edge && std::ranges::count(edges, edge) == 0) edges.push_back(edge);
+  return edges;
+}
+
+using Line = std::vector<std::array<double, 3>>;
+
+Line PositionsOf(const MekIPolyCurve& line) {
+  Line positions;
+  for (int vertex = line.GetFirstVertex(); vertex != 0; vertex = line.GetNextVertex(vertex)) {
+    MekMathPoint position;
+    line.GetVertexPosition(vertex, position);
+    positions.push_back({position[0], position[1], position[2]});
+  }
+  return positions;
+}
+
+// A line for each edge whose faces the static tessellated body gives different vertices along it: every face of an
+// edge must stand on the same positions, bit for bit, in one order or the other.
+std::vector<std::string> FindEdgesApart(MekBody& body, const MekTessellateParam& parameter) {
+  MekTessellateBodyBuilderStatic builder(&body, parameter);
+  builder.SetWorkingMode(3);
+  MekHZKTessBody* made = nullptr;
+  if (MekFailed(builder.Run(made, 0, 1)) || !made) return {"no static tessellated body"};
+  const MekRef<MekHZKTessBody> tessBody = MekRef<MekHZKTessBody>::Adopt(made);
+  std::map<const MekEdge*, std::vector<std::pair<int, Line>>> linesOfEdge;
+  for (int number = 0; MekFace * face : body.GetFaces()) {
+    MekIPolySurface* surface = nullptr;
+    if (tessBody->GetPolySurface(face, surface, nullptr) == S_OK && surface) {
+      for (MekEdge* edge : EdgesOf(*face)) {
+        MekIPolySurfaceVertexLine* line = nullptr;
+        if (tessBody->GetPolySurfaceVertexLine(face, edge, *surface, line) != S_OK || !line) continue;
+        linesOfEdge[edge].emplace_back(number, PositionsOf(*line));
+        line->Release();
+      }
+      surface->Release();
+    }
+    ++number;
+  }
+  std::vector<std::string> apart;
+  for (int number = 0; const MekEdge* edge : body.GetEdges()) {
+    const auto& lines = linesOfEdge[edge];
+    for (std::size_t other = 1; other < lines.size(); ++other) {
+      const Line& first = lines[0].second;
+      const Line& second = lines[other].second;
+      if (first.empty() || (first != second && !std::equal(first.begin(), first.end(), second.rbegin(), second.rend())))
+        apart.push_back("edge " + std::to_string(number) + " has " + std::to_string(first.size()) + " points on face " +
+                        std::to_string(lines[0].first) + " and " + std::to_string(second.size()) +
+                        " other ones on face " + std::to_string(lines[other].first));
+    }
+    ++number;
+  }
+  return apart;
+}
+
+double LargestDeviation(const SampleBody& sample, const BodyMesh& mesh) {
+  double largest = 0;
+  for (int number = 0; const MekFace* face : sample._Body->GetFaces())
+    largest = std::max(largest, DeviationOf(mesh.faces[number++], *face));
+  return largest;
+}
+
+// Gives the rebuilt points the (u, v) of the points they were meshed as, from which the measures seek their feet on
+// the surface. The rebuild keeps the meshed points in their order, though an edge's or a vertex's may have moved to
+// the position that its cache holds; it adds after them the points that the neighbours put on the face's edges, which
+// take the (u, v) of the nearest meshed point.
+void LendUVs(const FaceMesh& meshed, double sag, FaceMesh& rebuilt) {
+  for (std::size_t point = 0; point < rebuilt.points.size(); ++point) {
+    const MekMathPoint& position = rebuilt.points[point].position;
+    if (point < meshed.points.size() && position.DistanceTo(meshed.points[point].position) <= sag) {
+      rebuilt.points[point].uv = meshed.points[point].uv;
+      continue;
+    }
+    const auto nearest = std::ranges::min_element(
+        meshed.points, {}, [&](const FaceMesh::Point& other) { return other.position.DistanceTo(position); });
+    if (nearest != meshed.points.end()) rebuilt.points[point].uv = nearest->uv;
+  }
+}
+
+MekRef<MekSoftwareConfiguration> CommandConfiguration() {
+  return MekRef<MekSoftwareConfiguration>::Adopt(MekRIXUVTessCodeVersion::GetLatestRegisteredSoftConfig());
+}
+
+class CacheRoad : public RunStateTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  CacheRoad()
+      : _Sample(LoadBodyWithTrueFigures(GetParam().body)), _Sag(_Sample._Sag * GetParam().sagFactor), _Settings(_Sag) {
+    _Settings.SetMaxAngle(MekPI / 6);
+  }
+
+  SampleBody _Sample;
+  double _Sag;
+  MekTessSettings _Settings;
+  const ScopedValue<bool> _Carry{MekRIXUVCacheSwitches::TestTessCacheAttribute, true};
+};
+
+TEST_P(CacheRoad, RebuildsASoundMeshFromTheLoadedCachesAlone) {
+  ASSERT_TRUE(cache_road::CacheBody(*_Sample._Body, _Settings));
+  const std::vector<unsigned char> saved = cache_road::SavedBytes(*_Sample._Body);
+  ASSERT_FALSE(saved.empty());
+
+  const LoadedModel model(saved);
+  ASSERT_TRUE(model.IsLoaded());
+  ASSERT_EQ(model.Body().GetFaces().size(), _Sample._Body->GetFaces().size());
+  ResetRunState();
+  cache_road::Report rebuilt;
+  const MekTessellateParam parameter = cache_road::CommandParameter(_Settings);
+  cache_road::Rebuild(model.Body(), parameter, 1, rebuilt);
+  EXPECT_EQ(rebuilt.error, "");
+  EXPECT_EQ(rebuilt.firstFailure, S_OK);
+  EXPECT_EQ(rebuilt.mesherRuns, 0);
+
+  BodyMesh mesh{.sag = _Sag,
+                .diagnostic = MekTessDiagnosticDone,
+                .faces = rebuilt.meshes,
+                .firstReport = FirstReport(),
+                .brokenInvariant = {}};
+  // The command meshed each face alone, at its level, which the measures compare with. At the newest levels a face
+  // meshed alone has its sag halved on spheres, tori and round revolutions, and keeps every bar between two vertices,
+  // so that its triangles and deviation may differ from those of the body meshed as a whole.
+  const BodyMesh byFace = MeshBody(_Sample, {.sagFactor = GetParam().sagFactor,
+                                             .level = GetRIXLevel(CommandConfiguration().Get(), "CacheRoadTest"),
+                                             .localMode = kLocalFaceByFace});
+  ASSERT_EQ(mesh.faces.size(), byFace.faces.size());
+  for (std::size_t face = 0; face < mesh.faces.size(); ++face) LendUVs(byFace.faces[face], _Sag, mesh.faces[face]);
+  EXPECT_THAT(FindBodyFaults(_Sample, mesh), IsEmpty());
+  EXPECT_THAT(FindEdgesApart(model.Body(), parameter), IsEmpty());
+
+  EXPECT_LE(std::abs(static_cast<double>(mesh.TriangleCount()) - static_cast<double>(byFace.TriangleCount())),
+            0.1 * static_cast<double>(byFace.TriangleCount()))
+      << mesh.TriangleCount() << " triangles, " << byFace.TriangleCount() << " meshed";
+  EXPECT_LE(LargestDeviation(_Sample, mesh), LargestDeviation(_Sample, byFace) + _Sag / 20);
+}
+
+// Items read back are not persistent: once the command has made them so again, the loaded model saves as it was
+// saved, and a rebuild of that gives the same mesh.
+TEST_P(CacheRoad, SavesTheLoadedModelAgainByteForByte) {
+  ASSERT_TRUE(cache_road::CacheBody(*_Sample._Body, _Settings));
+  const std::vector<unsigned char> saved = cache_road::SavedBytes(*_Sample._Body);
+  const LoadedModel first(saved);
+  ASSERT_TRUE(first.IsLoaded());
+  const MekTessellateParam parameter = cache_road::CommandParameter(_Settings);
+  cache_road::Report firstRebuild;
+  cache_road::Rebuild(first.Body(), parameter, 1, firstRebuild);
+
+  ASSERT_EQ(MakePersistent(first.Body(), _Settings), S_OK);
+  const std::vector<unsigned char> again = cache_road::SavedBytes(first.Body());
+  EXPECT_TRUE(again == saved) << again.size() << " bytes, " << saved.size() << " first";
+  const LoadedModel second(again);
+  ASSERT_TRUE(second.IsLoaded());
+  cache_road::Report secondRebuild;
+  cache_road::Rebuild(second.Body(), parameter, 1, secondRebuild);
+  EXPECT_EQ(secondRebuild.mesherRuns, 0);
+  EXPECT_TRUE(ObjText(secondRebuild.meshes) == ObjText(firstRebuild.meshes));
+}
+
+// What the codec refuses as it is meant to: a face bounded by a loop of one edge, a face without loops, and faces
+// whose boundary sets it apart in the other ways that the road names.
+const std::set<std::string> kRefusals = {"face:one_edge_loop", "face:closed_face", "face:seam", "face:several_loops"};
+
+TEST_P(CacheRoad, PassesTheCompressionCheckOnEveryMeshTheCodecTakes) {
+  const codec_road::Report report = codec_road::Run(_Sample, _Settings);
+  ASSERT_TRUE(report.cached);
+  EXPECT_EQ(report.failed, 0U);
+  EXPECT_EQ(report.checkFailed, 0U);
+  for (const auto& [reason, count] : report.refused) {
+    EXPECT_TRUE(kRefusals.contains(reason)) << count << " refused for " << reason;
+    RecordProperty(reason, static_cast<int>(count));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, CacheRoad, ::testing::ValuesIn(EveryBodyAtBothSags()), NameOf);
+
+}  // namespace
