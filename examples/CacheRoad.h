@@ -57,14 +57,29 @@ inline MekTessellateParam CommandParameter(const MekTessSettings& settings) {
   return parameter;
 }
 
-// Updates the caches of every cell and makes them persistent, through the command that the modeller reaches.
-inline bool CacheBody(MekBody& body, MekTessSettings& settings) {
+// Runs operations of the body cache command on the body, through the adapter that the modeller reaches. E_FAIL when
+// the body has no such command.
+template <class Operations>
+MekStatus RunCommand(MekBody& body, Operations operations) {
   const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
   auto* command = dynamic_cast<MekHZKBodyTessellateCache*>(factory ? factory(&body, nullptr) : nullptr);
-  if (!command) return false;
-  const bool cached = !MekFailed(command->Update(&settings)) && !MekFailed(command->SetPersistent(&settings));
+  if (!command) return E_FAIL;
+  const MekStatus result = operations(*command);
   Tie_Release(*command);
-  return cached;
+  return result;
+}
+
+// Updates the caches of every cell and makes them persistent.
+inline bool CacheBody(MekBody& body, MekTessSettings& settings) {
+  return !MekFailed(RunCommand(body, [&settings](MekHZKBodyTessellateCache& command) {
+    const MekStatus updated = command.Update(&settings);
+    return MekFailed(updated) ? updated : command.SetPersistent(&settings);
+  }));
+}
+
+// Makes the caches of every cell persistent again: those of a loaded model are not.
+inline MekStatus MakePersistent(MekBody& body, MekTessSettings& settings) {
+  return RunCommand(body, [&settings](MekHZKBodyTessellateCache& command) { return command.SetPersistent(&settings); });
 }
 
 // The model's bytes as the platform's save writes them.

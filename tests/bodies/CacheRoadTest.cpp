@@ -74,16 +74,6 @@ class LoadedModel {
   bool _IsLoaded = false;
 };
 
-// The command's update and persistence, or its persistence alone, through the adapter that the modeller reaches.
-MekStatus MakePersistent(MekBody& body, MekTessSettings& settings) {
-  const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
-  auto* command = dynamic_cast<MekHZKBodyTessellateCache*>(factory ? factory(&body, nullptr) : nullptr);
-  if (!command) return E_FAIL;
-  const MekStatus status = command->SetPersistent(&settings);
-  Tie_Release(*command);
-  return status;
-}
-
 std::vector<MekEdge*> EdgesOf(const MekFace& face) {
   std::vector<MekEdge*> edges;
   for (const MekBoundary& boundary : face.GetBoundaries())
@@ -232,7 +222,7 @@ TEST_P(CacheRoad, SavesTheLoadedModelAgainByteForByte) {
   cache_road::Report firstRebuild;
   cache_road::Rebuild(first.Body(), parameter, 1, firstRebuild);
 
-  ASSERT_EQ(MakePersistent(first.Body(), _Settings), S_OK);
+  ASSERT_EQ(cache_road::MakePersistent(first.Body(), _Settings), S_OK);
   const std::vector<unsigned char> again = cache_road::SavedBytes(first.Body());
   EXPECT_TRUE(again == saved) << again.size() << " bytes, " << saved.size() << " first";
   const LoadedModel second(again);
