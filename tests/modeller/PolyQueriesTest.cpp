@@ -180,6 +180,8 @@ void ExpectAClearedFaceMeshedAloneToMeetItsNeighbour() {
     }
   }
   ASSERT_NE(neighbour, nullptr);
+  // Both faces completed first: the clearing must take them out of what the reader completed.
+  ASSERT_EQ(Query(reader, cleared).status, S_OK);
   const FaceView before = Query(reader, *neighbour);
   ASSERT_EQ(reader.ClearFaceCache(cleared), S_OK);
 
@@ -360,6 +362,102 @@ TYPED_TEST(PolyQueriesOnDeltas, TheFacesBuffersAddItsSplitPointsOrComeAsStoredAl
   const auto heldCache = MekRef<const MekTessDataCache>::Adopt(cache);
   EXPECT_EQ(stored, dynamic_cast<const MekTessFaceDataCache*>(cache)->_PolyBuffers.Get());
 }
+
+// The classic queries' modes over the fixture cylinder, each against the answer it must match.
+class ClassicPolyQueriesOnDeltas : public PolyQueriesOnDeltas<MekRIXTessellator> {};
+
+// Global mode reads a face alone, as the local forms do: no room for the points its neighbours would add, and the
+// stored buffers themselves.
+TEST_F(ClassicPolyQueriesOnDeltas, GlobalModeReadsAFaceAlone) {
+  tessellator.SetGlobalMode(1);
+  const FaceView side = Query(tessellator, *wall);
+  ASSERT_EQ(side.status, S_OK);
+  EXPECT_EQ(side.surface->GetNbVertices(), vertexCounts[wall]);
+  EXPECT_EQ(side.LineOf(*rim).size(), 17u);
+  const MekMathPolyBuffers* buffers = nullptr;
+  short orientation = 0;
+  ASSERT_EQ(tessellator.GetPolyBuffers(*wall, buffers, orientation, 0), S_OK);
+  const auto held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);
+  EXPECT_EQ(buffers->GetNbVertices(), vertexCounts[wall]);
+}
+
+// The plain, list and map forms give the same surface; the orientation short is given only when asked for, from the
+// face against its mesh; Ws come only when the parameters ask for them; a body not laid out at once is read the same.
+TEST_F(ClassicPolyQueriesOnDeltas, TheFormsFlagsAndPreparationGiveTheSameSurface) {
+  const FaceView mapped = Query(tessellator, *wall);
+  ASSERT_EQ(mapped.status, S_OK);
+  int o = 0;
+  ASSERT_EQ(tessellator.GetFaceVsMeshOrientation(*wall, o), S_OK);
+  EXPECT_EQ(mapped.orientation, o == 1 || o == -1 ? o : 2);
+
+  MekIPolySurface* plain = nullptr;
+  ASSERT_EQ(tessellator.GetPolySurface(*wall, plain, nullptr, 0), S_OK);
+  const auto heldPlain = MekRef<MekIPolySurface>::Adopt(plain);
+  EXPECT_EQ(plain->GetNbVertices(), mapped.surface->GetNbVertices());
+  MekListPtrMekIPolySurfaceVertexLine lines;
+  MekIPolySurface* listed = nullptr;
+  ASSERT_EQ(tessellator.GetPolySurface(*wall, listed, &lines, static_cast<MekListPtrMekIPolySurfaceVertex*>(nullptr),
+                                       nullptr, 0),
+            S_OK);
+  const auto heldListed = MekRef<MekIPolySurface>::Adopt(listed);
+  EXPECT_EQ(listed->GetNbVertices(), mapped.surface->GetNbVertices());
+  EXPECT_EQ(lines.Size(), mapped.lines.Size());
+  for (MekIPolySurfaceVertexLine* line : lines) line->Release();
+
+  MekTessellateParam withoutWs = parameter;
+  withoutWs.DoGenerateVertexWs(0);
+  MekRIXTessellator plainReader(withoutWs, cylinder._Factory.get());
+  plainReader.SetBody(cylinder._Body, 0);
+  const FaceView unprepared = Query(plainReader, *wall);
+  ASSERT_EQ(unprepared.status, S_OK);
+  EXPECT_EQ(unprepared.surface->GetNbVertices(), mapped.surface->GetNbVertices());
+  EXPECT_TRUE(SamePoints(unprepared.LineOf(*rim), mapped.LineOf(*rim)));
+  for (const FaceView* view : {&mapped, &unprepared}) {
+    MekIPolySurfaceVertexLine* line = nullptr;
+    ASSERT_TRUE(view->lines.Locate(rim, line));
+    const auto heldLine = MekRef<MekIPolySurfaceVertexLine>::Adopt(line);
+    MekRef<MekIPolyCurveVertexWConstLayer> ws;
+    line->GetVertexWConstLayer(ws);
+    EXPECT_EQ(static_cast<bool>(ws), view == &mapped);
+  }
+}
+
+// A vertex that the working data do not know is placed by the builder's free-vertex tessellation, at its point.
+TEST_F(ClassicPolyQueriesOnDeltas, AVertexTheWorkingDataDoNotKnowIsPlacedAtItsPoint) {
+  const SampleBody other = MakeBuiltInBody("box");
+  MekVertex& stranger = *other._Body->GetVertices()[0];
+  double* xyz = nullptr;
+  ASSERT_EQ(tessellator.GetVertexCoordinates(stranger, xyz), S_OK);
+  ASSERT_NE(xyz, nullptr);
+  const std::unique_ptr<double[]> held(xyz);
+  EXPECT_EQ(MekMathPoint(xyz).DistanceTo(stranger.GetPoint()->GetMathPoint()), 0.0);
+  MekIPolyPoint* point = nullptr;
+  ASSERT_EQ(tessellator.GetPolyPoint(stranger, point), S_OK);
+  const auto heldPoint = MekRef<MekIPolyPoint>::Adopt(point);
+  MekMathPoint position;
+  ASSERT_EQ(point->GetPosition(position), S_OK);
+  EXPECT_LT(position.DistanceTo(stranger.GetPoint()->GetMathPoint()), 1e-6);
+}
+
+// A face meshed by a run without a held body is read from the records that run left (the sanitizers watch this).
+template <class Tessellator>
+void ExpectAFaceOfALoneRunToBeRead() {
+  SampleBody sample = MakeBuiltInBody("box");
+  const MekTessellateParam parameter(nullptr, sample._Sag);
+  Tessellator tessellator(parameter, sample._Factory.get());
+  MekFace& face = *sample._Body->GetFaces()[0];
+  ASSERT_FALSE(MekFailed(tessellator.UpdateFaceCache(face)));
+  const FaceView view = Query(tessellator, face);
+  EXPECT_EQ(view.status, S_OK);
+  ASSERT_TRUE(view.surface);
+  EXPECT_GE(view.surface->GetNbVertices(), 4);
+  EXPECT_EQ(view.lines.Size(), 4);
+  tessellator.ClearBodyCache(*sample._Body);
+}
+
+TEST(UVPolyQueries, AFaceOfALoneRunIsRead) { ExpectAFaceOfALoneRunToBeRead<MekRIXZorTessellator>(); }
+
+TEST(ClassicPolyQueries, AFaceOfALoneRunIsRead) { ExpectAFaceOfALoneRunToBeRead<MekRIXTessellator>(); }
 
 // A vertex lying in a face is kept only by the run that meshed it: the tessellator that cached the body gives it a
 // surface vertex, a fresh one over the same caches does not.
