@@ -35,66 +35,13 @@
 #include "tests/support/CacheFixtures.h"
 #include "tests/support/MesherRuns.h"
 #include "tests/support/Models.h"
+#include "tests/support/PolyFaceViews.h"
 #include "tests/support/RebuiltBody.h"
 #include "tests/support/UVCacheCommand.h"
 
 namespace {
 
-using Position = WeldedTriangles::Position;
-
-Position PositionOf(const MekMathPoint& point) { return {point.GetX(), point.GetY(), point.GetZ()}; }
-
-// The positions of a line's vertices, in its order.
-std::vector<Position> PositionsOf(const MekIPolyCurve& line) {
-  std::vector<Position> positions;
-  for (int k = line.GetFirstVertex(); k != 0; k = line.GetNextVertex(k)) {
-    MekMathPoint point;
-    line.GetVertexPosition(k, point);
-    positions.push_back(PositionOf(point));
-    if (k == line.GetLastVertex()) break;
-  }
-  return positions;
-}
-
-// What one query on a face gave: the surface, its lines by edge and its vertices by modeller vertex.
-struct FaceView {
-  MekRef<MekIPolySurface> surface;
-  MekMapOfEdgeToPolySurfaceVertexLine lines;
-  MekMapOfVertexToPolySurfaceVertex vertices;
-  short orientation = 0;
-  MekStatus status = E_FAIL;
-
-  std::vector<Position> LineOf(const MekEdge& edge) const {
-    MekIPolySurfaceVertexLine* line = nullptr;
-    if (!lines.Locate(&edge, line)) return {};
-    const MekRef<MekIPolySurfaceVertexLine> held = MekRef<MekIPolySurfaceVertexLine>::Adopt(line);
-    return PositionsOf(*line);
-  }
-};
-
-template <class Tessellator>
-FaceView Query(Tessellator& tessellator, MekFace& face, int alone = 0) {
-  FaceView view;
-  MekIPolySurface* surface = nullptr;
-  view.status = tessellator.GetPolySurface(face, surface, &view.lines, &view.vertices, &view.orientation, alone);
-  view.surface = MekRef<MekIPolySurface>::Adopt(surface);
-  return view;
-}
-
-// Two lines along one edge hold the same points, in the same or the opposite order.
-bool SamePoints(std::vector<Position> first, const std::vector<Position>& second) {
-  if (first == second) return true;
-  std::reverse(first.begin(), first.end());
-  return first == second;
-}
-
-std::vector<MekFace*> FacesAlong(const MekBody& body, const MekEdge& edge) {
-  std::vector<MekFace*> faces;
-  for (MekCell* cell : edge.GetCellsAround(&body))
-    if (auto* face = MekCast<MekFace>(cell); face && std::find(faces.begin(), faces.end(), face) == faces.end())
-      faces.push_back(face);
-  return faces;
-}
+using Position = PolyPosition;
 
 std::vector<SampleBody> CheckedBodies() {
   std::vector<SampleBody> bodies;
