@@ -18,18 +18,13 @@
 #include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
 #include "tests/support/BodyMesh.h"
+#include "tests/support/PolyFaceViews.h"
 #include "tests/support/RunState.h"
 #include "tests/support/ScopedValue.h"
 
 namespace {
 
 using ::testing::IsEmpty;
-
-#ifdef __SANITIZE_ADDRESS__
-constexpr double kSagFactors[] = {1};
-#else
-constexpr double kSagFactors[] = {1, 0.1};
-#endif
 
 struct Case {
   std::string body;
@@ -82,18 +77,6 @@ std::vector<MekEdge*> EdgesOf(const MekFace& face) {
   return edges;
 }
 
-using Line = std::vector<std::array<double, 3>>;
-
-Line PositionsOf(const MekIPolyCurve& line) {
-  Line positions;
-  for (int vertex = line.GetFirstVertex(); vertex != 0; vertex = line.GetNextVertex(vertex)) {
-    MekMathPoint position;
-    line.GetVertexPosition(vertex, position);
-    positions.push_back({position[0], position[1], position[2]});
-  }
-  return positions;
-}
-
 // A line for each edge whose faces the static tessellated body gives different vertices along it: every face of an
 // edge must stand on the same positions, bit for bit, in one order or the other.
 std::vector<std::string> FindEdgesApart(MekBody& body, const MekTessellateParam& parameter) {
@@ -102,7 +85,7 @@ std::vector<std::string> FindEdgesApart(MekBody& body, const MekTessellateParam&
   MekHZKTessBody* made = nullptr;
   if (MekFailed(builder.Run(made, 0, 1)) || !made) return {"no static tessellated body"};
   const MekRef<MekHZKTessBody> tessBody = MekRef<MekHZKTessBody>::Adopt(made);
-  std::map<const MekEdge*, std::vector<std::pair<int, Line>>> linesOfEdge;
+  std::map<const MekEdge*, std::vector<std::pair<int, std::vector<PolyPosition>>>> linesOfEdge;
   for (int number = 0; MekFace * face : body.GetFaces()) {
     MekIPolySurface* surface = nullptr;
     if (tessBody->GetPolySurface(face, surface, nullptr) == S_OK && surface) {
@@ -120,9 +103,9 @@ std::vector<std::string> FindEdgesApart(MekBody& body, const MekTessellateParam&
   for (int number = 0; const MekEdge* edge : body.GetEdges()) {
     const auto& lines = linesOfEdge[edge];
     for (std::size_t other = 1; other < lines.size(); ++other) {
-      const Line& first = lines[0].second;
-      const Line& second = lines[other].second;
-      if (first.empty() || (first != second && !std::equal(first.begin(), first.end(), second.rbegin(), second.rend())))
+      const std::vector<PolyPosition>& first = lines[0].second;
+      const std::vector<PolyPosition>& second = lines[other].second;
+      if (first.empty() || !SamePoints(first, second))
         apart.push_back("edge " + std::to_string(number) + " has " + std::to_string(first.size()) + " points on face " +
                         std::to_string(lines[0].first) + " and " + std::to_string(second.size()) +
                         " other ones on face " + std::to_string(lines[other].first));

@@ -19,12 +19,6 @@ using ::testing::IsEmpty;
 using ::testing::Matcher;
 using ::testing::StartsWith;
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr double kSagFactors[] = {1};
-#else
-constexpr double kSagFactors[] = {1, 0.1};
-#endif
-
 const std::optional<MekRIXLevel> kLevels[] = {std::nullopt, GetKvdRIXLevel()};
 
 // The criteria bound the sag along the two directions of the grid, so the diagonal of a cell may reach twice as much.

@@ -13,6 +13,13 @@
 #include "samples/SampleBody.h"
 #include "tessellation/core/MekTessModes.h"
 
+// The sags of the sweeps over bodies, in the body's own: the finer one only where a run is not several times slower.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr double kSagFactors[] = {1};
+#else
+inline constexpr double kSagFactors[] = {1, 0.1};
+#endif
+
 struct MeshOptions {
   double sagFactor = 1;  // Times the body's own sag.
   double angle = MekPI / 6;
