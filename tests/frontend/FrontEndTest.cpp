@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "platform/geometry/curves/MekCircle.h"
 #include "platform/math/MekMathSetOfPointsND.h"
@@ -13,6 +14,8 @@
 #include "tessellation/frontend/MekCellTessellator.h"
 #include "tessellation/frontend/MekCurveTessellator.h"
 #include "tessellation/frontend/MekSurfaceTessellator.h"
+#include "tessellation/frontend/MekTessellate.h"
+#include "tessellation/store/MekTessStore.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
 
@@ -130,20 +133,91 @@ TEST_F(FrontEnds, APolyhedralBodyGivesItsOwnEdgesAndVertices) {
   EXPECT_EQ(MekGetReports().Count(), 0);
 }
 
-TEST_F(FrontEnds, UnusableParametersGiveAnErrorOrEmptyResults) {
-  const SampleBody sample = MakeBuiltInBody("cylinder");
-  const auto pointCount = [&](MekBody* body, double sag, double angle, double step) {
-    MekBodyTessellator tessellator(body, sag, angle);
-    tessellator.SetStep(step);
-    tessellator.Run();
-    return ReadFaceMesh(tessellator, sample._Body->GetFaces()[0]).points.size();
-  };
+// What the checks make of each value. The constructor refuses a sag that is not positive; the run refuses what it
+// cannot keep to, which a front end shows only as empty results; a step that is no length sets no limit.
+enum class Outcome { kRefusedByConstructor, kRefusedByRun, kNoStepLimit, kLimitedByStep, kMeshed };
+
+struct ParameterCase {
+  double sag;
+  double angle;
+  std::optional<double> step;
+  Outcome outcome;
+  const char* sagText = "";  // As the refusal gives it.
+};
+
+TEST_F(FrontEnds, EachParameterIsRefusedOrTakenAsTheChecksSay) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
-  for (const double sag : {0.0, -1.0, nan}) EXPECT_THROW(pointCount(sample._Body, sag, kAngle, 1e3), MekTessInError);
-  for (const double angle : {0.0, -1.0, nan, infinity}) EXPECT_EQ(pointCount(sample._Body, 0.1, angle, 1e3), 0u);
-  for (const double step : {0.0, -1.0, nan, infinity}) EXPECT_LE(pointCount(sample._Body, 0.1, kAngle, step), 200u);
-  EXPECT_LE(pointCount(sample._Body, infinity, kAngle, 1e3), 200u);
-  EXPECT_EQ(pointCount(nullptr, 0.1, kAngle, 1e3), 0u);
+  const ParameterCase cases[] = {
+      {0.0, kAngle, {}, Outcome::kRefusedByConstructor, "0"},
+      {-1.0, kAngle, {}, Outcome::kRefusedByConstructor, "-1"},
+      {-infinity, kAngle, {}, Outcome::kRefusedByConstructor, "-inf"},
+      {nan, kAngle, {}, Outcome::kRefusedByConstructor, "nan"},
+      {infinity, kAngle, {}, Outcome::kRefusedByRun},
+      {1e-9, kAngle, {}, Outcome::kRefusedByRun},  // below the model's resolution
+      {0.1, 0.0, {}, Outcome::kRefusedByRun},
+      {0.1, -1.0, {}, Outcome::kRefusedByRun},
+      {0.1, MekPI / 16 * 0.99, {}, Outcome::kRefusedByRun},
+      {0.1, MekPI / 2 * 1.01, {}, Outcome::kRefusedByRun},
+      {0.1, nan, {}, Outcome::kRefusedByRun},
+      {0.1, infinity, {}, Outcome::kRefusedByRun},
+      {0.1, MekPI / 16, {}, Outcome::kMeshed},
+      {0.1, MekPI / 2, {}, Outcome::kMeshed},
+      {1e30, kAngle, {}, Outcome::kMeshed},
+      {0.1, kAngle, 0.0, Outcome::kNoStepLimit},
+      {0.1, kAngle, -1.0, Outcome::kNoStepLimit},
+      {0.1, kAngle, nan, Outcome::kNoStepLimit},
+      {0.1, kAngle, infinity, Outcome::kNoStepLimit},
+      {0.1, kAngle, MekMathInfinite, Outcome::kNoStepLimit},
+      {0.1, kAngle, 1e-9, Outcome::kRefusedByRun},  // below the model's resolution
+      {0.1, kAngle, 0.5, Outcome::kLimitedByStep},
+  };
+
+  const SampleBody sample = MakeBuiltInBody("cylinder");
+  MekFace* face = sample._Body->GetFaces()[0];
+  const auto meshOf = [&](const ParameterCase& row) {
+    MekBodyTessellator tessellator(sample._Body, row.sag, row.angle);
+    if (row.step) tessellator.SetStep(*row.step);
+    tessellator.Run();
+    return ReadFaceMesh(tessellator, face);
+  };
+  const auto diagnosticOf = [&](const ParameterCase& row) {
+    MekTessellate facade(sample._Body, MekTessSettings(row.sag, MekMathInfinite, row.angle));
+    if (row.step) facade.SetStep(*row.step);
+    MekTessStore store;
+    return facade.Run(store);
+  };
+  const FaceMesh unlimited = meshOf({0.1, kAngle, {}, Outcome::kMeshed});
+  ASSERT_FALSE(unlimited.HasFailed());
+
+  for (const ParameterCase& row : cases) {
+    SCOPED_TRACE(::testing::Message() << "sag " << row.sag << ", angle " << row.angle << ", step "
+                                      << row.step.value_or(-0.0));
+    if (row.outcome == Outcome::kRefusedByConstructor) {
+      try {
+        meshOf(row);
+        ADD_FAILURE() << "the constructor took the sag";
+      } catch (const MekTessInError& error) {
+        EXPECT_EQ(error.GetMsgId(), MekTessInError::kInvalidSag);
+        EXPECT_THAT(error.GetNLSParameters(), ::testing::ElementsAre(row.sagText, "0"));
+      }
+      continue;
+    }
+    const FaceMesh mesh = meshOf(row);
+    EXPECT_EQ(diagnosticOf(row),
+              row.outcome == Outcome::kRefusedByRun ? MekTessDiagnosticFailed : MekTessDiagnosticDone);
+    switch (row.outcome) {
+      case Outcome::kRefusedByRun: EXPECT_TRUE(mesh.points.empty()); break;
+      case Outcome::kNoStepLimit:
+        EXPECT_EQ(mesh.triangles, unlimited.triangles);
+        EXPECT_EQ(mesh.points.size(), unlimited.points.size());
+        break;
+      case Outcome::kLimitedByStep: EXPECT_GT(mesh.points.size(), unlimited.points.size()); [[fallthrough]];
+      default: EXPECT_FALSE(mesh.HasFailed());
+    }
+  }
+  MekBodyTessellator withoutBody(nullptr, 0.1, kAngle);
+  withoutBody.Run();
+  EXPECT_TRUE(ReadFaceMesh(withoutBody, face).points.empty());
 }
 
 TEST_F(FrontEnds, ACellKnowsItsOutsideOnlyFromItsBody) {
