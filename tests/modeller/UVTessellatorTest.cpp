@@ -492,6 +492,36 @@ TEST(UVTessellator, AsksForTrianglesOnlyUnderTheSwitch) {
   }
 }
 
+// A face meshed again in the same working data starts from an empty record: numbers that an earlier mesh left in its
+// uses do not reach the new cache's lines.
+TEST(UVTessellator, MeshesAFaceAgainFromAnEmptyRecord) {
+  Tessellated box(MakeBuiltInBody("box"));
+  box.tessellator->SetWorkingMode(3);
+  MekFace& face = *box.sample._Body->GetFaces()[0];
+  ASSERT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(face)));
+  std::vector<MekEdge*> edges;
+  std::vector<std::vector<MekMathPoint>> lines;
+  for (MekEdge* edge : box.sample._Body->GetEdges())
+    for (MekCell* around : edge->GetCellsAround(box.sample._Body))
+      if (around == &face) {
+        edges.push_back(edge);
+        lines.push_back(LinePoints(box.CacheOf(face), *edge));
+      }
+  ASSERT_EQ(edges.size(), 4u);
+  // The cache goes behind the tessellator's back, and a use still holds a number of the earlier mesh.
+  MekTessFaceCacheAccess access;
+  access.SetCell(face);
+  ASSERT_EQ(access.RemoveFromCache(box.Key(), nullptr), S_OK);
+  int count = 0;
+  box.tessellator->GetWTData()->GetFaceWTData(&face)->GetCrvWTData(1)->AppendMeshVertex(0, count);
+  ASSERT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(face)));
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const std::vector<MekMathPoint> again = LinePoints(box.CacheOf(face), *edges[i]);
+    ASSERT_EQ(again.size(), lines[i].size()) << i;
+    for (std::size_t j = 0; j < again.size(); ++j) EXPECT_EQ(again[j].DistanceTo(lines[i][j]), 0.0) << i << " " << j;
+  }
+}
+
 // A face whose cache went, cleared or released down to none, is cached again in the same tessellator and still meets
 // its neighbours.
 TEST(UVTessellator, MakesAGoneFaceCacheAgainThatMeetsItsNeighbours) {
