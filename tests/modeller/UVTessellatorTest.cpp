@@ -412,6 +412,33 @@ TEST(UVTessellator, CachesEveryFaceAfterAFaceRunThatLaidItOutWasRefusedMemory) {
   EXPECT_GT(refusals, 0);
 }
 
+// Memory refused anywhere in an update that begins with one body run leaves nothing half made: the update answers a
+// failure or out-of-memory unless its cell-by-cell pass made up for the refusal and every face has its cache, and the
+// next update, cell by cell, caches every face of the box, which closes.
+TEST(UVTessellator, CachesEveryFaceAfterABodyRunWasRefusedMemory) {
+  int refusals = 0;
+  for (long nth = 1; nth < 100000; ++nth) {
+    Tessellated box(MakeBuiltInBody("box"));
+    MekStatus result = S_OK;
+    bool thrown = false;
+    MekFailAllocation(nth);
+    try {
+      result = box.tessellator->UpdateCache(*box.sample._Body, 1);
+    } catch (const MekRIXNoMoreMemoryError&) {
+      thrown = true;
+    }
+    if (MekFailAllocation(0) != 0) break;
+    ++refusals;
+    if (!thrown && !MekFailed(result)) {
+      EXPECT_EQ(box.CachedFaces(), 6) << nth;
+    }
+    EXPECT_FALSE(MekFailed(box.tessellator->UpdateCache(*box.sample._Body, 0))) << nth;
+    EXPECT_EQ(box.CachedFaces(), 6) << nth;
+    ExpectClosed(box);
+  }
+  EXPECT_GT(refusals, 10);
+}
+
 // References on the cached items: one more, then down to none, after which the item is gone.
 TEST(UVTessellator, CountsReferencesOnTheCachedItems) {
   Tessellated box(MakeBuiltInBody("box"));
