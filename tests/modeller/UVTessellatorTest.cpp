@@ -439,6 +439,38 @@ TEST(UVTessellator, CachesEveryFaceAfterABodyRunWasRefusedMemory) {
   EXPECT_GT(refusals, 10);
 }
 
+// Memory refused anywhere in a wire edge's update reaches the caller; a cache filed before the refusal is whole, and
+// the next update leaves the edge with the polyline of an update that was refused nothing.
+TEST(UVTessellator, CachesAWireEdgeAfterItsUpdateWasRefusedMemory) {
+  const auto pointsOf = [](const MekTessDataCache* cached) {
+    const auto* cache = dynamic_cast<const MekTessEdgeDataCache*>(cached);
+    return cache && cache->_PolyBuffers ? cache->_PolyBuffers->GetNbVertices() : 0;
+  };
+  Tessellated whole(MakeBuiltInBody("wire"));
+  ASSERT_EQ(whole.tessellator->UpdateWireEdgeCache(*whole.sample._Body->GetEdges()[0]), S_FALSE);
+  const int points = pointsOf(whole.CacheOf(*whole.sample._Body->GetEdges()[0]));
+  ASSERT_GE(points, 2);
+  int refusals = 0;
+  for (long nth = 1; nth < 100000; ++nth) {
+    Tessellated wire(MakeBuiltInBody("wire"));
+    MekEdge& edge = *wire.sample._Body->GetEdges()[0];
+    MekStatus result = S_OK;
+    bool thrown = false;
+    MekFailAllocation(nth);
+    try {
+      result = wire.tessellator->UpdateWireEdgeCache(edge);
+    } catch (const MekRIXNoMoreMemoryError&) {
+      thrown = true;
+    }
+    if (MekFailAllocation(0) != 0) break;
+    ++refusals;
+    EXPECT_TRUE(thrown || result == E_OUTOFMEMORY) << nth << " " << std::hex << result;
+    EXPECT_FALSE(MekFailed(wire.tessellator->UpdateWireEdgeCache(edge))) << nth;
+    EXPECT_EQ(pointsOf(wire.CacheOf(edge)), points) << nth;
+  }
+  EXPECT_GT(refusals, 0);
+}
+
 // References on the cached items: one more, then down to none, after which the item is gone.
 TEST(UVTessellator, CountsReferencesOnTheCachedItems) {
   Tessellated box(MakeBuiltInBody("box"));
