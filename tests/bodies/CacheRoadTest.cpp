@@ -177,9 +177,9 @@ TEST_P(CacheRoad, RebuildsASoundMeshFromTheLoadedCachesAlone) {
                 .faces = rebuilt.meshes,
                 .firstReport = FirstReport(),
                 .brokenInvariant = {}};
-  // The command meshed each face alone, at its level, which the measures compare with. At the newest levels a face
-  // meshed alone has its sag halved on spheres, tori and round revolutions, and keeps every bar between two vertices,
-  // so that its triangles and deviation may differ from those of the body meshed as a whole.
+  // The command meshed each face alone, at its level, which the measures compare with. A face meshed alone follows the
+  // rules kept for such runs (at the newest levels its sag is halved on spheres, tori and round revolutions), so that
+  // its triangles and deviation may differ from those of the body meshed as a whole.
   const BodyMesh byFace = MeshBody(_Sample, {.sagFactor = GetParam().sagFactor,
                                              .level = GetRIXLevel(CommandConfiguration().Get(), "CacheRoadTest"),
                                              .localMode = kLocalFaceByFace});
@@ -216,9 +216,9 @@ TEST_P(CacheRoad, SavesTheLoadedModelAgainByteForByte) {
   EXPECT_TRUE(ObjText(secondRebuild.meshes) == ObjText(firstRebuild.meshes));
 }
 
-// What the codec refuses as it is meant to: a face bounded by a loop of one edge, a face without loops, and faces
-// whose boundary sets it apart in the other ways that the road names.
-const std::set<std::string> kRefusals = {"face:one_edge_loop", "face:closed_face", "face:seam", "face:several_loops"};
+// What the codec refuses as it is meant to: a face bounded by a loop of one edge, a face without loops, and faces of
+// several loops that the connectivity coding cannot describe.
+const std::set<std::string> kRefusals = {"face:one_edge_loop", "face:closed_face", "face:several_loops"};
 
 TEST_P(CacheRoad, PassesTheCompressionCheckOnEveryMeshTheCodecTakes) {
   const codec_road::Report report = codec_road::Run(_Sample, _Settings);
