@@ -155,13 +155,18 @@ void MekRIXUVTessStoreZor::OfferFromDataCache(MekEdge& edge, int& count, double*
 void MekRIXUVTessStoreZor::OfferFromReader(MekEdge& edge, int& count, double*& points, double*& parameters) {
   MekTessellateParamCache key;
   _Settings->GetTessellateParamCache(key);
-  if (_Reader->Read(&edge, key, _Settings->GetSoftwareConfiguration()) != S_OK || _Reader->GetNbPoints() == 0) return;
+  // A cached edge that cannot be read for want of memory is not offered, and the run answers out-of-memory: else the
+  // mesher would sample the edge afresh and its faces would leave its cache.
+  const MekStatus read = _Reader->Read(&edge, key, _Settings->GetSoftwareConfiguration());
+  KeepFirstFailure(OutOfMemoryOnly(read));
+  if (read != S_OK || _Reader->GetNbPoints() == 0) return;
   unsigned coordCount = 0, tangentCount = 0, paramCount = 0;
   const double *coords = nullptr, *tangents = nullptr, *params = nullptr;
   bool callerOwns = false;
-  if (MekFailed(_Reader->GetBuffers(true, coordCount, coords, false, tangentCount, tangents, true, paramCount, params,
-                                    callerOwns)))
-    return;
+  const MekStatus given = _Reader->GetBuffers(true, coordCount, coords, false, tangentCount, tangents, true, paramCount,
+                                              params, callerOwns);
+  KeepFirstFailure(OutOfMemoryOnly(given));
+  if (MekFailed(given)) return;
   if (coordCount > 1 && coords && paramCount >= 2 && paramCount == coordCount)
     Offer(static_cast<int>(paramCount), params, coords, count, points, parameters);
   if (callerOwns) {

@@ -88,15 +88,17 @@ class MekRIXUVTessStoreZor::EdgeSides {
     } else if (MekUVEdgeCacheReader* reader = _Store._Reader.get()) {
       MekTessellateParamCache key;
       _Store._Settings->GetTessellateParamCache(key);
-      if (reader->Read(&_Edge, key, _Store._Settings->GetSoftwareConfiguration()) == S_OK &&
-          reader->GetNbPoints() > 0) {
+      // Memory refused while the cached mesh is read leaves the sides unsnapped, and the run answers out-of-memory.
+      const MekStatus read = reader->Read(&_Edge, key, _Store._Settings->GetSoftwareConfiguration());
+      if (read == E_OUTOFMEMORY) _Store.KeepFirstFailure(E_OUTOFMEMORY);
+      if (read == S_OK && reader->GetNbPoints() > 0) {
         unsigned coordCount = 0, tangentCount = 0, paramCount = 0;
         const double *coords = nullptr, *tangents = nullptr, *params = nullptr;
         bool callerOwns = false;
-        if (!MekFailed(reader->GetBuffers(false, coordCount, coords, false, tangentCount, tangents, true, paramCount,
-                                          params, callerOwns)) &&
-            params && paramCount >= 2)
-          normalised.assign(params, params + paramCount);
+        const MekStatus given = reader->GetBuffers(false, coordCount, coords, false, tangentCount, tangents, true,
+                                                   paramCount, params, callerOwns);
+        if (given == E_OUTOFMEMORY) _Store.KeepFirstFailure(E_OUTOFMEMORY);
+        if (!MekFailed(given) && params && paramCount >= 2) normalised.assign(params, params + paramCount);
         if (callerOwns) MekRIXUVFree(const_cast<double*>(params));
       }
     }

@@ -73,7 +73,8 @@ MekStatus MekUVEdgeCacheReaderImpl::ReadUnder(MekUVEdgeHandle edge, const Key& k
   else
     _Classic.reset(MekTessEdgeCacheBuffersView::Create(cache, _Pool));
   cache->Release();
-  if (!_Classic) return E_FAIL;
+  // Given a cache, a view fails to be made only for want of memory.
+  if (!_Classic) return E_OUTOFMEMORY;
   _Form = kClassic;
   return S_OK;
 }
@@ -157,7 +158,7 @@ MekStatus MekUVFaceCacheReaderImpl::Read(MekUVFaceHandle face, const MekRIXUVPar
   if (!_Classic) _Classic.reset(new (std::nothrow) MekTessFaceCacheBuffersView(_Topology, _Pool));
   if (_Classic) _Classic->Reset(cache, face, kAsStored);
   cache->Release();
-  if (!_Classic) return E_FAIL;
+  if (!_Classic) return E_OUTOFMEMORY;
   _Form = kClassic;
   return S_OK;
 }
