@@ -45,4 +45,5 @@ void MekCloseRIXContainer(std::unique_ptr<MekGeoFactory>& container);
 // Reads a body written by MekIRIXObjectsSave into a new container with the writer's tolerance, and leaves the stream
 // at the stream's level and after the body. The objects keep their tags. Whatever the bytes, it answers S_OK with a
 // body, or E_FAIL with nothing and the stream in its failed state; it allocates no more than the bytes left justify.
+// Memory refused on the way, an attribute's included, answers E_OUTOFMEMORY, with nothing and the stream failed.
 MekStatus MekIRIXObjectsLoad(MekRIXStream& stream, MekIRIXLoadedBody& loaded);

@@ -575,16 +575,18 @@ bool Load(MekRIXStream& stream, MekIRIXLoadedBody& loaded) {
 
 MekStatus MekIRIXObjectsLoad(MekRIXStream& stream, MekIRIXLoadedBody& loaded) {
   loaded = {};
-  bool done = false;
+  MekStatus answer = E_FAIL;
   try {
-    done = Load(stream, loaded) && !stream.HasFailed();
+    if (Load(stream, loaded) && !stream.HasFailed()) answer = S_OK;
+  } catch (const MekRIXNoMoreMemoryError&) {
+    answer = E_OUTOFMEMORY;
   } catch (const MekError&) {
-    done = false;
+    answer = E_FAIL;
   }
-  if (done) return S_OK;
+  if (answer == S_OK) return S_OK;
   stream.SetFailed();
   loaded = {};
-  return E_FAIL;
+  return answer;
 }
 
 void MekCloseRIXContainer(std::unique_ptr<MekGeoFactory>& container) { container.reset(); }

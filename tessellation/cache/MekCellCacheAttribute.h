@@ -42,12 +42,15 @@ class MekCellCacheAttributeOf : public Family {
 
   // Secures the family's id first, then this class's.
   static const MekRIXAttrId& MekRIXAttrIdSecureInit() {
-    MekRIXAttrId::SecureInit(_UAID, Self::kClassName, Self::kIdName, &Family::MekRIXAttrIdSecureInit(), 1, &Create, 0,
-                             _Definition);
+    MekRIXAttrId::SecureInit(_UAID, Self::kClassName, Self::kIdName, &Family::MekRIXAttrIdSecureInit(), 1,
+                             &CreateForLoad, 0, _Definition);
     return _UAID;
   }
   // An empty attribute with one reference for the caller, or null without memory.
   static MekRIXAttribute* Create() { return new (std::nothrow) Self; }
+  // The creator of the id, through which a model load makes the attribute of a record: without memory it raises the
+  // out-of-memory error, so that the load answers it rather than passing over the record as one of an unknown class.
+  static MekRIXAttribute* CreateForLoad() { return new Self; }
 
   const MekRIXAttrId& GetAttrId() const override { return _UAID; }
   const MekRIXAttrDefinition* GetAttrDefinition() const override { return &_Definition; }
