@@ -46,21 +46,26 @@ MekRIXTessellator::MekRIXTessellator(const MekTessellateParam& parameter, MekGeo
     _Container->Release();
     MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekRIXMemoryManager)));
   }
-  // Settings that the request cannot give throw; the container and the arena taken so far go first.
+  // Settings that the request cannot give throw, and so does memory refused for the settings or the builder: a
+  // tessellator without them would answer every query with a plain failure. The container and the arena taken so far
+  // go first.
   try {
     const double resolution = KeyResolution(factory);
     _Settings.reset(new (std::nothrow) MekRIXZorSettings(parameter, factory));
+    if (!_Settings) MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekRIXZorSettings)));
     MekTessellateParamCache key;
     _Parameter.GetTessellateParamCache(key);
     _Key = _Container->AddTessellateParamCache(key, resolution);
+    if (_Key) {
+      _Builder = _MemoryManager->Place<MekTessBuilder>(_MemoryManager, _Parameter, _Key);
+      if (!_Builder) MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekTessBuilder)));
+      _Builder->SetCacheFormat(1);
+    }
   } catch (...) {
+    _Settings.reset();
     _MemoryManager->Release();
     _Container->Release();
     throw;
-  }
-  if (_Key) {
-    _Builder = _MemoryManager->Place<MekTessBuilder>(_MemoryManager, _Parameter, _Key);
-    if (_Builder) _Builder->SetCacheFormat(1);
   }
 }
 

@@ -80,6 +80,8 @@ MekTessellateBodyStatic::MekTessellateBodyStatic(MekBody* body, const MekTessell
       MekTessellateParamCache key;
       _Parameters->GetTessellateParamCache(key);
       _RegisteredKey = _Container->AddTessellateParamCache(key, ModelResolution(*_Factory));
+      // Interning fails only for want of memory; without the key the body's ids would name its cells instead.
+      if (!_RegisteredKey) MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekTessellateParamCache)));
       _Container->SetCurrentFactory(_Factory);
     }
     if (_Parameters->GetFormat() == MekTessellateParam::Compressed) return;
