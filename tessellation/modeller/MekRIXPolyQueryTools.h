@@ -217,6 +217,8 @@ MekStatus MakeSurface(MekFace& face, const FaceData& data, const MekTessellatePa
                       Builder& builder, int alone, MekIPolySurface*& surface,
                       MekListPtrMekIPolySurfaceVertexLine* lines, MekListPtrMekIPolySurfaceVertex* vertices) {
   SurfaceRebuild<FaceData> rebuild(face, data, parameter, cacheFormat, alone, lines != nullptr, vertices != nullptr);
+  // The storage is left without a mesh only when memory was refused for it.
+  if (!rebuild.GetMesh()) return E_OUTOFMEMORY;
   const MekStatus result = rebuild.Run(builder);
   surface = rebuild.GetMesh().Detach();
   rebuild.HandOut(lines, vertices);

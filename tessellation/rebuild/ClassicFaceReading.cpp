@@ -312,7 +312,8 @@ MekStatus MekFaceWTData::GetDataAsTriangles(const unsigned*& array, unsigned& ca
                             static_cast<std::size_t>(buffers->ComputeNbStripTriangles());
   if (total == 0) return S_OK;
   auto* corners = _MemoryManager->AllocateArray<unsigned>(3 * total);
-  if (!corners) return S_OK;
+  // Without the array the face would be rebuilt with no triangle, as if it had none.
+  if (!corners) return E_OUTOFMEMORY;
   capacity = static_cast<unsigned>(3 * total);
 
   TriangleReader reader(corners, capacity);
@@ -357,11 +358,16 @@ MekStatus MekFaceWTData::GetDataAsTriangles(const unsigned*& array, unsigned& ca
 
 namespace {
 
+// The first count values as doubles in a new array, or null when there are fewer; refused is set when the values are
+// there but their array was refused memory.
 template <class From>
-const double* Widened(MekRIXMemoryManager& memory, const std::vector<From>& values, std::size_t count) {
+const double* Widened(MekRIXMemoryManager& memory, const std::vector<From>& values, std::size_t count, bool& refused) {
   if (count == 0 || values.size() < count) return nullptr;
   double* array = memory.AllocateArray<double>(count);
-  if (array) std::copy_n(values.begin(), count, array);
+  if (array)
+    std::copy_n(values.begin(), count, array);
+  else
+    refused = true;
   return array;
 }
 
@@ -378,24 +384,26 @@ MekStatus MekFaceWTData::GetDataGeometry(unsigned char wantPositions, unsigned& 
   if (!buffers || !_MemoryManager) return E_FAIL;
   const MekRef<const MekMathPolyBuffers> held(buffers);
   const auto n = static_cast<std::size_t>(std::max(buffers->GetNbVertices(), 0));
+  bool refused = false;
   if (wantPositions) {
     positions = buffers->GetVertexDoubleCoordinates().size() >= 3 * n && n > 0
-                    ? Widened(*_MemoryManager, buffers->GetVertexDoubleCoordinates(), 3 * n)
-                    : Widened(*_MemoryManager, buffers->GetVertexCoordinates(), 3 * n);
+                    ? Widened(*_MemoryManager, buffers->GetVertexDoubleCoordinates(), 3 * n, refused)
+                    : Widened(*_MemoryManager, buffers->GetVertexCoordinates(), 3 * n, refused);
     if (positions) positionCount = static_cast<unsigned>(n);
   }
   if (wantNormals) {
     const std::size_t vectors = buffers->HasSingleVector() ? 1 : n;
-    normals = Widened(*_MemoryManager, buffers->GetVertexVectors(), 3 * vectors);
+    normals = Widened(*_MemoryManager, buffers->GetVertexVectors(), 3 * vectors, refused);
     if (normals) normalCount = static_cast<unsigned>(vectors);
   }
   if (wantUvs) {
     uvs = buffers->GetVertexUVs().size() >= 2 * n && n > 0
-              ? Widened(*_MemoryManager, buffers->GetVertexUVs(), 2 * n)
-              : Widened(*_MemoryManager, buffers->GetVertexFloatUVs(), 2 * n);
+              ? Widened(*_MemoryManager, buffers->GetVertexUVs(), 2 * n, refused)
+              : Widened(*_MemoryManager, buffers->GetVertexFloatUVs(), 2 * n, refused);
     if (uvs) uvCount = static_cast<unsigned>(n);
   }
-  return S_OK;
+  // A face read without the arrays it has would be rebuilt without its positions, normals or parameters.
+  return refused ? E_OUTOFMEMORY : S_OK;
 }
 
 int MekFaceWTData::GetNbIsoVertexLines() const {
