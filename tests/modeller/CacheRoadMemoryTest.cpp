@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "examples/CacheRoad.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekHZKBodyTessellateCache.h"
 #include "platform/objects/MekTie.h"
@@ -36,14 +37,6 @@ namespace {
 enum Step { kUpdate, kPersist, kSave, kLoad, kRebuild, kDone };
 constexpr std::array<const char*, kDone + 1> kStepNames = {"update", "persist", "save", "load", "rebuild", "done"};
 
-MekTessellateParam CommandParameter(const MekTessSettings& settings) {
-  const MekRef<MekSoftwareConfiguration> configuration =
-      MekRef<MekSoftwareConfiguration>::Adopt(MekRIXUVTessCodeVersion::GetLatestRegisteredSoftConfig());
-  MekTessellateParam parameter(configuration.Get(), settings.GetSag(), MekTessellateParam::Classic);
-  MekRIXBodyCacheCommand::FillParameters(settings, parameter);
-  return parameter;
-}
-
 // Where one run of the road stopped, with what the step answered, the step that met the refusal, and what the road
 // made up to there.
 struct Road {
@@ -59,7 +52,7 @@ struct Road {
 // Runs the road on the body; the n-th platform allocation from the start fails when n is not 0.
 Road RunRoad(MekBody& body, MekTessSettings& settings, long nth) {
   Road road;
-  const MekTessellateParam parameter = CommandParameter(settings);
+  const MekTessellateParam parameter = cache_road::CommandParameter(settings);
   const ScopedValue carry(MekRIXUVCacheSwitches::TestTessCacheAttribute, true);
   // The command comes from the object model's dictionary, which answers no object when it has no memory for one.
   const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
