@@ -79,6 +79,10 @@ MekStatus MekTessBuilder::GetFaceTessellationBuffers(MekFace& face, const MekFac
       curves.push_back(nullptr);
     curveSlots.push_back(curves.back().get());
   }
+  // A storage left without its mesh or line, for want of memory, would drop what the rebuild writes into it.
+  if (!mesh.GetPolyMesh()) return E_OUTOFMEMORY;
+  for (const auto& curve : curves)
+    if (curve && !curve->GetMeshVertexLine()) return E_OUTOFMEMORY;
   MekRebuildVertexStorages vertices(record, mesh);
   RunsOut runs;
   if (const MekStatus status =
@@ -87,7 +91,7 @@ MekStatus MekTessBuilder::GetFaceTessellationBuffers(MekFace& face, const MekFac
     return status;
 
   const MekRef<MekPolyCompactMesh> built = mesh.GetPolyMesh();
-  if (!built) return E_FAIL;
+  if (!built) return E_OUTOFMEMORY;
   const int n = built->GetNbVertices();
   auto* made =
       new MekMathPolyBuffers(n, _CacheFormat == 1 ? 1 : 0, cached->HasSingleVector() ? 0 : 1, nullptr, _MemoryManager);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "tests/support/Models.h"
 #include "tests/support/PolyFaceViews.h"
 #include "tests/support/RebuiltBody.h"
+#include "tests/support/RefusedMemory.h"
 #include "tests/support/UVCacheCommand.h"
 
 namespace {
@@ -550,4 +553,86 @@ TYPED_TEST(PolyQueriesOnDeltas, QueriesWithoutABodyReadOnlyStandingRecords) {
   DropBodyOf(this->tessellator);
   EXPECT_EQ(Query(this->tessellator, *this->wall).status, S_OK);
   EXPECT_EQ(Query(this->tessellator, *this->bottom).status, S_OK);
+}
+
+namespace {
+
+// What a face's surface or buffers come to, to hold an answer against the usual one.
+struct Outcome {
+  MekStatus status = E_FAIL;
+  int vertices = 0;
+  int triangles = 0;
+  std::map<long long, int> lineSizes;  // by edge tag
+  bool operator==(const Outcome&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+    out << "status " << std::hex << outcome.status << std::dec << ", " << outcome.vertices << " vertices, "
+        << outcome.triangles << " triangles, lines";
+    for (const auto& [tag, size] : outcome.lineSizes) out << ' ' << tag << ':' << size;
+    return out;
+  }
+};
+
+Outcome OutcomeOf(const FaceView& view) {
+  Outcome outcome;
+  outcome.status = view.status;
+  if (view.surface) {
+    outcome.vertices = view.surface->GetNbVertices();
+    outcome.triangles = view.surface->GetNbFacets();
+  }
+  for (MekMapOfEdgeToPolySurfaceVertexLine::Iterator it(view.lines); !it.IsDone(); it.Next()) {
+    const MekRef<MekIPolySurfaceVertexLine> line = MekRef<MekIPolySurfaceVertexLine>::Adopt(it.GetPolyObject());
+    const auto* edge = MekCast<MekEdge>(it.GetCell());
+    outcome.lineSizes[edge ? static_cast<long long>(edge->GetPersistentTag()) : -1] = line ? line->GetNbVertices() : -1;
+  }
+  return outcome;
+}
+
+template <class Tessellator>
+Outcome BuffersOf(Tessellator& tessellator, MekFace& face) {
+  const MekMathPolyBuffers* buffers = nullptr;
+  short orientation = 0;
+  Outcome outcome;
+  outcome.status = tessellator.GetPolyBuffers(face, buffers, orientation, 0);
+  const auto held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);
+  if (buffers) {
+    outcome.vertices = buffers->GetNbVertices();
+    outcome.triangles = buffers->GetNbIsolatedTriangles();
+    for (const MekMathPolyBuffers::EdgeVertexLine& line : buffers->GetEdgeVertexLines())
+      outcome.lineSizes[line._EdgeTag] = static_cast<int>(line._Indices.size());
+  }
+  return outcome;
+}
+
+}  // namespace
+
+// Memory refused anywhere while the wall is rebuilt for its surface or for its buffers: the answer is the whole
+// usual one or the refusal, never a success short of lines, vertices or triangles, and the next call, with memory
+// given again, answers as usual.
+TYPED_TEST(PolyQueriesOnDeltas, RefusedMemoryWhileAFaceIsRebuiltIsAnsweredAsSuch) {
+  using Tessellator = TypeParam;
+  const Outcome surface = OutcomeOf(Query(this->tessellator, *this->wall));
+  const Outcome buffers = BuffersOf(this->tessellator, *this->wall);
+  ASSERT_EQ(surface.status, S_OK);
+  ASSERT_EQ(buffers.status, S_OK);
+  ASSERT_EQ(surface.vertices, this->vertexCounts[this->wall] + 16);
+  ASSERT_EQ(buffers.vertices, surface.vertices);
+
+  const auto sweep = [&](const char* query, const Outcome& usual, auto ask) {
+    SCOPED_TRACE(query);
+    int refusals = 0;
+    RefuseEachRequest(
+        [&](long n) {
+          const Outcome refused = ask(this->tessellator);
+          if (refused.status == S_OK) {
+            EXPECT_EQ(refused, usual) << n;
+          } else {
+            EXPECT_EQ(refused.status, E_OUTOFMEMORY) << n;
+            ++refusals;
+          }
+        },
+        [&](long n) { EXPECT_EQ(ask(this->tessellator), usual) << n; });
+    EXPECT_GT(refusals, 1);
+  };
+  sweep("surface", surface, [&](Tessellator& t) { return OutcomeOf(Query(t, *this->wall)); });
+  sweep("buffers", buffers, [&](Tessellator& t) { return BuffersOf(t, *this->wall); });
 }

@@ -17,7 +17,6 @@
 #include "platform/polyhedral/MekIPolyPoint.h"
 #include "platform/polyhedral/MekIPolySurface.h"
 #include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
-#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
@@ -33,6 +32,7 @@
 #include "tessellation/modeller/MekRIXZorTessellator.h"
 #include "tests/support/CacheFixtures.h"
 #include "tests/support/MesherRuns.h"
+#include "tests/support/RefusedMemory.h"
 #include "tests/support/UVCacheCommand.h"
 
 namespace {
@@ -302,17 +302,6 @@ TEST(UVPolyQueries, GiveTheCachedIsoLinesThroughTheirOwnVertices) {
   }
   EXPECT_GT(lineCount, 0);
   tessellator.ClearBodyCache(*box._Body);
-}
-
-// Calls the call with its n-th request for memory refused, for n = 1 on, until a call makes fewer requests than n.
-template <class Call>
-void RefuseEachRequest(Call call) {
-  for (long n = 1; n < 100000; ++n) {
-    MekFailAllocation(n);
-    call(n);
-    if (MekFailAllocation(0) > 0) return;
-  }
-  ADD_FAILURE() << "the call never ends its requests";
 }
 
 // Memory refused while a face is rebuilt for its surface or its line map: each answer is either complete or the

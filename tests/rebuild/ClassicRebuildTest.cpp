@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/MekPoint.h"
@@ -32,6 +33,7 @@
 #include "tests/support/CacheFixtures.h"
 #include "tests/support/CacheItems.h"
 #include "tests/support/RebuiltFaces.h"
+#include "tests/support/RefusedMemory.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
@@ -198,6 +200,43 @@ TEST_F(ClassicRebuild, GivesTheRebuiltFaceAsBuffers) {
   const MekMathPolyBuffers::EdgeVertexLine* line = buffers->GetEdgeVertexLine(static_cast<int>(_Split->GetTag()));
   ASSERT_NE(line, nullptr);
   EXPECT_THAT(line->_Indices, ElementsAre(line->_Indices[0], 12, line->_Indices[2]));
+}
+
+// Memory refused anywhere while the face is rebuilt into buffers: the buffers go out whole or the answer is the
+// refusal, never a success without them, and the next rebuild gives the usual buffers.
+TEST_F(ClassicRebuild, AnswersRefusedMemoryDuringABuffersRebuildAsSuch) {
+  const auto rebuild = [&]() {
+    const MekMathPolyBuffers* buffers = nullptr;
+    short orientation = 0;
+    const MekStatus status = _Builder.GetFaceTessellationBuffers(*_Face, *_Record, buffers, orientation, 0);
+    return std::pair(status, MekRef<const MekMathPolyBuffers>::Adopt(buffers));
+  };
+  const auto expectWhole = [&](const MekRef<const MekMathPolyBuffers>& buffers, long n) {
+    ASSERT_TRUE(buffers) << n;
+    EXPECT_EQ(buffers->GetNbVertices(), 5) << n;
+    EXPECT_EQ(buffers->GetNbIsolatedTriangles(), 3) << n;
+    const MekMathPolyBuffers::EdgeVertexLine* line = buffers->GetEdgeVertexLine(static_cast<int>(_Split->GetTag()));
+    ASSERT_NE(line, nullptr) << n;
+    EXPECT_EQ(line->_Indices.size(), 3u) << n;
+  };
+  int refusals = 0;
+  RefuseEachRequest(
+      [&](long n) {
+        const auto [status, buffers] = rebuild();
+        if (status == S_OK) {
+          expectWhole(buffers, n);
+        } else {
+          EXPECT_EQ(status, E_OUTOFMEMORY) << n;
+          EXPECT_FALSE(buffers) << n;
+          ++refusals;
+        }
+      },
+      [&](long n) {
+        const auto [status, buffers] = rebuild();
+        EXPECT_EQ(status, S_OK) << n;
+        expectWhole(buffers, n);
+      });
+  EXPECT_GT(refusals, 1);
 }
 
 }  // namespace

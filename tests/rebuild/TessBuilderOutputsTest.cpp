@@ -12,7 +12,6 @@
 #include "platform/math/MekMathTransformation1D.h"
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/polyhedral/MekPolyMath.h"
-#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -27,6 +26,7 @@
 #include "tessellation/rebuild/MekRIXUVWTData.h"
 #include "tests/support/CacheFixtures.h"
 #include "tests/support/RecordingPLine.h"
+#include "tests/support/RefusedMemory.h"
 
 namespace {
 
@@ -328,14 +328,11 @@ TEST_F(TessBuilderFaceBuffers, WritesTheLayersThatTheParameterAsksFor) {
 TEST_F(TessBuilderFaceBuffers, AnswersRefusedMemoryDuringARebuildAsSuch) {
   const int whole = Stored(_Wall)->GetNbVertices() + 1;
   int refusals = 0;
-  for (long n = 1;; ++n) {
-    ASSERT_LT(n, 100000);
-    MekFailAllocation(n);
+  RefuseEachRequest([&](long n) {
     const MekMathPolyBuffers* out = nullptr;
     short orientation = 0;
     const MekStatus status = _Builder.GetFaceTessellationBuffers(*_Wall, DataOf(_Wall), out, orientation, 0);
     const auto rebuilt = MekRef<const MekMathPolyBuffers>::Adopt(out);
-    const bool reached = MekFailAllocation(0) <= 0;
     if (status == S_OK) {
       ASSERT_TRUE(rebuilt) << n;
       EXPECT_EQ(rebuilt->GetNbVertices(), whole) << n;
@@ -343,8 +340,7 @@ TEST_F(TessBuilderFaceBuffers, AnswersRefusedMemoryDuringARebuildAsSuch) {
       EXPECT_EQ(status, E_OUTOFMEMORY) << n;
       ++refusals;
     }
-    if (!reached) break;
-  }
+  });
   EXPECT_GT(refusals, 0);
 }
 
