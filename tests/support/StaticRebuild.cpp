@@ -20,9 +20,10 @@ MekStatus RebuildThroughStaticBody(MekBody& body, const MekTessellateParam& para
   for (MekFace* face : body.GetFaces()) {
     MekIPolySurface* surface = nullptr;
     short form = 1;
-    if (const MekStatus status = tessBody->GetPolySurface(face, surface, &form); MekFailed(status) || !surface)
-      return MekFailed(status) ? status : E_FAIL;
+    const MekStatus status = tessBody->GetPolySurface(face, surface, &form);
+    // A failed rebuild may still hand out the surface it began, which is the caller's to release.
     const MekRef<MekIPolySurface> held = MekRef<MekIPolySurface>::Adopt(surface);
+    if (MekFailed(status) || !surface) return MekFailed(status) ? status : E_FAIL;
     std::vector<std::array<double, 3>>& corners = rebuilt.emplace_back();
     MekRawCollint facet;
     for (int k = 1; k <= surface->GetNbFacets(); ++k) {
