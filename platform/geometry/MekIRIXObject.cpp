@@ -31,6 +31,14 @@ MekRIXAttribute* MekIRIXObject::GetAttribute(const MekRIXAttrId& id) const {
   return nullptr;
 }
 
+MekRIXAttribute* MekIRIXObject::GetAttribute(const MekRIXAttrId& id, std::size_t& count) const {
+  MekRIXAttribute* oldest = nullptr;
+  count = 0;
+  for (const auto& attribute : _Attributes)
+    if (attribute->GetAttrId().IsAKindOf(id) && count++ == 0) oldest = attribute.get();
+  return oldest;
+}
+
 std::vector<MekRIXAttribute*> MekIRIXObject::GetAttributes(const MekRIXAttrId& id) const {
   std::vector<MekRIXAttribute*> found;
   for (const auto& attribute : _Attributes)

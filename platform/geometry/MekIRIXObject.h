@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -39,6 +40,8 @@ class MekIRIXObject {
 
   // The oldest attribute of that class or of one derived from it, or null; and all of them, oldest first.
   MekRIXAttribute* GetAttribute(const MekRIXAttrId& id) const;
+  // The same oldest one, and in count how many there are, without making a list of them.
+  MekRIXAttribute* GetAttribute(const MekRIXAttrId& id, std::size_t& count) const;
   std::vector<MekRIXAttribute*> GetAttributes(const MekRIXAttrId& id) const;
   // Every attribute, oldest first.
   std::vector<MekRIXAttribute*> GetAttributes() const;

@@ -24,10 +24,12 @@ const MekRIXAttrId& SecureFamily(MekRIXAttrId& id, MekRIXAttrDefinition& definit
 template <class Family>
 MekStatus FindFamilyOnCell(const MekCell& cell, Family*& out) {
   out = nullptr;
-  const std::vector<MekRIXAttribute*> found = cell.GetAttributes(Family::MekRIXAttrIdSecureInit());
-  if (found.empty()) return S_FALSE;
-  if (found.size() > 1) return E_FAIL;
-  out = dynamic_cast<Family*>(found.front());
+  // Every cache lookup passes here: count the family's attributes in place rather than list them.
+  std::size_t count = 0;
+  MekRIXAttribute* const found = cell.GetAttribute(Family::MekRIXAttrIdSecureInit(), count);
+  if (count == 0) return S_FALSE;
+  if (count > 1) return E_FAIL;
+  out = dynamic_cast<Family*>(found);
   return out ? S_OK : E_FAIL;
 }
 

@@ -80,6 +80,12 @@ TEST(TopologyTest, AttributesAreListedByClassAndMayBeRefused) {
   MekRIXAttribute* second = face.PutAttribute(std::make_unique<MekRIXDiagnosisAttr>());
   EXPECT_EQ(face.GetAttributes(MekRIXAttribute::_UAID), (std::vector{first, second}));
   EXPECT_FALSE(face.GetAttribute(kUnrelated));
+  // The counted lookup gives the oldest with the number of them.
+  std::size_t count = 7;
+  EXPECT_EQ(face.GetAttribute(MekRIXAttribute::_UAID, count), first);
+  EXPECT_EQ(count, 2u);
+  EXPECT_FALSE(face.GetAttribute(kUnrelated, count));
+  EXPECT_EQ(count, 0u);
 
   face.RemoveAttribute(first);
   face.SetAcceptsAttributes(false);
