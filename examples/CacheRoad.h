@@ -140,11 +140,12 @@ inline FaceMesh ReadPolySurface(MekHZKTessBody& tessBody, const MekBody& body, M
   MekIPolySurface* made = nullptr;
   short form = 1;
   const MekStatus status = tessBody.GetPolySurface(&face, made, &form);
-  if (MekFailed(status) || !made) {
+  // A failed rebuild may still hand out the surface it began; it is ours to give back either way.
+  const MekRef<MekIPolySurface> surface = MekRef<MekIPolySurface>::Adopt(made);
+  if (MekFailed(status) || !surface) {
     if (failure == S_OK) failure = MekFailed(status) ? status : E_FAIL;
     return mesh;
   }
-  const MekRef<MekIPolySurface> surface = MekRef<MekIPolySurface>::Adopt(made);
   MekRef<MekIPolySurfaceVertexNormalConstLayer> normals;
   surface->GetVertexNormalConstLayer(normals);
   MekRef<MekIPolySurfaceVertexIterator> vertices;
