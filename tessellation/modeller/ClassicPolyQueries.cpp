@@ -53,18 +53,21 @@ MekStatus MekRIXTessellator::ComputeFaceWTData(MekFace& face, MekFaceWTData*& fa
   }
   if (!record || record->GetNbCrvs() == 0) return E_FAIL;
 
-  static_cast<void>(UpdateFaceCache(face));
+  // The steps' own failures leave the face to be read as far as its caches go; refused memory fails the completion,
+  // and the face is not taken as completed.
+  if (UpdateFaceCache(face) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   record = _Data ? _Data->GetFaceWTData(&face) : nullptr;
   if (!record) return E_FAIL;
-  _Builder->FillFaceData(*record);
+  if (_Builder->FillFaceData(*record) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   if (alone || _GlobalMode) {
     faceData = record;
     return S_OK;
   }
 
   for (MekFace* other : MekRIXPolyQueryTools::FacesAround(*record, face)) {
-    static_cast<void>(UpdateFaceCache(*other));
-    if (MekFaceWTData* otherData = _Data ? _Data->GetFaceWTData(other) : nullptr) _Builder->FillFaceData(*otherData);
+    if (UpdateFaceCache(*other) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
+    if (MekFaceWTData* otherData = _Data ? _Data->GetFaceWTData(other) : nullptr)
+      if (_Builder->FillFaceData(*otherData) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   }
   record = _Data ? _Data->GetFaceWTData(&face) : nullptr;
   if (!record) return E_FAIL;
@@ -72,8 +75,8 @@ MekStatus MekRIXTessellator::ComputeFaceWTData(MekFace& face, MekFaceWTData*& fa
     MekEdgeCurveWTData* use = record->GetCrvWTData(i);
     MekEdgeWTData* edge = use ? use->GetEdgeWTData() : nullptr;
     if (!edge) continue;
-    _Builder->ComputeEdgeDelta(*edge);
-    if (!edge->IsWTDataFilled()) _Builder->ComputeEdgeGeometry(*edge);
+    if (_Builder->ComputeEdgeDelta(*edge) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
+    if (!edge->IsWTDataFilled() && _Builder->ComputeEdgeGeometry(*edge) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   }
   _Completed[&face] = record;
   faceData = record;
@@ -135,7 +138,8 @@ MekStatus MekRIXTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& sur
   surface = nullptr;
   if (!_Data || !_Builder || !_Key) return E_FAIL;
   MekFaceWTData* record = nullptr;
-  if (MekFailed(ComputeFaceWTData(face, record, alone)) || !record || record->GetNbCrvs() == 0) return E_FAIL;
+  if (const MekStatus completed = ComputeFaceWTData(face, record, alone); completed == E_OUTOFMEMORY) return completed;
+  if (!record || record->GetNbCrvs() == 0) return E_FAIL;
   const MekStatus result = MekRIXPolyQueryTools::MakeSurface(face, *record, _Parameter, _CacheFormat, *_Builder, alone,
                                                              surface, lines, vertices);
   if (orientation) {
@@ -174,7 +178,8 @@ MekStatus MekRIXTessellator::GetPolyBuffers(MekFace& face, const MekMathPolyBuff
   if (!_Data || !_Builder) return E_FAIL;
   const int local = alone == 1 || _GlobalMode ? 1 : 0;
   MekFaceWTData* record = nullptr;
-  if (MekFailed(ComputeFaceWTData(face, record, local)) || !record) return E_FAIL;
+  if (const MekStatus completed = ComputeFaceWTData(face, record, local); completed == E_OUTOFMEMORY) return completed;
+  if (!record) return E_FAIL;
   return _Builder->GetFaceTessellationBuffers(face, *record, buffers, orientation, local);
 }
 

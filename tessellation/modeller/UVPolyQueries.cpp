@@ -45,27 +45,27 @@ MekStatus MekRIXZorTessellator::ComputeFaceWTData(MekFace& face, MekRIXUVFaceWTD
   if (!_Data || !_Builder) return E_FAIL;
   const MekRIXUVFaceWTData* known = _Data->GetFaceWTData(&face);
   if (!known || known->GetNbCrvs() == 0) return E_FAIL;
-  static_cast<void>(UpdateFaceCache(face));
+  // The steps' own failures leave the face to be read as far as its caches go; refused memory fails the completion.
+  if (UpdateFaceCache(face) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   MekRIXUVFaceWTData* faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr;
   if (!faceData) return E_FAIL;
-  _Builder->FillFaceData(*faceData);
+  if (_Builder->FillFaceData(*faceData) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   if (alone) {
     data = faceData;
     return S_OK;
   }
 
   for (MekFace* other : MekRIXPolyQueryTools::FacesAround(*faceData, face)) {
-    static_cast<void>(UpdateFaceCache(*other));
+    if (UpdateFaceCache(*other) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
     if (MekRIXUVFaceWTData* otherData = _Data ? _Data->GetFaceWTData(other) : nullptr)
-      _Builder->FillFaceData(*otherData);
+      if (_Builder->FillFaceData(*otherData) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   }
   faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr;
   if (!faceData) return E_FAIL;
   for (unsigned i = 1; i <= faceData->GetNbCrvs(); ++i) {
     MekRIXUVEdgeWTData* edge = faceData->GetCrvWTData(i)->GetEdgeWTData();
     if (!edge) continue;
-    _Builder->ComputeEdgeDelta(*edge);
-    PlaceEdge(*edge);
+    if (_Builder->ComputeEdgeDelta(*edge) == E_OUTOFMEMORY || PlaceEdge(*edge) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   }
   data = faceData;
   return S_OK;
@@ -75,7 +75,13 @@ MekStatus MekRIXZorTessellator::ComputeFaceWTData(MekFace& face, MekRIXUVFaceWTD
 MekStatus MekRIXZorTessellator::PlaceEdge(MekRIXUVEdgeWTData& edge) const {
   if (edge.GetPositions() || edge.GetTangents()) return S_OK;
   if (const MekStatus allocated = edge.AllocatePositionsAndTangents(true); MekFailed(allocated)) return allocated;
-  return _Builder->ComputeEdgeGeometry(edge);
+  const MekStatus placed = _Builder->ComputeEdgeGeometry(edge);
+  // Points left unplaced by refused memory are placed again by the next call.
+  if (placed == E_OUTOFMEMORY) {
+    edge.SetPositions(nullptr);
+    edge.SetTangents(nullptr);
+  }
+  return placed;
 }
 
 MekStatus MekRIXZorTessellator::GetEdgeWTData(MekEdge& edge, MekRIXUVEdgeWTData*& data, short* status, int alone) {
@@ -129,7 +135,9 @@ MekStatus MekRIXZorTessellator::GetPolySurface(MekFace& face, MekIPolySurface*& 
   surface = nullptr;
   if (!_Data || !_Builder) return E_FAIL;
   MekRIXUVFaceWTData* faceData = nullptr;
-  if (MekFailed(ComputeFaceWTData(face, faceData, alone)) || !faceData || faceData->GetNbCrvs() == 0) return E_FAIL;
+  if (const MekStatus completed = ComputeFaceWTData(face, faceData, alone); completed == E_OUTOFMEMORY)
+    return completed;
+  if (!faceData || faceData->GetNbCrvs() == 0) return E_FAIL;
   const MekStatus result = MekRIXPolyQueryTools::MakeSurface(face, *faceData, _Parameter, _CacheFormat, *_Builder,
                                                              alone, surface, lines, vertices);
   if (orientation) {
@@ -290,7 +298,9 @@ MekStatus MekRIXZorTessellator::GetPolyBuffers(MekFace& face, const MekMathPolyB
   buffers = nullptr;
   if (!_Data || !_Builder) return E_FAIL;
   MekRIXUVFaceWTData* faceData = nullptr;
-  if (MekFailed(ComputeFaceWTData(face, faceData, alone)) || !faceData) return E_FAIL;
+  if (const MekStatus completed = ComputeFaceWTData(face, faceData, alone); completed == E_OUTOFMEMORY)
+    return completed;
+  if (!faceData) return E_FAIL;
   const MekStatus result = _Builder->GetFaceTessellationBuffers(face, *faceData, buffers, orientation, alone);
   // The layout kept for display says itself how its buffers face.
   if (_GeomVisu == 1 && buffers) orientation = static_cast<short>(buffers->GetOrientation());

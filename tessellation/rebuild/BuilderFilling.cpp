@@ -150,7 +150,11 @@ MekStatus MekRIXTessBuilder::FillFaceData(MekRIXUVFaceWTData& face) {
       face.SetTrianglesOrientedAsSurf(mesh->GetLayoutMark() == 0 ? 1 : 0);
     }
   }
-  return FillUses(face, status, [&](MekRIXUVEdgeCurveWTData& use) { return FillUseParams(face, use); });
+  const MekStatus filled =
+      FillUses(face, status, [&](MekRIXUVEdgeCurveWTData& use) { return FillUseParams(face, use); });
+  // Refused memory leaves the face to be read again whole by the next call instead of being taken as filled.
+  if (filled == E_OUTOFMEMORY) face.SetNbVertices(0);
+  return filled;
 }
 
 MekStatus MekRIXTessBuilder::FillUses(MekRIXUVFaceWTData& face, MekStatus status,
@@ -185,7 +189,8 @@ MekStatus MekRIXTessBuilder::TakeFaceCache(MekRIXUVFaceWTData& face) {
 }
 
 MekStatus MekRIXTessBuilder::FillUseParams(MekRIXUVFaceWTData& face, MekRIXUVEdgeCurveWTData& use) {
-  if (MekRIXUVEdgeWTData* edge = use.GetEdgeWTData()) FillFaceEdgeData(*edge);
+  if (MekRIXUVEdgeWTData* edge = use.GetEdgeWTData())
+    if (FillFaceEdgeData(*edge) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   return TakeUseParams(face, use, _Parameter.GetFormat(), true);
 }
 

@@ -183,22 +183,23 @@ MekStatus MekEdgeWTData::Fill(int n, const double* params, const double* positio
 MekStatus MekEdgeWTData::SetWTData(const MekRawColldouble& params, const MekPolyIntDoublyLinkedList& order) {
   if (!_LocalBuffers) return E_FAIL;
   const int m = params.Size();
-  _NbIndices0 = _LocalBuffers->GetNbVertices();
-  _NbIndices = m;
-  _MergedBuffers = {};
   const bool doublePrecision = _LocalBuffers->GetVertexCoordinates().empty();
   // The buffers take no reference on the arena: the record lives in it, and the arena must never go while the record's
-  // destructor lets the buffers go.
-  auto* made = new (std::nothrow) MekMathPolyBuffers(m, doublePrecision ? 1 : 0, 1, nullptr, nullptr);
-  if (!made) return E_FAIL;
-  _MergedBuffers = MekRef<MekMathPolyBuffers>::Adopt(made);
+  // destructor lets the buffers go. Both are made before the record changes, so that memory refused for either
+  // leaves the record as it was, to be merged again.
+  auto made = MekRef<MekMathPolyBuffers>::Adopt(
+      new (std::nothrow) MekMathPolyBuffers(m, doublePrecision ? 1 : 0, 1, nullptr, nullptr));
+  auto indices = MekRIXUVNewArray<int>(static_cast<std::size_t>(m));
+  if (!made || (m > 0 && !indices)) return E_OUTOFMEMORY;
+  _NbIndices0 = _LocalBuffers->GetNbVertices();
+  _NbIndices = m;
+  _MergedBuffers = std::move(made);
   if (doublePrecision)
-    made->GetVertexDoubleCoordinatesBuffer_ForUpdate();
+    _MergedBuffers->GetVertexDoubleCoordinatesBuffer_ForUpdate();
   else
-    made->GetVertexCoordinatesBuffer_ForUpdate();
-  double* w = made->GetVertexWBuffer_ForUpdate();
-  _IndexArray = MekRIXUVNewArray<int>(static_cast<std::size_t>(m));
-  if (m > 0 && !_IndexArray) return E_FAIL;
+    _MergedBuffers->GetVertexCoordinatesBuffer_ForUpdate();
+  double* w = _MergedBuffers->GetVertexWBuffer_ForUpdate();
+  _IndexArray = std::move(indices);
   if (order.GetNbElements() != m) return S_OK;
   int k = 0;
   for (int node = order.GetHead(); node != 0 && k < m; node = order.GetNext(node), ++k) {

@@ -126,9 +126,14 @@ MekStatus MekTessBuilder::FillFaceData(MekFaceWTData& face) {
   if (auto* cache = const_cast<MekTessFaceDataCache*>(dynamic_cast<const MekTessFaceDataCache*>(found)))
     status = face.TakeCachedMesh(*cache);
   if (MekFailed(status)) return status;
+  // An edge's own failure leaves it to be read from the faces' lines; memory refused while it is read fails the
+  // face, which is then read again whole by the next call instead of being taken as filled.
   for (unsigned i = 1; i <= face.GetNbCrvs(); ++i)
     if (MekEdgeWTData* edge = face.GetCrvWTData(i) ? face.GetCrvWTData(i)->GetEdgeWTData() : nullptr)
-      FillFaceEdgeData(*edge);
+      if (FillFaceEdgeData(*edge) == E_OUTOFMEMORY) {
+        face.SetNbVertices(0);
+        return E_OUTOFMEMORY;
+      }
   return S_OK;
 }
 

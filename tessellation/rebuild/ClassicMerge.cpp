@@ -203,6 +203,8 @@ MekStatus MekTessBuilder::ComputeEdgeDelta(MekEdgeWTData& edge) {
   const MekStatus status = edge.Merge({" MekTessBuilder::ComputeEdgeDelta  on break",
                                        "warning in  MekTessBuilder::ComputeEdgeDelta, edge param not found on crv"},
                                       _Workspace->GetValueList(), _Workspace->GetOrderList(), inserted);
+  // A merge cut short by refused memory has written nothing into the edge: it stays to be merged again.
+  if (status == E_OUTOFMEMORY) return status;
   edge.SetDeltaComputed(1, inserted);
   return status;
 }

@@ -636,3 +636,41 @@ TYPED_TEST(PolyQueriesOnDeltas, RefusedMemoryWhileAFaceIsRebuiltIsAnsweredAsSuch
   sweep("surface", surface, [&](Tessellator& t) { return OutcomeOf(Query(t, *this->wall)); });
   sweep("buffers", buffers, [&](Tessellator& t) { return BuffersOf(t, *this->wall); });
 }
+
+// The same refusals met by a fresh tessellator, which must first complete the wall and its neighbours: a refusal
+// while the faces are read or the edges merged and placed is answered as such and leaves nothing taken for done, so
+// that the same tessellator, asked again with memory given, answers as usual.
+TYPED_TEST(PolyQueriesOnDeltas, RefusedMemoryWhileAFaceIsCompletedIsAnsweredAsSuch) {
+  using Tessellator = TypeParam;
+  const Outcome surface = OutcomeOf(Query(this->tessellator, *this->wall));
+  const Outcome buffers = BuffersOf(this->tessellator, *this->wall);
+  ASSERT_EQ(surface.status, S_OK);
+  ASSERT_EQ(buffers.status, S_OK);
+
+  const auto sweep = [&](const char* query, const Outcome& usual, auto ask) {
+    SCOPED_TRACE(query);
+    int refusals = 0;
+    std::unique_ptr<Tessellator> fresh;
+    RefuseEachRequest(
+        [&](long n) {
+          WithMemoryGiven([&] {
+            fresh = std::make_unique<Tessellator>(this->parameter, this->cylinder._Factory.get());
+            SetBodyOf(*fresh, *this->cylinder._Body);
+          });
+          const Outcome refused = ask(*fresh);
+          if (refused.status == S_OK) {
+            EXPECT_EQ(refused, usual) << n;
+          } else {
+            EXPECT_EQ(refused.status, E_OUTOFMEMORY) << n;
+            ++refusals;
+          }
+        },
+        [&](long n) {
+          EXPECT_EQ(ask(*fresh), usual) << n;
+          fresh.reset();
+        });
+    EXPECT_GT(refusals, 1);
+  };
+  sweep("surface", surface, [&](Tessellator& t) { return OutcomeOf(Query(t, *this->wall)); });
+  sweep("buffers", buffers, [&](Tessellator& t) { return BuffersOf(t, *this->wall); });
+}
