@@ -34,6 +34,7 @@ bool HasBody(const std::string& name) { return std::ranges::count(AllBodyNames()
 const Setting kSettings[] = {
     {"sample_crankarm", 0.5, 90, false},
     {"printer_x_end", 1, 11.25, false},
+    {"shape_drilled_torus", 1, 15, false},
 };
 
 class OtherSettings : public RunStateTest, public ::testing::WithParamInterface<Setting> {};

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tessellation/contour/triangulation/TriangulationSteps.h"
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/cleanup/Quadrangle.h"
@@ -22,6 +23,7 @@ class TriangleChecker {
       if (Covers(*group)) groups.push_back(group);
     for (MekTessAssCont* group : groups)
       if (Covers(*group)) CheckGroup(*group);
+    CheckDeferred();
   }
 
  private:
@@ -47,6 +49,19 @@ class TriangleChecker {
       else
         contour = !next || isInGroup(next) ? next : group.GetContourDeb();
     }
+  }
+
+  // A bad triangle whose neighbour is folded as well is passed over, and that neighbour may be put right later in the
+  // walk, by a flip with a third triangle: a fan is walked before the loose triangles round it. So an unversioned run
+  // looks once more at each triangle passed over in this way, once the walk is over.
+  void CheckDeferred() {
+    std::vector<MekTessContour*> deferred;
+    deferred.swap(_Deferred);
+    _Deferring = false;
+    for (MekTessContour* triangle : deferred)
+      if (!triangle->IsRemoved() && IsFinished(triangle->GetType()) && HasThreeBars(*triangle) &&
+          triangle->GetAssCont() && Covers(*triangle->GetAssCont()))
+        CheckTriangle(*triangle);
   }
 
   // Looks again after each change, until a change involves the same neighbour as the one before.
@@ -82,14 +97,17 @@ class TriangleChecker {
     return nullptr;
   }
 
-  Outcome CheckRatedPair(MekTessBarre& bar, const Quadrangle& quad, int quality) const {
+  Outcome CheckRatedPair(MekTessBarre& bar, const Quadrangle& quad, int quality) {
     if (quad.a == quad.c || (_Flips && quality == MekTessPoint::kPointsCoincide))
       return bar.GetContour()->SupTrianIden(&bar) == 0 ? Outcome::kChanged : Outcome::kNextBar;
     if (!_Flips || !IsBadTriangle(quality)) return Outcome::kNextBar;
 
     MekTessTriangleMeasures measures;
-    if (quad.c->Get3PointNormal(quad.d, quad.b, measures, false) == MekTessPoint::kTriangleFolded)
+    if (quad.c->Get3PointNormal(quad.d, quad.b, measures, false) == MekTessPoint::kTriangleFolded) {
+      if (_Deferring && (_Deferred.empty() || _Deferred.back() != bar.GetContour()))
+        _Deferred.push_back(bar.GetContour());
       return Outcome::kNextBar;
+    }
     return TryFlip(bar, quad, quality == MekTessPoint::kTriangleFolded);
   }
 
@@ -123,6 +141,8 @@ class TriangleChecker {
   }
 
   const bool _RatesTriangles = InUnversionedRun();
+  bool _Deferring = _RatesTriangles;  // Cleared by the second look, which defers nothing.
+  std::vector<MekTessContour*> _Deferred;
   const bool _Flips = MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001);
   const bool _CollapsesDiagonals = MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1);
 };
