@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/math/MekMathBox2D.h"
+#include "platform/math/MekMathTransformation.h"
 #include "tests/support/BodyMesh.h"
 
 namespace {
@@ -12,11 +14,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: inspect_bodies [TEXT] [--sag-factor F] [--angle DEGREES]\n"
     "                      [--level N] [--local MODE] [--step L] [--output MODE]\n"
-    "                      [--regularize MODE] [--adaptive MODE] [--minimum-step SAGS] [--draw FACE FILE.svg]\n";
+    "                      [--regularize MODE] [--adaptive MODE] [--minimum-step SAGS] [--step-sags F]\n"
+    "                      [--turn DEGREES] [--draw FACE FILE.svg]\n"
+    "  --step-sags  limits every segment to F times the run's sag (in place of --step)\n"
+    "  --turn       places the body turned about an oblique axis and moved, before it is meshed\n";
 
 struct Request {
   std::string filter;
   MeshOptions options;
+  std::optional<double> stepInSags;
+  double turn = 0;  // In radians.
   std::size_t drawnFace = 0;
   std::string drawing;
 };
@@ -37,6 +44,10 @@ Request Parse(std::vector<std::string> words) {
       request.options.localMode = static_cast<MekTessLocalMode>(integer());
     else if (word == "--step")
       request.options.step = number();
+    else if (word == "--step-sags")
+      request.stepInSags = number();
+    else if (word == "--turn")
+      request.turn = number() * MekPI / 180;
     else if (word == "--minimum-step")
       request.options.minimumStep = number();
     else if (word == "--output")
@@ -92,8 +103,14 @@ unsigned long long Fingerprint(const BodyMesh& mesh) {
 bool Inspect(const std::string& name, const Request& request) {
   std::printf("%-56s", name.c_str());
   std::fflush(stdout);
-  const SampleBody sample = LoadNamedBody(name);
-  const BodyMesh mesh = MeshBody(sample, request.options);
+  // A rigid motion keeps every figure the body is judged against.
+  const MekMathTransformation placement =
+      request.turn == 0 ? MekMathTransformation()
+                        : MekMathTransformation::RigidMotion({1, 2, 3}, request.turn, {17.5, -3.25, 41});
+  const SampleBody sample = LoadNamedBody(name, placement);
+  MeshOptions options = request.options;
+  if (request.stepInSags) options.step = *request.stepInSags * sample._Sag * options.sagFactor;
+  const BodyMesh mesh = MeshBody(sample, options);
   const bool isFaceByFace = request.options.localMode == kLocalFaceByFace;
   const std::vector<std::string> faults = isFaceByFace ? FindFaceFaults(sample, mesh) : FindBodyFaults(sample, mesh);
 
