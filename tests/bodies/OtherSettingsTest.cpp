@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
 
 namespace {
 
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::Matcher;
+using ::testing::StartsWith;
 
 struct Setting {
   const char* body;
@@ -51,5 +55,48 @@ TEST_P(OtherSettings, MeshTheBodySoundly) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, OtherSettings, ::testing::ValuesIn(kSettings),
                          [](const auto& test) { return NameOf(test.param); });
+
+// With a configuration the mesher keeps the rules on which stored meshes rest, and some of their results are wrong.
+// Each row is such a setting, with the faults that those rules leave; a change in them is a change in the meshes of
+// configured runs.
+struct ConfiguredSetting {
+  Setting setting;
+  std::vector<const char*> faults;  // How each fault begins, in the order in which they are found.
+};
+
+const ConfiguredSetting kConfiguredSettings[] = {
+    // At the pole of a spline face, a fan triangle on three points of the rim edge stands straight across the
+    // surface. The older check flips a triangle only past the fold angle, and this one is a right angle away.
+    {{"sample_crankarm", 0.05, 11.25, false}, {"face 35 has 1 flipped triangles", "face 41 has 1 flipped triangles"}},
+    // Triangles turned against the surface by less than the fold angle, which is all that the older check looks for;
+    // on the torus, two at the rim of a hole, one of them in a fan.
+    {{"shape_drilled_torus", 1, 15, false}, {"face 0 has 2 flipped triangles"}},
+    {{"shape_loft", 1, 15, false}, {"face 3 has 1 flipped triangles"}},
+    {{"unit_spline_sheet", 5, 45, false}, {"face 1 has 1 flipped triangles"}},
+    // Three points of one grid line: a triangle that has no area in (u, v) and stands across the surface.
+    {{"sample_propeller", 0.5, 11.25, false}, {"face 10 has 1 flipped triangles"}},
+    // On the fillets, strips take pairs in whose implied diagonal makes a triangle turned against the surface: a pair
+    // is rated by the diagonal it was cut with. The last four faults show without a configuration as well.
+    {{"electronic_dsub_26_hd_male_vertical_p2_29x1_98mm_mounti", 2, 45, false},
+     {"face 114 has 2 flipped triangles", "face 115 has 2 flipped triangles", "face 118 has 2 flipped triangles",
+      "face 119 has 2 flipped triangles", "face 134 has 2 flipped triangles", "face 135 has 2 flipped triangles",
+      "face 138 has 2 flipped triangles", "face 139 has 2 flipped triangles"}},
+};
+
+class ConfiguredOtherSettings : public RunStateTest, public ::testing::WithParamInterface<ConfiguredSetting> {};
+
+TEST_P(ConfiguredOtherSettings, LeaveOnlyTheFaultsOfTheOlderRules) {
+  const Setting& setting = GetParam().setting;
+  if (!HasBody(setting.body)) GTEST_SKIP() << setting.body << " is not in the models folder";
+  const SampleBody sample = LoadBodyWithTrueFigures(setting.body);
+  const BodyMesh mesh = MeshBody(
+      sample, {.sagFactor = setting.sagFactor, .angle = setting.angleDegrees * MekPI / 180, .level = GetKvdRIXLevel()});
+  std::vector<Matcher<std::string>> faults;
+  for (const char* fault : GetParam().faults) faults.push_back(StartsWith(fault));
+  EXPECT_THAT(FindBodyFaults(sample, mesh), ElementsAreArray(faults));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, ConfiguredOtherSettings, ::testing::ValuesIn(kConfiguredSettings),
+                         [](const auto& test) { return NameOf(test.param.setting); });
 
 }  // namespace
