@@ -39,6 +39,7 @@ const Setting kSettings[] = {
     {"sample_crankarm", 0.5, 90, false},
     {"printer_x_end", 1, 11.25, false},
     {"shape_drilled_torus", 1, 15, false},
+    {"sample_modern_cooker_1", 1.5, 11.25, true},
 };
 
 class OtherSettings : public RunStateTest, public ::testing::WithParamInterface<Setting> {};

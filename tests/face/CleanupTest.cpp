@@ -193,6 +193,23 @@ TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
   EXPECT_FALSE(stayed->GetlWOk());
 }
 
+// The point lies halfway between its edge neighbours, and the slide to one of them turns a triangle over. Newer runs
+// then try the other neighbour, as far away; older ones only look for a longer bar and keep the point.
+TEST_P(Cleanup, ASlideThatIsRefusedIsFollowedByTheOtherNeighbourAsFar) {
+  const UvPolygon rims[] = {{{2, 0}, {0.5, 1}, {0.5, 3}, {-2, 0}}, {{2, 0}, {-0.5, 3}, {-0.5, 1}, {-2, 0}}};
+  int kept = 0;
+  for (const UvPolygon& rim : rims) {
+    PlaneFace face;
+    face.PointAt({0, 0}, PointFictitious);
+    LayFan(face, {0, 0}, rim, false);
+    face.AddEdgeContours();
+    face.RemoveFictifPoint2(false);
+    EXPECT_TRUE(IsSound(face));
+    kept += face.FindPoint({0, 0}) != nullptr;
+  }
+  EXPECT_EQ(kept, GetParam() == Regime::kConfigured ? 1 : 0);
+}
+
 // Every bar of the one has slivers between it and its twin in the other, so the check has to step over them.
 TEST_P(Cleanup, TwoTrianglesOnTheSamePointsGoEvenWithSliversBetweenThem) {
   PlaneFace face;

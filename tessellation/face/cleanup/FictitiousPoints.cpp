@@ -31,6 +31,12 @@ bool TriangulatesAllPolygons() { return HasGenerationOrDoctor(MekRIXVersionLevel
 // triangle that way.
 bool KeepsPiecesTurnedUp() { return InUnversionedRun(); }
 
+// A neighbour as far as the one rejected last is tried as well, in the order of the turn round the point: edge points
+// either side of a grid line lie at the same distance from the point between them, and only the second slide may
+// close the thin band triangle that the cut left turned over in space.
+// Runs without configuration, and those that pass every generation.
+bool TriesNeighboursAsFar() { return !MekTessInfo::GetRIXSoftwareConfiguration() || InUnversionedRun(); }
+
 bool IsToBeRemoved(TypePoint type, bool final) { return IsFictitious(type) || (final && type == PointOnDegenerateBar); }
 
 // Hands out the points of a face. It starts again when the point that it was going to hand out has been deleted.
@@ -148,21 +154,28 @@ class Slide {
     MekTessBarre* _Bar = nullptr;
     MekTessPoint* _Target = nullptr;
     double _SquareLength = -1;
+    int _Rank = -1;  // in the turn round the point
+
+    bool ComesAfter(const Candidate& other) const {
+      if (_SquareLength != other._SquareLength || !TriesNeighboursAsFar()) return _SquareLength > other._SquareLength;
+      return _Rank > other._Rank;
+    }
   };
 
   BarsAroundPoint Bars() const { return _Start->BarsAround(AtStart); }
 
-  // The shortest bar that is longer than the one rejected last.
+  // The shortest bar that comes after the one rejected last.
   Candidate NextCandidate(const Candidate& rejected) const {
     Candidate best;
+    int rank = 0;
     for (const auto [bar, end] : Bars()) {
       if (bar->PointAt(end) != &_Point) ThrowInternalError();
       if (_IsOnEdge ? !IsEdgeOrSegment(bar->ContourType()) : end != AtStart) continue;
       MekTessPoint* const target = bar->PointOpposite(end);
-      const double squareLength = _Point.SquareDistPtXyz(target);
-      if (target != &_Point && squareLength > rejected._SquareLength &&
-          (!best._Bar || squareLength < best._SquareLength))
-        best = {bar, target, squareLength};
+      const Candidate candidate{bar, target, _Point.SquareDistPtXyz(target), rank++};
+      if (target != &_Point && candidate.ComesAfter(rejected) &&
+          (!best._Bar || candidate._SquareLength < best._SquareLength))
+        best = candidate;
     }
     return best;
   }
