@@ -229,6 +229,23 @@ TEST_P(Cleanup, AFoldedTriangleIsFlippedAway) {
   EXPECT_TRUE(IsTiled(face, 2, 4));
 }
 
+using BetterTriangles = RunStateTest;
+
+// The fan triangle t is walked first, while its one neighbour n is folded as well, so it is passed over; n is then
+// flipped right with m, and only a second look at t flips it with what came in n's place.
+TEST_F(BetterTriangles, AFoldedTriangleIsLookedAtAgainOnceItsFoldedNeighbourIsPutRight) {
+  const MekMathPoint2D a{4, 4}, p{1, 2}, q{-2, 3}, x{-4, 4}, y{2, -3};
+  PlaneFace face;
+  face.AddTriangle({a, q, x});  // n
+  face.AddTriangle({a, x, y});  // m
+  MekTessAssCont* const fan = face.CreateAssCont(AssContFan);
+  face.AddPolygon({a, p, q}, ContourFanTriangle, fan);  // t
+  face.AddEdgeContours();
+  face.CheckForBetterTriangles();
+  EXPECT_TRUE(IsTiled(face, 3, 19.5));
+  EXPECT_TRUE(face.FindBar(p, y) || face.FindBar(y, p));
+}
+
 using Simplification = RunStateTest;
 
 TEST_F(Simplification, TheTwoFormsTreatSnappedPointsDifferently) {
