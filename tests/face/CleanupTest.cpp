@@ -392,6 +392,19 @@ TEST_F(HuggedCorners, GetAnInnerBarExceptAtTheVerticesOfATurnedSurface) {
   EXPECT_EQ(CountHuggedCorners(run.Face()), hugged);
 }
 
+// A face meshed alone without a configuration runs the corner step but not the early generation under which a split
+// bar's far piece is cut back into triangles: the corner step must cut it itself, or the piece keeps four bars in its
+// fan or triangle group, which read only three of them.
+TEST_F(HuggedCorners, LeaveEveryPieceWholeInAFaceMeshedAloneWithoutAConfiguration) {
+  MekTessInfo::SetLocalTessellation(kLocalFaceByFace);
+  const SampleBody body = MakeBuiltInBody("extruded_spline");
+  const SteppedRun run(body, MekTessSettings(body._Sag));
+  for (int index = 0; index < run.FaceCount(); ++index) {
+    run.Face(index).Run();
+    EXPECT_EQ(FindMeshFault(run.Face(index)), "") << "face " << index;
+  }
+}
+
 // A local run splits triangles on the edges of curved faces only, so a plane keeps its hugged corners.
 TEST_F(HuggedCorners, AreLeftOnAPlaneByALocalRun) {
   EnterRegime(Regime::kLocal);
