@@ -43,17 +43,27 @@ const Style kStyles[] = {
      CacheStyle::Params::kNormalised},
 };
 
-// A builder, and for the UV one whether it reads the cells' decoded buffers views in place of their classic caches.
+// A builder, and for the UV one whether it reads the cells' decoded buffers views in place of their classic caches;
+// whether it rebuilds each face into storages or into flat poly buffers.
 struct Reader {
   const char* _Name;
   BuilderFamily _Family;
   bool _BuffersViews;
+  bool _FlatBuffers = false;
 };
 
-const Reader kReaders[] = {
+const Reader kStorageReaders[] = {
     {"classic", BuilderFamily::kClassic, false},
     {"uv", BuilderFamily::kUV, false},
     {"uv_views", BuilderFamily::kUV, true},
+};
+
+const Reader kReaders[] = {
+    kStorageReaders[0],
+    kStorageReaders[1],
+    kStorageReaders[2],
+    {"classic_flat_buffers", BuilderFamily::kClassic, false, true},
+    {"uv_flat_buffers", BuilderFamily::kUV, false, true},
 };
 
 // The cylinder's edges with evenly spread points: each rim's given count, the seam's two ends.
@@ -78,8 +88,12 @@ class BodyRebuild : public ::testing::TestWithParam<std::tuple<Reader, Style>> {
     _Parameters.GetTessellateParamCache(key);
     CacheBody(sample, edgeOwn, facePoints, style, key);
     const Reader& reader = std::get<0>(GetParam());
+    // Flat buffers keep the caches' single precision, so that a face handed out as stored meets a rebuilt one.
     Rebuilt rebuilt = RebuildBody(reader._Family, sample, _Parameters,
-                                  {._BuffersViews = reader._BuffersViews, ._BarTangents = barTangents});
+                                  {._BuffersViews = reader._BuffersViews,
+                                   ._BarTangents = barTangents,
+                                   ._FlatBuffers = reader._FlatBuffers,
+                                   ._CacheFormat = reader._FlatBuffers ? 0 : 1});
     EXPECT_EQ(rebuilt._Trace, "");
     return rebuilt;
   }
@@ -141,10 +155,45 @@ TEST_P(BodyRebuild, TurnedFacesRebuildClosedAndOutward) {
   ExpectClosedAndOutward(cylinder, Rebuild(cylinder, CylinderPoints(cylinder, 17), {}), 0.03);
 }
 
+// Every face takes delta vertices on its edges, each edge's own cache having a point more than the faces' lines:
+// the box's four orientation pairs, its planes' delta normals among them, and the cylinder's wall (the curved delta
+// normals) with either orientation on its surface, so that both builders' buffer roads meet a face in the standard
+// layout that runs against its surface.
+TEST_P(BodyRebuild, FacesThatAllTakeDeltasRebuildClosedAndOutward) {
+  // The closed edges (the cylinder's rims) and the open ones (the box's, the cylinder's seam, which must stay
+  // without deltas) with their own counts, the faces' lines with theirs.
+  const auto coarser = [](const SampleBody& sample, int closedOwn, int closedFaces, int openOwn) {
+    EdgePoints own, faces;
+    for (MekEdge* edge : sample._Body->GetEdges()) {
+      const bool closed = edge->GetStartVertex() == edge->GetEndVertex();
+      own[edge] = EvenParams(*edge, closed ? closedOwn : openOwn);
+      faces[edge] = EvenParams(*edge, closed ? closedFaces : 2);
+    }
+    std::map<const MekFace*, EdgePoints> perFace;
+    for (MekFace* face : sample._Body->GetFaces()) perFace[face] = faces;
+    return std::pair(own, perFace);
+  };
+  const SampleBody box = FixtureBox();
+  const auto [boxOwn, boxFaces] = coarser(box, 0, 0, 3);
+  const Rebuilt boxRebuilt = Rebuild(box, boxOwn, boxFaces);
+  ExpectClosedAndOutward(box, boxRebuilt);
+  for (const auto& [face, splits] : boxRebuilt._Splits) EXPECT_EQ(splits, 4u) << face->GetPersistentTag();
+  for (const std::array<short, 3>& inShell : {std::array<short, 3>{1, 1, -1}, std::array<short, 3>{-1, -1, 1}}) {
+    const SampleBody cylinder = FixtureCylinder(inShell);
+    const auto [own, faces] = coarser(cylinder, 33, 17, 2);
+    const Rebuilt rebuilt = Rebuild(cylinder, own, faces);
+    ExpectClosedAndOutward(cylinder, rebuilt, 0.03);
+    // Sixteen on each of the wall's two rims.
+    EXPECT_EQ(rebuilt._Splits.at(cylinder._Body->GetFaces()[0]), 32u);
+  }
+}
+
 // Asked for bar tangents and not for UVs, the rebuild fetches the UVs it needs: every bar of every triangle, delta
 // ones included, gets a tangent at each end pointing along the bar, and the cubic arc they make has its midpoint on
 // the cylinder, as the surface's point at the middle of the bar is.
-TEST_P(BodyRebuild, EveryBarGetsTangentsThatBendItOntoTheSurface) {
+class BarTangentsRebuild : public BodyRebuild {};
+
+TEST_P(BarTangentsRebuild, EveryBarGetsTangentsThatBendItOntoTheSurface) {
   const SampleBody cylinder = FixtureCylinder();
   const MekFace* wall = cylinder._Body->GetFaces()[0];
   const MekFace* bottom = cylinder._Body->GetFaces()[1];
@@ -168,10 +217,15 @@ TEST_P(BodyRebuild, EveryBarGetsTangentsThatBendItOntoTheSurface) {
     }
 }
 
+std::string NameOf(const ::testing::TestParamInfo<std::tuple<Reader, Style>>& info) {
+  return std::string(std::get<0>(info.param)._Name) + "_" + std::get<1>(info.param)._Name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, BodyRebuild,
-                         ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::ValuesIn(kStyles)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param)._Name) + "_" + std::get<1>(info.param)._Name;
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::ValuesIn(kStyles)), NameOf);
+// Flat buffers carry no bar tangents.
+INSTANTIATE_TEST_SUITE_P(Styles, BarTangentsRebuild,
+                         ::testing::Combine(::testing::ValuesIn(kStorageReaders), ::testing::ValuesIn(kStyles)),
+                         NameOf);
 
 }  // namespace

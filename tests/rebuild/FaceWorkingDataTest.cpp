@@ -318,8 +318,11 @@ TEST_F(FaceStore, IsoLinesKeepTheirVertexNumbersAsOffsets) {
   const MekRIXUVArray<int> line = _Face.GetIsoVertexLineIndicesBuffer(2, count);
   ASSERT_EQ(count, 4);
   EXPECT_THAT(std::vector(line.get(), line.get() + count), ElementsAre(3, 4, 5, 6));
-  EXPECT_EQ(_Face.GetIsoVertexLineIndicesBuffer(3, count), nullptr);
-  EXPECT_EQ(count, 0);
+  // Lines are numbered from 1: neither 0 nor one past the last is a line.
+  for (const int outside : {0, 3}) {
+    EXPECT_EQ(_Face.GetIsoVertexLineIndicesBuffer(outside, count), nullptr) << outside;
+    EXPECT_EQ(count, 0) << outside;
+  }
 }
 
 // A use that fails leaves the uses after it to be written, and the answer is the first failure; a use without an

@@ -190,24 +190,11 @@ TEST(CacheWriter, TurnsStripsAndFansTriangleByTriangleInTheVisualisationLayout) 
   const SampleBody box = FixtureBox();
   const auto triangles = [](const MekMathPolyBuffers& buffers) {
     std::multiset<std::array<int, 3>> all;
-    const auto add = [&](int a, int b, int c) {
-      if (a == b || b == c || a == c) return;
+    for (std::array<int, 3> t : TrianglesOfBuffers(buffers)) {
+      if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
       // Each triangle once, from its smallest corner, with its turn kept.
-      std::array<int, 3> t{a / 3, b / 3, c / 3};
       std::ranges::rotate(t, std::ranges::min_element(t));
       all.insert(t);
-    };
-    std::size_t start = 0;
-    for (const int n : buffers.GetStripCounts()) {
-      const int* s = buffers.GetStripIndices().data() + start;
-      for (int k = 2; k < n; ++k) k % 2 == 0 ? add(s[k - 2], s[k - 1], s[k]) : add(s[k - 1], s[k - 2], s[k]);
-      start += static_cast<std::size_t>(n);
-    }
-    start = 0;
-    for (const int n : buffers.GetFanCounts()) {
-      const int* f = buffers.GetFanIndices().data() + start;
-      for (int k = 1; k + 1 < n; ++k) add(f[0], f[k], f[k + 1]);
-      start += static_cast<std::size_t>(n);
     }
     return all;
   };

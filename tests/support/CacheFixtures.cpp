@@ -481,6 +481,39 @@ SampleBody FixtureCylinder(const std::array<short, 3>& inShell) {
   return builder.FinishSolid(kSection * kHeight);
 }
 
+std::vector<std::array<int, 3>> TrianglesOfBuffers(const MekMathPolyBuffers& buffers) {
+  std::vector<std::array<int, 3>> triangles;
+  const auto add = [&](int a, int b, int c) { triangles.push_back({a / 3, b / 3, c / 3}); };
+  const std::vector<int>& isolated = buffers.GetIsolatedTriangles();
+  for (std::size_t t = 0; t + 2 < isolated.size(); t += 3) add(isolated[t], isolated[t + 1], isolated[t + 2]);
+  std::size_t start = 0;
+  for (const int count : buffers.GetStripCounts()) {
+    const int* strip = buffers.GetStripIndices().data() + start;
+    for (int k = 2; k < count; ++k) {
+      if (k % 2 == 0)
+        add(strip[k - 2], strip[k - 1], strip[k]);
+      else
+        add(strip[k - 1], strip[k - 2], strip[k]);
+    }
+    start += static_cast<std::size_t>(count);
+  }
+  start = 0;
+  for (const int count : buffers.GetFanCounts()) {
+    const int* fan = buffers.GetFanIndices().data() + start;
+    for (int k = 1; k + 1 < count; ++k) add(fan[0], fan[k], fan[k + 1]);
+    start += static_cast<std::size_t>(count);
+  }
+  return triangles;
+}
+
+MekMathPoint PositionInBuffers(const MekMathPolyBuffers& buffers, int vertex) {
+  const std::size_t at = 3 * static_cast<std::size_t>(vertex);
+  const std::vector<float>& floats = buffers.GetVertexCoordinates();
+  const std::vector<double>& doubles = buffers.GetVertexDoubleCoordinates();
+  return floats.empty() ? MekMathPoint(doubles[at], doubles[at + 1], doubles[at + 2])
+                        : MekMathPoint(floats[at], floats[at + 1], floats[at + 2]);
+}
+
 double SignedVolumeOfCaches(const MekBody& body, const std::map<const MekFace*, MekRef<MekTessFaceDataCache>>& caches) {
   double volume = 0;
   for (const auto& [face, cache] : caches) {
@@ -488,34 +521,10 @@ double SignedVolumeOfCaches(const MekBody& body, const std::map<const MekFace*, 
     Require(static_cast<bool>(buffers), "a cache answers no poly buffers");
     // The standard layout winds triangles along Su x Sv; out of the material is the layout sign's way.
     const double outwards = cache->GetLayoutMark() != 0 ? 1.0 : LayoutSignOf(body, *face);
-    const auto pointAt = [&](int offset) {
-      const std::size_t at = static_cast<std::size_t>(offset);
-      const std::vector<float>& floats = buffers->GetVertexCoordinates();
-      const std::vector<double>& doubles = buffers->GetVertexDoubleCoordinates();
-      return floats.empty() ? MekMathPoint(doubles[at], doubles[at + 1], doubles[at + 2])
-                            : MekMathPoint(floats[at], floats[at + 1], floats[at + 2]);
-    };
-    const auto add = [&](int a, int b, int c) {
-      volume += outwards * Dot(pointAt(a) - MekMathO, Cross(pointAt(b) - MekMathO, pointAt(c) - MekMathO)) / 6;
-    };
-    const std::vector<int>& isolated = buffers->GetIsolatedTriangles();
-    for (std::size_t t = 0; t + 2 < isolated.size(); t += 3) add(isolated[t], isolated[t + 1], isolated[t + 2]);
-    std::size_t start = 0;
-    for (const int count : buffers->GetStripCounts()) {
-      const int* strip = buffers->GetStripIndices().data() + start;
-      for (int k = 2; k < count; ++k) {
-        if (k % 2 == 0)
-          add(strip[k - 2], strip[k - 1], strip[k]);
-        else
-          add(strip[k - 1], strip[k - 2], strip[k]);
-      }
-      start += static_cast<std::size_t>(count);
-    }
-    start = 0;
-    for (const int count : buffers->GetFanCounts()) {
-      const int* fan = buffers->GetFanIndices().data() + start;
-      for (int k = 1; k + 1 < count; ++k) add(fan[0], fan[k], fan[k + 1]);
-      start += static_cast<std::size_t>(count);
+    for (const auto& [a, b, c] : TrianglesOfBuffers(*buffers)) {
+      const MekMathPoint pa = PositionInBuffers(*buffers, a), pb = PositionInBuffers(*buffers, b),
+                         pc = PositionInBuffers(*buffers, c);
+      volume += outwards * Dot(pa - MekMathO, Cross(pb - MekMathO, pc - MekMathO)) / 6;
     }
   }
   return volume;

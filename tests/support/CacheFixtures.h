@@ -11,7 +11,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/math/MekMathPoint.h"
 #include "platform/math/MekMathPoint2D.h"
+#include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessEdgeDataCache.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/topology/MekBody.h"
@@ -94,6 +96,12 @@ short LayoutSignOf(const MekBody& body, const MekFace& face);
 // of (orientation on the surface, orientation in the shell).
 SampleBody FixtureBox(const std::array<short, 6>& inShell = {-1, -1, 1, 1, -1, 1});
 SampleBody FixtureCylinder(const std::array<short, 3>& inShell = {1, 1, -1});
+
+// The triangles of poly buffers as vertex numbers: the isolated ones, then each strip's, its odd ones with their
+// first two corners swapped, then each fan's.
+std::vector<std::array<int, 3>> TrianglesOfBuffers(const MekMathPolyBuffers& buffers);
+// The position of a vertex of poly buffers, in whichever precision they hold it.
+MekMathPoint PositionInBuffers(const MekMathPolyBuffers& buffers, int vertex);
 
 // The signed volume enclosed by the caches of a body's faces, each triangle turned out of the material by the
 // layout the cache says it has (its mark): positive for a closed mesh wound outwards.

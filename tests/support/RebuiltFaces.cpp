@@ -6,6 +6,7 @@
 
 #include "platform/geometry/MekPoint.h"
 #include "platform/math/MekMathBox.h"
+#include "platform/model/MekMathPolyBuffers.h"
 #include "platform/system/MekRIXMemoryManager.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
@@ -162,6 +163,42 @@ void CacheBody(const SampleBody& sample, const EdgePoints& edgeOwn,
 
 namespace {
 
+// A face's rebuilt buffers laid into its recording mesh, every normal and triangle turned by the sign given.
+MekStatus LayBuffers(MekStatus rebuilt, const MekMathPolyBuffers* buffers, double outwards, RecordingMesh& mesh) {
+  const auto held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);
+  if (MekFailed(rebuilt) || !buffers) return MekFailed(rebuilt) ? rebuilt : E_FAIL;
+  const int n = buffers->GetNbVertices();
+  const std::vector<std::array<int, 3>> triangles = TrianglesOfBuffers(*buffers);
+  mesh.BeginFaceMeshStorage(n, static_cast<int>(triangles.size()));
+  const std::vector<float>& vectors = buffers->GetVertexVectors();
+  EXPECT_FALSE(vectors.empty()) << "buffers without normals";
+  for (int v = 0; v < n; ++v) {
+    mesh._Positions[static_cast<std::size_t>(v)] = PositionInBuffers(*buffers, v);
+    const std::size_t at = buffers->HasSingleVector() ? 0 : 3 * static_cast<std::size_t>(v);
+    if (at + 2 < vectors.size())
+      mesh._Normals[static_cast<std::size_t>(v)] =
+          MekMathVector(vectors[at], vectors[at + 1], vectors[at + 2]) * outwards;
+  }
+  for (std::array<int, 3> t : triangles) {
+    if (outwards < 0) std::swap(t[1], t[2]);
+    mesh._Triangles.push_back(t);
+  }
+  return S_OK;
+}
+
+// The face rebuilt by either builder into its storages or, as the options ask, into flat buffers laid into them.
+template <class Builder, class Record>
+MekStatus RebuildFace(Builder& builder, const SampleBody& sample, const RebuildOptions& options, MekFace& face,
+                      const Record& record, RecordingMesh& mesh, MekRIXUVTessCurveStorage** curves) {
+  if (!options._FlatBuffers) return builder.GetFaceTessellation(face, record, mesh, curves, nullptr, options._NoDelta);
+  // No-delta 1 (the UV builder's mode 1) hands the stored buffers out, 0 rebuilds with the delta vertices.
+  const MekMathPolyBuffers* buffers = nullptr;
+  short orientation = 0;
+  const MekStatus rebuilt = builder.GetFaceTessellationBuffers(face, record, buffers, orientation, options._NoDelta);
+  const double outwards = record.TrianglesOrientedAsSurf() ? LayoutSignOf(*sample._Body, face) : 1.0;
+  return LayBuffers(rebuilt, buffers, outwards, mesh);
+}
+
 double StartParam(const MekEdge& edge) { return edge.GetStartPoint()->GetParam().GetParam(); }
 double EndParam(const MekEdge& edge) { return edge.GetEndPoint()->GetParam().GetParam(); }
 
@@ -192,6 +229,7 @@ Rebuilt RebuildClassic(const SampleBody& sample, const MekTessellateParam& param
   const MekRef<MekRIXMemoryManager> arena =
       MekRef<MekRIXMemoryManager>::Adopt(MekRIXMemoryManager::Create("MekRIXTessellator"));
   MekTessBuilder builder(arena.Get(), parameter, &key);
+  builder.SetCacheFormat(options._CacheFormat);
   MekWTData data(arena.Get());
   const TraceCapture trace;
   EXPECT_EQ(builder.PreProcessBody(*sample._Body, data), S_OK);
@@ -211,7 +249,7 @@ Rebuilt RebuildClassic(const SampleBody& sample, const MekTessellateParam& param
   RebuildFaces(
       sample, out, options._BarTangents, [&](const MekFace* face) { return data.GetFaceWTData(face); },
       [&](MekFace& face, const MekFaceWTData& record, RecordingMesh& mesh, MekRIXUVTessCurveStorage** curves) {
-        return builder.GetFaceTessellation(face, record, mesh, curves, nullptr, options._NoDelta);
+        return RebuildFace(builder, sample, options, face, record, mesh, curves);
       });
   out._Trace = trace.Text();
   return out;
@@ -221,6 +259,7 @@ Rebuilt RebuildUV(const SampleBody& sample, const MekTessellateParam& parameter,
   Rebuilt out;
   const ScopedValue<bool> views(MekRIXTessBuilder::AbstractTopo, options._BuffersViews);
   MekRIXTessBuilder builder(parameter);
+  builder.SetCacheFormat(options._CacheFormat);
   MekRIXUVWTData data;
   const TraceCapture trace;
   EXPECT_EQ(builder.ComputeWTData(*sample._Body, data, 0), S_OK);
@@ -238,7 +277,7 @@ Rebuilt RebuildUV(const SampleBody& sample, const MekTessellateParam& parameter,
   RebuildFaces(
       sample, out, options._BarTangents, [&](const MekFace* face) { return data.GetFaceWTData(face); },
       [&](MekFace& face, const MekRIXUVFaceWTData& record, RecordingMesh& mesh, MekRIXUVTessCurveStorage** curves) {
-        return builder.GetFaceTessellation(face, record, mesh, curves, nullptr, options._NoDelta);
+        return RebuildFace(builder, sample, options, face, record, mesh, curves);
       });
   out._Trace = trace.Text();
   return out;

@@ -93,11 +93,17 @@ void CacheBody(const SampleBody& sample, const EdgePoints& edgeOwn,
 // The body rebuilt from its cells' caches under the parameter's key by the classic or the UV builder, over fresh
 // working data that the builder fills, merges and gives its edges' geometry.
 enum class BuilderFamily { kClassic, kUV };
-// The UV builder reads the cells' buffers views when asked to; a mesh storage may ask for bar tangents.
+// The UV builder reads the cells' buffers views when asked to; a mesh storage may ask for bar tangents. Each face
+// may instead be rebuilt into flat poly buffers, which are then laid into its recording mesh turned out of the
+// material as their layout says: the standard layout by the face's layout sign, the visualisation one as it is.
+// The cache format is the builder's: 0 writes single precision into such buffers, as a face handed out as stored
+// keeps it.
 struct RebuildOptions {
   int _NoDelta = 0;
   bool _BuffersViews = false;
   bool _BarTangents = false;
+  bool _FlatBuffers = false;
+  int _CacheFormat = 1;
 };
 Rebuilt RebuildBody(BuilderFamily family, const SampleBody& sample, const MekTessellateParam& parameter,
                     const RebuildOptions& options = {});
