@@ -93,6 +93,8 @@ MekStatus MekRIXTessellator::GetEdgeWTData(MekEdge& edge, MekEdgeWTData*& edgeDa
   };
   if (!_BodyPrepared && !lookUp() && _Body) _Builder->PreProcessEdge(edge, *_Data, _Body);
 
+  // The steps' own failures leave the edge to be read as far as its caches go, and the last one is answered; refused
+  // memory fails the query at once, before the edge is merged from faces that could not all be read.
   MekStatus result = S_OK;
   MekEdgeWTData* record = nullptr;
   if (alone) {
@@ -101,15 +103,15 @@ MekStatus MekRIXTessellator::GetEdgeWTData(MekEdge& edge, MekEdgeWTData*& edgeDa
     record->SetEdge(&edge);
     record->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
     record->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
-    static_cast<void>(UpdateWireEdgeCache(edge));
-    result = _Builder->FillFaceEdgeData(*record);
+    result = UpdateWireEdgeCache(edge) == E_OUTOFMEMORY ? E_OUTOFMEMORY : _Builder->FillFaceEdgeData(*record);
   } else {
     record = lookUp();
     if (!record) return E_FAIL;
     if (!_GlobalMode && record->GetFirstCurveWTData()) {
       for (MekFace* face : MekRIXPolyQueryTools::FacesOf(*record)) {
-        static_cast<void>(UpdateFaceCache(*face));
-        if (MekFaceWTData* faceData = _Data ? _Data->GetFaceWTData(face) : nullptr) _Builder->FillFaceData(*faceData);
+        if (UpdateFaceCache(*face) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
+        if (MekFaceWTData* faceData = _Data ? _Data->GetFaceWTData(face) : nullptr)
+          if (_Builder->FillFaceData(*faceData) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
       }
       record = lookUp();
       if (!record) return E_FAIL;
@@ -117,14 +119,19 @@ MekStatus MekRIXTessellator::GetEdgeWTData(MekEdge& edge, MekEdgeWTData*& edgeDa
     MekMathPolyBuffers* local = nullptr;
     record->GetLocalData(local);
     if (!record->GetFirstCurveWTData() || !local) {
-      static_cast<void>(UpdateWireEdgeCache(edge));
+      if (UpdateWireEdgeCache(edge) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
       record = lookUp();
       if (!record) return E_FAIL;
       result = _Builder->FillFaceEdgeData(*record);
+      if (result == E_OUTOFMEMORY) return result;
     }
     if (record->GetFirstCurveWTData()) result = _Builder->ComputeEdgeDelta(*record);
   }
-  if (!record->IsWTDataFilled()) result = _Builder->ComputeEdgeGeometry(*record);
+  if (result != E_OUTOFMEMORY && !record->IsWTDataFilled()) result = _Builder->ComputeEdgeGeometry(*record);
+  if (result == E_OUTOFMEMORY) {
+    if (alone) MekRIXMemoryManager::Destroy(record);
+    return result;
+  }
   if (status) *status = 1;
   edgeData = record;
   return result;
@@ -168,7 +175,9 @@ unsigned MekRIXTessellator::GetPolySurfaceIsoVertexLines(MekFace& face, MekIPoly
   lines = nullptr;
   if (!_Data || !_Builder) return 0;
   MekFaceWTData* record = nullptr;
-  if (MekFailed(ComputeFaceWTData(face, record, 1)) || !record) return static_cast<unsigned>(E_FAIL);
+  // The count carries the failure: refused memory as such, any other as E_FAIL.
+  if (const MekStatus completed = ComputeFaceWTData(face, record, 1); MekFailed(completed) || !record)
+    return static_cast<unsigned>(completed == E_OUTOFMEMORY ? E_OUTOFMEMORY : E_FAIL);
   return MekRIXPolyQueryTools::MakeIsoLines(*record, surface, lines);
 }
 
@@ -234,12 +243,17 @@ MekStatus MekRIXTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curve, 
                                           short* status, int alone) {
   curve = nullptr;
   MekEdgeWTData* record = nullptr;
-  if (MekFailed(GetEdgeWTData(edge, record, status, alone)) || !record || !_Key) {
+  if (const MekStatus read = GetEdgeWTData(edge, record, status, alone); MekFailed(read) || !record || !_Key) {
     if (alone && record) MekRIXMemoryManager::Destroy(record);
-    return E_FAIL;
+    return read == E_OUTOFMEMORY ? read : E_FAIL;
   }
   MekRIXUVTessPolyLineStorage storage(&edge, record->GetNbIndices(), _Parameter.GenerateVertexWs() != 0,
                                       _Parameter.GenerateVertexTangents() != 0, _CacheFormat == 1);
+  // A storage left without its line, for want of memory, would take the points into nothing.
+  if (!storage.GetPolyLine() && record->GetNbIndices() > 0) {
+    if (alone) MekRIXMemoryManager::Destroy(record);
+    return E_OUTOFMEMORY;
+  }
   const MekStatus result = _Builder->GetWireEdgeTessellation(edge, *record, storage);
   curve = storage.GetPolyLine().Detach();
   if (vertices && curve) MekRIXPolyQueryTools::AppendCurveEnds(*curve, edge, *vertices);

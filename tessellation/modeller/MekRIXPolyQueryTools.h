@@ -293,26 +293,30 @@ MekStatus FillVertexMap(const FaceData& data, MekIPolySurface& surface, MekMapOf
   return result;
 }
 
-// The face's cached iso lines as vertex lines on the surface, in a new array (delete[]); their count.
+// The face's cached iso lines as vertex lines on the surface, in a new array (delete[]); their count. Memory refused
+// for a line or for the array gives none of them and the value of E_OUTOFMEMORY as the count, where a count short of
+// the lines would read as the whole answer.
 template <class FaceData>
 unsigned MakeIsoLines(const FaceData& data, MekIPolySurface& surface, MekIPolySurfaceVertexLine**& lines) {
   lines = nullptr;
   std::vector<MekIPolySurfaceVertexLine*> made;
+  const auto refuse = [&made]() {
+    for (MekIPolySurfaceVertexLine* line : made) line->Release();
+    return static_cast<unsigned>(E_OUTOFMEMORY);
+  };
   for (int i = 1; i <= data.GetNbIsoVertexLines(); ++i) {
     int count = 0;
     const auto indices = data.GetIsoVertexLineIndicesBuffer(i, count);
-    if (!indices || count <= 0) continue;
-    MekPolyCompactSurfaceVertexLine* line = MekPolyCompactSurfaceVertexLine::New(surface, count, 0, 0);
-    if (!line) continue;
+    if (count <= 0) continue;
+    MekPolyCompactSurfaceVertexLine* line =
+        indices ? MekPolyCompactSurfaceVertexLine::New(surface, count, 0, 0) : nullptr;
+    if (!line) return refuse();
     for (int k = 0; k < count; ++k) line->AddVertex(indices[static_cast<std::size_t>(k)] + 1);
     made.push_back(line);
   }
   if (made.empty()) return 0;
   lines = new (std::nothrow) MekIPolySurfaceVertexLine*[made.size()];
-  if (!lines) {
-    for (MekIPolySurfaceVertexLine* line : made) line->Release();
-    return 0;
-  }
+  if (!lines) return refuse();
   std::copy(made.begin(), made.end(), lines);
   return static_cast<unsigned>(made.size());
 }

@@ -91,7 +91,8 @@ class MekRIXTessellator {
   virtual MekStatus GetPolySurface(MekFace& face, MekIPolySurface*& surface, MekMapOfEdgeToPolySurfaceVertexLine* lines,
                                    MekMapOfVertexToPolySurfaceVertex* vertices, short* orientation, int alone);
   virtual MekStatus GetPolySurface(MekFace& face, MekIPolySurface*& surface, short* orientation, int alone);
-  // The count of lines handed out; E_FAIL's value as a count on failure.
+  // The count of lines handed out; on failure the value of E_OUTOFMEMORY as a count for refused memory, else of
+  // E_FAIL.
   virtual unsigned GetPolySurfaceIsoVertexLines(MekFace& face, MekIPolySurface& surface,
                                                 MekIPolySurfaceVertexLine**& lines);
 

@@ -161,7 +161,7 @@ class MekRIXZorTessellator : public MekIRIXUVTessellator {
                                    MekMapOfVertexToPolySurfaceVertex* vertices, short* orientation, int alone);
   virtual MekStatus GetPolySurface(MekFace& face, MekIPolySurface*& surface, short* orientation, int alone);
   // The cached iso lines of the face as vertex lines on the surface, in a new array (delete[]); the count, or the
-  // value of E_FAIL for a face that the working data do not know.
+  // value of E_FAIL for a face that the working data do not know, of E_OUTOFMEMORY for refused memory.
   virtual unsigned GetPolySurfaceIsoVertexLines(MekFace& face, MekIPolySurface& surface,
                                                 MekIPolySurfaceVertexLine**& lines);
   virtual MekStatus GetFaceVsMeshOrientation(MekFace& face, int& orientation);

@@ -87,16 +87,20 @@ MekStatus MekRIXZorTessellator::PlaceEdge(MekRIXUVEdgeWTData& edge) const {
 MekStatus MekRIXZorTessellator::GetEdgeWTData(MekEdge& edge, MekRIXUVEdgeWTData*& data, short* status, int alone) {
   data = nullptr;
   if (!_Data || !_Builder) return E_FAIL;
+  // The steps' own failures leave the edge to be read as far as its caches go; refused memory fails the query at
+  // once, before the edge is merged from faces that could not all be read, and leaves its points to be placed again.
   MekRIXUVEdgeWTData* edgeData = nullptr;
+  std::unique_ptr<MekRIXUVEdgeWTData> separate;
   if (alone) {
-    edgeData = new (std::nothrow) MekRIXUVEdgeWTData;
-    if (!edgeData) return E_FAIL;
+    separate.reset(new (std::nothrow) MekRIXUVEdgeWTData);
+    if (!separate) return E_FAIL;
+    edgeData = separate.get();
     edgeData->SetEdge(&edge);
     edgeData->SetTag(static_cast<unsigned>(edge.GetPersistentTag()));
     edgeData->SetVertices(edge.GetStartVertex(), edge.GetEndVertex());
     edgeData->SetOrientation(edge.GetOrientation());
-    static_cast<void>(UpdateWireEdgeCache(edge));
-    _Builder->FillWireEdgeData(*edgeData);
+    if (UpdateWireEdgeCache(edge) == E_OUTOFMEMORY || _Builder->FillWireEdgeData(*edgeData) == E_OUTOFMEMORY)
+      return E_OUTOFMEMORY;
   } else {
     const auto lookUp = [&] {
       MekRIXUVEdgeWTData* found = _Data ? _Data->GetEdgeWTData(&edge) : nullptr;
@@ -106,22 +110,23 @@ MekStatus MekRIXZorTessellator::GetEdgeWTData(MekEdge& edge, MekRIXUVEdgeWTData*
     if (!edgeData) return E_FAIL;
     if (edgeData->GetFirstCurveWTData()) {
       for (MekFace* face : MekRIXPolyQueryTools::FacesOf(*edgeData)) {
-        static_cast<void>(UpdateFaceCache(*face));
+        if (UpdateFaceCache(*face) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
         if (MekRIXUVFaceWTData* faceData = _Data ? _Data->GetFaceWTData(face) : nullptr)
-          _Builder->FillFaceData(*faceData);
+          if (_Builder->FillFaceData(*faceData) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
       }
       edgeData = lookUp();
       if (!edgeData) return E_FAIL;
-      _Builder->ComputeEdgeDelta(*edgeData);
+      if (_Builder->ComputeEdgeDelta(*edgeData) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
     } else {
-      static_cast<void>(UpdateWireEdgeCache(edge));
+      if (UpdateWireEdgeCache(edge) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
       edgeData = lookUp();
       if (!edgeData) return E_FAIL;
-      _Builder->FillWireEdgeData(*edgeData);
+      if (_Builder->FillWireEdgeData(*edgeData) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
     }
   }
-  PlaceEdge(*edgeData);
+  if (PlaceEdge(*edgeData) == E_OUTOFMEMORY) return E_OUTOFMEMORY;
   if (status) *status = 1;
+  separate.release();
   data = edgeData;
   return S_OK;
 }
@@ -167,10 +172,11 @@ unsigned MekRIXZorTessellator::GetPolySurfaceIsoVertexLines(MekFace& face, MekIP
   if (!_Data || !_Builder) return 0;
   const MekRIXUVFaceWTData* known = _Data->GetFaceWTData(&face);
   if (!known || known->GetNbCrvs() == 0) return static_cast<unsigned>(E_FAIL);
-  static_cast<void>(UpdateFaceCache(face));
+  // The count carries the failure: refused memory as such, before a face read short of its cache gives no lines.
+  if (UpdateFaceCache(face) == E_OUTOFMEMORY) return static_cast<unsigned>(E_OUTOFMEMORY);
   MekRIXUVFaceWTData* faceData = _Data ? _Data->GetFaceWTData(&face) : nullptr;
   if (!faceData) return static_cast<unsigned>(E_FAIL);
-  _Builder->FillFaceData(*faceData);
+  if (_Builder->FillFaceData(*faceData) == E_OUTOFMEMORY) return static_cast<unsigned>(E_OUTOFMEMORY);
 
   return MekRIXPolyQueryTools::MakeIsoLines(*faceData, surface, lines);
 }
@@ -271,12 +277,15 @@ MekStatus MekRIXZorTessellator::GetPolyCurve(MekEdge& edge, MekIPolyCurve*& curv
                                              MekListPtrMekIPolyCurveVertex* vertices, short* status, int alone) {
   curve = nullptr;
   MekRIXUVEdgeWTData* record = nullptr;
-  if (MekFailed(GetEdgeWTData(edge, record, status, alone)) || !record) return E_FAIL;
+  if (const MekStatus read = GetEdgeWTData(edge, record, status, alone); MekFailed(read) || !record)
+    return read == E_OUTOFMEMORY ? read : E_FAIL;
   // A separate record of an edge read alone is the query's own.
   const std::unique_ptr<MekRIXUVEdgeWTData> separate(alone ? record : nullptr);
   MekRIXUVTessPolyLineStorage storage(&edge, static_cast<int>(record->GetNbIndices()),
                                       _Parameter.GenerateVertexWs() != 0, _Parameter.GenerateVertexTangents() != 0,
                                       _CacheFormat == 1);
+  // A storage left without its line, for want of memory, would take the points into nothing.
+  if (!storage.GetPolyLine() && record->GetNbIndices() > 0) return E_OUTOFMEMORY;
   const MekStatus result = _Builder->GetWireEdgeTessellation(edge, *record, storage);
   curve = storage.GetPolyLine().Detach();
   if (vertices && curve) MekRIXPolyQueryTools::AppendCurveEnds(*curve, edge, *vertices);

@@ -366,6 +366,8 @@ void MekRIXTessBuilder::ReadEdgeView(MekRIXUVEdgeWTData& edge, bool classicForma
 void MekRIXTessBuilder::TakeWs(const double* w, unsigned n, EdgeReading& reading) {
   reading._Sense = SenseOf(w, n);
   reading._Params = NormaliseParams(w, n, reading._Sense, reading._Count);
+  // Values read but refused their copy: the edge must not be taken for one without a cache.
+  if (!reading._Params && n > 0) reading._Status = E_OUTOFMEMORY;
 }
 
 MekStatus MekRIXTessBuilder::SetLocalData(MekRIXUVEdgeWTData& edge, const EdgeReading& reading,
@@ -380,6 +382,8 @@ MekStatus MekRIXTessBuilder::SetLocalData(MekRIXUVEdgeWTData& edge, const EdgeRe
 }
 
 MekStatus MekRIXTessBuilder::StoreEdgeParams(MekRIXUVEdgeWTData& edge, EdgeReading& reading) {
+  // A cache whose values could not be copied leaves the edge unread, for the next call to read whole.
+  if (reading._Status == E_OUTOFMEMORY && !reading._Params) return E_OUTOFMEMORY;
   if (!reading._Params) {
     reading._Params = Ends(reading._Count);
     if (!reading._Params) return E_OUTOFMEMORY;

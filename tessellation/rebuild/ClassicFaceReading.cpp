@@ -421,10 +421,11 @@ MekRIXUVArray<int> MekFaceWTData::GetIsoVertexLineIndicesBuffer(int i, int& coun
   const int length = counts[static_cast<std::size_t>(i - 1)];
   const std::vector<int>& indices = buffers->GetVertexLineIndices();
   if (length < 1 || start + static_cast<std::size_t>(length) > indices.size()) return {};
+  // A line refused its memory keeps its length beside no array, so that the caller does not take it for empty.
+  count = length;
   MekRIXUVArray<int> line = MekRIXUVNewArray<int>(static_cast<std::size_t>(length));
   if (!line) return {};
   for (int k = 0; k < length; ++k) line[k] = indices[start + static_cast<std::size_t>(k)] / 3;
-  count = length;
   return line;
 }
 

@@ -140,14 +140,13 @@ MekRIXUVArray<int> MekRIXUVFaceWTData::GetIsoVertexLineIndicesBuffer(int i, int&
   const std::vector<int>& counts = buffers->GetVertexLineCounts();
   std::size_t start = 0;
   for (int line = 1; line < i; ++line) start += static_cast<std::size_t>(std::max(counts[line - 1], 0));
-  count = counts[i - 1];
+  const int length = counts[static_cast<std::size_t>(i - 1)];
   const std::vector<int>& indices = buffers->GetVertexLineIndices();
-  if (count < 1 || start + static_cast<std::size_t>(count) > indices.size()) return {};
+  if (length < 1 || start + static_cast<std::size_t>(length) > indices.size()) return {};
+  // A line refused its memory keeps its length beside no array, so that the caller does not take it for empty.
+  count = length;
   MekRIXUVArray<int> line = MekRIXUVNewArray<int>(static_cast<std::size_t>(count));
-  if (!line) {
-    count = 0;
-    return {};
-  }
+  if (!line) return {};
   for (int k = 0; k < count; ++k) line[k] = indices[start + static_cast<std::size_t>(k)] / 3;
   return line;
 }

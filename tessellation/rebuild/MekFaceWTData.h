@@ -137,7 +137,8 @@ class MekFaceWTData {
                             unsigned char wantNormals, unsigned& normalCount, const double*& normals,
                             unsigned char wantUvs, unsigned& uvCount, const double*& uvs,
                             unsigned char& callerOwns) const;
-  // Line i from 1 as vertex numbers, the caller's array; null and count 0 outside.
+  // Line i from 1 as vertex numbers, the caller's array; null and count 0 outside, null beside the line's length when
+  // its memory is refused.
   MekRIXUVArray<int> GetIsoVertexLineIndicesBuffer(int i, int& count) const;
   int GetNbIsoVertexLines() const;
 

@@ -131,7 +131,8 @@ class MekRIXUVFaceWTData {
                             bool wantNormals, unsigned& normalCount, MekRIXUVArray<double>& normals, bool wantUvs,
                             unsigned& uvCount, MekRIXUVArray<double>& uvs, unsigned char& callerOwns) const;
   int GetNbIsoVertexLines() const;
-  // Line i from 1 as vertex numbers, the caller's array; null and count 0 out of range.
+  // Line i from 1 as vertex numbers, the caller's array; null and count 0 out of range, null beside the line's
+  // length when its memory is refused.
   MekRIXUVArray<int> GetIsoVertexLineIndicesBuffer(int i, int& count) const;
 
   // The face's split count once every edge is merged, -1 before; the delta cells are appended to the list.

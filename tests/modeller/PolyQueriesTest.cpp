@@ -174,6 +174,34 @@ class PolyQueriesOnDeltas : public ::testing::Test {
   }
   ~PolyQueriesOnDeltas() override { tessellator.ClearBodyCache(*cylinder._Body); }
 
+  // Each request for memory refused in turn while a fresh tessellator over the cylinder answers the query: the
+  // answer is the usual one or the refusal, and the same tessellator asked again, with memory given, answers as
+  // usual. The count of refused answers.
+  template <class Outcome, class Ask>
+  int SweepFreshTessellators(const Outcome& usual, Ask ask) {
+    int refusals = 0;
+    std::unique_ptr<Tessellator> fresh;
+    RefuseEachRequest(
+        [&](long n) {
+          WithMemoryGiven([&] {
+            fresh = std::make_unique<Tessellator>(parameter, cylinder._Factory.get());
+            SetBodyOf(*fresh, *cylinder._Body);
+          });
+          const Outcome refused = ask(*fresh);
+          if (refused.status == S_OK) {
+            EXPECT_EQ(refused, usual) << n;
+          } else {
+            EXPECT_EQ(refused.status, E_OUTOFMEMORY) << n;
+            ++refusals;
+          }
+        },
+        [&](long n) {
+          EXPECT_EQ(ask(*fresh), usual) << n;
+          fresh.reset();
+        });
+    return refusals;
+  }
+
   SampleBody cylinder = FixtureCylinder();
   MekTessellateParam parameter = WithWs(MekTessellateParam(nullptr, 0.1, MekTessellateParam::Classic));
   MekTessellateParamCache key;
@@ -647,30 +675,131 @@ TYPED_TEST(PolyQueriesOnDeltas, RefusedMemoryWhileAFaceIsCompletedIsAnsweredAsSu
   ASSERT_EQ(surface.status, S_OK);
   ASSERT_EQ(buffers.status, S_OK);
 
-  const auto sweep = [&](const char* query, const Outcome& usual, auto ask) {
-    SCOPED_TRACE(query);
-    int refusals = 0;
-    std::unique_ptr<Tessellator> fresh;
-    RefuseEachRequest(
-        [&](long n) {
-          WithMemoryGiven([&] {
-            fresh = std::make_unique<Tessellator>(this->parameter, this->cylinder._Factory.get());
-            SetBodyOf(*fresh, *this->cylinder._Body);
-          });
-          const Outcome refused = ask(*fresh);
-          if (refused.status == S_OK) {
-            EXPECT_EQ(refused, usual) << n;
-          } else {
-            EXPECT_EQ(refused.status, E_OUTOFMEMORY) << n;
-            ++refusals;
-          }
-        },
-        [&](long n) {
-          EXPECT_EQ(ask(*fresh), usual) << n;
-          fresh.reset();
+  EXPECT_GT(this->SweepFreshTessellators(surface, [&](Tessellator& t) { return OutcomeOf(Query(t, *this->wall)); }), 1);
+  EXPECT_GT(this->SweepFreshTessellators(buffers, [&](Tessellator& t) { return BuffersOf(t, *this->wall); }), 1);
+}
+
+namespace {
+
+// What an edge's poly curve or buffers come to: the status and the points, in order.
+struct EdgeOutcome {
+  MekStatus status = E_FAIL;
+  std::vector<Position> points;
+  bool operator==(const EdgeOutcome&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const EdgeOutcome& outcome) {
+    return out << "status " << std::hex << outcome.status << std::dec << ", " << outcome.points.size() << " points";
+  }
+};
+
+template <class Tessellator>
+EdgeOutcome CurveOf(Tessellator& tessellator, MekEdge& edge) {
+  MekIPolyCurve* curve = nullptr;
+  EdgeOutcome outcome;
+  outcome.status = tessellator.GetPolyCurve(edge, curve, static_cast<short*>(nullptr), 0);
+  const auto held = MekRef<MekIPolyCurve>::Adopt(curve);
+  if (curve) outcome.points = PositionsOf(*curve);
+  return outcome;
+}
+
+template <class Tessellator>
+EdgeOutcome EdgeBuffersOf(Tessellator& tessellator, MekEdge& edge) {
+  const MekMathPolyBuffers* buffers = nullptr;
+  short status = 0;
+  EdgeOutcome outcome;
+  outcome.status = tessellator.GetEdgePolyBuffers(edge, buffers, status, 0);
+  const auto held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);
+  for (int k = 0; buffers && k < buffers->GetNbVertices(); ++k) {
+    const MekMathPoint point = PositionInBuffers(*buffers, k);
+    outcome.points.push_back({point.GetX(), point.GetY(), point.GetZ()});
+  }
+  return outcome;
+}
+
+}  // namespace
+
+// The same refusals met by a fresh tessellator asked for the rim first: the faces along it are read before it is
+// merged, and a refusal there or in the merge is answered as such. Passed over, the rim would be merged from the
+// faces that could be read, and its curve would come back with its own 17 points instead of the lid's 33, as a
+// success, on this call and on every later one.
+TYPED_TEST(PolyQueriesOnDeltas, RefusedMemoryWhileAnEdgeIsCompletedIsAnsweredAsSuch) {
+  using Tessellator = TypeParam;
+  const EdgeOutcome curve = CurveOf(this->tessellator, *this->rim);
+  const EdgeOutcome buffers = EdgeBuffersOf(this->tessellator, *this->rim);
+  ASSERT_EQ(curve.status, S_OK);
+  ASSERT_EQ(curve.points.size(), 33u);
+  ASSERT_EQ(buffers.status, S_OK);
+  ASSERT_EQ(buffers.points.size(), 33u);
+
+  EXPECT_GT(this->SweepFreshTessellators(curve, [&](Tessellator& t) { return CurveOf(t, *this->rim); }), 1);
+  EXPECT_GT(this->SweepFreshTessellators(buffers, [&](Tessellator& t) { return EdgeBuffersOf(t, *this->rim); }), 0);
+}
+
+namespace {
+
+// A face's iso lines as the sizes of the lines handed out, or the count when it is a failure's value.
+template <class Tessellator>
+std::pair<unsigned, std::vector<int>> IsoLinesOf(Tessellator& tessellator, MekFace& face, MekIPolySurface& surface) {
+  MekIPolySurfaceVertexLine** lines = nullptr;
+  const unsigned count = tessellator.GetPolySurfaceIsoVertexLines(face, surface, lines);
+  const std::unique_ptr<MekIPolySurfaceVertexLine*[]> heldArray(lines);
+  std::vector<int> sizes;
+  if (MekFailed(static_cast<MekStatus>(count))) {
+    EXPECT_EQ(lines, nullptr);
+    return {count, sizes};
+  }
+  for (unsigned i = 0; i < count; ++i)
+    sizes.push_back(MekRef<MekIPolySurfaceVertexLine>::Adopt(lines[i])->GetNbVertices());
+  return {count, sizes};
+}
+
+}  // namespace
+
+// Memory refused while a fresh tessellator reads a face for its iso lines: the count is every line or the value of
+// E_OUTOFMEMORY with no array, never a count short of the lines (which a caller would take for the face's all), and
+// the next call with memory given answers them all.
+template <class Tessellator>
+void ExpectIsoLinesWholeOrRefused() {
+  SampleBody box = MakeBuiltInBody("box");
+  MekTessellateParam parameter(nullptr, box._Sag);
+  parameter.SetNbIsopars(3, 3);
+  MekRIXZorTessellator writer(parameter, box._Factory.get());
+  writer.SetWorkingMode(3);
+  ASSERT_EQ(writer.UpdateCache(*box._Body, 0), S_OK);
+  MekFace& face = *box._Body->GetFaces()[0];
+  Tessellator reader(parameter, box._Factory.get());
+  SetBodyOf(reader, *box._Body);
+  const FaceView side = Query(reader, face);
+  ASSERT_EQ(side.status, S_OK);
+  const auto usual = IsoLinesOf(reader, face, *side.surface);
+  ASSERT_GT(usual.first, 0u);
+  ASSERT_LT(usual.first, 100u);
+
+  int refusals = 0;
+  std::unique_ptr<Tessellator> fresh;
+  RefuseEachRequest(
+      [&](long n) {
+        WithMemoryGiven([&] {
+          fresh = std::make_unique<Tessellator>(parameter, box._Factory.get());
+          SetBodyOf(*fresh, *box._Body);
         });
-    EXPECT_GT(refusals, 1);
-  };
-  sweep("surface", surface, [&](Tessellator& t) { return OutcomeOf(Query(t, *this->wall)); });
-  sweep("buffers", buffers, [&](Tessellator& t) { return BuffersOf(t, *this->wall); });
+        const auto refused = IsoLinesOf(*fresh, face, *side.surface);
+        if (refused.first == usual.first) {
+          EXPECT_EQ(refused.second, usual.second) << n;
+        } else {
+          EXPECT_EQ(refused.first, static_cast<unsigned>(E_OUTOFMEMORY)) << n;
+          ++refusals;
+        }
+      },
+      [&](long n) {
+        EXPECT_EQ(IsoLinesOf(*fresh, face, *side.surface), usual) << n;
+        fresh.reset();
+      });
+  EXPECT_GT(refusals, 1);
+  writer.ClearBodyCache(*box._Body);
+}
+
+TEST(UVPolyQueries, GiveEveryIsoLineOrTheRefusalAsTheirCount) { ExpectIsoLinesWholeOrRefused<MekRIXZorTessellator>(); }
+
+TEST(ClassicPolyQueries, GiveEveryIsoLineOrTheRefusalAsTheirCount) {
+  ExpectIsoLinesWholeOrRefused<MekRIXTessellator>();
 }
