@@ -83,13 +83,16 @@ MekRIXTessPolyBody::MekRIXTessPolyBody(const MekRIXTessPolyBody& other)
     : MekHZKTessBody(),
       _Body(other._Body),
       _Parameter(other._Parameter ? std::make_unique<MekTessellateParam>(*other._Parameter) : nullptr),
-      _Container(MekTessellateParamCacheContainer::GetTessellateParamCacheContainer()),
+      _Container(other._Container),
       _Inner(other._Inner),
       _Ids(other._Ids),
       _EdgeKey(other._EdgeKey),
       _FaceKey(other._FaceKey),
       _KeepBody(other._KeepBody) {
   if (_Body && !_KeepBody) _Body->AddRef();
+  // The ids of the map live in the original's container, which may no longer be the session's: the copy holds that
+  // one, so that they outlive the original.
+  if (_Container) _Container->AddRef();
 }
 
 MekRIXTessPolyBody::~MekRIXTessPolyBody() {

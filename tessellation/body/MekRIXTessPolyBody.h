@@ -67,6 +67,8 @@ class MekRIXTessPolyBody final : public MekHZKTessBody {
   // The keys of the attributes on edges and faces, 0 until first needed.
   int GetEdgeAttributeKey() const { return _EdgeKey; }
   int GetFaceAttributeKey() const { return _FaceKey; }
+  // The parameter-cache container that holds the ids; a copy shares its original's.
+  const MekTessellateParamCacheContainer* GetContainer() const { return _Container; }
 
  private:
   ~MekRIXTessPolyBody() override;

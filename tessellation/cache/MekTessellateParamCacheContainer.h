@@ -30,6 +30,8 @@ class MekTessellateParamCacheContainer : public MekRIXEventImplicitFactoryLife {
  public:
   // The container of the current session with one more reference; a new one when none is kept for that session.
   static MekTessellateParamCacheContainer* GetTessellateParamCacheContainer();
+  // One more reference on this container, for a holder that shares what it interned, whatever the session now is.
+  void AddRef() { ++_References; }
   void Release();
 
   MekTessellateParamCacheContainer(const MekTessellateParamCacheContainer&) = delete;

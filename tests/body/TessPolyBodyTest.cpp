@@ -23,6 +23,7 @@
 #include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
+#include "platform/topology/MekIRIXSession.h"
 #include "platform/topology/MekVertex.h"
 #include "samples/BuiltInBodies.h"
 #include "samples/PolyhedralCube.h"
@@ -31,6 +32,7 @@
 #include "tessellation/body/MekMapOfVertexToPolySurfaceVertex.h"
 #include "tessellation/body/MekRIXTessPolyBody.h"
 #include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/cache/MekTessellateParamCacheContainer.h"
 
 namespace {
 
@@ -394,6 +396,30 @@ TEST_F(TessPolyBody, HoldsAReferenceOnItsBodyUnlessToldToKeepIt) {
   kept->Release();
   keptCopy->Release();
   EXPECT_EQ(_Cube._Body->GetModellerReferenceCount(), held - 1);
+}
+
+// A copy shares the ids of its original, which live in the original's parameter-cache container. Made after the
+// session changed, the copy still holds that container: the original going first leaves the ids the copy hands out
+// standing (the address sanitizer watches the copy's id after the original went), and the copy answers the same id.
+TEST_F(TessPolyBody, ACopyHoldsTheContainerOfItsOriginalsIdsWhateverTheSession) {
+  MekFace* face = _Cube._Body->GetFaces().front();
+  MekRIXTessellateID* first = nullptr;
+  ASSERT_EQ(_Body->GetRefCountedTessellateID(face, first), S_OK);
+  first->Release();
+  const MekTessellateParamCacheContainer* container = _Body->GetContainer();
+  const int held = container->GetReferenceCount();
+  MekRIXStartNewQuerySession();
+  auto* copy = new MekRIXTessPolyBody(*_Body);
+  EXPECT_EQ(copy->GetContainer(), container);
+  EXPECT_EQ(container->GetReferenceCount(), held + 1);
+  _Body->Release();
+  _Body = nullptr;
+  MekRIXTessellateID* again = nullptr;
+  ASSERT_EQ(copy->GetRefCountedTessellateID(face, again), S_OK);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(dynamic_cast<const MekTessellatePolyID&>(*again).GetTag(), face->GetPersistentTag());
+  again->Release();
+  copy->Release();
 }
 
 }  // namespace
