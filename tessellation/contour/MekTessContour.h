@@ -294,14 +294,19 @@ class MekTessContour : public MekTessObject {
   // True when the bars from `first` up to `last`, excluded, all lie along a line through the end of `last`.
   bool ChercBarreAllConf(const MekTessToleranceSet& tolerances, MekTessBarre* first, MekTessBarre* last, double factor);
 
+  // Which thin triangles a fold may be cut off as. Only the last pass over the polygons left takes a thin one: nothing
+  // after it would fill the gap that refusing it leaves.
+  enum class FoldCut { kGoodTriangle, kUnturnedTriangle };
+
   // Repairs every pair of bars that fold onto each other within `ratio` UV tolerances. Returns the number of pairs met,
   // repaired or not.
-  int ChercBarreConf(MekTessFace& face, const MekTessToleranceSet& tolerances, double ratio, bool& removed);
+  int ChercBarreConf(MekTessFace& face, const MekTessToleranceSet& tolerances, double ratio, bool& removed,
+                     FoldCut cut = FoldCut::kGoodTriangle);
 
   // Repairs the fold between two consecutive bars. Returns a FoldRepair; `removed` is set when the contour is gone.
   enum FoldRepair { kFoldRepaired = 0, kFoldKept = 1, kFoldCutFailed = 2, kSpikeDeleted = 3 };
   int RemoveBarreConf(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* arriving,
-                      MekTessBarre* leaving, bool& removed);
+                      MekTessBarre* leaving, bool& removed, FoldCut cut = FoldCut::kGoodTriangle);
 
   // --- Triangulation ---
 

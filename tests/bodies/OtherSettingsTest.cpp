@@ -42,6 +42,7 @@ const Setting kSettings[] = {
     {"sample_modern_cooker_1", 1.5, 11.25, true},
     {"electronic_d_sod_123", 1, 11.25, true},
     {"printer_fan_spacer_clip", 0.7, 30, true},
+    {"printer_x_end", 0.5, 20, false},
 };
 
 class OtherSettings : public RunStateTest, public ::testing::WithParamInterface<Setting> {};

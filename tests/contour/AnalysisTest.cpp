@@ -5,6 +5,7 @@
 #include "tessellation/contour/MekTessContourChangeObserver.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/MekTessInError.h"
+#include "tessellation/core/MekTessSettings.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Tiling.h"
@@ -267,6 +268,20 @@ TEST_P(AnalysisTest, AShortBarOfAFoldIsMergedIntoThePointThatMustStay) {
   EXPECT_EQ(Repair({0, 0}, {4, 0}), MekTessContour::kFoldRepaired);
   EXPECT_EQ(contour->NbBarre(), 4);
   EXPECT_NE(_Face.FindBar({4, 0}, {4, 4}), nullptr);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+// A wall of a notch, in line with a long diagonal but for a tolerance: the piece left holds a needle, folded at the top
+// of the wall, and a triangle beside it. No ear of the piece can be cut, so the last pass cuts the needle off as the
+// fold that it is.
+TEST_P(AnalysisTest, TheLastPassOverPolygonsLeftCutsAThinFoldOff) {
+  _Face.AddPolygon({{0, 0}, {1, 5}, {0.02, 5}, {0.0205, 5.3}});
+  MekTessSettings settings(0.1, MekMathInfinite, MekPI / 6);
+  const MekTessParameters::Transaction transaction(settings.GetParameters());
+  _Face.RemoveContQcq();
+  const MeshCensus census = TakeCensus(_Face);
+  EXPECT_EQ(census.polygons, 0);
+  EXPECT_EQ(census.triangles, 2);
   EXPECT_TRUE(IsSound(_Face));
 }
 

@@ -42,9 +42,10 @@ class Fold {
  public:
   using Result = MekTessContour::FoldRepair;
 
-  Fold(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* arriving)
+  Fold(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* arriving, MekTessContour::FoldCut cut)
       : _Face(face),
         _Tolerances(tolerances),
+        _TakesThinTriangle(cut == MekTessContour::FoldCut::kUnturnedTriangle),
         _Contour(*arriving->GetContour()),
         _Arriving(arriving),
         _Leaving(arriving->GetBarreSuiv()),
@@ -68,6 +69,7 @@ class Fold {
 
   MekTessFace& _Face;
   const MekTessToleranceSet& _Tolerances;
+  const bool _TakesThinTriangle;
   MekTessContour& _Contour;
   MekTessBarre* _Arriving;
   MekTessBarre* _Leaving;
@@ -114,9 +116,14 @@ bool Fold::CanBeCutOff() const {
   return area > noise ? !_Ear.HoldsAPointOf(_Contour, 0) : area >= -noise;
 }
 
+// A thin ear has no normal to trust, yet it covers a sliver of the face that no later step fills. So the last pass
+// over the polygons left cuts it off unless it plainly faces the wrong way: a notch wall in line with a long diagonal
+// of the printer's end piece, meshed at half its sag, left its needle open otherwise.
 bool Fold::HasGoodNormal() const {
   MekTessTriangleMeasures measures;
-  return _Ear._Start->Get3PointNormal(_Ear._Tip, _Ear._End, measures, false) == MekTessPoint::kTriangleGood;
+  const MekTessPoint::TriangleQuality quality = _Ear._Start->Get3PointNormal(_Ear._Tip, _Ear._End, measures, false);
+  if (quality == MekTessPoint::kTriangleGood) return true;
+  return _TakesThinTriangle && IsOneOf(quality, MekTessPoint::kTriangleThin, MekTessPoint::kTriangleNeedle);
 }
 
 Fold::Result Fold::RemoveSpike() {
@@ -177,19 +184,19 @@ bool IsFold(MekTessBarre* arriving, MekTessBarre* leaving, double tolerance, dou
 }  // namespace
 
 int MekTessContour::RemoveBarreConf(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* arriving,
-                                    MekTessBarre* leaving, bool& removed) {
+                                    MekTessBarre* leaving, bool& removed, FoldCut cut) {
   removed = false;
   if (!arriving || !leaving || !arriving->GetPoint1() || !leaving->GetPoint2()) return ReportNull(kFoldKept);
   if (arriving->GetBarreSuiv() != leaving || arriving->GetPoint2() != leaving->GetPoint1()) return kFoldKept;
 
-  Fold fold(face, tolerances, arriving);
+  Fold fold(face, tolerances, arriving, cut);
   const FoldRepair result = RepairsFoldsByMerging() ? fold.RepairByMerging() : fold.RepairByCutting();
   removed = IsRemoved();
   return result;
 }
 
 int MekTessContour::ChercBarreConf(MekTessFace& face, const MekTessToleranceSet& tolerances, double ratio,
-                                   bool& removed) {
+                                   bool& removed, FoldCut cut) {
   removed = false;
   if (!_Entry || !_Entry->GetBarrePrec()) return ReportNull(0);
   const double squareLimit = ratio * ratio * tolerances.GetSquareMinDeltaUV();
@@ -200,7 +207,7 @@ int MekTessContour::ChercBarreConf(MekTessFace& face, const MekTessToleranceSet&
   for (MekTessBarre* bar = _Entry; bar;) {
     if (IsFold(bar->GetBarrePrec(), bar, tolerances.GetMinDeltaUV(), squareLimit)) {
       ++folds;
-      const int repair = RemoveBarreConf(face, tolerances, bar->GetBarrePrec(), bar, removed);
+      const int repair = RemoveBarreConf(face, tolerances, bar->GetBarrePrec(), bar, removed, cut);
       if (removed) break;
       if (repair == kFoldRepaired) {
         loopCheck.Reset();
