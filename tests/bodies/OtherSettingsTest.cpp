@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,13 @@ struct Setting {
   double sagFactor;
   double angleDegrees;
   bool faceByFace;
+  double stepInSags = 0;  // The longest segment, in the run's sags; no limit when 0.
 };
 
 std::string NameOf(const Setting& setting) {
   std::string name = std::string(setting.body) + "_sag" + std::to_string(setting.sagFactor) + "_angle" +
-                     std::to_string(setting.angleDegrees) + (setting.faceByFace ? "_FaceByFace" : "");
+                     std::to_string(setting.angleDegrees) + (setting.faceByFace ? "_FaceByFace" : "") +
+                     (setting.stepInSags > 0 ? "_step" + std::to_string(setting.stepInSags) : "");
   std::ranges::replace_if(
       name, [](char letter) { return !std::isalnum(static_cast<unsigned char>(letter)); }, '_');
   return name;
@@ -43,6 +46,13 @@ const Setting kSettings[] = {
     {"electronic_d_sod_123", 1, 11.25, true},
     {"printer_fan_spacer_clip", 0.7, 30, true},
     {"printer_x_end", 0.5, 20, false},
+    // A step lays grid lines across plane faces at a fixed spacing; one that passes a hair from a point of an edge
+    // leaves a sliver there once the crossing is taken out.
+    {"cone", 1, 30, false, 5},
+    {"printer_heatbed_cable_cover_bottom", 1, 30, false, 5},
+    {"printer_heatbed_cable_cover_bottom", 1, 30, false, 20},
+    {"shape_wavy_extrusion", 1, 30, false, 5},
+    {"electronic_sata_amphenol_10029364_001lf_horizontal", 0.3, 30, false, 20},
 };
 
 class OtherSettings : public RunStateTest, public ::testing::WithParamInterface<Setting> {};
@@ -51,9 +61,12 @@ TEST_P(OtherSettings, MeshTheBodySoundly) {
   const Setting& setting = GetParam();
   if (!HasBody(setting.body)) GTEST_SKIP() << setting.body << " is not in the models folder";
   const SampleBody sample = LoadBodyWithTrueFigures(setting.body);
-  const BodyMesh mesh = MeshBody(sample, {.sagFactor = setting.sagFactor,
-                                          .angle = setting.angleDegrees * MekPI / 180,
-                                          .localMode = setting.faceByFace ? kLocalFaceByFace : kLocalOff});
+  const double sag = sample._Sag * setting.sagFactor;
+  const BodyMesh mesh =
+      MeshBody(sample, {.sagFactor = setting.sagFactor,
+                        .angle = setting.angleDegrees * MekPI / 180,
+                        .localMode = setting.faceByFace ? kLocalFaceByFace : kLocalOff,
+                        .step = setting.stepInSags > 0 ? std::optional(setting.stepInSags * sag) : std::nullopt});
   EXPECT_THAT(setting.faceByFace ? FindFaceFaults(sample, mesh) : FindBodyFaults(sample, mesh), IsEmpty());
 }
 
