@@ -53,6 +53,7 @@ const Setting kSettings[] = {
     {"printer_heatbed_cable_cover_bottom", 1, 30, false, 20},
     {"shape_wavy_extrusion", 1, 30, false, 5},
     {"electronic_sata_amphenol_10029364_001lf_horizontal", 0.3, 30, false, 20},
+    {"sample_propeller", 0.1, 11.25, false},
 };
 
 class OtherSettings : public RunStateTest, public ::testing::WithParamInterface<Setting> {};

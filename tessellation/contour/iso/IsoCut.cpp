@@ -499,6 +499,9 @@ class IsoCutter {
     if (!beyond) return MissingLink();
     MekTessBarre* twin = TwinOf(&bar);
     std::erase_if(_Bars, [&](const MekTessBarre* made) { return made == &bar || made == twin; });
+    // A crossing inside a bar joins the contour only when the walk splits that bar, so far its bars are the iso bars
+    // alone and it has no first bar yet. The bar that goes is one of them: as the first bar, it hands over to the next.
+    if (MekTessPoint* crossing = record.GetPoint(); crossing && !crossing->GetBarre()) crossing->SetBarre(&bar);
     bool removed = false;
     bar.RemoveOfContour(removed);
     if (removed || beyond->IsRemoved()) return MissingLink();
