@@ -38,6 +38,8 @@ std::string NameOf(const Setting& setting) {
 
 bool HasBody(const std::string& name) { return std::ranges::count(AllBodyNames(), name) > 0; }
 
+// One row a line, however short the rows.
+// clang-format off
 const Setting kSettings[] = {
     {"sample_crankarm", 0.5, 90, false},
     {"printer_x_end", 1, 11.25, false},
@@ -55,6 +57,7 @@ const Setting kSettings[] = {
     {"electronic_sata_amphenol_10029364_001lf_horizontal", 0.3, 30, false, 20},
     {"sample_propeller", 0.1, 11.25, false},
 };
+// clang-format on
 
 class OtherSettings : public RunStateTest, public ::testing::WithParamInterface<Setting> {};
 
@@ -72,6 +75,29 @@ TEST_P(OtherSettings, MeshTheBodySoundly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, OtherSettings, ::testing::ValuesIn(kSettings),
+                         [](const auto& test) { return NameOf(test.param); });
+
+// Settings at which faces meshed alone once strayed further from their surfaces than a grid cell's diagonal may: the
+// points where the grid's lines meet the rims slid each to its nearest edge point, and lines became chords across.
+const Setting kCloseSettings[] = {
+    {"printer_x_end", 0.1, 30, true},
+    {"shape_loft", 0.05, 30, true},
+};
+
+class CloseSettings : public OtherSettings {};
+
+TEST_P(CloseSettings, KeepEveryFaceWithinTwiceTheSag) {
+  const Setting& setting = GetParam();
+  if (!HasBody(setting.body)) GTEST_SKIP() << setting.body << " is not in the models folder";
+  const SampleBody sample = LoadBodyWithTrueFigures(setting.body);
+  const BodyMesh mesh = MeshBody(sample, {.sagFactor = setting.sagFactor,
+                                          .angle = setting.angleDegrees * MekPI / 180,
+                                          .localMode = setting.faceByFace ? kLocalFaceByFace : kLocalOff});
+  for (std::size_t face = 0; face < mesh.faces.size(); ++face)
+    EXPECT_LE(DeviationOf(mesh.faces[face], *sample._Body->GetFaces()[face]) / mesh.sag, 2.1) << "face " << face;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, CloseSettings, ::testing::ValuesIn(kCloseSettings),
                          [](const auto& test) { return NameOf(test.param); });
 
 // With a configuration the mesher keeps the rules on which stored meshes rest, and some of their results are wrong.

@@ -37,8 +37,6 @@ double AllowedDeviation(const std::string& body, int face) {
       {"sample_propeller", {1, 2}, 2.7},
       // Taking out the point where a grid line meets the boundary leaves a side that spans more than one cell.
       {"printer_fan_spacer_clip", {56, 58}, 3.4},
-      {"printer_x_end", {87, 148}, 2.6},
-      {"sample_crankarm", {38, 39}, 2.3},
       {"shape_loft", {1}, 2.4},
       {"shape_offset_sheet", {0}, 2.15},
   };

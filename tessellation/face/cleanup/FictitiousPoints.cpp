@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessParameters.h"
@@ -137,14 +138,19 @@ class Slide {
     for (const auto [bar, end] : Bars()) _IsOnEdge |= IsEdgeOrSegment(bar->ContourType());
   }
 
+  // The nearest neighbour whose triangles face the right way is taken, unless that slide would draw a bar further
+  // from the surface than the sag lets a cell's diagonal go and a further neighbour would not. On a cone each end of a
+  // grid line slid on its own, one along each rim, so that the line became a chord across the surface three sags
+  // away from it; the points still slide, so the edges keep the neighbouring face's points.
   void Run(MekTessFace& face) {
-    Candidate rejected;
+    const double tolerance = face.GetTolerances().GetMinDeltaUV();
+    Candidate rejected, firstSound;
     for (Candidate best; (best = NextCandidate(rejected))._Bar; rejected = best) {
-      if (!KeepsTrianglesSound(*best._Target, face.GetTolerances().GetMinDeltaUV())) continue;
-      face.RemoveBarAndMergePoints(
-          best._Bar, best._Bar->GetPoint1() == &_Point ? MekTessFace::kKeepSecondEnd : MekTessFace::kKeepFirstEnd);
-      return;
+      if (!KeepsTrianglesSound(*best._Target, tolerance)) continue;
+      if (!firstSound._Bar) firstSound = best;
+      if (KeepsNearSurface(face, *best._Target)) return Merge(face, best);
     }
+    if (firstSound._Bar) return Merge(face, firstSound);
     _Point.SetType(PointCrossing);
     if (_IsOnEdge && _Point.GetQualPt() && rejected._Bar) InterpolateW(*rejected._Bar);
   }
@@ -193,6 +199,29 @@ class Slide {
       MekTessTriangleMeasures measures;
       if (target.Get3PointNormal(second, third, measures, false) != MekTessPoint::kTriangleGood) return false;
       if (!HasAreaInUv(&target, second, third, tolerance) && HasAreaInUv(&_Point, second, third, 0)) return false;
+    }
+    return true;
+  }
+
+  void Merge(MekTessFace& face, const Candidate& candidate) const {
+    face.RemoveBarAndMergePoints(candidate._Bar, candidate._Bar->GetPoint1() == &_Point ? MekTessFace::kKeepSecondEnd
+                                                                                        : MekTessFace::kKeepFirstEnd);
+  }
+
+  // Whether the bars that the slide moves to the target keep their middles within twice the sag of the surface, as
+  // the diagonals of the grid's cells do.
+  bool KeepsNearSurface(const MekTessFace& face, const MekTessPoint& target) const {
+    const MekSurface* surface = face.GetSurface();
+    if (!surface) return true;
+    const auto strays = [&](const MekTessPoint& end) {
+      const MekMathPoint2D uv = Midpoint(target.PositionUv(), end.PositionUv());
+      MekSurEvalLocal local;
+      surface->Eval(surface->CreateParam(uv[0], uv[1]), MekSurEvalCommand::EvalPoint, local);
+      return Midpoint(target.Position(), end.Position()).DistanceTo(local.GetPoint()) > 2 * MekTessInfo::GetSag2D();
+    };
+    for (const auto [bar, end] : Bars()) {
+      const MekTessPoint* neighbour = bar->PointOpposite(end);
+      if (neighbour != &target && neighbour != &_Point && strays(*neighbour)) return false;
     }
     return true;
   }
