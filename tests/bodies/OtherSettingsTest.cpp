@@ -56,6 +56,7 @@ const Setting kSettings[] = {
     {"shape_wavy_extrusion", 1, 30, false, 5},
     {"electronic_sata_amphenol_10029364_001lf_horizontal", 0.3, 30, false, 20},
     {"sample_propeller", 0.1, 11.25, false},
+    {"shape_wavy_extrusion", 0.05, 11.25, false},
 };
 // clang-format on
 

@@ -295,7 +295,11 @@ SampleBody LoadNamedBody(const std::string& name, const MekMathTransformation& p
 
 SampleBody LoadBodyWithTrueFigures(const std::string& name, const MekMathTransformation& placement) {
   SampleBody sample = LoadNamedBody(name, placement);
-  // The file states 141797, 1% too little. Its own curves give a section of 3009.018 over 50, less a bore of 7267.574.
+  // The file states 141797, 1% too little. Its own curves give a section of 3009.018 over 50, less a bore of 7267.574
+  // (the profile integrated over the bore's disc). The file's own areas agree with that reading: the bore's wall,
+  // integrated from the profile the same way, comes to 1628.13281, the file's figure for that face to nine digits.
+  // And the meshes close in on it as the sag falls: 143226 at the body's sag, 143190 at a tenth, 143184.0 at a
+  // hundredth.
   constexpr double kVolumeOfWavyExtrusion = 3009.018218 * 50 - 7267.574;
   if (name == "shape_wavy_extrusion") sample._Volume = kVolumeOfWavyExtrusion;
   return sample;

@@ -107,7 +107,7 @@ bool Inspect(const std::string& name, const Request& request) {
   const MekMathTransformation placement =
       request.turn == 0 ? MekMathTransformation()
                         : MekMathTransformation::RigidMotion({1, 2, 3}, request.turn, {17.5, -3.25, 41});
-  const SampleBody sample = LoadNamedBody(name, placement);
+  const SampleBody sample = LoadBodyWithTrueFigures(name, placement);
   MeshOptions options = request.options;
   if (request.stepInSags) options.step = *request.stepInSags * sample._Sag * options.sagFactor;
   const BodyMesh mesh = MeshBody(sample, options);
