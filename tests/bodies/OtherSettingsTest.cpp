@@ -56,7 +56,15 @@ const Setting kSettings[] = {
     {"shape_wavy_extrusion", 1, 30, false, 5},
     {"electronic_sata_amphenol_10029364_001lf_horizontal", 0.3, 30, false, 20},
     {"sample_propeller", 0.1, 11.25, false},
+    // Judged against the true volume, where the file states one 1% short.
     {"shape_wavy_extrusion", 0.05, 11.25, false},
+    // So coarse that the mesh misses, or gains, more than 3% of the area while it keeps within the sag.
+    {"shape_sphere", 5, 30, false},
+    {"shape_torus", 5, 45, false},
+    {"shape_drilled_torus", 5, 90, false},
+    {"electronic_testpoint_loop_d1_80mm_drill1_0mm_beaded", 5, 60, false},
+    {"shape_plate_8", 3, 60, false},
+    {"shape_plate_16", 3, 90, false},
 };
 // clang-format on
 

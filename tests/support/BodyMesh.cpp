@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/geometry/curves/MekEdgeCurve.h"
 #include "platform/geometry/surfaces/MekIRIXDistanceMinPtSur.h"
 #include "samples/BodyReader.h"
 #include "samples/BuiltInBodies.h"
@@ -24,6 +25,9 @@ using Triangle = std::array<int, 3>;
 using Faults = std::vector<std::string>;
 
 constexpr double kAreaTolerance = 0.03;
+// How far from its face, in sags, a point inside a face's mesh may lie: the grid keeps the sag along its lines, and
+// the diagonal of a cell may reach about twice as far.
+constexpr double kInnerSags = 2;
 
 std::string Join(const auto&... parts) {
   std::ostringstream text;
@@ -190,6 +194,41 @@ double PerimeterOf(const FaceMesh& face) {
   return length;
 }
 
+// The length of the edge, or 0 when it is straight: a chord then follows it exactly.
+double BentLengthOf(const MekEdge& edge) {
+  const MekEdgeCurve* curve = edge.GetCurve();
+  if (!curve) return 0;
+  constexpr int kSamples = 64;
+  const double start = edge.GetStartPoint()->GetParam().GetParam(), end = edge.GetEndPoint()->GetParam().GetParam();
+  std::vector<MekMathPoint> points;
+  for (int rank = 0; rank <= kSamples; ++rank)
+    points.push_back(curve->EvalPoint(curve->CreateParam(std::lerp(start, end, rank / double{kSamples}))));
+  double length = 0, bend = 0;
+  const MekMathVector chord = points.back() - points.front();
+  const double span = chord.Norm();
+  for (int rank = 1; rank <= kSamples; ++rank) {
+    length += points[rank].DistanceTo(points[rank - 1]);
+    const MekMathVector away = points[rank] - points.front();
+    bend = std::max(bend, span > 0 ? Cross(away, chord).Norm() / span : away.Norm());
+  }
+  return bend > 1e-9 * length ? length : 0;
+}
+
+// The sum of the magnitudes of the surface's principal curvatures at (u, v); 0 where its first derivatives are
+// parallel, as at a pole or an apex.
+double AbsoluteCurvatureAt(const MekSurface& surface, const MekMathPoint2D& uv) {
+  MekSurEvalLocal local;
+  surface.Eval(surface.CreateParam(uv[0], uv[1]), MekSurEvalCommand::EvalUpToSecondDerivatives, local);
+  const MekMathVector &su = local.GetFirstDerivativeU(), &sv = local.GetFirstDerivativeV(), &normal = local.GetNormal();
+  const double e = Dot(su, su), f = Dot(su, sv), g = Dot(sv, sv), area = e * g - f * f;
+  if (!(area > 1e-12 * e * g)) return 0;
+  const double l = Dot(local.GetSecondDerivativeU2(), normal), m = Dot(local.GetSecondDerivativeUV(), normal),
+               n = Dot(local.GetSecondDerivativeV2(), normal);
+  const double mean = (e * n - 2 * f * m + g * l) / (2 * area), gauss = (l * n - m * m) / area;
+  const double spread = std::sqrt(std::max(0.0, mean * mean - gauss));
+  return std::abs(mean + spread) + std::abs(mean - spread);
+}
+
 }  // namespace
 
 std::size_t BodyMesh::TriangleCount() const {
@@ -246,8 +285,13 @@ Faults FindBodyFaults(const SampleBody& sample, const BodyMesh& mesh) {
   Faults faults = FindCommonFaults(sample, mesh);
   double area = 0;
   for (const FaceMesh& face : mesh.faces) area += AreaOf(face);
-  if (sample._Area && !(std::abs(area - *sample._Area) <= kAreaTolerance * *sample._Area))
-    faults.push_back(Join("the area is ", area, ", not ", *sample._Area));
+  if (sample._Area) {
+    const AreaAllowance allowance = AreaAllowanceOf(sample, mesh);
+    const double change = area - *sample._Area;
+    const double allowed = change > 0 ? allowance.rims : allowance.rims + allowance.bends;
+    if (!(std::abs(change) <= std::max(kAreaTolerance * *sample._Area, allowed)))
+      faults.push_back(Join("the area is ", area, ", not ", *sample._Area));
+  }
   if (!sample._IsSolid) return faults;
 
   FindOpenSides(mesh, faults);
@@ -256,6 +300,21 @@ Faults FindBodyFaults(const SampleBody& sample, const BodyMesh& mesh) {
   if (!(volume > 0 && std::abs(volume - exact) <= 1.5 * sample._Area.value_or(area) * mesh.sag))
     faults.push_back(Join("the volume is ", volume, ", not ", exact));
   return faults;
+}
+
+AreaAllowance AreaAllowanceOf(const SampleBody& sample, const BodyMesh& mesh) {
+  AreaAllowance allowance;
+  for (const MekEdge* edge : sample._Body->GetEdges())
+    allowance.rims += mesh.sag * BentLengthOf(*edge) * static_cast<double>(edge->GetUses().size());
+  for (int number = 0; const MekFace* face : sample._Body->GetFaces()) {
+    const FaceMesh& faceMesh = mesh.faces[number++];
+    if (!face->GetSurface()) continue;
+    for (const Triangle& triangle : faceMesh.triangles)
+      allowance.bends += kInnerSags * mesh.sag *
+                         AbsoluteCurvatureAt(*face->GetSurface(), MeanOf(faceMesh, triangle).uv) *
+                         AreaVector(faceMesh, triangle).Norm();
+  }
+  return allowance;
 }
 
 double AreaOf(const FaceMesh& face) {

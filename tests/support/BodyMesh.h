@@ -50,8 +50,21 @@ std::string FirstReport();
 // A line for each fault, none for a sound mesh. Judged alone, every face must be wholly triangulated, cover its area
 // and have no triangle that faces against its surface, and nothing may have been reported.
 std::vector<std::string> FindFaceFaults(const SampleBody& sample, const BodyMesh& mesh);
-// The same, but with the area of the whole; and a solid must be closed and have its volume.
+// The same, but with the area of the whole, within 3% or within what the sag allows (see AreaAllowance), whichever is
+// more; and a solid must be closed and have its volume.
 std::vector<std::string> FindBodyFaults(const SampleBody& sample, const BodyMesh& mesh);
+
+// How much area a mesh that keeps within the sag of the body may gain or lose, beside the flat share that every body is
+// allowed. Chords cut or add a strip at most a sag wide along every use of an edge that is not straight. Inside a face
+// the triangles' corners lie on the surface and their points within twice the sag of it; to first order, a sheet kept
+// within a distance t of a surface covers the surface's area times at least 1 - (|k1| + |k2|) t, where k1 and k2 are
+// the principal curvatures, and never more than the part of the surface that it spans. So a mesh may gain the rims'
+// share and lose both shares.
+struct AreaAllowance {
+  double rims = 0;   // The sag times the length of the bent edges, once for each use.
+  double bends = 0;  // Twice the sag times the integral of |k1| + |k2| over the mesh's triangles.
+};
+AreaAllowance AreaAllowanceOf(const SampleBody& sample, const BodyMesh& mesh);
 
 double AreaOf(const FaceMesh& face);
 // Points, less edges, plus triangles, after joining equal positions.
