@@ -23,26 +23,19 @@
 #include "tessellation/rebuild/MekTessBuilder.h"
 #include "tessellation/rebuild/MekWTData.h"
 #include "tests/support/CacheFixtures.h"
+#include "tests/support/ClassicFixtureBox.h"
 #include "tests/support/DeltaCaches.h"
 
 namespace {
 
-// The fixture box with a classic tessellator of its sag; every edge cached with its ends and the first edge with its
-// middle too, every face meshed over its edges' points, the first face around the first edge with one point more
-// along it.
-struct MaintainedBox {
-  MaintainedBox() : sample(FixtureBox()), parameter(nullptr, sample._Sag) {
-    parameter.GetTessellateParamCache(key);
-    tessellator = std::make_unique<MekRIXTessellator>(parameter, sample._Factory.get());
-    shared = Body().GetEdges()[0];
-    const std::vector<MekFace*> around = FacesAround(Body(), *shared);
-    finer = around.at(0);
-    coarser = around.at(1);
+// The fixture box with every edge cached with its ends and the shared edge with its middle too, every face meshed
+// over its edges' points, the finer face with one point more along the shared edge.
+struct MaintainedBox : ClassicFixtureBox {
+  MaintainedBox() {
     own = {{shared, ParamsAt(*shared, {0, 0.5, 1})}};
     FileFixtureCaches(Body(), key, own, {{finer, {{shared, EvenParams(*shared, 4)}}}});
   }
 
-  MekBody& Body() const { return *sample._Body; }
   void FileEdge(MekEdge& edge) const {
     MekTessEdgeCacheAccess access;
     access.SetCell(edge);
@@ -85,13 +78,6 @@ struct MaintainedBox {
     for (MekEdge* edge : Body().GetEdges()) tessellator->GetBuilder()->ComputeEdgeDelta(Record(*edge));
   }
 
-  SampleBody sample;
-  MekTessellateParam parameter;
-  MekTessellateParamCache key;
-  std::unique_ptr<MekRIXTessellator> tessellator;
-  MekEdge* shared = nullptr;
-  MekFace* finer = nullptr;
-  MekFace* coarser = nullptr;
   EdgePoints own;
 };
 

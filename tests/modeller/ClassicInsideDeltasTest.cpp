@@ -27,27 +27,16 @@
 #include "tessellation/rebuild/MekTessBuilder.h"
 #include "tessellation/rebuild/MekWTData.h"
 #include "tests/support/CacheFixtures.h"
+#include "tests/support/ClassicFixtureBox.h"
 #include "tests/support/DeltaCaches.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {
 
-// The fixture box with a classic tessellator of its sag, and the caches that a test files on its cells: every edge
-// its own points (its two ends unless given), every face a mesh over its edges' points, or over the points a test
-// gives it along some edge. Along the shared edge, the first face around it is the finer one.
-struct ClassicDeltaBox {
-  ClassicDeltaBox() : sample(FixtureBox()), parameter(nullptr, sample._Sag) {
-    parameter.GetTessellateParamCache(key);
-    tessellator = std::make_unique<MekRIXTessellator>(parameter, sample._Factory.get());
-    shared = Body().GetEdges()[0];
-    const std::vector<MekFace*> around = FacesAround(Body(), *shared);
-    finer = around.at(0);
-    coarser = around.at(1);
-  }
-
-  MekBody& Body() const { return *sample._Body; }
-
+// The fixture box and the caches that a test files on its cells: every edge its own points (its two ends unless
+// given), every face a mesh over its edges' points, or over the points a test gives it along some edge.
+struct ClassicDeltaBox : ClassicFixtureBox {
   // Files every cell's cache, in the attributes or, with container 1, in the session's container.
   void File(const EdgePoints& own, const std::map<const MekFace*, EdgePoints>& faces, int container = 0) const {
     FileFixtureCaches(Body(), key, own, faces, container);
@@ -85,14 +74,6 @@ struct ClassicDeltaBox {
     for (MekFace* face : Body().GetFaces())
       ASSERT_EQ(tessellator->GetBuilder()->FillFaceData(*tessellator->GetWTData()->GetFaceWTData(face)), S_OK);
   }
-
-  SampleBody sample;
-  MekTessellateParam parameter;
-  MekTessellateParamCache key;
-  std::unique_ptr<MekRIXTessellator> tessellator;
-  MekEdge* shared = nullptr;
-  MekFace* finer = nullptr;
-  MekFace* coarser = nullptr;
 };
 
 }  // namespace
