@@ -177,7 +177,15 @@ class BarSplit {
     _Face.AddLBarDegen();
   }
 
-  void Retriangulate(MekTessBarre& bar) { bar.GetContour()->TrianAfterSplit(_Face, _Tolerances, &bar); }
+  void Retriangulate(MekTessBarre& bar) {
+    MekTessContour& contour = *bar.GetContour();
+    if (contour.GetType() == ContourTriangle)
+      contour.TrianTri(_Face, _Tolerances, &bar, *contour.GetAssCont());
+    else if (IsStripPiece(contour.GetType()))
+      contour.TrianStr(_Face, _Tolerances, &bar, *_Face.GetAssContTri());
+    else if (contour.GetType() == ContourFanTriangle)
+      contour.TrianFan(_Face, _Tolerances, &bar, *_Face.GetAssContTri());
+  }
 
   MekTessFace& _Face;
   const MekTessToleranceSet& _Tolerances;
@@ -232,15 +240,6 @@ MekTessContour::CutResult PinchApart(MekTessContour& contour, MekTessBarre* firs
 }
 
 }  // namespace
-
-void MekTessContour::TrianAfterSplit(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* bar) {
-  if (_Type == ContourTriangle)
-    TrianTri(face, tolerances, bar, *GetAssCont());
-  else if (IsStripPiece(_Type))
-    TrianStr(face, tolerances, bar, *face.GetAssContTri());
-  else if (_Type == ContourFanTriangle)
-    TrianFan(face, tolerances, bar, *face.GetAssContTri());
-}
 
 MekTessContour::SplitResult MekTessContour::BreakBarreByPoint(MekTessFace& face, const MekTessToleranceSet& tolerances,
                                                               MekTessPoint* point, MekTessBarre* bar, int mode,

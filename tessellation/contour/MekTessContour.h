@@ -388,9 +388,6 @@ class MekTessContour : public MekTessObject {
   int TrianTri(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* bar, MekTessAssCont& triangles);
   int TrianFan(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* bar, MekTessAssCont& triangles);
   int TrianStr(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* bar, MekTessAssCont& triangles);
-  // Cuts this finished piece, which gained a point whose bar `bar` leaves, back into triangles by the cut of its kind.
-  // Other contours are left alone.
-  void TrianAfterSplit(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* bar);
 
   // Flips `bar` to the other diagonal of its two triangles, which leave their strips or fans. Returns a FlipResult.
   enum FlipResult {

@@ -115,10 +115,14 @@ class MekTessInfo {
   // The test of a named fix: the configuration has reached the level or, without one, the running software has.
   static bool OfficialCheckConfig(int level) { return (_SoftwareConfiguration ? _LevelConfig : _RIXKvdLevel) >= level; }
 
-  // The test of a generation level. An ordinary run without configuration passes every level. A local run, or one in
+  // The test of a generation level. A run without configuration passes every level. A configured local run, or one in
   // the new-configuration mode, does so only with a recent configuration.
+  // A local run without configuration would by the older rule fail every level and so take the first generation's
+  // paths everywhere, which lose area and turn triangles over on real parts (electronic_d_sod_123 face by face at an
+  // angle of 11.25 degrees: face 5 with 47.8 of its 66.0). Such a run is judged as an ordinary one without
+  // configuration; configured local runs, whose meshes the caches keep, are judged as before.
   static bool DeprecatedCheckConfig(int level) {
-    if (_LocalTessellation) return _LevelConfig >= std::min(level, kLevelOfAllGenerations);
+    if (_LocalTessellation && _LevelConfig != 0) return _LevelConfig >= std::min(level, kLevelOfAllGenerations);
     if (IsLaterGeneration(level) && (_Doctor & kDoctorFirstGeneration)) return false;
     return _LevelConfig >= level || (_NouvoMode ? _LevelConfig >= kLevelOfAllGenerations : _LevelConfig == 0);
   }

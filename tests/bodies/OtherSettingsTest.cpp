@@ -45,6 +45,7 @@ const Setting kSettings[] = {
     {"printer_x_end", 1, 11.25, false},
     {"shape_drilled_torus", 1, 15, false},
     {"sample_modern_cooker_1", 1.5, 11.25, true},
+    // Meshed alone without a configuration, these took the first generation's paths and lost area.
     {"electronic_d_sod_123", 1, 11.25, true},
     {"printer_fan_spacer_clip", 0.7, 30, true},
     {"printer_x_end", 0.5, 20, false},

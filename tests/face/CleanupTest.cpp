@@ -392,9 +392,9 @@ TEST_F(HuggedCorners, GetAnInnerBarExceptAtTheVerticesOfATurnedSurface) {
   EXPECT_EQ(CountHuggedCorners(run.Face()), hugged);
 }
 
-// A face meshed alone without a configuration runs the corner step but not the early generation under which a split
-// bar's far piece is cut back into triangles: the corner step must cut it itself, or the piece keeps four bars in its
-// fan or triangle group, which read only three of them.
+// A face meshed alone without a configuration takes the generations of an ordinary run without one. Under the first
+// generation alone, a split bar's far piece is not cut back into triangles, keeps four bars in its fan or triangle
+// group, which read only three of them, and the face loses area.
 TEST_F(HuggedCorners, LeaveEveryPieceWholeInAFaceMeshedAloneWithoutAConfiguration) {
   MekTessInfo::SetLocalTessellation(kLocalFaceByFace);
   const SampleBody body = MakeBuiltInBody("extruded_spline");

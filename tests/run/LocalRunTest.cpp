@@ -202,11 +202,17 @@ TEST_F(LocalRunTest, ARunThatSharesArenasHandsTheGridArenaOverAndKeepsThePCurves
     int localMode;
     bool handsOver, keepsPCurves;
   };
-  // A run shares arenas when some generation holds it back: one with a configuration, or a local one without.
-  const Case cases[] = {
-      {std::nullopt, kLocalOff, true, false},          {GetKvdRIXLevel(), kLocalOff, true, true},
-      {std::nullopt, kLocalKeepContainer, true, true}, {GetKvdRIXLevel(), kLocalKeepContainer, false, true},
-      {std::nullopt, kLocalEdgeCaches, true, true},    {GetKvdRIXLevel(), kLocalEdgeCaches, true, false}};
+  // A run shares arenas when some generation holds it back: one with a configuration, or a local one with an old
+  // configuration. A local run without configuration passes every generation, as an ordinary one does.
+  constexpr MekRIXLevel kOld = MekRIXVersionLevel_Tess_Fix_BarreConf;
+  const Case cases[] = {{std::nullopt, kLocalOff, true, false},
+                        {GetKvdRIXLevel(), kLocalOff, true, true},
+                        {std::nullopt, kLocalKeepContainer, false, true},
+                        {GetKvdRIXLevel(), kLocalKeepContainer, false, true},
+                        {kOld, kLocalKeepContainer, true, true},
+                        {std::nullopt, kLocalEdgeCaches, true, false},
+                        {GetKvdRIXLevel(), kLocalEdgeCaches, true, false},
+                        {kOld, kLocalEdgeCaches, true, true}};
   for (const Case& run : cases) {
     SCOPED_TRACE(testing::Message() << (run.level ? "configured" : "no configuration") << ", local " << run.localMode);
     const auto tessOperator = MakeOperator(body._Body, MekTessSettings(body._Sag));
@@ -253,13 +259,15 @@ TEST_F(LocalRunTest, AKeptContainerKeepsTheFacesOfEarlierRuns) {
   EXPECT_EQ(MekGetReports().Count(), 0);
 }
 
-// A face whose edges were not all given, in a container that shares arenas (a local run without configuration): the
-// edges kept from the first face are sampled again, since their points on the faces went with the arena of that run.
+// A face whose edges were not all given, in a container that shares arenas (a local run with an old configuration):
+// the edges kept from the first face are sampled again, since their points on the faces went with that run's arena.
 TEST_F(LocalRunTest, AKeptContainerThatSharesArenasSamplesAgainTheKeptEdgesOfAFace) {
   const SampleBody body = MakeBuiltInBody("split_cylinder");
   const auto faces = body._Body->GetFaces();
   {
     const auto tessOperator = MakeOperator(nullptr, MekTessSettings(body._Sag));
+    tessOperator->SetSoftwareConfiguration(
+        MekMakeRef<MekSoftwareConfiguration>(MekRIXVersionLevel_Tess_Fix_BarreConf).Get());
     CachingStore store(kLocalKeepContainer);
     for (MekEdge* edge : EdgesOf(*faces[0])) tessOperator->AddEdge(edge);
     tessOperator->AddFace(faces[0]);

@@ -192,20 +192,14 @@ class Corner {
     if (isConvex && !makesNewCorner && FitsOnCorner(far)) FlipFarSide();
   }
 
-  // The piece across the far side gains the new point too. The split cuts it back into triangles only from an early
-  // generation on, which a face meshed alone without a configuration does not reach; there it would stay with four
-  // bars in its fan, strip or triangle group, which read only three of them, and the face would lose the area between
-  // the new point and the corner that went unread. So the piece across is cut here when the split left it so.
   void SplitFarSide(MekTessPoint* middle) const {
     EditOrFail([&] {
       MekTessBarre& side = FarSide();
       if (_Piece.BreakBarreByPoint(_Face, _Face.GetTolerances(), middle, &side, MekTessContour::kTestHalves, false,
-                                   false) != MekTessContour::kBarSplit)
-        return _Face.SuppElem(middle);
-      MekTessBarre* const across = side.GetBarrePrec()->GetBarreJum();
-      if (across && across->GetContour()->HasMoreBarsThan(3))
-        across->GetContour()->TrianAfterSplit(_Face, _Face.GetTolerances(), across);
-      CutOff(side);
+                                   false) == MekTessContour::kBarSplit)
+        CutOff(side);
+      else
+        _Face.SuppElem(middle);
     });
   }
 
