@@ -110,6 +110,15 @@ TEST_P(CloseSettings, KeepEveryFaceWithinTwiceTheSag) {
 INSTANTIATE_TEST_SUITE_P(Bodies, CloseSettings, ::testing::ValuesIn(kCloseSettings),
                          [](const auto& test) { return NameOf(test.param); });
 
+// An older configuration slides each point to its nearest good neighbour, as the meshes stored at that level have it.
+TEST_F(CloseSettings, AreLeftToTheNewestBehaviour) {
+  if (!HasBody("printer_x_end")) GTEST_SKIP() << "printer_x_end is not in the models folder";
+  const SampleBody sample = LoadBodyWithTrueFigures("printer_x_end");
+  const BodyMesh mesh = MeshBody(
+      sample, {.sagFactor = 0.1, .level = MekRIXVersionLevel_Tess_XScaleCompliance, .localMode = kLocalFaceByFace});
+  EXPECT_GT(DeviationOf(mesh.faces[87], *sample._Body->GetFaces()[87]) / mesh.sag, 2.5);
+}
+
 // With a configuration the mesher keeps the rules on which stored meshes rest, and some of their results are wrong.
 // Each row is such a setting, with the faults that those rules leave; a change in them is a change in the meshes of
 // configured runs.

@@ -36,7 +36,10 @@ bool KeepsPiecesTurnedUp() { return InUnversionedRun(); }
 // either side of a grid line lie at the same distance from the point between them, and only the second slide may
 // close the thin band triangle that the cut left turned over in space.
 // Runs without configuration, and those that pass every generation.
-bool TriesNeighboursAsFar() { return !MekTessInfo::GetRIXSoftwareConfiguration() || InUnversionedRun(); }
+bool TriesNeighboursAsFar() { return InUnversionedRun(); }
+
+// A slide is kept near the surface, in the same runs; older configurations slide as they did.
+bool KeepsSlidesNearSurface() { return InUnversionedRun(); }
 
 bool IsToBeRemoved(TypePoint type, bool final) { return IsFictitious(type) || (final && type == PointOnDegenerateBar); }
 
@@ -148,7 +151,7 @@ class Slide {
     for (Candidate best; (best = NextCandidate(rejected))._Bar; rejected = best) {
       if (!KeepsTrianglesSound(*best._Target, tolerance)) continue;
       if (!firstSound._Bar) firstSound = best;
-      if (KeepsNearSurface(face, *best._Target)) return Merge(face, best);
+      if (!KeepsSlidesNearSurface() || KeepsNearSurface(face, *best._Target)) return Merge(face, best);
     }
     if (firstSound._Bar) return Merge(face, firstSound);
     _Point.SetType(PointCrossing);
