@@ -66,6 +66,8 @@ const Setting kSettings[] = {
     {"electronic_testpoint_loop_d1_80mm_drill1_0mm_beaded", 5, 60, false},
     {"shape_plate_8", 3, 60, false},
     {"shape_plate_16", 3, 90, false},
+    {"printer_heatbed_cable_cover_bottom", 0.2, 11.25, true},
+    {"printer_z_carriage_rear", 0.3, 11.25, true},
 };
 // clang-format on
 

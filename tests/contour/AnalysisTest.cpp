@@ -124,6 +124,24 @@ TEST_P(AnalysisTest, TheExtremeBarsEndTheirFlatRuns) {
   EXPECT_EQ(_Lowest->GetPoint2()->PositionUv(), MekMathPoint2D(4, snaps ? 0 : 5e-4));
 }
 
+// A face meshed alone without configuration fails every generation level, but it does not snap a point near the
+// extreme level either: the snap moves the point in (u, v) and not in space. A configuration older than the newest
+// behaviour still snaps it.
+using LocalAnalysis = RunStateTest;
+
+TEST_F(LocalAnalysis, OnlyAnOlderConfigurationSnapsAPointNearTheLowestLevel) {
+  MekTessInfo::SetLocalTessellation(kLocalFaceByFace);
+  for (const bool older : {false, true}) {
+    if (older) UseLevel(MekRIXVersionLevel_Tess_0004_LVL1);
+    PlaneFace face;
+    MekTessContour* contour = face.AddPolygon({{2, 0}, {4, 5e-4}, {4, 2}, {2, 2}, {0, 2}, {0, 0}});
+    MekTessBarre *lowest = nullptr, *highest = nullptr;
+    bool vanished = false;
+    contour->BarreExtreme(AxisV, face.GetTolerances().GetMinDeltaUV(), lowest, highest, vanished);
+    EXPECT_NE(face.FindPoint({4, older ? 0 : 5e-4}), nullptr) << older;
+  }
+}
+
 // A chain that ends in a run of bars level within the tolerance has no turn in that run, however the bars wiggle: the
 // newest behaviour looks for turns only up to the run, and the contour stays whole.
 TEST_P(AnalysisTest, AWiggleInAFlatRunAtTheEndOfAChainIsNoTurn) {
