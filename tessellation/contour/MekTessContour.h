@@ -294,9 +294,9 @@ class MekTessContour : public MekTessObject {
   // True when the bars from `first` up to `last`, excluded, all lie along a line through the end of `last`.
   bool ChercBarreAllConf(const MekTessToleranceSet& tolerances, MekTessBarre* first, MekTessBarre* last, double factor);
 
-  // Which thin triangles a fold may be cut off as. Only the last pass over the polygons left takes a thin one: nothing
-  // after it would fill the gap that refusing it leaves.
-  enum class FoldCut { kGoodTriangle, kUnturnedTriangle };
+  // Which triangles a fold may be cut off as: good ones, or thin and needle-like ones too, never one turned over. Only
+  // the last pass over the polygons left takes a thin one: nothing after it would fill the gap that refusing it leaves.
+  enum class FoldCut { kGoodTriangle, kThinTriangleToo };
 
   // Repairs every pair of bars that fold onto each other within `ratio` UV tolerances. Returns the number of pairs met,
   // repaired or not.

@@ -45,7 +45,7 @@ class Fold {
   Fold(MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessBarre* arriving, MekTessContour::FoldCut cut)
       : _Face(face),
         _Tolerances(tolerances),
-        _TakesThinTriangle(cut == MekTessContour::FoldCut::kUnturnedTriangle),
+        _TakesThinTriangle(cut == MekTessContour::FoldCut::kThinTriangleToo),
         _Contour(*arriving->GetContour()),
         _Arriving(arriving),
         _Leaving(arriving->GetBarreSuiv()),

@@ -301,7 +301,7 @@ void MekTessFace::RemoveContQcq() {
     if (contour->IsRemoved() || contour->GetAssCont()->GetType() != AssContPolygons) continue;
     bool removed = false;
     MekTessAssCont* strip = nullptr;
-    if (contour->ChercBarreConf(*this, _Tolerances, ratio, removed, MekTessContour::FoldCut::kUnturnedTriangle) != 0 &&
+    if (contour->ChercBarreConf(*this, _Tolerances, ratio, removed, MekTessContour::FoldCut::kThinTriangleToo) != 0 &&
         !removed)
       contour->Triangule(*this, _Tolerances, iterator, *GetAssContTri(), AxisU, strip);
   }
