@@ -161,15 +161,17 @@ bool CacheAndReport(SampleBody& sample, const Options& options, const std::files
   return ReportRebuild(sample._Name, report, out);
 }
 
-// False when a face failed, the codec refused a mesh or the compression check failed.
-bool CodecAndReport(SampleBody& sample, const Options& options) {
+// False when a face failed, the codec refused a mesh or the compression check failed. The mesh written is the one
+// that the decoded views give back; a face that the codec refused has no triangles in it.
+bool CodecAndReport(SampleBody& sample, const Options& options, const std::filesystem::path& out) {
   MekTessSettings settings = SettingsOf(options, sample._Sag);
   codec_road::Report report;
   for (int repeat = 0; repeat < options.repeats; ++repeat) {
     const double best = report.ms;
-    report = codec_road::Run(sample, settings);
+    report = codec_road::Run(sample, settings, nullptr, !out.empty());
     report.ms = std::min(report.ms, best);
   }
+  if (!out.empty()) WriteObj(out, report.meshes);
   std::string refused;
   std::size_t refusedCount = 0;
   for (const auto& [reason, count] : report.refused) {
@@ -186,7 +188,7 @@ bool CodecAndReport(SampleBody& sample, const Options& options) {
 // False when a face failed.
 bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
   SampleBody sample = LoadBody(name);
-  if (options.road == "codec") return CodecAndReport(sample, options);
+  if (options.road == "codec") return CodecAndReport(sample, options, out);
   if (options.road == "cache") return CacheAndReport(sample, options, out);
   TimedMesh mesh;
   for (int repeat = 0; repeat < options.repeats; ++repeat)
