@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
@@ -251,7 +252,16 @@ struct Report {
   double ms = std::numeric_limits<double>::infinity();
   bool cached = false;
   std::vector<FaceMesh> meshes;  // when asked for: a mesh a face, as the decoded views give it back; empty if refused
+  std::map<std::size_t, std::string> failedFaces;  // what failed, by the face's index in the body
 };
+
+// What a read of a face's mesh answered, in words.
+inline std::string Answered(const std::string& what, MekStatus answer) {
+  if (answer == E_OUTOFMEMORY) return what + ": out of memory";
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08x", static_cast<unsigned>(answer));
+  return what + " (" + code + ")";
+}
 
 // The reason that a failed store wrote first, in one word, or a plain one when it wrote nothing.
 inline std::string FirstLine(const std::string& text) {
@@ -374,15 +384,20 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
   }
 
   MekRIXUVFaceCacheAccess faceAccess;
-  for (MekFace* face : body.GetFaces()) {
+  for (std::size_t index = 0; MekFace * face : body.GetFaces()) {
+    const std::size_t number = index++;
     MekRIXUVFaceCacheReadAccess2 reading(topology);
     reading.SetFaceHandle(face);
     MekRIXUVFaceMeshBuffersItf2* read = nullptr;
     const MekStatus found = reading.GetBuffersFromCache(keys.CommandKey(), configuration, read);
     const std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> buffers(read);
     CachedFaceMesh mesh;
-    if (MekFailed(found) || !buffers || MekFailed(mesh.Fill(*face, *buffers))) {
+    const MekStatus filled = MekFailed(found) || !buffers ? found : mesh.Fill(*face, *buffers);
+    if (MekFailed(found) || !buffers || MekFailed(filled)) {
       ++report.failed;
+      report.failedFaces[number] = Answered(
+          MekFailed(found) || !buffers ? "no mesh in the body command's cache" : "its cached mesh could not be read",
+          MekFailed(filled) ? filled : E_FAIL);
       continue;
     }
     faceAccess.SetCell(*face);
@@ -567,6 +582,7 @@ inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::ve
     const std::unique_ptr<MekRIXUVFaceMeshBuffersItf> buffers(read);
     if (MekFailed(decoded) || !buffers) {
       ++report.failed;
+      report.failedFaces[index] = Answered("its compressed mesh did not decode", MekFailed(decoded) ? decoded : E_FAIL);
       continue;
     }
     report.triangles += buffers->GetNbTriangles();

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,100 @@ TEST_F(MeshBody, TheCodecRoadWritesTheMeshThatTheDecodedViewsGiveBack) {
   }
   const Obj box = ReadObj(In("box.obj"));
   EXPECT_NEAR(Volume(box), 24000, 1e-3);
+}
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_F(MeshBody, AModelThatCannotBeLoadedOrSavedIsABadFileNamedAlone) {
+  {
+    std::ofstream(In("empty.model"));
+    std::ofstream(In("noise.model"), std::ios::binary) << std::string("\x13\x7f\x00\xa5 not a model at all", 24);
+  }
+  const std::string caches = "TestTessCacheAttribute=1";
+  ASSERT_EQ(Run("box --road cache --model '" + In("box.model").string() + "'", caches).status, 0);
+  const std::string whole = ReadText(In("box.model"));
+  std::ofstream(In("truncated.model"), std::ios::binary) << whole.substr(0, whole.size() / 2);
+  for (const std::string& model :
+       {In("empty.model").string(), In("noise.model").string(), In("truncated.model").string()}) {
+    SCOPED_TRACE(model);
+    const Ran ran = Run("--road cache --sag 1 --model '" + model + "'", caches);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, "mesh_body: '" + model + "' could not be loaded as a model\n");
+  }
+  const std::string missing = In("missing/box.model").string();
+  const Ran saved = Run("box --road cache --model '" + missing + "'", caches);
+  EXPECT_EQ(saved.status, 2);
+  EXPECT_EQ(saved.out, "");
+  EXPECT_EQ(saved.err, "mesh_body: the model could not be saved to " + missing + "\n");
+}
+
+TEST_F(MeshBody, AModelRebuiltAtAnotherSagSaysThatItsFacesWereMeshedAgain) {
+  const std::string caches = "TestTessCacheAttribute=1", model = "'" + In("box.model").string() + "'";
+  ASSERT_EQ(Run("box --sag 0.5 --road cache --model " + model, caches).status, 0);
+  const Ran same = Run("--road cache --sag 0.5 --model " + model, caches);
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.err, "");
+  const Ran other = Run("--road cache --sag 0.25 --model " + model, caches);
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.err.find("box: the model holds no caches made under these settings (sag, angle, step): the faces "
+                           "were meshed again"),
+            std::string::npos)
+      << other.err;
+}
+
+TEST_F(MeshBody, WireEdgesAreWrittenAsLineRecordsOnTheDirectAndCacheRoads) {
+  for (const char* road : {"direct", "cache"}) {
+    SCOPED_TRACE(road);
+    const std::filesystem::path file = In(std::string(road) + ".obj");
+    const Ran ran =
+        Run(std::string("wire --road ") + road + " --out '" + file.string() + "'", "TestTessCacheAttribute=1");
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const Obj obj = ReadObj(file);
+    EXPECT_TRUE(obj.triangles.empty());
+    ASSERT_EQ(obj.segments.size(), 3u);
+    // The line through the polyline's points from the first to the last, each point once.
+    std::istringstream text(ReadText(file));
+    std::size_t points = 0, corners = 0;
+    for (std::string line; std::getline(text, line);) {
+      points += line.starts_with("v ");
+      if (line.starts_with("l ")) corners += static_cast<std::size_t>(std::count(line.begin(), line.end(), ' '));
+    }
+    EXPECT_EQ(corners, points);
+    EXPECT_GT(points, 6u);  // the arc has points between its ends
+  }
+}
+
+TEST_F(MeshBody, HelpListsTheBuiltInBodies) {
+  const Ran ran = Run("--help");
+  ASSERT_EQ(ran.status, 0);
+  for (const char* body : {"box", "wire", "angular_torus", "unit_spline_sheet"})
+    EXPECT_NE(ran.out.find(std::string(" ") + body), std::string::npos) << body;
+}
+
+TEST_F(MeshBody, TheLibrarysMessagesGoToTheLogBesideTheOutputOrToStandardErrorWhenVerbose) {
+  // The cache road's rebuild warns of the face's vertex that is a whole loop.
+  const std::string caches = "TestTessCacheAttribute=1", warning = "not supported and ignored full vertex";
+  const Ran quiet = Run("face_with_inner_cells --road cache", caches);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  const Ran logged = Run("face_with_inner_cells --road cache --out '" + In("face.obj").string() + "'", caches);
+  EXPECT_EQ(logged.err, "");
+  EXPECT_NE(ReadText(In("face.log")).find(warning), std::string::npos);
+  const Ran verbose = Run("face_with_inner_cells --road cache --verbose", caches);
+  EXPECT_NE(verbose.err.find(warning), std::string::npos) << verbose.err;
+  EXPECT_EQ(Lines(verbose.out), 1);
+}
+
+TEST_F(MeshBody, EachFailedFaceIsNamedWithItsSurfaceAndWhatTheLibrarySaid) {
+  const std::filesystem::path propeller = std::filesystem::path(MEK_MODELS_DIR) / "sample_propeller.body";
+  if (!std::filesystem::is_regular_file(propeller)) GTEST_SKIP() << "no models in " MEK_MODELS_DIR;
+  const Ran ran = Run("'" + propeller.string() + "' --angle 15");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.out.find(" failed=2 "), std::string::npos) << ran.out;
+  EXPECT_EQ(ran.err,
+            "mesh_body: sample_propeller: face 39 (nurbs) failed: parts left that could not be triangulated\n"
+            "mesh_body: sample_propeller: face 44 (nurbs) failed: parts left that could not be triangulated\n");
 }
 
 }  // namespace
