@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -579,6 +580,9 @@ MekStatus MekIRIXObjectsLoad(MekRIXStream& stream, MekIRIXLoadedBody& loaded) {
   try {
     if (Load(stream, loaded) && !stream.HasFailed()) answer = S_OK;
   } catch (const MekRIXNoMoreMemoryError&) {
+    answer = E_OUTOFMEMORY;
+  } catch (const std::bad_alloc&) {
+    // The loaded objects live in standard containers, whose refusal is the same want of memory.
     answer = E_OUTOFMEMORY;
   } catch (const MekError&) {
     answer = E_FAIL;
