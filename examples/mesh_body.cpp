@@ -254,9 +254,42 @@ bool CodecAndReport(SampleBody& sample, const Options& options, const std::files
   return report.cached && report.failed == 0 && report.checkFailed == 0;
 }
 
+// Where the library's messages go while the tool runs: standard error with --verbose, else a log file beside the
+// OBJ, else nowhere.
+class LibraryMessages {
+ public:
+  explicit LibraryMessages(const Options& options)
+      : _Log(MekUnicodeString(options.verbose || options.out.empty()
+                                  ? std::string()
+                                  : std::filesystem::path(options.out).replace_extension(".log").string()),
+             MekRIXOutput::kTruncate) {
+    if (!options.verbose) _Earlier = MekRIXOutput::SetOut(&_Log);
+    _Redirected = !options.verbose;
+    _Logging = _Redirected && _Log.IsOpen();
+  }
+  // Heads what the library says of a body in the log, which holds every body's messages.
+  static void Begin(const std::string& body) {
+    if (_Logging) MekRIXOutput::GetOut() << "== " << body << '\n';
+  }
+
+  ~LibraryMessages() {
+    if (_Redirected) MekRIXOutput::SetOut(_Earlier);
+    _Logging = false;
+  }
+  LibraryMessages(const LibraryMessages&) = delete;
+  LibraryMessages& operator=(const LibraryMessages&) = delete;
+
+ private:
+  MekRIXOutput _Log;
+  MekRIXOutput* _Earlier = nullptr;
+  bool _Redirected = false;
+  static inline bool _Logging = false;
+};
+
 // False when a face failed.
 bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
   SampleBody sample = LoadBody(name);
+  LibraryMessages::Begin(sample._Name);
   if (options.road == "codec") return CodecAndReport(sample, options, out);
   if (options.road == "cache") return CacheAndReport(sample, options, out);
   TimedMesh mesh;
@@ -283,30 +316,6 @@ bool MeshEveryBuiltInBody(const Options& options) {
   return allMeshed;
 }
 
-// Where the library's messages go while the tool runs: standard error with --verbose, else a log file beside the
-// OBJ, else nowhere.
-class LibraryMessages {
- public:
-  explicit LibraryMessages(const Options& options)
-      : _Log(MekUnicodeString(options.verbose || options.out.empty()
-                                  ? std::string()
-                                  : std::filesystem::path(options.out).replace_extension(".log").string()),
-             MekRIXOutput::kTruncate) {
-    if (!options.verbose) _Earlier = MekRIXOutput::SetOut(&_Log);
-    _Redirected = !options.verbose;
-  }
-  ~LibraryMessages() {
-    if (_Redirected) MekRIXOutput::SetOut(_Earlier);
-  }
-  LibraryMessages(const LibraryMessages&) = delete;
-  LibraryMessages& operator=(const LibraryMessages&) = delete;
-
- private:
-  MekRIXOutput _Log;
-  MekRIXOutput* _Earlier = nullptr;
-  bool _Redirected = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -322,6 +331,7 @@ int main(int argc, char** argv) try {
     if (!std::filesystem::is_regular_file(options.model))
       throw std::invalid_argument("'" + options.model.string() + "' is not a file");
     const MekTessSettings settings = SettingsOf(options, *options.sag);
+    LibraryMessages::Begin(options.model.stem().string());
     return ReportRebuild(options.model.stem().string(),
                          cache_road::LoadAndRebuild(options.model, settings, options.repeats), options.out, nullptr,
                          true)

@@ -213,7 +213,10 @@ TEST_F(MeshBody, TheLibrarysMessagesGoToTheLogBesideTheOutputOrToStandardErrorWh
   EXPECT_EQ(quiet.err, "");
   const Ran logged = Run("face_with_inner_cells --road cache --out '" + In("face.obj").string() + "'", caches);
   EXPECT_EQ(logged.err, "");
-  EXPECT_NE(ReadText(In("face.log")).find(warning), std::string::npos);
+  // Headed by the body, since one log holds the messages of every body of a run.
+  const std::string log = ReadText(In("face.log"));
+  EXPECT_TRUE(log.starts_with("== face_with_inner_cells\n")) << log;
+  EXPECT_NE(log.find(warning), std::string::npos);
   const Ran verbose = Run("face_with_inner_cells --road cache --verbose", caches);
   EXPECT_NE(verbose.err.find(warning), std::string::npos) << verbose.err;
   EXPECT_EQ(Lines(verbose.out), 1);
