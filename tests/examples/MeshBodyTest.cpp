@@ -142,6 +142,7 @@ TEST_F(MeshBody, AModelThatCannotBeLoadedOrSavedIsABadFileNamedAlone) {
   {
     std::ofstream(In("empty.model"));
     std::ofstream(In("noise.model"), std::ios::binary) << std::string("\x13\x7f\x00\xa5 not a model at all", 24);
+    std::ofstream(In("point.body")) << "body sheet 0 0\nsag 0.1\nvertex 0 0 0\n";
   }
   const std::string caches = "TestTessCacheAttribute=1";
   ASSERT_EQ(Run("box --road cache --model '" + In("box.model").string() + "'", caches).status, 0);
