@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -40,6 +42,7 @@
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/codec/MekRIXFaceBoundaryQuery.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
+#include "tessellation/codec/MekRIXUVEdgeBreakerEncoder.h"
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/modeller/MekRIXBodyCacheCommand.h"
@@ -379,33 +382,87 @@ inline std::string FirstLine(const std::string& text) {
   return line.empty() ? "not_compressed" : line;
 }
 
-// What sets a refused face apart, from its boundary as the codec walks it: no loop at all (a closed face such as a
-// torus), a loop of a single edge, an edge that the face uses twice (a seam), several loops; else the reason that the
-// codec wrote.
-inline std::string RefusalReason(MekFace& face, const MekRIXUVFaceMeshRichItf& mesh, const std::string& trace) {
+// Whether each loop of the layout closes on the face mesh: every edge use starts at the point where the one before
+// it ends, and the last ends where the first starts.
+inline bool LoopsClose(const MekRIXUVFaceMeshRichItf& mesh, const MekListPtrMekCell& edges,
+                       const MekRawCollint& layout) {
+  for (int loop = 0, at = 2; loop < layout[1] && at <= layout.Size(); ++loop) {
+    const int count = layout[at++];
+    std::optional<unsigned> first, last;
+    for (int k = 0; k < count && at <= layout.Size(); ++k, ++at) {
+      const int position = std::abs(layout[at]);
+      MekRawCollMekULONG32 line;
+      if (position < 1 || position > edges.Size() ||
+          MekFailed(mesh.GetPointsOnEdge(MekCast<MekEdge>(edges[position]), line)) || line.Size() < 2)
+        return false;
+      const bool reversed = layout[at] < 0;
+      const unsigned start = reversed ? line[line.Size()] : line[1], end = reversed ? line[1] : line[line.Size()];
+      if (last && *last != start) return false;
+      if (!first) first = start;
+      last = end;
+    }
+    if (first && *first != *last) return false;
+  }
+  return true;
+}
+
+// The genus of the face mesh, from its Euler characteristic and its number of boundary loops.
+inline int GenusOf(const MekRIXUVFaceMeshRichItf& mesh) {
+  std::map<std::pair<unsigned, unsigned>, int> uses;
+  for (unsigned t = 0; t < mesh.GetNbTriangles(); ++t) {
+    unsigned corners[3];
+    if (MekFailed(mesh.GetTriangleCorners(t, corners[0], corners[1], corners[2]))) return 0;
+    for (int k = 0; k < 3; ++k) ++uses[std::minmax(corners[k], corners[(k + 1) % 3])];
+  }
+  std::vector<unsigned> parent(mesh.GetNbPoints());
+  std::iota(parent.begin(), parent.end(), 0u);
+  const auto root = [&](unsigned point) {
+    while (parent[point] != point) point = parent[point] = parent[parent[point]];
+    return point;
+  };
+  std::vector<unsigned> onBoundary;
+  for (const auto& [side, count] : uses)
+    if (count == 1 && side.second < parent.size()) {
+      parent[root(side.first)] = root(side.second);
+      onBoundary.push_back(side.first);
+    }
+  std::vector<unsigned> loops;
+  for (const unsigned point : onBoundary) loops.push_back(root(point));
+  std::ranges::sort(loops);
+  const long nbLoops = std::unique(loops.begin(), loops.end()) - loops.begin();
+  const long euler =
+      static_cast<long>(mesh.GetNbPoints()) - static_cast<long>(uses.size()) + static_cast<long>(mesh.GetNbTriangles());
+  return static_cast<int>((2 - nbLoops - euler) / 2);
+}
+
+// The rule that refused a face, found by taking the compressor's steps again in its order:
+//   boundary_query_failed   the face boundary query, with the checks that the compressor asks for, failed;
+//   no_loop                 the face has no loop, and the coding only reaches triangles from the face's loops;
+//   loop_not_closed         the edge uses of a loop do not meet head to tail on the face mesh;
+//   end_op_on_longer_loop   the coding came to a triangle that closes no loop of three (the mesh is of genus one
+//                           or more, which the coding cannot walk); walk_failed for any other failed walk;
+//   fewer_than_two_edges    the record needs two edge uses at least;
+//   loop_of_one_edge        the loop description holds each loop's count less two, so a loop needs two edge uses;
+// else the reason that the codec wrote.
+inline std::string RefusalRule(MekFace& face, const MekRIXUVFaceMeshRichItf& mesh, const std::string& trace) {
   MekListPtrMekCell edges;
   MekRawCollint layout;
   unsigned char notChained = 0, irregular = 0, rebuilt = 0;
-  if (MekFailed(MekRIXFaceBoundaryQuery::GetAllEdges(face, &mesh, false, true, edges, &layout, notChained, irregular,
+  if (MekFailed(MekRIXFaceBoundaryQuery::GetAllEdges(face, &mesh, true, true, edges, &layout, notChained, irregular,
                                                      rebuilt)) ||
       layout.Size() < 1)
-    return FirstLine(trace);
-  const int loops = layout[1];
-  std::vector<int> seen;
-  bool oneEdgeLoop = false, seam = false;
-  for (int loop = 0, at = 2; loop < loops && at <= layout.Size(); ++loop) {
-    const int count = layout[at++];
-    oneEdgeLoop = oneEdgeLoop || count == 1;
-    for (int k = 0; k < count && at <= layout.Size(); ++k, ++at) {
-      const int edge = layout[at] < 0 ? -layout[at] : layout[at];
-      seam = seam || std::find(seen.begin(), seen.end(), edge) != seen.end();
-      seen.push_back(edge);
-    }
-  }
-  if (loops == 0) return "closed_face";
-  if (oneEdgeLoop) return "one_edge_loop";
-  if (seam) return "seam";
-  if (loops > 1) return "several_loops";
+    return "boundary_query_failed";
+  if (layout[1] == 0) return "no_loop";
+  if (!LoopsClose(mesh, edges, layout)) return "loop_not_closed";
+  MekRIXUVEdgeBreakerEncoder encoder;
+  std::vector<std::uint32_t> map;
+  MekRIXUVEdgeBreakerResult result;
+  if (MekFailed(encoder.EncodeFace(mesh, MekRIXUVTessCodeVersion::Latest(), edges, layout, notChained != 0,
+                                   irregular != 0, map, result)))
+    return GenusOf(mesh) > 0 ? "end_op_on_longer_loop" : "walk_failed";
+  if (edges.Size() < 2) return "fewer_than_two_edges";
+  for (int loop = 0, at = 2; loop < layout[1] && at <= layout.Size(); ++loop, at += layout[at] + 1)
+    if (layout[at] < 2) return "loop_of_one_edge";
   return FirstLine(trace);
 }
 
@@ -507,7 +564,7 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
       else
-        ++report.refused["face:" + RefusalReason(*face, mesh, trace.Text())];
+        ++report.refused["face:" + RefusalRule(*face, mesh, trace.Text())];
     }
   }
   return report;

@@ -219,9 +219,11 @@ TEST_P(CacheRoad, SavesTheLoadedModelAgainByteForByte) {
   EXPECT_TRUE(ObjText(secondRebuild.meshes) == ObjText(firstRebuild.meshes));
 }
 
-// What the codec refuses as it is meant to: a face bounded by a loop of one edge, a face without loops, and faces of
-// several loops that the connectivity coding cannot describe.
-const std::set<std::string> kRefusals = {"face:one_edge_loop", "face:closed_face", "face:several_loops"};
+// The rules by which the codec refuses a face: fewer than two edge uses, a loop of a single edge use, no loop at all,
+// and a mesh of genus one or more, which the connectivity coding cannot walk. A face whose mesh does not close a loop
+// is none of them.
+const std::set<std::string> kRefusals = {"face:fewer_than_two_edges", "face:loop_of_one_edge", "face:no_loop",
+                                         "face:end_op_on_longer_loop"};
 
 TEST_P(CacheRoad, PassesTheCompressionCheckOnEveryMeshTheCodecTakes) {
   const codec_road::Report report = codec_road::Run(_Sample, _Settings);
@@ -268,10 +270,12 @@ void PrintTo(const RefusalCase& value, std::ostream* out) { *out << value.body; 
 
 class CodecRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
-// The faces that the codec refuses, counted by reason; the seamed tube, whose seam the road joins, is taken whole.
+// Each refused face is counted by the rule that refuses it; the seamed tube, whose seam the road joins, is taken.
 TEST_P(CodecRefusals, CountsEachRefusedFaceByItsRule) {
-  SampleBody sample =
-      GetParam().body == "seamed_tube_of_half_rims" ? SeamedTubeOfHalfRims() : MakeBuiltInBody(GetParam().body);
+  const std::string& name = GetParam().body;
+  if (name != "seamed_tube_of_half_rims" && std::ranges::count(AllBodyNames(), name) == 0)
+    GTEST_SKIP() << "no " << name << " among the test bodies";
+  SampleBody sample = name == "seamed_tube_of_half_rims" ? SeamedTubeOfHalfRims() : LoadNamedBody(name);
   MekTessSettings settings(sample._Sag);
   const codec_road::Report report = codec_road::Run(sample, settings);
   ASSERT_TRUE(report.cached);
@@ -283,7 +287,14 @@ TEST_P(CodecRefusals, CountsEachRefusedFaceByItsRule) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, CodecRefusals, ::testing::Values(RefusalCase{"seamed_tube_of_half_rims", {}}),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.body; });
+INSTANTIATE_TEST_SUITE_P(
+    Faces, CodecRefusals,
+    ::testing::Values(RefusalCase{"seamed_tube_of_half_rims", {}},
+                      RefusalCase{"cylinder", {{"face:fewer_than_two_edges", 2}, {"face:loop_of_one_edge", 1}}},
+                      RefusalCase{"plate_with_holes", {{"face:loop_of_one_edge", 5}}},
+                      RefusalCase{"torus", {{"face:no_loop", 1}}},
+                      RefusalCase{"shape_drilled_torus", {{"face:end_op_on_longer_loop", 1}}},
+                      RefusalCase{"printer_heatsink", {{"face:loop_of_one_edge", 26}}}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.body; });
 
 }  // namespace
