@@ -376,6 +376,7 @@ struct Report {
   bool cached = false;
   std::vector<FaceMesh> meshes;  // when asked for: a mesh a face, as the decoded views give it back; empty if refused
   std::map<std::size_t, std::string> failedFaces;  // what failed, by the face's index in the body
+  std::string outOfMemory;                         // the step that ran out of memory outside a face, when one did
 };
 
 // What a read of a face's mesh answered, in words.
@@ -529,7 +530,9 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
   const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
   MekIRIXBaseUnknown* made = factory ? factory(sample._Body, nullptr) : nullptr;
   if (auto* command = dynamic_cast<MekHZKBodyTessellateCache*>(made)) {
-    report.cached = !MekFailed(command->Update(&settings));
+    const MekStatus updated = command->Update(&settings);
+    report.cached = !MekFailed(updated);
+    if (updated == E_OUTOFMEMORY) report.outOfMemory = "the body command cached the body";
     Tie_Release(*command);
   }
 
@@ -551,7 +554,9 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
     edgeAccess.SetCell(*edge);
     const TraceText trace;
     const MekStatus stored = edgeAccess.AddToCache(keys.CodecKey(), configuration, *view);
-    if (MekFailed(stored)) {
+    if (stored == E_OUTOFMEMORY) {
+      if (report.outOfMemory.empty()) report.outOfMemory = "the codec compressed an edge's mesh";
+    } else if (MekFailed(stored)) {
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
       else
@@ -579,7 +584,11 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
     }
     faceAccess.SetCell(*face);
     const TraceText trace;
-    if (MekFailed(faceAccess.AddToCache(keys.CodecKey(), configuration, edges, mesh))) {
+    const MekStatus stored = faceAccess.AddToCache(keys.CodecKey(), configuration, edges, mesh);
+    if (stored == E_OUTOFMEMORY) {
+      ++report.failed;
+      report.failedFaces[number] = Answered("its mesh could not be compressed", stored);
+    } else if (MekFailed(stored)) {
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
       else

@@ -239,6 +239,8 @@ bool CodecAndReport(SampleBody& sample, const Options& options, const std::files
     report.ms = std::min(report.ms, best);
   }
   if (!out.empty()) WriteObj(out, report.meshes);
+  if (!report.outOfMemory.empty())
+    std::fprintf(stderr, "mesh_body: %s: out of memory while %s\n", sample._Name.c_str(), report.outOfMemory.c_str());
   for (const auto& [index, said] : report.failedFaces)
     NameFailedFace(sample._Name, index, *sample._Body->GetFaces()[index], said);
   std::string refused;
@@ -251,7 +253,7 @@ bool CodecAndReport(SampleBody& sample, const Options& options, const std::files
               sample._Name.c_str(), report.faces, report.failed, report.triangles, report.ms, report.blobBytes,
               refusedCount, refused.empty() ? "" : " ", refused.empty() ? "" : ("[" + refused + "]").c_str(),
               report.checkFailed);
-  return report.cached && report.failed == 0 && report.checkFailed == 0;
+  return report.cached && report.failed == 0 && report.checkFailed == 0 && report.outOfMemory.empty();
 }
 
 // Where the library's messages go while the tool runs: standard error with --verbose, else a log file beside the
@@ -287,11 +289,7 @@ class LibraryMessages {
 };
 
 // False when a face failed.
-bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
-  SampleBody sample = LoadBody(name);
-  LibraryMessages::Begin(sample._Name);
-  if (options.road == "codec") return CodecAndReport(sample, options, out);
-  if (options.road == "cache") return CacheAndReport(sample, options, out);
+bool MeshDirectly(SampleBody& sample, const Options& options, const std::filesystem::path& out) {
   TimedMesh mesh;
   for (int repeat = 0; repeat < options.repeats; ++repeat)
     mesh.Run(*sample._Body, options.sag.value_or(sample._Sag), options.degrees, options.step);
@@ -304,6 +302,36 @@ bool MeshAndReport(const std::string& name, const Options& options, const std::f
   std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f\n", sample._Name.c_str(), mesh.faces.size(),
               mesh.FailedFaceCount(), mesh.TriangleCount(), mesh.bestMs);
   return mesh.FailedFaceCount() == 0;
+}
+
+// Memory that ran out on a road, thrown from the road to main with the step that met it.
+class OutOfMemory : public std::runtime_error {
+ public:
+  explicit OutOfMemory(const std::string& step) : std::runtime_error("out of memory while " + step) {}
+};
+
+// The road's answer; running out of memory, thrown by the library or by our own containers, becomes OutOfMemory.
+template <class Road>
+bool RunRoad(const std::string& step, Road road) {
+  try {
+    return road();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory(step);
+  } catch (const MekError& error) {
+    if (MekRIXIsANoMoreMemoryError(error)) throw OutOfMemory(step);
+    throw;
+  }
+}
+
+// False when a face failed.
+bool MeshAndReport(const std::string& name, const Options& options, const std::filesystem::path& out) {
+  SampleBody sample = LoadBody(name);
+  LibraryMessages::Begin(sample._Name);
+  const std::string step =
+      (options.road == "direct" ? "meshing " : "running the " + options.road + " road on ") + sample._Name;
+  if (options.road == "codec") return RunRoad(step, [&] { return CodecAndReport(sample, options, out); });
+  if (options.road == "cache") return RunRoad(step, [&] { return CacheAndReport(sample, options, out); });
+  return RunRoad(step, [&] { return MeshDirectly(sample, options, out); });
 }
 
 bool MeshEveryBuiltInBody(const Options& options) {
@@ -331,16 +359,22 @@ int main(int argc, char** argv) try {
     if (!std::filesystem::is_regular_file(options.model))
       throw std::invalid_argument("'" + options.model.string() + "' is not a file");
     const MekTessSettings settings = SettingsOf(options, *options.sag);
-    LibraryMessages::Begin(options.model.stem().string());
-    return ReportRebuild(options.model.stem().string(),
-                         cache_road::LoadAndRebuild(options.model, settings, options.repeats), options.out, nullptr,
-                         true)
+    const std::string name = options.model.stem().string();
+    LibraryMessages::Begin(name);
+    return RunRoad("rebuilding " + name,
+                   [&] {
+                     return ReportRebuild(name, cache_road::LoadAndRebuild(options.model, settings, options.repeats),
+                                          options.out, nullptr, true);
+                   })
                ? 0
                : 1;
   }
   const bool allMeshed =
       options.body ? MeshAndReport(*options.body, options, options.out) : MeshEveryBuiltInBody(options);
   return allMeshed ? 0 : 1;
+} catch (const OutOfMemory& error) {
+  std::fprintf(stderr, "mesh_body: %s\n", error.what());
+  return 1;
 } catch (const std::bad_alloc&) {
   std::fputs("mesh_body: out of memory\n", stderr);
   return 1;

@@ -199,6 +199,23 @@ TEST_F(MeshBody, WireEdgesAreWrittenAsLineRecordsOnTheDirectAndCacheRoads) {
   }
 }
 
+TEST_F(MeshBody, OutOfMemoryIsNamedOnEveryRoad) {
+#ifdef MEK_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+  // A limit on the address space that a fine sphere exceeds on every road.
+  const std::string limited = "ulimit -v 30000;", caches = " TestTessCacheAttribute=1";
+  for (const auto& [road, said] : std::vector<std::pair<std::string, std::string>>{
+           {"direct", "mesh_body: out of memory while meshing sphere\n"},
+           {"cache", "mesh_body: sphere: the body cache command failed: out of memory\n"},
+           {"codec", "mesh_body: sphere: out of memory while the body command cached the body\n"}}) {
+    SCOPED_TRACE(road);
+    const Ran ran = Run("sphere --sag 0.001 --road " + road, limited + caches);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_TRUE(ran.err.starts_with(said)) << ran.err;
+  }
+}
+
 TEST_F(MeshBody, HelpListsTheBuiltInBodies) {
   const Ran ran = Run("--help");
   ASSERT_EQ(ran.status, 0);
