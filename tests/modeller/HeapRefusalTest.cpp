@@ -11,8 +11,11 @@
 #include "platform/polyhedral/MekIPolySurface.h"
 #include "platform/stream/MekIRIXObjects.h"
 #include "platform/stream/MekRIXStream.h"
+#include "platform/system/MekError.h"
+#include "platform/system/MekTemporaryArray.h"
 #include "platform/topology/MekBody.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/cache/MekRIXDeltaCacheAttribute.h"
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/core/MekTessSettings.h"
@@ -38,6 +41,38 @@ std::string UnderRefusal(std::size_t nth, bool& ranWhole, Call call) {
   ranWhole = !watch.RefuseFrom(0);
   if (threw) return "threw";
   return status == S_OK ? "S_OK" : status == E_OUTOFMEMORY ? "E_OUTOFMEMORY" : "other";
+}
+
+TEST(HeapRefusalOfErrors, TheOutOfMemoryErrorIsThrownAsItselfWhenTheHeapIsOutToo) {
+  // The platform's refusal raises its error, which then has no heap to describe itself with.
+  std::string caught = "none";
+  {
+    AllocationWatch watch;
+    watch.RefuseFrom(1);
+    MekFailAllocation(1);
+    try {
+      mekrixnew(64);
+    } catch (const MekRIXNoMoreMemoryError&) {
+      caught = "";
+    } catch (...) {
+      caught = "other";
+    }
+    MekFailAllocation(0);
+  }
+  EXPECT_EQ(caught, "");
+  // A cache attribute's nothrow new answers null, where it ended the process.
+  const SampleBody box = MakeBuiltInBody("box");
+  MekRIXDeltaCacheAttribute* made = nullptr;
+  MekStatus answer = S_OK;
+  {
+    AllocationWatch watch;
+    watch.RefuseFrom(1);
+    MekFailAllocation(1);
+    answer = MekRIXDeltaCacheAttribute::CreateOnCell(*box._Body->GetFaces()[0], made);
+    MekFailAllocation(0);
+  }
+  EXPECT_EQ(answer, E_OUTOFMEMORY);
+  EXPECT_EQ(made, nullptr);
 }
 
 class HeapRefusal : public testing::Test {
