@@ -109,6 +109,23 @@ TEST_F(HeapRefusal, TheModelsLoadAnswersOutOfMemory) {
   EXPECT_GT(refused, 1000);
 }
 
+TEST_F(HeapRefusal, TheModelsSaveAnswersOutOfMemory) {
+  int refused = 0;
+  for (std::size_t nth = 1;; ++nth) {
+    MekRIXStream stream;
+    bool ranWhole = false;
+    const std::string answer = UnderRefusal(nth, ranWhole, [&] { return MekIRIXObjectsSave(stream, *_Box._Body); });
+    if (ranWhole) {
+      EXPECT_EQ(answer, "S_OK");
+      EXPECT_GT(stream.GetLength(), 0u);
+      break;
+    }
+    ASSERT_EQ(answer, "E_OUTOFMEMORY") << "request " << nth;
+    ++refused;
+  }
+  EXPECT_GT(refused, 100);
+}
+
 TEST_F(HeapRefusal, TheBuilderAndTheRebuildBehindTheStaticBodyAnswerOutOfMemory) {
   MekRIXStream stream(_Bytes.data(), _Bytes.size());
   MekIRIXLoadedBody loaded;
