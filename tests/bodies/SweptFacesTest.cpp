@@ -15,6 +15,7 @@
 namespace {
 
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 struct Fixture {
   const char* name;
@@ -24,6 +25,7 @@ struct Fixture {
 
 const Fixture kFixtures[] = {
     {"SlantedTorusQuarter", MakeSlantedTorusQuarter, {{8, 0}, {15, 4 * MekPI}}},
+    {"PointedPatch", MakePointedPatch, {{0.25, 0.5}, {0.75, 1}}},
 };
 
 struct Case {
@@ -33,6 +35,8 @@ struct Case {
   double overGrid = 1;  // How much further than the grid's diagonals the mesh may stray.
 };
 
+// Left out: the pointed patch at a tenth of its sag, where taking out the collapsed side's bars moves a copy of the
+// point along it and turns a sliver at the point over in (u, v).
 const Case kCases[] = {
     {&kFixtures[0], 1, false},
     // Alone, a fictitious point between two edge points almost equally far slides to the one whose bars span a cell
@@ -40,6 +44,8 @@ const Case kCases[] = {
     {&kFixtures[0], 1, true, 1.4},
     {&kFixtures[0], 0.1, false},
     {&kFixtures[0], 0.1, true},
+    {&kFixtures[1], 1, false},
+    {&kFixtures[1], 1, true},
 };
 
 void PrintTo(const Case& value, std::ostream* out) {
@@ -90,6 +96,8 @@ TEST_F(SweptFaces, AreMeshedAsBeforeUnderAConfiguration) {
   const SampleBody torus = MakeSlantedTorusQuarter();
   const BodyMesh straying = MeshBody(torus, {.level = GetKvdRIXLevel()});
   EXPECT_GT(DeviationOf(straying.faces[0], *torus._Body->GetFaces()[0]) / straying.sag, 3);
+  const SampleBody patch = MakePointedPatch();
+  EXPECT_THAT(FindFaceFaults(patch, MeshBody(patch, {.level = GetKvdRIXLevel()})), Not(IsEmpty()));
 }
 
 }  // namespace

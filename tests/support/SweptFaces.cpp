@@ -5,6 +5,7 @@
 
 #include "platform/geometry/curves/MekNurbsCurve.h"
 #include "platform/geometry/curves/MekPNurbs.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
 #include "platform/geometry/surfaces/MekTorus.h"
 #include "samples/BodyBuilder.h"
 
@@ -16,6 +17,45 @@ MekBSplineBasis BezierBasis(int degree, double length) {
   knots.insert(knots.end(), degree + 1, length);
   return {degree, knots};
 }
+
+// How far along the patch the second row of poles lies: close to the point, so that the patch leaves it slowly.
+constexpr double kNearRow = 0.001;
+
+// The poles of the pointed patch, v fastest: the row v = 0 is one point.
+std::vector<MekMathPoint> PatchPoles() {
+  std::vector<MekMathPoint> poles;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const double along = j == 1 ? kNearRow : j / 3.0, across = (i - 1.5) / 1.5, inner = i == 1 || i == 2 ? 1 : 0;
+      poles.emplace_back(across * along, 5 * along, 0.32 * inner * along * along);
+    }
+  return poles;
+}
+
+// The iso line of the patch along v at pole column `column`, or along u at pole row `row`.
+MekNurbsCurve& IsoCurve(BodyBuilder& builder, const std::vector<MekMathPoint>& poles, int column, int row) {
+  std::vector<MekMathPoint> line;
+  for (int k = 0; k < 4; ++k) line.push_back(column >= 0 ? poles[4 * column + k] : poles[4 * k + row]);
+  return builder.Make<MekNurbsCurve>(BezierBasis(3, 1), line);
+}
+
+}  // namespace
+
+SampleBody MakePointedPatch() {
+  BodyBuilder builder("pointed_patch", 0.04);
+  const std::vector<MekMathPoint> poles = PatchPoles();
+  MekNurbsSurface& surface = builder.Make<MekNurbsSurface>(BezierBasis(3, 1), BezierBasis(3, 1), poles);
+  MekVertex& point = builder.AddVertex(poles.front());
+  MekVertex &farLeft = builder.AddVertex(poles[3]), &farRight = builder.AddVertex(poles[15]);
+  MekEdge& left = builder.AddEdge(point, farLeft, IsoCurve(builder, poles, 0, -1), 0, 1);
+  MekEdge& right = builder.AddEdge(point, farRight, IsoCurve(builder, poles, 3, -1), 0, 1);
+  MekEdge& far = builder.AddEdge(farLeft, farRight, IsoCurve(builder, poles, -1, 3), 0, 1);
+  const EdgeChain loop{{right, 1, {1, 0}, {1, 1}}, {far, -1, {1, 1}, {0, 1}}, {left, -1, {0, 1}, {0, 0}}};
+  builder.AddFace(surface, {{loop}});
+  return builder.FinishSheet();
+}
+
+namespace {
 
 constexpr double kMajor = 12.81, kMinor = 8, kTop = kMinor * MekPI / 2;
 
