@@ -39,11 +39,11 @@ bool IsUsable(const MekTessContour* triangle) {
 bool ShortensStrayingDiagonals() { return InUnversionedRun(); }
 
 bool ShortenDiagonal(const MekSurface& surface, double tolerance, MekTessBarre* diagonal) {
-  const MekTessBarre* twin = diagonal->GetBarreJum();
-  if (diagonal->GetType() != BarreInner || !twin ||
-      twin->GetContour()->GetAssCont() != diagonal->GetContour()->GetAssCont() || !IsUsable(twin->GetContour()))
+  const MekTessContour* neighbour = diagonal->TwinContour();
+  if (diagonal->GetType() != BarreInner || !neighbour ||
+      neighbour->GetAssCont() != diagonal->GetContour()->GetAssCont() || !IsUsable(neighbour))
     return false;
-  const Quadrangle quad(*diagonal, *twin);
+  const Quadrangle quad(*diagonal, *diagonal->GetBarreJum());
   if (!StraysFromSurface(surface, *quad.b, *quad.d) || StraysFromSurface(surface, *quad.a, *quad.c)) return false;
   if (!HasAreaInUv(quad.a, quad.b, quad.c, tolerance) || !HasAreaInUv(quad.a, quad.c, quad.d, tolerance)) return false;
   const auto farthest = [&](const MekTessPoint* first, const MekTessPoint* second, const MekTessPoint* across,
