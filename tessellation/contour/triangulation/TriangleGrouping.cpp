@@ -30,12 +30,12 @@ bool IsUsable(const MekTessContour* triangle) {
 
 // --- Diagonals across more than one cell ---
 
-// A fan or strip keeps the diagonals that the sweep cut, and no later step looks at how far they stray from the
-// surface. Where the sweep fanned out from a boundary point over a polygon taller than a grid cell, they ran across two
-// cells, twice as far from the surface as a cell's own diagonal. So runs of the newest behaviour first flip each inner
-// bar that strays past twice the sag to the other diagonal of its pair, when that one keeps within twice the sag and
-// the new pair is good, has an area in (u, v) and lies nearer the surface, at the middle of its diagonal and of both
-// triangles.
+// A fan or strip keeps the diagonals that its triangles were cut with, and no later step looks at how far they stray
+// from the surface. Where the sweep fanned out from a boundary point over a polygon taller than a grid cell, they ran
+// across two cells, twice as far from the surface as a cell's own diagonal. So runs of the newest behaviour first flip
+// each inner bar that strays past twice the sag to the other diagonal of its pair, when that one keeps within twice the
+// sag and the new pair is good, has an area in (u, v) and lies nearer the surface, at the middle of its diagonal and of
+// both triangles.
 bool ShortensStrayingDiagonals() { return InUnversionedRun(); }
 
 bool ShortenDiagonal(const MekSurface& surface, double tolerance, MekTessBarre* diagonal) {
