@@ -521,6 +521,8 @@ bool ReadAttribute(MekRIXStream& stream, Reader& read) {
   frame.SetAssociatedContainer(stream.GetAssociatedContainer());
   frame.SetTokenRenaming(stream.GetTokenRenaming());
   attribute->UnStream(frame);
+  // A record whose bytes could not be copied for want of memory is not a damaged one, to be passed over.
+  if (frame.GetImpl()->HasRunOutOfMemory()) MekError::Throw(MekRIXNoMoreMemoryError(bytes.size()));
   if (!frame.HasFailed()) object->AttachAttribute(*attribute);
   return true;
 }

@@ -90,7 +90,6 @@ class HeapRefusal : public testing::Test {
 };
 
 TEST_F(HeapRefusal, TheModelsLoadAnswersOutOfMemory) {
-  // A few refused requests late in the load are of parts that it goes on without, and it answers S_OK.
   int refused = 0;
   for (std::size_t nth = 1;; ++nth) {
     MekRIXStream stream(_Bytes.data(), _Bytes.size());
@@ -102,9 +101,8 @@ TEST_F(HeapRefusal, TheModelsLoadAnswersOutOfMemory) {
       EXPECT_EQ(answer, "S_OK");
       break;
     }
-    ASSERT_NE(answer, "threw") << "request " << nth;
-    ASSERT_NE(answer, "other") << "request " << nth;
-    refused += answer == "E_OUTOFMEMORY";
+    ASSERT_EQ(answer, "E_OUTOFMEMORY") << "request " << nth;
+    ++refused;
   }
   EXPECT_GT(refused, 1000);
 }
