@@ -230,6 +230,35 @@ TEST_P(AnalysisTest, ADiagonalMustStayInside) {
   EXPECT_FALSE(IsInner(notched, {10, 0}, {16, 6})) << "across the notch";
 }
 
+// Next to a bar shorter than the tolerance the tests at the ends are lenient, so a diagonal that lies along the chain
+// that it would cut off, within the tolerance, is refused by a test of that chain. A little farther off, it is inside.
+// A configured run takes a chain for straight only where it folds back exactly.
+TEST_P(AnalysisTest, ADiagonalAlongTheChainThatItCutsOffIsRefused) {
+  const double tolerance = _Face.GetTolerances().GetMinDeltaUV();
+  for (const double offset : {1.3, 3.0}) {
+    PlaneFace face;
+    MekTessContour* contour =
+        face.AddPolygon({{0, 0}, {2 - 2 * tolerance, -offset * tolerance}, {2, 0}, {2, 2}, {0, 2}});
+    MekTessBarre *beforeStart = face.FindBar({0, 2}, {0, 0}), *afterEnd = face.FindBar({2, 0}, {2, 2});
+    MekTessBarre diagonal(0, BarreInner, beforeStart->GetPoint2(), afterEnd->GetPoint1(), contour);
+    bool inside = false;
+    EXPECT_EQ(contour->BarreInterne(&diagonal, afterEnd, beforeStart, face.GetTolerances(), _Iterator,
+                                    face.Container().GetIntersComputer(), MekTessContour::kTestAtBothEnds, inside,
+                                    false, nullptr, nullptr),
+              MekTessContour::kInnerBarTested);
+    EXPECT_EQ(inside, offset > 2 || GetParam() == Regime::kConfigured) << offset;
+  }
+}
+
+// On a curved face the diagonal in (u, v) and the chord in space part. An inner vertex that lies on the chord in space
+// is met, though in (u, v) it lies well off the diagonal.
+TEST_P(AnalysisTest, ADiagonalMustMissAnInnerVertexInSpace) {
+  MekTessContour* contour = _Face.AddDomain({{0, 0}, {8, 0}, {8, 8}, {0, 8}});
+  _Face.AddInnerPoint(contour, {3, 6})->GetBarre()->GetPoint1()->SetXyz(MekMathPoint(2, 2, 0).data());
+  EXPECT_FALSE(IsInner(contour, {0, 0}, {8, 8}));
+  EXPECT_TRUE(IsInner(contour, {8, 0}, {0, 8}));
+}
+
 TEST_P(AnalysisTest, ADiagonalMustMissWhatLiesInTheContour) {
   MekTessContour* contour = _Face.AddDomain({{0, 0}, {4, -1}, {8, 0}, {8, 8}, {4, 9}, {0, 8}});
   _Face.AddInnerPoint(contour, {2, 2.0005});
