@@ -147,7 +147,10 @@ TEST_P(StripsAndFansTest, AStripIsNotExtendedAcrossAGridLineOfItsOwnKind) {
   } cases[] = {{AssContStripU, BarreIsoV, false},
                {AssContStripU, BarreIsoU, true},
                {AssContStripV, BarreIsoU, false},
-               {AssContStripV, BarreIsoV, true}};
+               {AssContStripV, BarreIsoV, true},
+               // One strip of its own takes the kind of the face's grid lines, at constant u on this face.
+               {AssContDegenerateStrip, BarreIsoU, false},
+               {AssContDegenerateStrip, BarreIsoV, true}};
   for (const auto& [type, gate, extended] : cases) {
     PlaneFace face;
     MekTessAssCont* strip = face.CreateAssCont(type);
