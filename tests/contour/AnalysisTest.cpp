@@ -332,6 +332,28 @@ TEST_P(AnalysisTest, TheLastPassOverPolygonsLeftCutsAThinFoldOff) {
   EXPECT_TRUE(IsSound(_Face));
 }
 
+// The last pass takes two bars for a fold as loosely as the larger of the run's two sags allows: a spike 0.05 wide
+// folds at a sag of 0.1 for either edges or faces, and is left at 0.01 for both. Left alone, the piece is not cut.
+TEST_P(AnalysisTest, TheLastPassTakesFoldsAsLooselyAsTheLargerSag) {
+  const struct {
+    double edgeSag, faceSag;
+    bool folds;
+  } cases[] = {{0.1, 0.01, true}, {0.01, 0.1, true}, {0.01, 0.01, false}};
+  for (const auto& [edgeSag, faceSag, folds] : cases) {
+    PlaneFace face;
+    face.AddPolygon({{0, 0}, {4, 0}, {4, 1}, {2.05, 1}, {2, 4}, {2, 1}, {0, 1}});
+    MekTessSettings settings(0.1);
+    settings.SetSag1D(edgeSag);
+    settings.SetSag2D(faceSag);
+    const MekTessParameters::Transaction transaction(settings.GetParameters());
+    face.RemoveContQcq();
+    const MeshCensus census = TakeCensus(face);
+    EXPECT_EQ(census.polygons, folds ? 0 : 1) << edgeSag << ", " << faceSag;
+    EXPECT_EQ(census.triangles == 0, !folds) << edgeSag << ", " << faceSag;
+    EXPECT_TRUE(IsSound(face)) << edgeSag << ", " << faceSag;
+  }
+}
+
 INSTANTIATE_FOR_ALL_REGIMES(AnalysisTest);
 
 using EntryBarTest = RunStateTest;
