@@ -98,6 +98,64 @@ TEST_P(Cleanup, OnlyALocalRunKeepsADegenerateBarBetweenVertices) {
   EXPECT_EQ(bar->GetType(), GetParam() == Regime::kLocal ? BarreInner : BarreRemoved);
 }
 
+// Both ends must stand for vertices, snapped or not, for a local run to keep a degenerate bar of the mesh. Below the
+// level at which a collapse came to weigh the points, it would collapse the bar even between two vertices.
+TEST_P(Cleanup, ALocalRunKeepsADegenerateBarOnlyWhenBothEndsAreVertices) {
+  const struct {
+    TypePoint start, end;
+    bool kept;
+  } cases[] = {{PointVertexSnapped, PointVertex, true},
+               {PointVertex, PointVertexSnapped, true},
+               {PointVertex, PointInner, false},
+               {PointInner, PointVertex, false}};
+  for (const bool older : {false, true}) {
+    if (older && GetParam() != Regime::kLocal) break;
+    if (older) UseLevel(MekRIXVersionLevel_Tess_Fix_RempPoint - 1);
+    for (const auto& [start, end, kept] : cases) {
+      PlaneFace face;
+      face.PointAt({0, 0}, start);
+      face.PointAt({1, 0}, end);
+      LayFan(face, {2, 2}, {{0, 0}, {1, 0}, {4, 0}, {4, 4}, {0, 4}});
+      face.AddEdgeContours();
+      MekTessBarre* const bar = face.FindBar({0, 0}, {1, 0});
+      bar->SetType(BarreClosing);
+      bar->GetBarreJum()->SetType(BarreClosing);
+      face.RemoveBarreDegen();
+      const bool stays = kept && GetParam() == Regime::kLocal;
+      EXPECT_EQ(bar->GetType(), stays ? BarreInner : BarreRemoved)
+          << start << " to " << end << (older ? ", older" : "");
+      EXPECT_TRUE(IsSound(face)) << start << " to " << end;
+    }
+  }
+}
+
+// A polygon still to be triangulated keeps a degenerate bar between two points in the newest behaviour, unless either
+// end is a point that has to go anyway. Older runs collapse every such bar.
+TEST_P(Cleanup, APolygonKeepsADegenerateBarUnlessAnEndMustGo) {
+  const struct {
+    TypePoint start, end;
+    bool kept;
+  } cases[] = {{PointInner, PointInner, true},
+               {PointGap, PointInner, false},
+               {PointInner, PointOffSurface, false},
+               {PointOnDegenerateBar, PointInner, false},
+               {PointInner, PointCrossingDegenerate, false},
+               {PointEdgeToMerge, PointInner, false}};
+  for (const auto& [start, end, kept] : cases) {
+    PlaneFace face;
+    face.PointAt({0, 0}, start);
+    face.PointAt({1, 0}, end);
+    face.AddPolygon({{0, 0}, {1, 0}, {4, 0}, {4, 4}, {0, 4}});
+    face.FindBar({0, 0}, {1, 0})->SetType(BarreClosing);
+    face.RemoveBarreDegen();
+    // The polygon is triangulated again afterwards, with new bars.
+    const bool stays = kept && GetParam() != Regime::kConfigured;
+    EXPECT_EQ(face.FindPoint({0, 0}) && face.FindPoint({1, 0}), stays) << start << " to " << end;
+    EXPECT_EQ(TakeCensus(face).triangles, stays ? 3 : 2) << start << " to " << end;
+    EXPECT_TRUE(IsSound(face)) << start << " to " << end;
+  }
+}
+
 TEST_P(Cleanup, BarsUnderTheMinimumStepGo) {
   for (const double step : {0.5, 0.51}) {
     PlaneFace face;
