@@ -264,6 +264,72 @@ TEST_P(IsoCutTest, WhenNoCandidateIsVisibleTheBarAheadIsSplit) {
   EXPECT_EQ(bridge._Target->GetPoint1(), bridge._Bar->GetPoint2());
 }
 
+// From the tip of a notch, the level meets the bottom and the top sides at points equally far. The first met along the
+// searched part of the contour wins the tie, whichever end of the part the search starts from.
+TEST_P(IsoCutTest, OfTwoCandidatesEquallyFarTheFirstMetWins) {
+  const struct {
+    MekMathPoint2D firstFrom, firstTo, lastFrom, lastTo;
+    MekMathPoint2D winner;
+  } cases[] = {{{0, 4.9}, {0, 0}, {0, 10}, {0, 5.1}, {5, 0}}, {{10, 0}, {10, 10}, {0, 0}, {5, 0}, {5, 10}}};
+  for (const auto& [firstFrom, firstTo, lastFrom, lastTo, winner] : cases) {
+    PlaneFace face;
+    MekTessContour* domain =
+        face.AddDomain({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}, {0, 5.1}, {5, 5}, {0, 4.9}});
+    MekTessBarre* arriving = face.FindBar({0, 5.1}, {5, 5});
+    MekTessBridgeSearch search{._Point = arriving->GetPoint2(),
+                               ._Bar = arriving,
+                               ._First = face.FindBar(firstFrom, firstTo),
+                               ._Last = face.FindBar(lastFrom, lastTo),
+                               ._Side = 0,
+                               ._Tolerance = 1e-3};
+    MekTessBridge bridge;
+    MekTessContourPtIterator iterator;
+    EXPECT_EQ(domain->FindBarrePtCont(face, face.GetTolerances(), iterator, search, bridge), 0);
+    ASSERT_NE(bridge._Target, nullptr);
+    EXPECT_EQ(bridge._Target->GetPoint1()->PositionUv(), winner);
+  }
+}
+
+// From the tip of a notch, the level crosses the top side on its way down to the points along it, which a hole hides
+// from the tip one after another. The extra candidates are those points in turn, four in all; beyond them the search
+// falls back on the far corner.
+TEST_P(IsoCutTest, APointThatCannotBeReachedGivesWayToThreeNeighboursAtMost) {
+  const struct {
+    double holeStart;  // along u; the hole hides the top points from u = 9 down to this
+    bool extra;
+    MekMathPoint2D winner;
+  } cases[] = {{7.2, true, {6, 10}}, {7.2, false, {0, 0}}, {6.4, true, {0, 0}}};
+  for (const auto& [holeStart, extra, winner] : cases) {
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain({{0, 0},
+                                             {20, 0},
+                                             {20, 4.9},
+                                             {10, 5},
+                                             {20, 5.1},
+                                             {20, 10},
+                                             {9, 10},
+                                             {8, 10},
+                                             {7, 10},
+                                             {6, 10},
+                                             {5, 10},
+                                             {0, 10}});
+    face.AddHole(domain, {{holeStart, 8.8}, {holeStart, 9.2}, {9.6, 9.2}, {9.6, 8.8}});
+    MekTessBarre* arriving = face.FindBar({20, 4.9}, {10, 5});
+    MekTessBridgeSearch search{._Point = arriving->GetPoint2(),
+                               ._Bar = arriving,
+                               ._First = face.FindBar({10, 5}, {20, 5.1}),
+                               ._Last = arriving->GetBarrePrec(),
+                               ._Side = 0,
+                               ._Tolerance = 1e-3,
+                               ._ExtraCandidates = extra};
+    MekTessBridge bridge;
+    MekTessContourPtIterator iterator;
+    EXPECT_EQ(domain->FindBarrePtCont(face, face.GetTolerances(), iterator, search, bridge), 0);
+    ASSERT_NE(bridge._Target, nullptr) << holeStart << ", " << extra;
+    EXPECT_EQ(bridge._Target->GetPoint1()->PositionUv(), winner) << holeStart << ", " << extra;
+  }
+}
+
 // --- Portions of edges ---
 
 TEST_P(IsoCutTest, APortionLooksThroughFictitiousPointsAndTakesACopyInTheRightBar) {
