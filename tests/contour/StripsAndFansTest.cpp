@@ -204,6 +204,31 @@ TEST_P(StripsAndFansTest, TheTrianglesAtTheCornersOfAFaceBecomeFansOfThreeOrMore
     EXPECT_TRUE(group->GetType() != AssContFan || group->NbContour() >= 3);
 }
 
+// The fans are gathered round the first point of each edge contour, but not where the contour starts, or the one
+// before it ends, with a bar that stands for a degenerate edge. The step cuts each edge into several bars, so that the
+// bar before an entry bar is never one.
+TEST_P(StripsAndFansTest, NoFanIsGatheredNextToADegenerateEdgeBar) {
+  enum class Marked { kNothing, kEntryBar, kBarBefore };
+  const SheetPlan plan = {.outer = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}},
+                          .holes = {{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}}};
+  const SampleBody sheet = MakeSheet(plan);
+  for (const Marked marked : {Marked::kNothing, Marked::kEntryBar, Marked::kBarBefore}) {
+    MekTessSettings settings(0.1, 1);
+    settings.SetOutputMode(MekTessOutputTriangles);
+    const SteppedRun run(sheet, settings);
+    MekTessFace& face = run.Face();
+    face.Run();
+    if (marked != Marked::kNothing)
+      for (const MekTessDomain& domain : face.EdgeDomains())
+        for (int index = 0; index < domain._NbEdges; ++index) {
+          MekTessBarre* entry = domain._EdgeContours[index]->GetBarre();
+          (marked == Marked::kEntryBar ? entry : entry->GetBarrePrec())->SetType(BarreFolded);
+        }
+    face.CreFan();
+    EXPECT_EQ(CountGroups(face, AssContFan) > 0, marked == Marked::kNothing) << static_cast<int>(marked);
+  }
+}
+
 TEST_P(StripsAndFansTest, WhenOnlyStripsAreWantedNothingElseIsLeft) {
   for (const bool mayBeDegenerate : {true, false}) {
     MekTessSwitches::StripesNonDegen = !mayBeDegenerate;
