@@ -228,6 +228,26 @@ TEST_P(Cleanup, AnInnerVertexOutlivesTheRunOfFictitiousPointsThatItHangsOn) {
   EXPECT_TRUE(GetParam() == Regime::kLocal ? TilesLeavingPieces(face, 24) : IsTiled(face, 3, 24));
 }
 
+// The same run, met first at a point at the end of its crossed bar: the run stops there, and the other point is taken
+// out on its own once the first polygon has been triangulated again. Under the local fix no piece is left then.
+TEST_P(Cleanup, ARunOfFictitiousPointsMetAtTheEndOfItsCrossedBarStopsThere) {
+  PlaneFace face;
+  face.PointAt({3, 0}, PointFictitious);
+  face.PointAt({5, 0}, PointFictitiousAtEnd);
+  face.PointAt({4, 1}, PointVertex);
+  LayFan(face, {4, 1}, {{3, 0}, {5, 0}, {4, 6}});
+  face.AddTriangle({{0, 0}, {3, 0}, {4, 6}});
+  face.AddTriangle({{5, 0}, {8, 0}, {4, 6}});
+  face.AddEdgeContours();
+  const MekTessPoint* metFirst = nullptr;
+  for (const MekTessPoint* point : face.Points())
+    if (!metFirst && IsFictitious(point->GetType())) metFirst = point;
+  ASSERT_EQ(metFirst->GetType(), PointFictitiousAtEnd);
+  face.RemoveFictifPoint(false);
+  EXPECT_NE(face.FindPoint({4, 1}), nullptr);
+  EXPECT_TRUE(IsTiled(face, 3, 24));
+}
+
 TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
   const auto slide = [](PlaneFace& face, const UvPolygon& rim) {
     face.PointAt({0, 0}, PointFictitious)->SetW(99);
