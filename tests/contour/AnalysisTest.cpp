@@ -250,6 +250,17 @@ TEST_P(AnalysisTest, ADiagonalAlongTheChainThatItCutsOffIsRefused) {
   }
 }
 
+// A diagonal that arrives along the bar before its end does not leave that end inside the contour, even where that bar
+// lies along a pole and so is spared the test for bars lying over each other. Here that bar rises by less than the
+// tolerance: a configured run snaps it level, and the diagonal then arrives exactly along it. The newest behaviour
+// keeps its slope, and sees the diagonal arrive well inside the corner.
+TEST_P(AnalysisTest, ADiagonalAlongTheBarBeforeItsEndIsRefused) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {0.5, -1}, {1, -5e-4}, {2, 0}, {2, 2}, {0, 2}});
+  _Face.FindBar({1, -5e-4}, {2, 0})->SetType(BarreDegenerate);
+  EXPECT_EQ(IsInner(contour, {0, 0}, {2, 0}), GetParam() != Regime::kConfigured);
+  EXPECT_EQ(_Status, MekTessContour::kInnerBarTested);
+}
+
 // On a curved face the diagonal in (u, v) and the chord in space part. An inner vertex that lies on the chord in space
 // is met, though in (u, v) it lies well off the diagonal.
 TEST_P(AnalysisTest, ADiagonalMustMissAnInnerVertexInSpace) {
