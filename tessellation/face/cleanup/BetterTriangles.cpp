@@ -132,7 +132,9 @@ class TriangleChecker {
     const bool wanted = collapses ? quad.ApexesCoincide()
                                   : flipped == MekTessPoint::kTriangleGood ||
                                         (anyButFolded && flipped != MekTessPoint::kTriangleFolded);
-    if (!wanted || bar.GetContour()->InvTriangle(&bar) != MekTessContour::kFlipped) return Outcome::kNextBar;
+    if (!wanted || (_KeepsPairsInUv && quad.FlipTurnsOverInUv()) ||
+        bar.GetContour()->InvTriangle(&bar) != MekTessContour::kFlipped)
+      return Outcome::kNextBar;
     if (!collapses) return Outcome::kChanged;
 
     bool contourRemoved = false;
@@ -141,6 +143,10 @@ class TriangleChecker {
   }
 
   const bool _RatesTriangles = InUnversionedRun();
+  // The ratings see only space, where a quadrangle on a strongly bent surface may be convex while it is not in (u, v);
+  // there a flip to the other diagonal lays a triangle clockwise over its neighbour, which the ratings of the new pair
+  // can pass (the propeller's blade tips at an angle of 90 degrees). A run of the newest behaviour refuses such a flip.
+  const bool _KeepsPairsInUv = InUnversionedRun();
   bool _Deferring = _RatesTriangles;  // Cleared by the second look, which defers nothing.
   std::vector<MekTessContour*> _Deferred;
   const bool _Flips = MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001);
