@@ -116,7 +116,7 @@ MekStatus MekFaceWTData::TakeCachedMesh(MekTessFaceDataCache& cache) {
                                        held->ComputeNbStripTriangles());
   _DataCache = MekRef<MekTessFaceDataCache>(&cache);
   _LocalBuffers = MekRef<MekMathPolyBuffers>(const_cast<MekMathPolyBuffers*>(held.Get()));
-  MeshChanged();
+  MeshChanged(true);
   _LayoutSign = cache.GetLayoutMark();
   _TrianglesOrientedAsSurf = _LayoutSign == 0 ? 1 : 0;
   return S_OK;

@@ -140,7 +140,10 @@ MekStatus MekEdgeWTData::GetDeltaStatus(int& status, MekListPtrMekCell* cells, M
     cells->Append(*_DeltaCells);
   }
   if (inserted && _DeltaStatus > 0 && _LocalBuffers && _MergedBuffers) {
-    const std::vector<double>& local = _LocalBuffers->GetVertexWs();
+    const double* own = nullptr;
+    int n = 0;
+    GetLocalParams(own, n);
+    const std::span<const double> local(own, own ? static_cast<std::size_t>(n) : 0);
     for (const double w : _MergedBuffers->GetVertexWs())
       if (std::find(local.begin(), local.end(), w) == local.end()) inserted->Append(w);
   }

@@ -122,27 +122,30 @@ bool IsNormalised(const MekMathPolyBuffers::EdgeVertexLine& line) {
 
 }  // namespace
 
-// The line is looked up when the face's mesh is new to the use. A line with curve parameters is read through a
-// normalised copy; one of a single point stands for both ends of the edge on one vertex, its parameter (0, 1) and its
-// vertex twice. A line missing now is looked for again next time, as a store writes the lines after the mesh.
+// The line is looked up when the face's mesh or the edge's tag is new to the use. A line of a cached mesh with curve
+// parameters is read through a normalised copy; one of a single point stands for both ends of the edge on one vertex,
+// its parameter (0, 1) and its vertex twice. A line missing now is looked for again next time, as a store writes the
+// lines after the mesh.
 const MekEdgeCurveWTData::LineView* MekEdgeCurveWTData::View() const {
   const MekFaceWTData* face = _FaceData;
   if (!face || !_EdgeData) return nullptr;
   const unsigned mesh = face->GetMeshGeneration();
-  if (_View._Line && _View._Mesh == mesh) return &_View;
+  const unsigned tag = _EdgeData->GetTag();
+  if (_View._Line && _View._Mesh == mesh && _View._Tag == tag) return &_View;
   _View = {};
   MekMathPolyBuffers* buffers = nullptr;
   if (MekFailed(face->GetLocalData(buffers)) || !buffers) return nullptr;
-  const MekMathPolyBuffers::EdgeVertexLine* line = buffers->GetEdgeVertexLine(static_cast<int>(_EdgeData->GetTag()));
+  const MekMathPolyBuffers::EdgeVertexLine* line = buffers->GetEdgeVertexLine(static_cast<int>(tag));
   if (!line) return nullptr;
   LineView view;
   view._Line = line;
   view._Mesh = mesh;
+  view._Tag = tag;
   view._Indices = line->_Indices.empty() ? nullptr : line->_Indices.data();
   view._NbIndices = static_cast<int>(line->_Indices.size());
   view._Params = line->_Params.empty() ? nullptr : const_cast<double*>(line->_Params.data());
   view._NbParams = static_cast<int>(line->_Params.size());
-  if (!IsNormalised(*line)) {
+  if (face->NormalisesLines() && !IsNormalised(*line)) {
     if (line->_Params.size() == 1) {
       int* indices = AllocateIndices(2);
       if (!indices) return nullptr;

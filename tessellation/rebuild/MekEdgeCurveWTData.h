@@ -68,6 +68,7 @@ class MekEdgeCurveWTData {
   struct LineView {
     const MekMathPolyBuffers::EdgeVertexLine* _Line = nullptr;
     unsigned _Mesh = 0;  // the face's mesh it was found in, 0 for none
+    unsigned _Tag = 0;   // the edge's tag it was found under
     const int* _Indices = nullptr;
     double* _Params = nullptr;
     int _NbIndices = 0;

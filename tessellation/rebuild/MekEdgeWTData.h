@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessEdgeDataCache.h"
@@ -83,11 +84,26 @@ class MekEdgeWTData {
   // Replaces the data cache, holding one reference on the new one. GetData adds a reference for the caller, or null.
   void SetData(MekTessEdgeDataCache* cache) { _DataCache = MekRef<MekTessEdgeDataCache>(cache); }
   MekTessEdgeDataCache* GetData() const;
-  // Replaces the local buffers; the local count becomes their vertex count (0 without).
+  // Replaces the local buffers; the local count becomes their vertex count (0 without). The record's own W and
+  // tangents go with the buffers they stood beside.
   void SetLocalData(MekMathPolyBuffers* buffers);
   MekStatus GetLocalData(MekMathPolyBuffers*& buffers) const;
-  // Local buffers with coordinates of either precision and vertex vectors.
-  bool IsLocalDataFilled() const { return IsFilled(_LocalBuffers.Get()); }
+  // Local buffers with coordinates of either precision and vertex vectors, their own or the record's.
+  bool IsLocalDataFilled() const;
+
+  // The local buffers may be an edge cache's own, which a save streams: what the record derives from them is kept
+  // beside them, in its arena, rather than written into them. W normalised from the curve parameters that a writer of
+  // the other family keeps, and tangents computed from the curve for buffers that hold none. Each is read in place of
+  // the buffers' own by every reader of the record. False when the arena refuses the array.
+  bool KeepLocalParams(const double* ws, int count);
+  float* KeepLocalVectors(int count);
+  // The local tangents, the record's own else the buffers', with their count (1 for a single vector); null and 0
+  // without.
+  const float* GetLocalVectors(int& count) const;
+  // The local buffers with the record's own W and tangents written in, as new buffers with one reference for the
+  // caller, or the local buffers themselves with one reference added when the record holds nothing of its own. Null
+  // without local buffers or memory.
+  MekMathPolyBuffers* NewLocalDataWithOwnArrays() const;
 
   // The merged buffers, else the local ones; E_FAIL without either.
   MekStatus GetWTData(MekMathPolyBuffers*& buffers) const;
@@ -154,6 +170,11 @@ class MekEdgeWTData {
   double _BoundLarger = 0.0;
   int _BoundOrientation = 1;
   MekRef<MekMathPolyBuffers> _LocalBuffers;
+  const double* _OwnWs = nullptr;  // in the arena, as many as the local buffers' vertices
+  const float* _OwnVectors = nullptr;
+  int _NbOwnVectors = 0;
+  std::vector<double> _HeapWs;  // where the own arrays go for a record made without an arena
+  std::vector<float> _HeapVectors;
   MekRef<MekTessEdgeDataCache> _DataCache;
   MekTessPointOnEdgeCache* _FirstPointOnEdge = nullptr;
   unsigned char _ContextualCompleted = 0;

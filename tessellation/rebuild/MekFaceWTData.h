@@ -102,6 +102,9 @@ class MekFaceWTData {
   // A number that changes whenever the record takes other buffers or another cache, so that its uses know when to
   // look their lines up again.
   unsigned GetMeshGeneration() const { return _MeshGeneration; }
+  // Whether the uses read the boundary lines normalised: those of a mesh taken from a cache, whose writer may have
+  // kept curve parameters.
+  bool NormalisesLines() const { return _NormalisesLines; }
 
   // Takes a cached mesh into the record: checks every stored index against the vertices, keeps the cache and makes
   // its combined buffers the local ones, by reference. Its boundary lines are read in place through the uses, which
@@ -167,7 +170,10 @@ class MekFaceWTData {
   class TriangleReader;
   MekTessFaceDataCache* NewCache() const;
   const MekMathPolyBuffers* CombinedBuffers() const;
-  void MeshChanged() { ++_MeshGeneration; }
+  void MeshChanged(bool fromCache = false) {
+    ++_MeshGeneration;
+    _NormalisesLines = fromCache;
+  }
 
   MekRIXMemoryManager* _MemoryManager;
   MekRIXUVArray<MekEdgeCurveWTData*> _Uses;
@@ -192,6 +198,7 @@ class MekFaceWTData {
   MekRef<MekTessFaceInsideDeltaCache> _DeltaCache;
   MekRef<MekMathPolyBuffers> _LocalBuffers;
   unsigned _MeshGeneration = 1;
+  bool _NormalisesLines = false;
   int _DeltaStatus = -1;
   std::unique_ptr<MekListPtrMekCell> _DeltaCells;
 };

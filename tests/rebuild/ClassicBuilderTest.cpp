@@ -350,8 +350,12 @@ TEST_F(ClassicBuilder, FillsTangentsAlongTheEdgesDirection) {
       EXPECT_TRUE(record.IsLocalDataFilled());
       MekMathPolyBuffers* local = nullptr;
       ASSERT_EQ(record.GetLocalData(local), S_OK);
+      // The record reads the cell's buffers in place and keeps the tangents beside them.
+      EXPECT_EQ(local, cache->_PolyBuffers.Get());
       const std::vector<double>& xyz = local->GetVertexDoubleCoordinates();
-      const std::vector<float>& tangents = local->GetVertexVectors();
+      int count = 0;
+      const float* tangents = record.GetLocalVectors(count);
+      ASSERT_EQ(count, kPoints);
       for (int i = 0; i + 1 < kPoints; ++i) {
         double along = 0;
         for (int c = 0; c < 3; ++c) along += tangents[3 * i + c] * (xyz[3 * (i + 1) + c] - xyz[3 * i + c]);
