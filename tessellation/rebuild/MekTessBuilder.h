@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/system/MekStatus.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
@@ -115,6 +116,16 @@ class MekTessBuilder {
 
  private:
   class FaceRebuild;
+  // The arrays of one face's rebuild, kept from face to face so that their memory is found in place. One rebuild at a
+  // time uses them, and one edge use at a time the use's arrays.
+  struct RebuildScratch {
+    std::vector<double> _EdgeWs, _EdgePositions, _EdgeVectors;
+    std::vector<int> _BoundaryVertices;
+    std::vector<double> _UsePositions, _UseWs, _UseTangents, _UseParams;
+    std::vector<unsigned> _Triangles;
+    std::vector<double> _DeltaPositions, _DeltaNormals, _DeltaUvs;
+    std::vector<int> _Corners;
+  };
   short ShellOrientation(const MekFace& face, const MekBody* context) const;
 
   MekRIXMemoryManager* _MemoryManager;
@@ -124,6 +135,7 @@ class MekTessBuilder {
   std::unique_ptr<MekTessEdgeCacheAccess> _EdgeAccess;
   // The merge's ordered index list and parameter list, cleared and reused for every edge.
   std::unique_ptr<MekTessEdgeParamPool> _Workspace;
+  mutable RebuildScratch _Scratch;
   int _CacheFormat = 1;
   int _GeomVisu = 0;
   int _GlobalMode = 0;
