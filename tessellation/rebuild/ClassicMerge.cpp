@@ -33,8 +33,8 @@ using UseList = std::vector<std::pair<MekTessMergeUse, MekFaceWTData*>>;
 
 // Each use's boundary line as the merge and the walk see it. The merge snaps the parameters in `params`, a copy of
 // every use's own one after the other, which `SnapBack` gives back to the uses.
-UseList MergeUses(const MekEdgeWTData& edge, std::vector<double>& params) {
-  UseList uses;
+void MergeUses(const MekEdgeWTData& edge, UseList& uses, std::vector<double>& params) {
+  uses.clear();
   params.clear();
   for (MekEdgeCurveWTData* use = edge.GetFirstCurveWTData(); use; use = use->GetNext()) {
     const double* own = nullptr;
@@ -54,7 +54,6 @@ UseList MergeUses(const MekEdgeWTData& edge, std::vector<double>& params) {
       use._Params = params.data() + start;
       start += use._NbParams;
     }
-  return uses;
 }
 
 // The snapped parameters back into the uses, which keep a copy of their own only where a value moved.
@@ -70,7 +69,7 @@ MekStatus SnapBack(const MekEdgeWTData& edge, const UseList& uses) {
 }  // namespace
 
 MekStatus MekEdgeWTData::Merge(const MekTessMergeMessages& messages, MekRawColldouble& values,
-                               MekPolyIntDoublyLinkedList& order, int& inserted) {
+                               MekPolyIntDoublyLinkedList& order, int& inserted, MergeArrays& arrays) {
   inserted = 0;
   const double* own = nullptr;
   int n = 0;
@@ -81,14 +80,15 @@ MekStatus MekEdgeWTData::Merge(const MekTessMergeMessages& messages, MekRawColld
   order.RemoveAll();
   MekTessParamMerge merge(std::span<const double>(own, static_cast<std::size_t>(n)), relative, allowance, messages,
                           values, order);
-  std::vector<double> params;
-  const UseList uses = MergeUses(*this, params);
+  UseList& uses = arrays._Uses;
+  MergeUses(*this, uses, arrays._Params);
   merge.WalkUses(*this, std::span<const std::pair<MekTessMergeUse, MekFaceWTData*>>(uses));
   if (const MekStatus status = SnapBack(*this, uses); MekFailed(status)) return status;
   inserted = merge.GetInserted();
   if (merge.IsListed())
     if (const MekStatus status = SetWTData(merge.GetValues(), merge.GetOrder()); MekFailed(status)) return status;
-  const std::vector<double> merged = merge.GetMerged();
+  std::vector<double>& merged = arrays._Merged;
+  merge.GetMerged(merged);
   return MekTessParamMerge::AddSplits(std::span<const double>(merged), _Sense,
                                       std::span<const std::pair<MekTessMergeUse, MekFaceWTData*>>(uses));
 }
@@ -105,8 +105,9 @@ MekStatus MekEdgeWTData::ComputeEdgeDelta(int& status) {
   MekRawColldouble values;
   MekPolyIntDoublyLinkedList order;
   int inserted = 0;
+  MergeArrays arrays;
   const MekStatus result = Merge({nullptr, "warning in MekEdgeWTData::ComputeEdgeDelta, edge param not found on crv"},
-                                 values, order, inserted);
+                                 values, order, inserted, arrays);
   status = inserted;
   SetDeltaComputed(1, inserted);
   return result;
@@ -230,7 +231,7 @@ MekStatus MekTessBuilder::ComputeEdgeDelta(MekEdgeWTData& edge) {
   int inserted = 0;
   const MekStatus status = edge.Merge({" MekTessBuilder::ComputeEdgeDelta  on break",
                                        "warning in  MekTessBuilder::ComputeEdgeDelta, edge param not found on crv"},
-                                      _Workspace->GetValueList(), _Workspace->GetOrderList(), inserted);
+                                      _Workspace->GetValueList(), _Workspace->GetOrderList(), inserted, _MergeArrays);
   // A merge cut short by refused memory has written nothing into the edge: it stays to be merged again.
   if (status == E_OUTOFMEMORY) return status;
   edge.SetDeltaComputed(1, inserted);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/model/MekMathPolyBuffers.h"
@@ -11,6 +12,7 @@
 #include "platform/system/MekStatus.h"
 #include "platform/topology/MekTopologyLists.h"
 #include "tessellation/rebuild/MekRIXUVArrays.h"
+#include "tessellation/rebuild/MekTessParamMerge.h"
 
 class MekEdge;
 class MekEdgeCurveWTData;
@@ -134,8 +136,14 @@ class MekEdgeWTData {
   // The merge itself, with a family's texts and workspace: the uses' lines snapped in place, the merged list written
   // back when something was inserted, and each face's split count grown by what its walk will insert. E_FAIL when a
   // use has more parameters than the merged list. Without local W nothing happens.
+  // The arrays a merge works in, which a caller that merges edge after edge keeps from one to the next.
+  struct MergeArrays {
+    std::vector<std::pair<MekTessMergeUse, MekFaceWTData*>> _Uses;
+    std::vector<double> _Params;
+    std::vector<double> _Merged;
+  };
   MekStatus Merge(const MekTessMergeMessages& messages, MekRawColldouble& values, MekPolyIntDoublyLinkedList& order,
-                  int& inserted);
+                  int& inserted, MergeArrays& arrays);
 
   // Frees the coordinate and vector arrays of the local buffers and lets the data cache go.
   MekStatus EmptyLocalDataTessellation();

@@ -7,6 +7,7 @@
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekTessEdgeParamPool.h"
 
 class MekBody;
@@ -136,6 +137,8 @@ class MekTessBuilder {
   // The merge's ordered index list and parameter list, cleared and reused for every edge.
   std::unique_ptr<MekTessEdgeParamPool> _Workspace;
   mutable RebuildScratch _Scratch;
+  // The arrays of the merge, kept from edge to edge.
+  MekEdgeWTData::MergeArrays _MergeArrays;
   int _CacheFormat = 1;
   int _GeomVisu = 0;
   int _GlobalMode = 0;
