@@ -256,9 +256,10 @@ namespace {
 template <class Each>
 void ForEachRun(const std::vector<int>& counts, const std::vector<int>& indices, Each each) {
   std::size_t start = 0;
+  std::vector<int> run;  // one array for every run
   for (const int n : counts) {
     if (n < 0 || start + static_cast<std::size_t>(n) > indices.size()) return;
-    std::vector<int> run(static_cast<std::size_t>(n));
+    run.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) run[static_cast<std::size_t>(i)] = indices[start + static_cast<std::size_t>(i)] / 3;
     each(run);
     start += static_cast<std::size_t>(n);
