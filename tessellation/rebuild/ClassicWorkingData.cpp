@@ -113,6 +113,20 @@ bool MekEdgeCurveWTData::MakeOwnParams(LineView& view, const double* values, int
   return true;
 }
 
+// The arrays that the use reads in place are read again from the line at every use, so that a store rewriting the
+// line keeps them true.
+void MekEdgeCurveWTData::ReadInPlace(LineView& view) {
+  const MekMathPolyBuffers::EdgeVertexLine& line = *view._Line;
+  if (!view._OwnIndices) {
+    view._Indices = line._Indices.empty() ? nullptr : line._Indices.data();
+    view._NbIndices = static_cast<int>(line._Indices.size());
+  }
+  if (!view._OwnParams) {
+    view._Params = line._Params.empty() ? nullptr : const_cast<double*>(line._Params.data());
+    view._NbParams = static_cast<int>(line._Params.size());
+  }
+}
+
 namespace {
 
 bool IsNormalised(const MekMathPolyBuffers::EdgeVertexLine& line) {
@@ -131,7 +145,10 @@ const MekEdgeCurveWTData::LineView* MekEdgeCurveWTData::View() const {
   if (!face || !_EdgeData) return nullptr;
   const unsigned mesh = face->GetMeshGeneration();
   const unsigned tag = _EdgeData->GetTag();
-  if (_View._Line && _View._Mesh == mesh && _View._Tag == tag) return &_View;
+  if (_View._Line && _View._Mesh == mesh && _View._Tag == tag) {
+    ReadInPlace(_View);
+    return &_View;
+  }
   _View = {};
   MekMathPolyBuffers* buffers = nullptr;
   if (MekFailed(face->GetLocalData(buffers)) || !buffers) return nullptr;
@@ -141,16 +158,14 @@ const MekEdgeCurveWTData::LineView* MekEdgeCurveWTData::View() const {
   view._Line = line;
   view._Mesh = mesh;
   view._Tag = tag;
-  view._Indices = line->_Indices.empty() ? nullptr : line->_Indices.data();
-  view._NbIndices = static_cast<int>(line->_Indices.size());
-  view._Params = line->_Params.empty() ? nullptr : const_cast<double*>(line->_Params.data());
-  view._NbParams = static_cast<int>(line->_Params.size());
+  ReadInPlace(view);
   if (face->NormalisesLines() && !IsNormalised(*line)) {
     if (line->_Params.size() == 1) {
       int* indices = AllocateIndices(2);
       if (!indices) return nullptr;
       indices[0] = indices[1] = line->_Indices.front();
       view._Indices = indices;
+      view._OwnIndices = true;
       view._NbIndices = view._NbParams = 2;
       const double ends[2] = {0.0, 1.0};
       if (!MakeOwnParams(view, ends, 2)) return nullptr;

@@ -74,7 +74,9 @@ class MekEdgeCurveWTData {
     int _NbIndices = 0;
     int _NbParams = 0;
     bool _OwnParams = false;
+    bool _OwnIndices = false;
   };
+  static void ReadInPlace(LineView& view);
   const LineView* View() const;
   bool MakeOwnParams(LineView& view, const double* values, int n) const;
   double* AllocateParams(std::size_t n) const;

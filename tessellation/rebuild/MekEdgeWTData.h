@@ -133,15 +133,16 @@ class MekEdgeWTData {
   // The delta status, merging when the uses disagree on their counts; the delta cells go to the end of the list, and
   // the inserted values to theirs.
   MekStatus GetDeltaStatus(int& status, MekListPtrMekCell* cells, MekRawColldouble* inserted);
-  // The merge itself, with a family's texts and workspace: the uses' lines snapped in place, the merged list written
-  // back when something was inserted, and each face's split count grown by what its walk will insert. E_FAIL when a
-  // use has more parameters than the merged list. Without local W nothing happens.
   // The arrays a merge works in, which a caller that merges edge after edge keeps from one to the next.
   struct MergeArrays {
     std::vector<std::pair<MekTessMergeUse, MekFaceWTData*>> _Uses;
     std::vector<double> _Params;
     std::vector<double> _Merged;
   };
+  // The merge itself, with a family's texts and workspace: the uses' lines snapped (each use keeps a snapped line of
+  // its own, never writing into the face's buffers), the merged list written back when something was inserted, and
+  // each face's split count grown by what its walk will insert. E_FAIL when a use has more parameters than the merged
+  // list; E_OUTOFMEMORY when a use's copy is refused. Without local W nothing happens.
   MekStatus Merge(const MekTessMergeMessages& messages, MekRawColldouble& values, MekPolyIntDoublyLinkedList& order,
                   int& inserted, MergeArrays& arrays);
 
