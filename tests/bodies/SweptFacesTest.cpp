@@ -35,8 +35,6 @@ struct Case {
   double overGrid = 1;  // How much further than the grid's diagonals the mesh may stray.
 };
 
-// Left out: the pointed patch at a tenth of its sag, where taking out the collapsed side's bars moves a copy of the
-// point along it and turns a sliver at the point over in (u, v).
 const Case kCases[] = {
     {&kFixtures[0], 1, false},
     // Alone, a fictitious point between two edge points almost equally far slides to the one whose bars span a cell
@@ -46,6 +44,10 @@ const Case kCases[] = {
     {&kFixtures[0], 0.1, true},
     {&kFixtures[1], 1, false},
     {&kFixtures[1], 1, true},
+    // At a tenth of its sag a sliver of the point and two points of one iso line, one of them nearer the point than
+    // the resolution, stands against the surface.
+    {&kFixtures[1], 0.1, false},
+    {&kFixtures[1], 0.1, true},
 };
 
 void PrintTo(const Case& value, std::ostream* out) {
