@@ -37,9 +37,10 @@ struct Case {
 
 const Case kCases[] = {
     {&kFixtures[0], 1, false},
-    // Alone, a fictitious point between two edge points almost equally far slides to the one whose bars span a cell
-    // and a half.
-    {&kFixtures[0], 1, true, 1.4},
+    // Alone, a triangle of a corner cell beside an end curve strays 1.03 sags where the grid's diagonals stray 0.96:
+    // its side along the curve is the edge's own chord, 0.92 sags from the surface, its other long side a cell's
+    // diagonal.
+    {&kFixtures[0], 1, true, 1.1},
     {&kFixtures[0], 0.1, false},
     {&kFixtures[0], 0.1, true},
     {&kFixtures[1], 1, false},
