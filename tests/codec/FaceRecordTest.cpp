@@ -52,6 +52,26 @@ TEST(FaceRecordTest, VersionTwoHasNoPreludeAndDoublesForEveryEdge) {
   EXPECT_TRUE(latest->_Read._DeltaTangents.IsEmpty());
 }
 
+// Below version 3 a first edge that holds doubles makes every edge store doubles, even when it holds a subdivision too.
+TEST(FaceRecordTest, VersionTwoTakesDoublesWhenTheFirstEdgeHoldsBoth) {
+  const SquareWithTwoInnerPoints square;
+  const MekRIXUVTessCodeVersion second = CodeVersionAt(4628);
+  const auto trip = RunFaceRoundTrip(square._Face._Mesh, square._Fetcher, square._Topology, second);
+  ASSERT_TRUE(trip->Succeeded());
+  MekRIXUVCompressedFaceMesh& record = trip->_Record;
+  ASSERT_TRUE(record._Records[0].HasParameters());
+  ASSERT_EQ(record._EdgeSubdivisions.SetCount(3), S_OK);
+  for (std::uint32_t i = 0; i < 3; ++i) record._EdgeSubdivisions[i] = static_cast<unsigned char>(i + 1);
+  record._Records[0]._Subdivision = 0;
+  record._Records[0]._SubdivisionSize = 3;
+  unsigned char* blob = nullptr;
+  std::uint32_t size = 0;
+  ASSERT_EQ(Bufferize(record, second, blob, size), S_OK);
+  const std::vector<unsigned char> bytes(blob, blob + size);
+  FreeBlob(blob);
+  EXPECT_EQ(bytes, trip->_Blob);
+}
+
 TEST(FaceRecordTest, AFaceWithoutInnerPointsStoresNoPointsAndNoSurfaceParameters) {
   ConnectivityFace square(ConnectivityCase::kSquare, {{0, 1, 2}, {0, 2, 3}});
   EdgeMeshes meshes;
