@@ -143,6 +143,24 @@ TEST(FaceRecordTest, EdgeMeshesWithoutSomePointsMakeDeltasWithTheEdgeTags) {
   EXPECT_EQ(trip->_Read._DeltaTangents.GetCount(), trip->_Read.GetNbDeltas());
 }
 
+// An edge point matches its edge mesh's point within the relative precision of the larger parameter plus one: two
+// parameters a few units of it from zero are the same point, not a delta.
+TEST(FaceRecordTest, EdgeParametersNearZeroMatchWithinTheRelativePrecision) {
+  auto face = MakeGridFace(GridPlan(4, 4, {}, [](GridFacePlan& plan) { plan._Deltas = true; }));
+  MekRIXUVCompressedFaceMesh record;
+  ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(face->_Mesh, face->_Fetcher, CodeVersionAt(7000), record), S_OK);
+  const std::uint32_t deltas = record.GetNbDeltas();
+  ASSERT_GT(deltas, 0u);
+  // The edge mesh keeps the face's points 0, 2 and 4; point 2 moves next to zero on both.
+  auto& [edge, data] = *face->_Mesh._Edges.begin();
+  ASSERT_EQ(data._Params.size(), 5u);
+  ASSERT_EQ(face->_EdgeMeshes.at(edge)->_Params.size(), 3u);
+  data._Params[2] = 1e-15;
+  face->_EdgeMeshes.at(edge)->_Params[1] = 3e-15;
+  ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(face->_Mesh, face->_Fetcher, CodeVersionAt(7000), record), S_OK);
+  EXPECT_EQ(record.GetNbDeltas(), deltas);
+}
+
 TEST(FaceRecordTest, SourcePointsCloseTogetherWarnOfDuplicatesButPass) {
   auto face = MakeGridFace(GridPlan(4, 3, {}, [](GridFacePlan& plan) {
     plan._CentreShare = plan._RandomShare = 0;
