@@ -142,7 +142,7 @@ TEST_F(EdgeMeshes, WriteTheCountInThreeOrThirtyOneBits) {
     mesh.count = test.count;
     for (unsigned i = 0; i < test.count; ++i) mesh.params.push_back(i / (test.count - 1.0));
     const Bytes bytes = Blob(mesh, test.version);
-    EXPECT_EQ(bytes.size(), test.headerBytes + 8 * test.count) << test.count;
+    ASSERT_EQ(bytes.size(), test.headerBytes + 8 * test.count) << test.count;
     EXPECT_EQ(bytes[0] & 1, 1);  // P
     EXPECT_EQ((bytes[0] >> 1) & 1, test.count <= 9 ? 1 : 0);
     MekRIXUVCompressedEdgeMesh record;

@@ -85,6 +85,37 @@ TEST(FaceRecordTest, AFaceWithoutInnerPointsStoresNoPointsAndNoSurfaceParameters
   EXPECT_EQ(record._GridBlockSize, 0u);
 }
 
+// The unit square with a row of inner points across its middle, fanned from its corners.
+ConnectivityFace SquareWithInnerPoints(unsigned count) {
+  std::vector<std::array<double, 2>> inner;
+  for (unsigned k = 1; k <= count; ++k) inner.push_back({k / (count + 1.0), 0.5});
+  const unsigned first = 4, last = 3 + count;
+  std::vector<std::array<unsigned, 3>> triangles = {{0, first, 3}, {1, 2, last}, {0, 1, last}, {3, last, 2}};
+  for (unsigned k = first; k < last; ++k) {
+    triangles.push_back({0, k + 1, k});
+    triangles.push_back({3, k, k + 1});
+  }
+  return ConnectivityFace({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, inner, triangles);
+}
+
+// Over the unit square at a resolution of 0.001, a point takes 14 + 14 + 1 bits. Two points would pack into 8 bytes,
+// 33 with the bits and the box against 24 for floats; three into 11, which makes 36, exactly their floats: a tie
+// keeps the floats; four into 15, 40 against 48.
+TEST(FaceRecordTest, InnerPointsAreQuantisedOnlyWhenThatSavesBytes) {
+  for (const auto& [count, quantised] : {std::pair{2u, false}, {3u, false}, {4u, true}}) {
+    ConnectivityFace square = SquareWithInnerPoints(count);
+    EdgeMeshes meshes;
+    TestFetcher fetcher;
+    AddEdgeMeshes(square._Mesh, meshes, fetcher);
+    MekRIXUVCompressedFaceMesh record;
+    ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(square._Mesh, fetcher, CodeVersionAt(7000), record), S_OK);
+    ASSERT_EQ(record.GetNbInnerVertices(), count);
+    EXPECT_EQ(record._QBytes.IsEmpty(), !quantised) << count << " points";
+    EXPECT_EQ(record._Floats.GetCount(), quantised ? 0 : 3 * count) << count << " points";
+    if (quantised) EXPECT_EQ(record._QBitsPerPoint, 29) << count << " points";
+  }
+}
+
 // From version 3 a face whose edges have subdivisions and doubles by turns stores both, each record saying which.
 TEST(FaceRecordTest, EdgesWithAndWithoutSubdivisionsMixTheirForms) {
   auto face = MakeGridFace(GridPlan(3, 3, {}, [](GridFacePlan& plan) { plan._Subdivisions = true; }));
@@ -115,6 +146,16 @@ TEST(FaceRecordTest, InnerPointsOffTheGridAreStoredExplicitly) {
             S_OK);
   EXPECT_GT(record._GridBlockSize, 0u);
   EXPECT_TRUE(record._InnerParams.IsEmpty());
+
+  // A mesh that gives no UVs stores no surface parameters in either form.
+  for (GridFace* withoutUVs : {face.get(), onGrid.get()}) {
+    withoutUVs->_Mesh._HasUVs = false;
+    ASSERT_EQ(
+        MekRIXUVFaceMeshCompressor::CompressFace(withoutUVs->_Mesh, withoutUVs->_Fetcher, CodeVersionAt(7000), record),
+        S_OK);
+    EXPECT_EQ(record._GridBlockSize, 0u);
+    EXPECT_TRUE(record._InnerParams.IsEmpty());
+  }
 }
 
 TEST(FaceRecordTest, AnEdgeMeshWithMorePointsThanTheFaceFailsTheCompression) {
