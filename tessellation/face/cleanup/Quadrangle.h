@@ -54,7 +54,9 @@ inline MekTessPoint::TriangleQuality RateTriangle(const MekTessBarre& bar, MekTe
 
 // The same, but a triangle that faces against the mean of its corners' normals is folded whatever the rating says.
 // Without evaluating the surface, the rating weighs each corner's normal by its nearness to the middle in (u, v), so on
-// a sliver the nearest corner decides alone, and a triangle turned over against the other two can pass as sound.
+// a sliver the nearest corner decides alone, and a triangle turned over against the other two can pass as sound. The
+// check after the clean-up departs there from the rating alone, in runs of the newest behaviour: with the rating
+// alone, sample_propeller meshed face by face at its own sag keeps a triangle turned over on face 23.
 inline MekTessPoint::TriangleQuality RateTriangleAgainstCorners(const MekTessBarre& bar,
                                                                 MekTessTriangleMeasures& measures) {
   const MekTessPoint::TriangleQuality quality = RateTriangle(bar, measures);
