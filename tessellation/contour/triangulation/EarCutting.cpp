@@ -61,7 +61,7 @@ EarCutter::WalkEnd EarCutter::Walk() {
 
     // The diagonal of the corner round the tip of an inner edge or line has no length, and pinching it would take the
     // tip out of the mesh. Such a corner is passed over, at every level: a departure from pinching every diagonal
-    // without length, which left such tips, and whole inner edges, out of the triangles.
+    // without length, which left such tips out of the triangles.
     if (IsInnerEdgeTip(first, last) || IsInnerLineTip(first, last)) {
       first = first->GetBarreSuiv();
       if (first == _Contour.GetBarre()) return RepairFolds();
