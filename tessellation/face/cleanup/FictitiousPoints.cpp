@@ -209,8 +209,8 @@ class Slide {
       const MekTessPoint *second = farSide->GetPoint1(), *third = farSide->GetPoint2();
       MekTessTriangleMeasures measures;
       if (target.Get3PointNormal(second, third, measures, false) != MekTessPoint::kTriangleGood) return false;
-      // Nor may a triangle lose its area in (u, v), which the normals alone do not see: a thin hole cut by the grid
-      // left a triangle turned clockwise in a locally meshed face.
+      // Nor may a triangle lose its area in (u, v), which the normals alone do not see: without this a locally meshed
+      // face with sheets inside it kept a flat triangle.
       if (!HasAreaInUv(&target, second, third, tolerance) && HasAreaInUv(&_Point, second, third, 0)) return false;
     }
     return true;
