@@ -136,9 +136,11 @@ class Retriangulator {
 class Slide {
  public:
   explicit Slide(MekTessPoint& point) : _Point(point), _Start(point.GetBarre()) {
-    if (_Start && _Start->GetPoint1() != &point)
-      _Start = _Start->GetBarreJum() ? _Start->GetBarreJum() : _Start->GetBarreSuiv();
+    if (_Start && _Start->GetPoint1() != &point) _Start = _Start->GetBarreJum();
     if (!_Start || _Start->GetPoint1() != &point) ThrowInternalError();
+    // The bars along a segment of an edge inside the face count as edge bars here, a departure from sliding along
+    // the edge contours of the boundary only: a point on such a segment would slide off it, and take the inner edge
+    // out of the triangles.
     for (const auto [bar, end] : Bars()) _IsOnEdge |= IsEdgeOrSegment(bar->ContourType());
   }
 
@@ -161,7 +163,12 @@ class Slide {
     if (firstNear._Bar) return Merge(face, firstNear);
     if (firstSound._Bar) return Merge(face, firstSound);
     _Point.SetType(PointCrossing);
-    if (_IsOnEdge && _Point.GetQualPt() && rejected._Bar) InterpolateW(*rejected._Bar);
+    if (!_IsOnEdge || !_Point.GetQualPt() || !rejected._Bar) return;
+    // The parameter is read along the edge contour itself: from the twin when the bar lies on another side.
+    const MekTessBarre* alongEdge =
+        rejected._Bar->ContourType() == ContourEdge ? rejected._Bar : rejected._Bar->GetBarreJum();
+    if (!alongEdge) return MekRIXnull();
+    InterpolateW(*alongEdge);
   }
 
  private:
@@ -207,6 +214,8 @@ class Slide {
       const MekTessPoint *second = farSide->GetPoint1(), *third = farSide->GetPoint2();
       MekTessTriangleMeasures measures;
       if (target.Get3PointNormal(second, third, measures, false) != MekTessPoint::kTriangleGood) return false;
+      // Nor may a triangle lose its area in (u, v), which the normals alone do not see: without this a locally meshed
+      // face with sheets inside it kept a flat triangle.
       if (!HasAreaInUv(&target, second, third, tolerance) && HasAreaInUv(&_Point, second, third, 0)) return false;
     }
     return true;
