@@ -406,9 +406,9 @@ inline const unsigned char* CompressedBlob(MekCell& cell, const Keys& keys, unsi
 
 // Reads every face that the codec took through the decoded views: adds the blobs' bytes and the faces' triangles to
 // the report, and counts a face as failed when its blob does not decode. When blobs is given, it also receives a copy
-// of each face's blob.
-inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::vector<Blob>* blobs = nullptr) {
-  MekRIXUVFaceCacheAccess faceAccess;
+// of each face's blob. A reader that reads the body many times keeps one access, whose pool then serves every read.
+inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, MekRIXUVFaceCacheAccess& faceAccess,
+                        std::vector<Blob>* blobs = nullptr) {
   for (MekFace* face : body.GetFaces()) {
     unsigned size = 0;
     MekRIXUVTessCodeVersion version;
@@ -425,6 +425,11 @@ inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::ve
     else
       report.triangles += buffers->GetNbTriangles();
   }
+}
+
+inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::vector<Blob>* blobs = nullptr) {
+  MekRIXUVFaceCacheAccess faceAccess;
+  DecodeFaces(body, keys, report, faceAccess, blobs);
 }
 
 // Takes the road's caches off the body, so that it is as it came.
