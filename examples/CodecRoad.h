@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/math/MekMathBox.h"
@@ -23,6 +28,7 @@
 #include "platform/system/MekRIXOutput.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/topology/MekBody.h"
+#include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "samples/SampleBody.h"
@@ -36,6 +42,7 @@
 #include "tessellation/cache/MekTessellateParamCache.h"
 #include "tessellation/codec/MekRIXFaceBoundaryQuery.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
+#include "tessellation/codec/MekRIXUVEdgeBreakerEncoder.h"
 #include "tessellation/codec/MekRIXUVTessCodeVersion.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/modeller/MekRIXBodyCacheCommand.h"
@@ -55,22 +62,33 @@ namespace codec_road {
 
 // A face mesh read back from its cache, with the triangle adjacency and the grid positions that the compressor asks
 // for: every inner point is given by its own UV.
+//
+// The cache keeps one line of points for an edge, so for a seam only the side that the face meets first; the other
+// side's points are other points of the mesh, at the same places. The codec takes a seam to lie inside the face mesh,
+// as it does in space: its loops leave seams out. So each point of the other side is joined onto the line's point at
+// its place, and the points left are numbered again in their order. A seam whose other side is not found at each of
+// its points, or whose joining would fold a triangle, stays as the cache has it.
 class CachedFaceMesh final : public MekRIXUVFaceMeshRichItf {
  public:
   MekStatus Fill(MekFace& face, MekRIXUVFaceMeshBuffersItf2& buffers) {
     const MekStatus filled = _Mesh.FillFromBuffers(&face, buffers);
     if (MekFailed(filled)) return filled;
-    const unsigned count = _Mesh.GetNbTriangles();
+    const unsigned count = _Mesh.GetNbTriangles(), nbSource = _Mesh.GetNbPoints();
     _Corners.assign(count, {});
-    _Opposite.assign(count, {{{-1, -1}, {-1, -1}, {-1, -1}}});
-    _TrianglesOfPoint.assign(_Mesh.GetNbPoints(), {});
-    std::map<std::pair<unsigned, unsigned>, std::pair<int, int>> sides;
     for (unsigned t = 0; t < count; ++t) {
       auto& [a, b, c] = _Corners[t];
-      if (MekFailed(_Mesh.GetTriangleCorners(t, a, b, c))) return E_FAIL;
-      const unsigned corners[3] = {a, b, c};
+      if (MekFailed(_Mesh.GetTriangleCorners(t, a, b, c)) || a >= nbSource || b >= nbSource || c >= nbSource)
+        return E_FAIL;
+    }
+    JoinSeams(face);
+    for (auto& triangle : _Corners)
+      for (unsigned& corner : triangle) corner = _Number[corner];
+    _Opposite.assign(count, {{{-1, -1}, {-1, -1}, {-1, -1}}});
+    _TrianglesOfPoint.assign(_Source.size(), {});
+    std::map<std::pair<unsigned, unsigned>, std::pair<int, int>> sides;
+    for (unsigned t = 0; t < count; ++t) {
+      const unsigned corners[3] = {_Corners[t][0], _Corners[t][1], _Corners[t][2]};
       for (int k = 0; k < 3; ++k) {
-        if (corners[k] >= _TrianglesOfPoint.size()) return E_FAIL;
         _TrianglesOfPoint[corners[k]].push_back(t);
         sides[{corners[(k + 1) % 3], corners[(k + 2) % 3]}] = {static_cast<int>(t), k};
       }
@@ -85,30 +103,45 @@ class CachedFaceMesh final : public MekRIXUVFaceMeshRichItf {
   }
 
   MekFace* GetFace() const override { return _Mesh.GetFace(); }
-  unsigned GetNbPoints() const override { return _Mesh.GetNbPoints(); }
+  unsigned GetNbPoints() const override { return static_cast<unsigned>(_Source.size()); }
   bool AreCoordsAvailable() const override { return _Mesh.AreCoordsAvailable(); }
   MekStatus GetCoords(unsigned i, double& x, double& y, double& z) const override {
-    return _Mesh.GetCoords(i, x, y, z);
+    return i < _Source.size() ? _Mesh.GetCoords(_Source[i], x, y, z) : E_FAIL;
   }
   bool AreNormalsAvailable() const override { return _Mesh.AreNormalsAvailable(); }
   MekStatus GetNormal(unsigned i, double& x, double& y, double& z) const override {
-    return _Mesh.GetNormal(i, x, y, z);
+    return i < _Source.size() ? _Mesh.GetNormal(_Source[i], x, y, z) : E_FAIL;
   }
   bool AreUVsAvailable() const override { return _Mesh.AreUVsAvailable(); }
-  MekStatus GetUV(unsigned i, double& u, double& v) const override { return _Mesh.GetUV(i, u, v); }
-  unsigned GetNbTriangles() const override { return _Mesh.GetNbTriangles(); }
+  MekStatus GetUV(unsigned i, double& u, double& v) const override {
+    return i < _Source.size() ? _Mesh.GetUV(_Source[i], u, v) : E_FAIL;
+  }
+  unsigned GetNbTriangles() const override { return static_cast<unsigned>(_Corners.size()); }
   bool AreTrianglesOrientedAsFace() const override { return _Mesh.AreTrianglesOrientedAsFace(); }
   MekStatus GetTriangleCorners(unsigned t, unsigned& a, unsigned& b, unsigned& c) const override {
-    return _Mesh.GetTriangleCorners(t, a, b, c);
+    if (t >= _Corners.size()) return E_FAIL;
+    std::tie(a, b, c) = std::tuple(_Corners[t][0], _Corners[t][1], _Corners[t][2]);
+    return S_OK;
   }
   bool IsOptionalDataAvailable() const override { return false; }
   MekStatus GetOptionalData() const override { return E_FAIL; }
   unsigned GetNbPointsOnEdge(MekEdge* edge) const override { return _Mesh.GetNbPointsOnEdge(edge); }
   MekStatus GetPointOnEdge(MekEdge* edge, unsigned k, unsigned& index) const override {
-    return _Mesh.GetPointOnEdge(edge, k, index);
+    const MekStatus status = _Mesh.GetPointOnEdge(edge, k, index);
+    if (MekFailed(status)) return status;
+    if (index >= _Number.size()) return E_FAIL;
+    index = _Number[index];
+    return status;
   }
   MekStatus GetPointsOnEdge(MekEdge* edge, MekRawCollMekULONG32& indices) const override {
-    return _Mesh.GetPointsOnEdge(edge, indices);
+    MekRawCollMekULONG32 source;
+    const MekStatus status = _Mesh.GetPointsOnEdge(edge, source);
+    if (MekFailed(status)) return status;
+    for (const unsigned point : source) {
+      if (point >= _Number.size()) return E_FAIL;
+      indices.Append(_Number[point]);
+    }
+    return status;
   }
   bool AreEdgeParamsAvailable() const override { return _Mesh.AreEdgeParamsAvailable(); }
   // The cache holds the parameters of the edge's curve; the codec takes them from 0 at the start vertex to 1 at the
@@ -154,7 +187,98 @@ class CachedFaceMesh final : public MekRIXUVFaceMeshRichItf {
   }
 
  private:
+  // The edges that the face uses twice.
+  static std::vector<MekEdge*> SeamsOf(const MekFace& face) {
+    std::vector<MekEdge*> met, seams;
+    for (const auto [domain, location] : face.GetBoundaries())
+      if (domain)
+        for (const auto [cell, orientation] : domain->GetCells())
+          if (auto* edge = MekCast<MekEdge>(cell)) {
+            if (std::ranges::find(met, edge) == met.end())
+              met.push_back(edge);
+            else if (std::ranges::find(seams, edge) == seams.end())
+              seams.push_back(edge);
+          }
+    return seams;
+  }
+
+  // Joins the other side of each seam onto its line, then numbers the points that are left.
+  void JoinSeams(const MekFace& face) {
+    const unsigned nbSource = _Mesh.GetNbPoints();
+    std::vector<unsigned> joined(nbSource);
+    std::iota(joined.begin(), joined.end(), 0u);
+    const std::vector<MekEdge*> seams = SeamsOf(face);
+    if (!seams.empty() && _Mesh.AreCoordsAvailable()) {
+      const std::vector<unsigned> boundary = BoundaryPoints(nbSource);
+      const double tolerance = MekCellCacheResolution(&face);
+      for (MekEdge* seam : seams) {
+        MekRawCollMekULONG32 line;
+        if (MekFailed(_Mesh.GetPointsOnEdge(seam, line)) || line.Size() < 2) continue;
+        std::vector<unsigned> tried = joined;
+        bool found = true;
+        for (int k = 1; k <= line.Size() && found; ++k) {
+          const std::vector<unsigned> others = OtherPointsAt(line[k], line, boundary, tolerance);
+          found = !others.empty();
+          for (const unsigned other : others) tried[RootOf(tried, other)] = RootOf(tried, line[k]);
+        }
+        if (found && NoTriangleFolds(tried)) joined = std::move(tried);
+      }
+    }
+    _Source.clear();
+    _Number.assign(nbSource, 0);
+    for (unsigned point = 0; point < nbSource; ++point)
+      if (RootOf(joined, point) == point) {
+        _Number[point] = static_cast<unsigned>(_Source.size());
+        _Source.push_back(point);
+      }
+    for (unsigned point = 0; point < nbSource; ++point) _Number[point] = _Number[RootOf(joined, point)];
+  }
+
+  static unsigned RootOf(const std::vector<unsigned>& joined, unsigned point) {
+    while (joined[point] != point) point = joined[point];
+    return point;
+  }
+
+  // Whether every triangle keeps three points apart once the points are joined.
+  bool NoTriangleFolds(const std::vector<unsigned>& joined) const {
+    for (const auto& [a, b, c] : _Corners) {
+      const unsigned ra = RootOf(joined, a), rb = RootOf(joined, b), rc = RootOf(joined, c);
+      if (ra == rb || rb == rc || ra == rc) return false;
+    }
+    return true;
+  }
+
+  // The points on a side that only one triangle has.
+  std::vector<unsigned> BoundaryPoints(unsigned nbSource) const {
+    std::map<std::pair<unsigned, unsigned>, int> uses;
+    for (const auto& triangle : _Corners)
+      for (int k = 0; k < 3; ++k) ++uses[std::minmax(triangle[k], triangle[(k + 1) % 3])];
+    std::vector<bool> onBoundary(nbSource, false);
+    for (const auto& [side, count] : uses)
+      if (count == 1) onBoundary[side.first] = onBoundary[side.second] = true;
+    std::vector<unsigned> points;
+    for (unsigned point = 0; point < nbSource; ++point)
+      if (onBoundary[point]) points.push_back(point);
+    return points;
+  }
+
+  // The boundary points off the seam's line that lie at the point's place.
+  std::vector<unsigned> OtherPointsAt(unsigned point, const MekRawCollMekULONG32& line,
+                                      const std::vector<unsigned>& boundary, double tolerance) const {
+    double at[3], there[3];
+    std::vector<unsigned> found;
+    if (MekFailed(_Mesh.GetCoords(point, at[0], at[1], at[2]))) return found;
+    for (const unsigned candidate : boundary)
+      if (std::find(line.begin(), line.end(), candidate) == line.end() &&
+          MekSucceeded(_Mesh.GetCoords(candidate, there[0], there[1], there[2])) &&
+          std::hypot(there[0] - at[0], there[1] - at[1], there[2] - at[2]) <= tolerance)
+        found.push_back(candidate);
+    return found;
+  }
+
   MekRIXUVFaceMeshCheckStorage _Mesh;
+  // The cache's number of each point of this mesh, and this mesh's number of each point of the cache.
+  std::vector<unsigned> _Source, _Number;
   std::vector<std::array<unsigned, 3>> _Corners;
   std::vector<std::array<std::pair<int, int>, 3>> _Opposite;
   std::vector<std::vector<unsigned>> _TrianglesOfPoint;
@@ -258,33 +382,87 @@ inline std::string FirstLine(const std::string& text) {
   return line.empty() ? "not_compressed" : line;
 }
 
-// What sets a refused face apart, from its boundary as the codec walks it: no loop at all (a closed face such as a
-// torus), a loop of a single edge, an edge that the face uses twice (a seam), several loops; else the reason that the
-// codec wrote.
-inline std::string RefusalReason(MekFace& face, const MekRIXUVFaceMeshRichItf& mesh, const std::string& trace) {
+// Whether each loop of the layout closes on the face mesh: every edge use starts at the point where the one before
+// it ends, and the last ends where the first starts.
+inline bool LoopsClose(const MekRIXUVFaceMeshRichItf& mesh, const MekListPtrMekCell& edges,
+                       const MekRawCollint& layout) {
+  for (int loop = 0, at = 2; loop < layout[1] && at <= layout.Size(); ++loop) {
+    const int count = layout[at++];
+    std::optional<unsigned> first, last;
+    for (int k = 0; k < count && at <= layout.Size(); ++k, ++at) {
+      const int position = std::abs(layout[at]);
+      MekRawCollMekULONG32 line;
+      if (position < 1 || position > edges.Size() ||
+          MekFailed(mesh.GetPointsOnEdge(MekCast<MekEdge>(edges[position]), line)) || line.Size() < 2)
+        return false;
+      const bool reversed = layout[at] < 0;
+      const unsigned start = reversed ? line[line.Size()] : line[1], end = reversed ? line[1] : line[line.Size()];
+      if (last && *last != start) return false;
+      if (!first) first = start;
+      last = end;
+    }
+    if (first && *first != *last) return false;
+  }
+  return true;
+}
+
+// The genus of the face mesh, from its Euler characteristic and its number of boundary loops.
+inline int GenusOf(const MekRIXUVFaceMeshRichItf& mesh) {
+  std::map<std::pair<unsigned, unsigned>, int> uses;
+  for (unsigned t = 0; t < mesh.GetNbTriangles(); ++t) {
+    unsigned corners[3];
+    if (MekFailed(mesh.GetTriangleCorners(t, corners[0], corners[1], corners[2]))) return 0;
+    for (int k = 0; k < 3; ++k) ++uses[std::minmax(corners[k], corners[(k + 1) % 3])];
+  }
+  std::vector<unsigned> parent(mesh.GetNbPoints());
+  std::iota(parent.begin(), parent.end(), 0u);
+  const auto root = [&](unsigned point) {
+    while (parent[point] != point) point = parent[point] = parent[parent[point]];
+    return point;
+  };
+  std::vector<unsigned> onBoundary;
+  for (const auto& [side, count] : uses)
+    if (count == 1 && side.second < parent.size()) {
+      parent[root(side.first)] = root(side.second);
+      onBoundary.push_back(side.first);
+    }
+  std::vector<unsigned> loops;
+  for (const unsigned point : onBoundary) loops.push_back(root(point));
+  std::ranges::sort(loops);
+  const long nbLoops = std::unique(loops.begin(), loops.end()) - loops.begin();
+  const long euler =
+      static_cast<long>(mesh.GetNbPoints()) - static_cast<long>(uses.size()) + static_cast<long>(mesh.GetNbTriangles());
+  return static_cast<int>((2 - nbLoops - euler) / 2);
+}
+
+// The rule that refused a face, found by taking the compressor's steps again in its order:
+//   boundary_query_failed   the face boundary query, with the checks that the compressor asks for, failed;
+//   no_loop                 the face has no loop, and the coding only reaches triangles from the face's loops;
+//   loop_not_closed         the edge uses of a loop do not meet head to tail on the face mesh;
+//   end_op_on_longer_loop   the coding came to a triangle that closes no loop of three (the mesh is of genus one
+//                           or more, which the coding cannot walk); walk_failed for any other failed walk;
+//   fewer_than_two_edges    the record needs two edge uses at least;
+//   loop_of_one_edge        the loop description holds each loop's count less two, so a loop needs two edge uses;
+// else the reason that the codec wrote.
+inline std::string RefusalRule(MekFace& face, const MekRIXUVFaceMeshRichItf& mesh, const std::string& trace) {
   MekListPtrMekCell edges;
   MekRawCollint layout;
   unsigned char notChained = 0, irregular = 0, rebuilt = 0;
-  if (MekFailed(MekRIXFaceBoundaryQuery::GetAllEdges(face, &mesh, false, true, edges, &layout, notChained, irregular,
+  if (MekFailed(MekRIXFaceBoundaryQuery::GetAllEdges(face, &mesh, true, true, edges, &layout, notChained, irregular,
                                                      rebuilt)) ||
       layout.Size() < 1)
-    return FirstLine(trace);
-  const int loops = layout[1];
-  std::vector<int> seen;
-  bool oneEdgeLoop = false, seam = false;
-  for (int loop = 0, at = 2; loop < loops && at <= layout.Size(); ++loop) {
-    const int count = layout[at++];
-    oneEdgeLoop = oneEdgeLoop || count == 1;
-    for (int k = 0; k < count && at <= layout.Size(); ++k, ++at) {
-      const int edge = layout[at] < 0 ? -layout[at] : layout[at];
-      seam = seam || std::find(seen.begin(), seen.end(), edge) != seen.end();
-      seen.push_back(edge);
-    }
-  }
-  if (loops == 0) return "closed_face";
-  if (oneEdgeLoop) return "one_edge_loop";
-  if (seam) return "seam";
-  if (loops > 1) return "several_loops";
+    return "boundary_query_failed";
+  if (layout[1] == 0) return "no_loop";
+  if (!LoopsClose(mesh, edges, layout)) return "loop_not_closed";
+  MekRIXUVEdgeBreakerEncoder encoder;
+  std::vector<std::uint32_t> map;
+  MekRIXUVEdgeBreakerResult result;
+  if (MekFailed(encoder.EncodeFace(mesh, MekRIXUVTessCodeVersion::Latest(), edges, layout, notChained != 0,
+                                   irregular != 0, map, result)))
+    return GenusOf(mesh) > 0 ? "end_op_on_longer_loop" : "walk_failed";
+  if (edges.Size() < 2) return "fewer_than_two_edges";
+  for (int loop = 0, at = 2; loop < layout[1] && at <= layout.Size(); ++loop, at += layout[at] + 1)
+    if (layout[at] < 2) return "loop_of_one_edge";
   return FirstLine(trace);
 }
 
@@ -386,7 +564,7 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
       else
-        ++report.refused["face:" + RefusalReason(*face, mesh, trace.Text())];
+        ++report.refused["face:" + RefusalRule(*face, mesh, trace.Text())];
     }
   }
   return report;

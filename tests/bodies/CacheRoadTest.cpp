@@ -14,9 +14,12 @@
 #include "examples/CacheRoad.h"
 #include "examples/CodecRoad.h"
 #include "examples/ObjFile.h"
+#include "platform/geometry/surfaces/MekCylinder.h"
 #include "platform/polyhedral/MekIPolySurfaceVertexLine.h"
 #include "platform/topology/MekDomain.h"
 #include "platform/topology/MekEdge.h"
+#include "samples/BodyBuilder.h"
+#include "samples/BuiltInBodies.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/PolyFaceViews.h"
 #include "tests/support/RunState.h"
@@ -216,9 +219,11 @@ TEST_P(CacheRoad, SavesTheLoadedModelAgainByteForByte) {
   EXPECT_TRUE(ObjText(secondRebuild.meshes) == ObjText(firstRebuild.meshes));
 }
 
-// What the codec refuses as it is meant to: a face bounded by a loop of one edge, a face without loops, and faces of
-// several loops that the connectivity coding cannot describe.
-const std::set<std::string> kRefusals = {"face:one_edge_loop", "face:closed_face", "face:several_loops"};
+// The rules by which the codec refuses a face: fewer than two edge uses, a loop of a single edge use, no loop at all,
+// and a mesh of genus one or more, which the connectivity coding cannot walk. A face whose mesh does not close a loop
+// is none of them.
+const std::set<std::string> kRefusals = {"face:fewer_than_two_edges", "face:loop_of_one_edge", "face:no_loop",
+                                         "face:end_op_on_longer_loop"};
 
 TEST_P(CacheRoad, PassesTheCompressionCheckOnEveryMeshTheCodecTakes) {
   const codec_road::Report report = codec_road::Run(_Sample, _Settings);
@@ -232,5 +237,64 @@ TEST_P(CacheRoad, PassesTheCompressionCheckOnEveryMeshTheCodecTakes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, CacheRoad, ::testing::ValuesIn(EveryBodyAtBothSags()), NameOf);
+
+// A tube whose seam runs between two rims of two arcs each. The cache keeps the seam's points along one side only, and
+// the codec takes the seam to lie inside the mesh: read back as the cache has it, the rims' loops would not close.
+SampleBody SeamedTubeOfHalfRims() {
+  constexpr double kRadius = 10, kHeight = 20, kHalf = MekPI * kRadius;
+  BodyBuilder builder("seamed_tube_of_half_rims", 0.05);
+  const auto level = [](double z) { return MekMathAxis({0, 0, z}, MekMathI, MekMathJ); };
+  MekVertex &lowEast = builder.AddVertex({kRadius, 0, 0}), &lowWest = builder.AddVertex({-kRadius, 0, 0});
+  MekVertex &highEast = builder.AddVertex({kRadius, 0, kHeight}), &highWest = builder.AddVertex({-kRadius, 0, kHeight});
+  MekEdge& seam = builder.AddSegment(lowEast, highEast);
+  MekEdge& lowNorth = builder.AddArc(lowEast, lowWest, level(0), kRadius, 0, MekPI);
+  MekEdge& lowSouth = builder.AddArc(lowWest, lowEast, level(0), kRadius, MekPI, Mek2PI);
+  MekEdge& highNorth = builder.AddArc(highEast, highWest, level(kHeight), kRadius, 0, MekPI);
+  MekEdge& highSouth = builder.AddArc(highWest, highEast, level(kHeight), kRadius, MekPI, Mek2PI);
+  const EdgeChain loop{{seam, 1, {2 * kHalf, 0}, {2 * kHalf, kHeight}},
+                       {highSouth, -1, {2 * kHalf, kHeight}, {kHalf, kHeight}},
+                       {highNorth, -1, {kHalf, kHeight}, {0, kHeight}},
+                       {seam, -1, {0, kHeight}, {0, 0}},
+                       {lowNorth, 1, {0, 0}, {kHalf, 0}},
+                       {lowSouth, 1, {kHalf, 0}, {2 * kHalf, 0}}};
+  builder.AddFace(builder.Make<MekCylinder>(level(0), kRadius), {{loop}, 1, 2 * kHalf * kHeight});
+  return builder.FinishSheet();
+}
+
+struct RefusalCase {
+  std::string body;
+  std::map<std::string, std::size_t> refused;
+};
+
+void PrintTo(const RefusalCase& value, std::ostream* out) { *out << value.body; }
+
+class CodecRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+// Each refused face is counted by the rule that refuses it; the seamed tube, whose seam the road joins, is taken.
+TEST_P(CodecRefusals, CountsEachRefusedFaceByItsRule) {
+  const std::string& name = GetParam().body;
+  if (name != "seamed_tube_of_half_rims" && std::ranges::count(AllBodyNames(), name) == 0)
+    GTEST_SKIP() << "no " << name << " among the test bodies";
+  SampleBody sample = name == "seamed_tube_of_half_rims" ? SeamedTubeOfHalfRims() : LoadNamedBody(name);
+  MekTessSettings settings(sample._Sag);
+  const codec_road::Report report = codec_road::Run(sample, settings);
+  ASSERT_TRUE(report.cached);
+  EXPECT_EQ(report.failed, 0U);
+  EXPECT_EQ(report.checkFailed, 0U);
+  EXPECT_EQ(report.refused, GetParam().refused);
+  if (GetParam().refused.empty()) {
+    EXPECT_GT(report.triangles, 0U);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, CodecRefusals,
+    ::testing::Values(RefusalCase{"seamed_tube_of_half_rims", {}},
+                      RefusalCase{"cylinder", {{"face:fewer_than_two_edges", 2}, {"face:loop_of_one_edge", 1}}},
+                      RefusalCase{"plate_with_holes", {{"face:loop_of_one_edge", 5}}},
+                      RefusalCase{"torus", {{"face:no_loop", 1}}},
+                      RefusalCase{"shape_drilled_torus", {{"face:end_op_on_longer_loop", 1}}},
+                      RefusalCase{"printer_heatsink", {{"face:loop_of_one_edge", 26}}}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.body; });
 
 }  // namespace
