@@ -9,7 +9,7 @@
 // Objects of the class pools and booked blocks come from lists of their own, one for each size class in every
 // thread: a header before each block names its pool and its class, so that a block finds its list when it comes
 // back, from whichever thread. Decoding a cached mesh or rebuilding a face makes and drops the same few objects for
-// every cell, and those then never reach the system heap once the first cells have been met. Blocks above 64 KB
+// every cell, and those then never reach the system heap once the first cells have been met. Blocks above 4 MB
 // come from the system each time.
 
 #include "platform/system/MekTemporaryArray.h"
@@ -147,7 +147,7 @@ bool MustFail() { return requestsUntilFailure > 0 && --requestsUntilFailure == 0
 #ifdef __SANITIZE_ADDRESS__
 constexpr std::size_t kLargestPooledBlock = 0;  // the sanitizer must see every block come and go
 #else
-constexpr std::size_t kLargestPooledBlock = 64 * 1024;
+constexpr std::size_t kLargestPooledBlock = std::size_t{4} << 20;
 #endif
 constexpr std::size_t kBlockBytesKept = std::size_t{16} << 20;  // the most that one pool's lists hold
 
@@ -155,21 +155,25 @@ constexpr std::size_t kBlockBytesKept = std::size_t{16} << 20;  // the most that
 // its request.
 constexpr std::size_t kFineStep = 16, kFineLimit = 256, kClassesPerDoubling = 4;
 constexpr std::size_t kFineClasses = kFineLimit / kFineStep;
-constexpr std::size_t kBlockClasses = kFineClasses + kClassesPerDoubling * 8;  // up to 64 KB
+constexpr std::size_t kBlockClasses = kFineClasses + kClassesPerDoubling * 14;  // up to 4 MB
 
-std::size_t ClassOf(std::size_t size) {
+constexpr std::size_t ClassOf(std::size_t size) {
   if (size <= kFineLimit) return (std::max<std::size_t>(size, 1) + kFineStep - 1) / kFineStep - 1;
   const auto doubling = static_cast<std::size_t>(std::bit_width((size - 1) / kFineLimit) - 1);
   const std::size_t low = kFineLimit << doubling;  // low < size <= 2 low
   return kFineClasses + doubling * kClassesPerDoubling + (size - low - 1) / (low / kClassesPerDoubling);
 }
 
-std::size_t ClassSize(std::size_t sizeClass) {
+constexpr std::size_t ClassSize(std::size_t sizeClass) {
   if (sizeClass < kFineClasses) return (sizeClass + 1) * kFineStep;
   const std::size_t doubling = (sizeClass - kFineClasses) / kClassesPerDoubling;
   const std::size_t low = kFineLimit << doubling;
   return low + ((sizeClass - kFineClasses) % kClassesPerDoubling + 1) * (low / kClassesPerDoubling);
 }
+
+static_assert(ClassSize(kBlockClasses - 1) == std::size_t{4} << 20 &&
+              ClassOf(std::size_t{4} << 20) == kBlockClasses - 1);
+static_assert(ClassOf(257) == kFineClasses && ClassSize(ClassOf(1000)) >= 1000 && ClassSize(ClassOf(1000)) <= 1250);
 
 class BlockPool;
 

@@ -218,7 +218,8 @@ TEST(PooledBlocks, ComeBackToTheirSizeClassAndNeverOverlap) {
   for (std::size_t round = 0; round < 4; ++round) {
     for (std::size_t rank = 0; rank < blocks.size(); ++rank) {
       if (!blocks[rank].empty()) continue;
-      const std::size_t size = 1 + (rank * 37 + round * 11) % (rank % 50 == 0 ? 70000 : 700);
+      const std::size_t largest = rank % 500 == 0 ? 5'000'000 : rank % 50 == 0 ? 70'000 : 700;
+      const std::size_t size = 1 + (rank * 37 + round * 11) % largest;
       auto* block = static_cast<unsigned char*>(rank % 2 == 0 ? mekrixnew(size) : MekRIXemBook(size, 120));
       ASSERT_NE(block, nullptr);
       ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
