@@ -210,9 +210,11 @@ class BlockPool {
     return block + 1;
   }
 
+  // A pool that would keep more than it may lets go of all it kept: what comes back now is what the work at hand
+  // will ask for again, while blocks kept since an earlier body may never be asked for.
   void GiveBack(BlockHeader* block) {
     const std::size_t size = ClassSize(block->sizeClass);
-    if (_BytesKept + size > kBlockBytesKept) return std::free(block);
+    if (_BytesKept + size > kBlockBytesKept) LetGoOfAll();
     Next(block) = std::exchange(_Lists[block->sizeClass], block);
     _BytesKept += size;
   }
@@ -223,9 +225,17 @@ class BlockPool {
     }
   }
 
+  std::size_t GetBytesKept() const { return _BytesKept; }
+
   BlockPool* nextIdle = nullptr;
 
  private:
+  [[gnu::noinline]] void LetGoOfAll() {
+    for (BlockHeader*& list : _Lists)
+      while (list) std::free(std::exchange(list, Next(list)));
+    _BytesKept = 0;
+  }
+
   [[gnu::noinline]] void TakeReturned() {
     for (BlockHeader* block = _Returned.exchange(nullptr); block;) GiveBack(std::exchange(block, Next(block)));
   }
@@ -316,5 +326,7 @@ void* MekRIXemBook(std::size_t size, int /*category*/) { return MustFail() ? nul
 void MekRIXemClear(void* block, int /*category*/) { GiveBlockBack(block); }
 
 bool MekRIXAllocationGranted() { return !MustFail(); }
+
+std::size_t MekRIXPooledBytesKept() { return threadBlocks ? threadBlocks->GetBytesKept() : 0; }
 
 long MekFailAllocation(long nth) { return std::exchange(requestsUntilFailure, nth); }

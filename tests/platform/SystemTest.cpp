@@ -233,4 +233,27 @@ TEST(PooledBlocks, ComeBackToTheirSizeClassAndNeverOverlap) {
   }
 }
 
+// Blocks kept since earlier work make way for those given back now: a block whose return would take the pool past
+// 16 MB lets go of all the others, and is then all that the pool keeps.
+TEST(PooledBlocks, KeepWhatCameBackLastWhenTheyWouldKeepTooMuch) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "under the address sanitizer every block comes from the system";
+#endif
+  constexpr std::size_t kSize = 64 * 1024;
+  std::vector<void*> blocks;
+  for (std::size_t count = 0; count < 300; ++count) blocks.push_back(MekRIXemBook(kSize, 120));  // 19.7 MB
+  bool letGo = false;
+  for (void* block : blocks) {
+    const std::size_t before = MekRIXPooledBytesKept();
+    MekRIXemClear(block, 120);
+    const std::size_t after = MekRIXPooledBytesKept();
+    EXPECT_LE(after, std::size_t{16} << 20);
+    if (after < before) {
+      letGo = true;
+      EXPECT_EQ(after, kSize) << "only the block that came back is kept";
+    }
+  }
+  EXPECT_TRUE(letGo);
+}
+
 }  // namespace
