@@ -68,6 +68,9 @@ const Setting kSettings[] = {
     {"shape_plate_16", 3, 90, false},
     {"printer_heatbed_cable_cover_bottom", 0.2, 11.25, true},
     {"printer_z_carriage_rear", 0.3, 11.25, true},
+    // At the blade tips a flip to the shorter diagonal laid a triangle clockwise in (u, v) over its neighbour.
+    {"sample_propeller", 1, 90, true},
+    {"sample_propeller", 3, 90, true},
 };
 // clang-format on
 

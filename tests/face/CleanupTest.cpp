@@ -246,6 +246,23 @@ TEST_F(BetterTriangles, AFoldedTriangleIsLookedAtAgainOnceItsFoldedNeighbourIsPu
   EXPECT_TRUE(face.FindBar(p, y) || face.FindBar(y, p));
 }
 
+// In space, b lies beyond a, so that (a, b, d) faces against the surface while the other diagonal a-c would make a
+// pair that faces with it. In (u, v), b lies inside the triangle (a, c, d), and (a, b, c) would run clockwise there:
+// the pair is kept as it is.
+TEST_F(BetterTriangles, NoFlipTurnsATriangleOverInUv) {
+  const MekMathPoint2D a{0, 1}, b{2, 1}, c{4, 0}, d{4, 2};
+  PlaneFace face;
+  MekTessPoint* const inner = face.PointAt(b, PointInner);
+  face.AddTriangle({a, b, d});
+  face.AddTriangle({b, c, d});
+  face.AddEdgeContours();
+  const double beyondA[3] = {-2, 0.9, 0};
+  inner->SetXyz(beyondA);
+  face.CheckForBetterTriangles();
+  EXPECT_TRUE(IsTiled(face, 2, 3));
+  EXPECT_TRUE(face.FindBar(b, d) || face.FindBar(d, b));
+}
+
 using Simplification = RunStateTest;
 
 TEST_F(Simplification, TheTwoFormsTreatSnappedPointsDifferently) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/math/MekPolyExactArithmetic.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/mesh/Facing.h"
 #include "tessellation/mesh/MekTessBarre.h"
@@ -35,6 +36,15 @@ struct Quadrangle {
   bool FlipLosesArea(double tolerance) const {
     return !(HasAreaInUv(a, b, c, tolerance) && HasAreaInUv(a, c, d, tolerance)) && HasAreaInUv(a, b, d, 0) &&
            HasAreaInUv(b, c, d, 0);
+  }
+
+  // Whether a flip would turn two triangles that run counter-clockwise in (u, v) into a pair of which one runs
+  // clockwise: the quadrangle is not convex there, and the new pair would overlap.
+  bool FlipTurnsOverInUv() const {
+    const auto turn = [](const MekTessPoint* p, const MekTessPoint* q, const MekTessPoint* r) {
+      return MekPolyExactArithmetic::Orientation2D(p->PositionUv(), q->PositionUv(), r->PositionUv());
+    };
+    return turn(a, b, d) > 0 && turn(b, c, d) > 0 && (turn(a, b, c) < 0 || turn(a, c, d) < 0);
   }
 
   MekTessPoint *a, *b, *c, *d;
