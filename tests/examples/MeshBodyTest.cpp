@@ -213,6 +213,9 @@ TEST_F(MeshBody, OutOfMemoryIsNamedOnEveryRoad) {
     const Ran ran = Run("sphere --sag 0.001 --road " + road, limited + caches);
     EXPECT_EQ(ran.status, 1);
     EXPECT_TRUE(ran.err.starts_with(said)) << ran.err;
+    // Named once and alone: no face that the step left without a mesh, and no result line of what was not measured.
+    EXPECT_EQ(ran.err, said);
+    EXPECT_EQ(ran.out, "");
   }
 }
 
