@@ -245,7 +245,7 @@ bool CodecAndReport(SampleBody& sample, const Options& options, const std::files
     std::fprintf(stderr, "mesh_body: %s: out of memory while %s\n", sample._Name.c_str(), report.outOfMemory.c_str());
     return false;
   }
-  if (!out.empty()) WriteObj(out, report.meshes);
+  if (!out.empty()) WriteObj(out, report.meshes, report.wires);
   for (const auto& [index, said] : report.failedFaces)
     NameFailedFace(sample._Name, index, *sample._Body->GetFaces()[index], said);
   std::string refused;

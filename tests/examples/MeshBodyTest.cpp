@@ -177,8 +177,8 @@ TEST_F(MeshBody, AModelRebuiltAtAnotherSagSaysThatItsFacesWereMeshedAgain) {
       << other.err;
 }
 
-TEST_F(MeshBody, WireEdgesAreWrittenAsLineRecordsOnTheDirectAndCacheRoads) {
-  for (const char* road : {"direct", "cache"}) {
+TEST_F(MeshBody, WireEdgesAreWrittenAsLineRecordsOnEveryRoad) {
+  for (const char* road : {"direct", "cache", "codec"}) {
     SCOPED_TRACE(road);
     const std::filesystem::path file = In(std::string(road) + ".obj");
     const Ran ran =
