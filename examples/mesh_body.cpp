@@ -213,9 +213,11 @@ bool ReportRebuild(const std::string& name, const cache_road::Report& report, co
                  "faces were meshed again\n",
                  name.c_str());
   if (!out.empty() && report.error.empty()) WriteObj(out, report.meshes, report.wires);
-  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f mesher_runs=%ld model_bytes=%zu cache_bytes=%zu\n",
-              name.c_str(), report.faces, report.failed, report.triangles, report.ms, report.mesherRuns,
-              report.modelBytes, report.cacheBytes);
+  // The caches' share of a model saved earlier is not known: only a save of the body with and without them tells.
+  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f mesher_runs=%ld model_bytes=%zu", name.c_str(),
+              report.faces, report.failed, report.triangles, report.ms, report.mesherRuns, report.modelBytes);
+  if (!savedEarlier) std::printf(" cache_bytes=%zu", report.cacheBytes);
+  std::puts("");
   return report.error.empty() && report.failed == 0 && report.mesherRuns == 0;
 }
 

@@ -169,6 +169,9 @@ TEST_F(MeshBody, AModelRebuiltAtAnotherSagSaysThatItsFacesWereMeshedAgain) {
   const Ran same = Run("--road cache --sag 0.5 --model " + model, caches);
   EXPECT_EQ(same.status, 0) << same.err;
   EXPECT_EQ(same.err, "");
+  // The model's size is known, the caches' share of it is not.
+  EXPECT_NE(same.out.find(" model_bytes="), std::string::npos) << same.out;
+  EXPECT_EQ(same.out.find("cache_bytes"), std::string::npos) << same.out;
   const Ran other = Run("--road cache --sag 0.25 --model " + model, caches);
   EXPECT_EQ(other.status, 1);
   EXPECT_NE(other.err.find("box: the model holds no caches made under these settings (sag, angle, step): the faces "
