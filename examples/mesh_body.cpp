@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -357,7 +358,16 @@ int main(int argc, char** argv) try {
   const Options options = ParseOptions(std::span(argv, argc).subspan(1));
   if (options.wantsHelp) {
     std::fputs(kUsage, stdout);
-    for (const std::string& name : BuiltInBodyNames()) std::printf(" %s", name.c_str());
+    // The names, wrapped as the text above them is.
+    std::size_t column = std::strlen("The built-in bodies:");
+    for (const std::string& name : BuiltInBodyNames()) {
+      if (column + 1 + name.size() > 118) {
+        std::fputs("\n ", stdout);
+        column = 1;
+      }
+      std::printf(" %s", name.c_str());
+      column += 1 + name.size();
+    }
     std::puts("");
     return 0;
   }

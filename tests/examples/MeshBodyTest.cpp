@@ -227,6 +227,9 @@ TEST_F(MeshBody, HelpListsTheBuiltInBodies) {
   ASSERT_EQ(ran.status, 0);
   for (const char* body : {"box", "wire", "angular_torus", "unit_spline_sheet"})
     EXPECT_NE(ran.out.find(std::string(" ") + body), std::string::npos) << body;
+  // Wrapped to a terminal's width, the list as the text above it.
+  std::istringstream text(ran.out);
+  for (std::string line; std::getline(text, line);) EXPECT_LE(line.size(), 120u) << line;
 }
 
 TEST_F(MeshBody, TheLibrarysMessagesGoToTheLogBesideTheOutputOrToStandardErrorWhenVerbose) {
