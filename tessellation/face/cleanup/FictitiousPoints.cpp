@@ -19,6 +19,7 @@
 #include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/face/cleanup/Quadrangle.h"
+#include "tessellation/mesh/Facing.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 
 using namespace MekTessTypes;
@@ -40,6 +41,12 @@ bool TriesNeighboursAsFar() { return InUnversionedRun(); }
 
 // A slide is kept near the surface, in the same runs; older configurations slide as they did.
 bool KeepsSlidesNearSurface() { return InUnversionedRun(); }
+
+// The rating of a triangle weighs its corners' normals by their nearness to its middle in (u, v), so that on a long,
+// low triangle the nearest corner decides alone. On bands half a unit wide, a cone's and a flat ring's, a slide along
+// the rim drew a chord past the opposite corner, and the triangle faced into the material while the rating passed it.
+// The same runs refuse such a slide.
+bool KeepsSlidesFacingOut() { return InUnversionedRun(); }
 
 bool IsToBeRemoved(TypePoint type, bool final) { return IsFictitious(type) || (final && type == PointOnDegenerateBar); }
 
@@ -201,6 +208,7 @@ class Slide {
       const MekTessPoint *second = farSide->GetPoint1(), *third = farSide->GetPoint2();
       MekTessTriangleMeasures measures;
       if (target.Get3PointNormal(second, third, measures, false) != MekTessPoint::kTriangleGood) return false;
+      if (KeepsSlidesFacingOut() && FacesBackwards(&target, second, third)) return false;
       if (!HasAreaInUv(&target, second, third, tolerance) && HasAreaInUv(&_Point, second, third, 0)) return false;
     }
     return true;
