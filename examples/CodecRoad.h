@@ -16,12 +16,14 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/math/MekMathBox.h"
 #include "platform/math/MekMathPoint.h"
+#include "platform/math/MekTolerance.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekHZKBodyTessellateCache.h"
 #include "platform/objects/MekTie.h"
@@ -441,10 +443,15 @@ inline int GenusOf(const MekRIXUVFaceMeshRichItf& mesh) {
 //   loop_not_closed         the edge uses of a loop do not meet head to tail on the face mesh;
 //   end_op_on_longer_loop   the coding came to a triangle that closes no loop of three (the mesh is of genus one
 //                           or more, which the coding cannot walk); walk_failed for any other failed walk;
+//   no_edge_mesh            an edge use that the record leaves to its edge mesh has none;
+//   edge_mesh_longer        an edge mesh has more points than the face mesh along that edge;
+//   edge_points_unmatched   the face's points along an edge are not the edge mesh's points and the deltas;
 //   fewer_than_two_edges    the record needs two edge uses at least;
 //   loop_of_one_edge        the loop description holds each loop's count less two, so a loop needs two edge uses;
-// else the reason that the codec wrote.
-inline std::string RefusalRule(MekFace& face, const MekRIXUVFaceMeshRichItf& mesh, const std::string& trace) {
+// else the reason that the codec wrote. The last two are checked when the record is complete, after the edge meshes;
+// the steps between that read only the face mesh's own data are not taken again.
+inline std::string RefusalRule(MekFace& face, const MekRIXUVFaceMeshRichItf& mesh,
+                               const MekRIXUVEdgeMeshFetcher& fetcher, const std::string& trace) {
   MekListPtrMekCell edges;
   MekRawCollint layout;
   unsigned char notChained = 0, irregular = 0, rebuilt = 0;
@@ -460,6 +467,38 @@ inline std::string RefusalRule(MekFace& face, const MekRIXUVFaceMeshRichItf& mes
   if (MekFailed(encoder.EncodeFace(mesh, MekRIXUVTessCodeVersion::Latest(), edges, layout, notChained != 0,
                                    irregular != 0, map, result)))
     return GenusOf(mesh) > 0 ? "end_op_on_longer_loop" : "walk_failed";
+  // With edges that no loop names, only the named ones rely on their edge meshes; the others list their points.
+  std::set<int> named;
+  for (int loop = 0, at = 2; irregular && loop < layout[1] && at <= layout.Size(); ++loop, at += layout[at] + 1)
+    for (int k = 1; k <= layout[at] && at + k <= layout.Size(); ++k) named.insert(std::abs(layout[at + k]));
+  std::vector<const MekRIXUVEdgeMeshRichItf*> edgeMeshes(edges.Size() + 1, nullptr);
+  for (int position = 1; position <= edges.Size(); ++position)
+    if (!irregular || named.contains(position))
+      if (!(edgeMeshes[position] = fetcher.FetchEdgeMesh(MekCast<MekEdge>(edges[position])))) return "no_edge_mesh";
+  const double relative = MekGetDefaultTolerance().GetRelativeEpsilon();
+  for (int position = 1; position <= edges.Size(); ++position) {
+    const MekRIXUVEdgeMeshRichItf* edgeMesh = edgeMeshes[position];
+    if (!edgeMesh) continue;
+    MekEdge* edge = MekCast<MekEdge>(edges[position]);
+    const unsigned m = edgeMesh->GetNbPoints(), n = mesh.GetNbPointsOnEdge(edge);
+    if (m > n) return "edge_mesh_longer";
+    if (m == n) continue;
+    // The face's inner points along the edge, each the edge mesh's next inner point when their parameters agree, else
+    // a delta.
+    unsigned next = 1, deltas = 0;
+    for (unsigned j = 1; j + 1 < n; ++j) {
+      double onFace = 0, onEdge = 0;
+      if (MekFailed(mesh.GetParamOnEdge(edge, j, onFace)) ||
+          (next + 2 <= m && MekFailed(edgeMesh->GetNormalizedParam(next, onEdge))))
+        return FirstLine(trace);
+      if (next + 2 <= m &&
+          std::fabs(onFace - onEdge) <= (std::max(std::fabs(onFace), std::fabs(onEdge)) + 1) * relative)
+        ++next;
+      else
+        ++deltas;
+    }
+    if (n != m + deltas) return "edge_points_unmatched";
+  }
   if (edges.Size() < 2) return "fewer_than_two_edges";
   for (int loop = 0, at = 2; loop < layout[1] && at <= layout.Size(); ++loop, at += layout[at] + 1)
     if (layout[at] < 2) return "loop_of_one_edge";
@@ -564,7 +603,7 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
       else
-        ++report.refused["face:" + RefusalRule(*face, mesh, trace.Text())];
+        ++report.refused["face:" + RefusalRule(*face, mesh, edges, trace.Text())];
     }
   }
   return report;

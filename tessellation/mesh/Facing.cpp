@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/mesh/MekTessPoint.h"
 
@@ -20,4 +21,25 @@ bool FacesBackwards(const MekTessPoint* a, const MekTessPoint* b, const MekTessP
   MekTessTriangleMeasures measures;
   a->Get3PointNormal(b, c, measures, true);
   return measures._Angle >= MekPI / 2;
+}
+
+double GapToSurface(const MekSurface& surface, std::initializer_list<const MekTessPoint*> points) {
+  double u = 0, v = 0;
+  MekMathVector position;
+  for (const MekTessPoint* point : points) {
+    u += point->GetUv()[0];
+    v += point->GetUv()[1];
+    position += point->Position() - MekMathPoint();
+  }
+  const double share = 1.0 / static_cast<double>(points.size());
+  MekSurEvalLocal local;
+  surface.Eval(surface.CreateParam(share * u, share * v), MekSurEvalCommand::EvalPoint, local);
+  return (MekMathPoint() + share * position).DistanceTo(local.GetPoint());
+}
+
+bool StraysFromSurface(const MekSurface& surface, const MekTessPoint& a, const MekTessPoint& b) {
+  const MekMathPoint2D uv = Midpoint(a.PositionUv(), b.PositionUv());
+  MekSurEvalLocal local;
+  surface.Eval(surface.CreateParam(uv[0], uv[1]), MekSurEvalCommand::EvalPoint, local);
+  return Midpoint(a.Position(), b.Position()).DistanceTo(local.GetPoint()) > 2 * MekTessInfo::GetSag2D();
 }

@@ -10,6 +10,7 @@
 // their parameters differently, the side whose parameters came more often from the curve may give them to the other.
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/geometry/MekGeoFactory.h"
@@ -216,8 +217,12 @@ class MekTessStoreZor::EdgeUses {
   // that both hold; a value that the edge lacks is evaluated on the curve.
   void MatchBoundaryPositions(MekMathPolyBuffers& faceBuffers, const MekMathPolyBuffers::EdgeVertexLine& line) const {
     MekMathPolyBuffers* edgeBuffers = nullptr;
-    if (MekFailed(_EdgeData.GetLocalData(edgeBuffers)) || !edgeBuffers || edgeBuffers->GetVertexWs().empty()) return;
-    const std::vector<double>& edgeWs = edgeBuffers->GetVertexWs();
+    const double* ws = nullptr;
+    int count = 0;
+    if (MekFailed(_EdgeData.GetLocalData(edgeBuffers)) || !edgeBuffers ||
+        MekFailed(_EdgeData.GetLocalParams(ws, count)))
+      return;
+    const std::span<const double> edgeWs(ws, static_cast<std::size_t>(count));
     const double relative = MekGetDefaultTolerance().GetRelativeEpsilon();
     const auto write = [&](auto* face, const auto& edge) {
       if (!face || edge.size() < 3 * edgeWs.size()) return;

@@ -80,6 +80,7 @@ void ReleaseAll(MekListPtr<Object>& list) {
 template <class FaceData>
 std::vector<MekFace*> FacesAround(const FaceData& data, const MekFace& face) {
   std::vector<MekFace*> faces;
+  faces.reserve(data.GetNbCrvs());
   for (unsigned i = 1; i <= data.GetNbCrvs(); ++i) {
     const auto* use = data.GetCrvWTData(i);
     const auto* edge = use ? use->GetEdgeWTData() : nullptr;

@@ -68,7 +68,72 @@ MekTessEdgeDataCache* MekEdgeWTData::GetData() const {
 void MekEdgeWTData::SetLocalData(MekMathPolyBuffers* buffers) {
   _NbIndices0 = 0;
   _LocalBuffers = MekRef<MekMathPolyBuffers>(buffers);
+  _OwnWs = nullptr;
+  _OwnVectors = nullptr;
+  _NbOwnVectors = 0;
   if (buffers) _NbIndices0 = buffers->GetNbVertices();
+}
+
+namespace {
+
+// An array in the arena, or in the fallback vector for a record made without one.
+template <class T>
+T* OwnArray(MekRIXMemoryManager* memory, std::vector<T>& fallback, std::size_t n) {
+  if (memory) return memory->AllocateArray<T>(n);
+  fallback.assign(n, T());
+  return fallback.data();
+}
+
+}  // namespace
+
+bool MekEdgeWTData::KeepLocalParams(const double* ws, int count) {
+  if (!_LocalBuffers || count != _LocalBuffers->GetNbVertices() || count <= 0) return false;
+  double* own = OwnArray(_MemoryManager, _HeapWs, static_cast<std::size_t>(count));
+  if (!own) return false;
+  std::copy_n(ws, count, own);
+  _OwnWs = own;
+  return true;
+}
+
+float* MekEdgeWTData::KeepLocalVectors(int count) {
+  if (!_LocalBuffers || count <= 0) return nullptr;
+  float* own = OwnArray(_MemoryManager, _HeapVectors, 3 * static_cast<std::size_t>(count));
+  if (!own) return nullptr;
+  std::fill_n(own, 3 * count, 0.0f);
+  _OwnVectors = own;
+  _NbOwnVectors = count;
+  return own;
+}
+
+const float* MekEdgeWTData::GetLocalVectors(int& count) const {
+  count = 0;
+  if (!_LocalBuffers) return nullptr;
+  if (_OwnVectors) {
+    count = _NbOwnVectors;
+    return _OwnVectors;
+  }
+  const std::vector<float>& vectors = _LocalBuffers->GetVertexVectors();
+  if (vectors.empty()) return nullptr;
+  count = static_cast<int>(vectors.size() / 3);
+  return vectors.data();
+}
+
+MekMathPolyBuffers* MekEdgeWTData::NewLocalDataWithOwnArrays() const {
+  if (!_LocalBuffers) return nullptr;
+  if (!_OwnWs && !_OwnVectors) {
+    _LocalBuffers->AddRef();
+    return _LocalBuffers.Get();
+  }
+  MekMathPolyBuffers* made = MekWTCopyPolyBuffers(*_LocalBuffers);
+  if (!made) return nullptr;
+  if (_OwnWs) std::copy_n(_OwnWs, made->GetNbVertices(), made->GetVertexWBuffer_ForUpdate());
+  if (_OwnVectors) {
+    float* vectors = made->GetVertexVectorBuffer_ForUpdate();
+    std::copy_n(_OwnVectors,
+                std::min<std::size_t>(3 * static_cast<std::size_t>(_NbOwnVectors), made->GetVertexVectors().size()),
+                vectors);
+  }
+  return made;
 }
 
 MekStatus MekEdgeWTData::GetLocalData(MekMathPolyBuffers*& buffers) const {
@@ -81,7 +146,14 @@ bool MekEdgeWTData::IsFilled(const MekMathPolyBuffers* buffers) {
          !buffers->GetVertexVectors().empty();
 }
 
-bool MekEdgeWTData::IsWTDataFilled() const { return IsFilled(WTBuffers()); }
+bool MekEdgeWTData::IsLocalDataFilled() const {
+  return _LocalBuffers && (_OwnVectors || IsFilled(_LocalBuffers.Get())) &&
+         (!_LocalBuffers->GetVertexCoordinates().empty() || !_LocalBuffers->GetVertexDoubleCoordinates().empty());
+}
+
+bool MekEdgeWTData::IsWTDataFilled() const {
+  return _MergedBuffers ? IsFilled(_MergedBuffers.Get()) : IsLocalDataFilled();
+}
 
 MekStatus MekEdgeWTData::GetWTData(MekMathPolyBuffers*& buffers) const {
   buffers = const_cast<MekMathPolyBuffers*>(WTBuffers());
@@ -103,6 +175,15 @@ MekStatus MekEdgeWTData::GetWTData(int& count, const double*& ws, const double*&
     doubleCoordinates = buffers->GetVertexDoubleCoordinates().data();
   if (buffers->GetVertexCoordinates().size() >= 3 * n && n > 0)
     floatCoordinates = buffers->GetVertexCoordinates().data();
+  if (!_MergedBuffers && _OwnWs) ws = _OwnWs;
+  if (!_MergedBuffers && _OwnVectors) {
+    vectorCount = buffers->HasSingleVector() ? 1 : count;
+    if (_NbOwnVectors >= vectorCount)
+      floatVectors = _OwnVectors;
+    else
+      vectorCount = 0;
+    return S_OK;
+  }
   const std::vector<float>& vectors = buffers->GetVertexVectors();
   if (!vectors.empty()) {
     vectorCount = buffers->HasSingleVector() ? 1 : count;
@@ -130,10 +211,14 @@ MekStatus ParamsOf(const MekMathPolyBuffers* buffers, const double*& ws, int& co
 }  // namespace
 
 MekStatus MekEdgeWTData::GetLocalParams(const double*& ws, int& count) const {
-  return ParamsOf(_LocalBuffers.Get(), ws, count);
+  const MekStatus status = ParamsOf(_LocalBuffers.Get(), ws, count);
+  if (MekSucceeded(status) && _OwnWs) ws = _OwnWs;
+  return status;
 }
 
-MekStatus MekEdgeWTData::GetWTParams(const double*& ws, int& count) const { return ParamsOf(WTBuffers(), ws, count); }
+MekStatus MekEdgeWTData::GetWTParams(const double*& ws, int& count) const {
+  return _MergedBuffers ? ParamsOf(_MergedBuffers.Get(), ws, count) : GetLocalParams(ws, count);
+}
 
 void MekEdgeWTData::KeepChain(const MekTessPointOnEdgeCache* chain) {
   FreeChain();

@@ -2,8 +2,9 @@
 //
 // A cache is untrusted: when it is taken in, every stored index is checked once against the vertices, so that the
 // readers and the rebuild can index per-vertex arrays with it. Its boundary lines are compared with the edges'
-// normalised parameters, which run from exactly 0 to exactly 1; a line written with curve parameters is normalised in
-// a copy that becomes the record's local buffers, and the cell's cache keeps the writer's form.
+// normalised parameters, which run from exactly 0 to exactly 1; the record reads the cache's buffers in place, and a
+// use whose line was written with curve parameters normalises it in a copy of its own, so the cell's cache keeps the
+// writer's form.
 //
 // The triangle reader walks isolated triangles, strips and fans. Without delta every triangle comes out separate.
 // With delta, only the triangles that have a delta segment as a side (two boundary vertices between which another
@@ -55,22 +56,6 @@ bool IsSound(const MekMathPolyBuffers& buffers) {
     if ((!line._Params.empty() && line._Indices.size() != line._Params.size()) || !AllOffsets(line._Indices, n))
       return false;
   return true;
-}
-
-bool IsNormalised(const MekMathPolyBuffers::EdgeVertexLine& line) {
-  return line._Params.empty() ||
-         (line._Params.size() >= 2 && line._Params.front() == 0.0 && line._Params.back() == 1.0);
-}
-
-// The line's parameters as shares of its span: one entry becomes (0, 1) on its vertex twice, and a span of zero gets
-// evenly spaced values.
-void NormaliseLine(MekMathPolyBuffers::EdgeVertexLine& line) {
-  if (line._Params.size() == 1) {
-    line._Params = {0.0, 1.0};
-    line._Indices = {line._Indices.front(), line._Indices.front()};
-    return;
-  }
-  MekWTNormaliseParams(line._Params);
 }
 
 }  // namespace
@@ -126,23 +111,12 @@ MekMathPolyBuffers* MekWTCopyPolyBuffers(const MekMathPolyBuffers& from) {
 MekStatus MekFaceWTData::TakeCachedMesh(MekTessFaceDataCache& cache) {
   const MekRef<const MekMathPolyBuffers> held = MekRef<const MekMathPolyBuffers>::Adopt(cache.GetPolyBuffers());
   if (!held || held->GetNbVertices() < 0 || !IsSound(*held)) return E_FAIL;
-  const auto& lines = held->GetEdgeVertexLines();
-  MekRef<MekMathPolyBuffers> local(const_cast<MekMathPolyBuffers*>(held.Get()));
-  if (!std::all_of(lines.begin(), lines.end(), IsNormalised)) {
-    local = MekRef<MekMathPolyBuffers>::Adopt(MekWTCopyPolyBuffers(*held));
-    for (const MekMathPolyBuffers::EdgeVertexLine& line : lines) {
-      if (IsNormalised(line)) continue;
-      MekMathPolyBuffers::EdgeVertexLine& copied = local->InitializeEdgeVertexLines(line._EdgeTag, 0);
-      copied._Indices = line._Indices;
-      copied._Params = line._Params;
-      NormaliseLine(copied);
-    }
-  }
   _NbVertices = static_cast<unsigned>(held->GetNbVertices());
   _NbTriangles = static_cast<unsigned>(held->GetNbIsolatedTriangles() + held->ComputeNbFanTriangles() +
                                        held->ComputeNbStripTriangles());
   _DataCache = MekRef<MekTessFaceDataCache>(&cache);
-  _LocalBuffers = std::move(local);
+  _LocalBuffers = MekRef<MekMathPolyBuffers>(const_cast<MekMathPolyBuffers*>(held.Get()));
+  MeshChanged(true);
   _LayoutSign = cache.GetLayoutMark();
   _TrianglesOrientedAsSurf = _LayoutSign == 0 ? 1 : 0;
   return S_OK;
@@ -282,9 +256,10 @@ namespace {
 template <class Each>
 void ForEachRun(const std::vector<int>& counts, const std::vector<int>& indices, Each each) {
   std::size_t start = 0;
+  std::vector<int> run;  // one array for every run
   for (const int n : counts) {
     if (n < 0 || start + static_cast<std::size_t>(n) > indices.size()) return;
-    std::vector<int> run(static_cast<std::size_t>(n));
+    run.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) run[static_cast<std::size_t>(i)] = indices[start + static_cast<std::size_t>(i)] / 3;
     each(run);
     start += static_cast<std::size_t>(n);
@@ -324,18 +299,21 @@ MekStatus MekFaceWTData::GetDataAsTriangles(const unsigned*& array, unsigned& ca
       const double* merged = nullptr;
       int nW = 0;
       if (!edge || MekFailed(edge->GetWTParams(merged, nW))) continue;
-      const MekMathPolyBuffers::EdgeVertexLine* line = buffers->GetEdgeVertexLine(static_cast<int>(edge->GetTag()));
-      if (!line || line->_Indices.size() < 2 || static_cast<int>(line->_Indices.size()) == nW) continue;
+      // The line as the use reads it: normalised and snapped by the merge.
+      const double* lp = nullptr;
+      const int* indices = nullptr;
+      int count = 0, vertices = 0;
+      if (MekFailed(use->GetLocalVerticeIndices(indices, vertices)) || vertices < 2 || vertices == nW) continue;
+      use->GetLocalParams(lp, count);
       // A line without parameters has only its two ends in common with the edge.
-      if (line->_Params.empty()) {
-        if (line->_Indices.size() == 2 && nW > 2) reader.AddSegment(line->_Indices[0] / 3, line->_Indices[1] / 3);
+      if (count == 0) {
+        if (vertices == 2 && nW > 2) reader.AddSegment(indices[0] / 3, indices[1] / 3);
         continue;
       }
-      const std::vector<double>& lp = line->_Params;
-      for (std::size_t j = 0; j + 1 < lp.size(); ++j) {
+      for (int j = 0; j + 1 < count; ++j) {
         const double low = std::min(lp[j], lp[j + 1]), high = std::max(lp[j], lp[j + 1]);
         if (std::any_of(merged, merged + nW, [&](double w) { return w > low && w < high; }))
-          reader.AddSegment(line->_Indices[j] / 3, line->_Indices[j + 1] / 3);
+          reader.AddSegment(indices[j] / 3, indices[j + 1] / 3);
       }
     }
     reader.SetGrouping(true);
@@ -434,5 +412,6 @@ MekRIXUVArray<int> MekFaceWTData::GetIsoVertexLineIndicesBuffer(int i, int& coun
 MekStatus MekFaceWTData::EmptyLocalDataTessellation() {
   _LocalBuffers = {};
   _DataCache = {};
+  MeshChanged();
   return S_OK;
 }

@@ -45,9 +45,11 @@ constexpr MekTessDeltaMessages kDeltaMessages{
     "error in MekTessBuilder::AddDelta, not valid size",
     "warning!!, mesh vertex non manifold in MekTessBuilder::AddDelta, no delta computation"};
 
-// The merged or local points of an edge record, widened to doubles, with the edge's curve.
+// The merged or local points of an edge record, with the edge's curve: W and double positions read in place, single
+// positions and the tangents widened to doubles into the rebuild's arrays.
 struct EdgePoints {
-  explicit EdgePoints(const MekEdgeWTData& record) {
+  EdgePoints(const MekEdgeWTData& record, std::vector<double>& ws, std::vector<double>& positions,
+             std::vector<double>& vectors) {
     int vectorCount = 0;
     const double *w = nullptr, *doubles = nullptr, *doubleVectors = nullptr;
     const float *floats = nullptr, *floatVectors = nullptr;
@@ -57,15 +59,23 @@ struct EdgePoints {
       return;
     }
     const auto n = static_cast<std::size_t>(_Count);
-    _W.assign(n, 0.0);
-    if (w) std::copy_n(w, n, _W.begin());
-    _Positions.assign(3 * n, 0.0);
-    if (doubles)
-      std::copy_n(doubles, 3 * n, _Positions.begin());
-    else if (floats)
-      std::copy_n(floats, 3 * n, _Positions.begin());
+    if (!w) {
+      ws.assign(n, 0.0);
+      w = ws.data();
+    }
+    _W = std::span<const double>(w, n);
+    if (doubles) {
+      _Positions = doubles;
+    } else {
+      positions.assign(3 * n, 0.0);
+      if (floats) std::copy_n(floats, 3 * n, positions.begin());
+      _Positions = positions.data();
+    }
     _SingleVector = vectorCount == 1;
-    if (floatVectors && vectorCount > 0) _Vectors.assign(floatVectors, floatVectors + 3 * vectorCount);
+    if (floatVectors && vectorCount > 0) {
+      vectors.assign(floatVectors, floatVectors + 3 * vectorCount);
+      _Vectors = vectors.data();
+    }
     const MekEdge* edge = record.GetEdge();
     _Curve = edge ? edge->GetCurve() : nullptr;
     _Start = edge && edge->GetStartPoint() ? edge->GetStartPoint()->GetParam().GetParam() : 0.0;
@@ -73,15 +83,17 @@ struct EdgePoints {
   }
 
   double CurveParam(double w) const { return (1 - w) * _Start + w * _End; }
-  const double* Position(int i) const { return &_Positions[3 * static_cast<std::size_t>(i)]; }
+  const double* Position(int i) const { return _Positions + 3 * static_cast<std::size_t>(i); }
   const double* Vector(int i) const {
-    if (_Vectors.empty()) return nullptr;
-    return &_Vectors[_SingleVector ? 0 : 3 * static_cast<std::size_t>(i)];
+    if (!_Vectors) return nullptr;
+    return _Vectors + (_SingleVector ? 0 : 3 * static_cast<std::size_t>(i));
   }
 
   MekStatus _Status = E_FAIL;
   int _Count = 0;
-  std::vector<double> _W, _Positions, _Vectors;
+  std::span<const double> _W;
+  const double* _Positions = nullptr;
+  const double* _Vectors = nullptr;
   bool _SingleVector = false;
   const MekEdgeCurve* _Curve = nullptr;
   double _Start = 0.0, _End = 1.0;
@@ -173,7 +185,7 @@ class MekTessBuilder::FaceRebuild {
 
  private:
   void PrepareDeltaArrays(const unsigned* triangles) {
-    _Triangles.assign(3 * static_cast<std::size_t>(_T + _D), 0);
+    _Triangles.assign(3 * static_cast<std::size_t>(_T + _D), 0);  // the builder's, reused from face to face
     if (triangles) std::copy_n(triangles, 3 * static_cast<std::size_t>(_T), _Triangles.begin());
     _LastTriangle = static_cast<int>(_T) - 1;
     if (_D == 0) return;
@@ -217,7 +229,8 @@ class MekTessBuilder::FaceRebuild {
     int m = 0, indexCount = 0;
     use.GetLocalParams(lp, m);
     use.GetLocalVerticeIndices(stored, indexCount);
-    const EdgePoints points(edge);
+    RebuildScratch& scratch = _Builder._Scratch;
+    const EdgePoints points(edge, scratch._EdgeWs, scratch._EdgePositions, scratch._EdgeVectors);
     const int nW = points._Count;
     const bool wantWs = curve && curve->NeedWs();
     const bool wantTangents = curve && curve->NeedTangents();
@@ -227,7 +240,8 @@ class MekTessBuilder::FaceRebuild {
     if (m != indexCount) lp = nullptr;
     m = indexCount;
     if (m <= 0 || nW <= 0) return points._Status;
-    std::vector<int> b(static_cast<std::size_t>(m));
+    std::vector<int>& b = scratch._BoundaryVertices;
+    b.resize(static_cast<std::size_t>(m));
     for (int k = 0; k < m; ++k) b[static_cast<std::size_t>(k)] = stored[k] / 3;
     if (curve) curve->BeginFaceEdgeCurveStorage(_NoDelta ? m : nW);
     if (ends[0]) ends[0]->StoreMeshVertex(b.front());
@@ -236,8 +250,12 @@ class MekTessBuilder::FaceRebuild {
     const auto at = [&](int k) { return sense == 1 ? k : nW - 1 - k; };
 
     if (m == nW) {
-      std::vector<double> positions(3 * static_cast<std::size_t>(m)), ws(static_cast<std::size_t>(m));
-      std::vector<double> tangents;
+      std::vector<double>& positions = scratch._UsePositions;
+      std::vector<double>& ws = scratch._UseWs;
+      std::vector<double>& tangents = scratch._UseTangents;
+      positions.resize(3 * static_cast<std::size_t>(m));
+      ws.resize(static_cast<std::size_t>(m));
+      tangents.clear();
       for (int k = 0; k < m; ++k) {
         std::copy_n(points.Position(at(k)), 3, positions.begin() + 3 * k);
         ws[static_cast<std::size_t>(k)] = points.CurveParam(points._W[static_cast<std::size_t>(at(k))]);
@@ -256,10 +274,12 @@ class MekTessBuilder::FaceRebuild {
       return points._Status;
     }
 
-    std::vector<double> params = lp ? std::vector<double>(lp, lp + m) : std::vector<double>();
+    std::vector<double>& params = scratch._UseParams;
+    params.clear();
+    if (lp) params.insert(params.end(), lp, lp + m);
     const MekTessMergeUse walked{lp ? params.data() : nullptr, lp ? static_cast<unsigned>(m) : 0u,
                                  static_cast<unsigned>(m)};
-    MekTessUseWalk walk(std::span<const double>(points._W), sense, walked);
+    MekTessUseWalk walk(points._W, sense, walked);
     MekEdgeCurve* edgeCurve = nullptr;
     MekPCurve* pcurve = nullptr;
     use.GetOriginalCurve(edgeCurve, pcurve);
@@ -331,7 +351,8 @@ class MekTessBuilder::FaceRebuild {
 
   void StoreMesh() {
     const unsigned made = static_cast<unsigned>(_LastTriangle + 1);
-    std::vector<int> corners(_Triangles.begin(), _Triangles.begin() + 3 * static_cast<std::ptrdiff_t>(made));
+    std::vector<int>& corners = _Builder._Scratch._Corners;
+    corners.assign(_Triangles.begin(), _Triangles.begin() + 3 * static_cast<std::ptrdiff_t>(made));
     _Mesh.AddVerticesAndTriangles(0, static_cast<int>(_N + _D), 0, static_cast<int>(made), corners.data(),
                                   _TriangleReverse);
     const double* normals = !_NeedNormals ? nullptr : _Planar ? _PlaneNormal : _Normals;
@@ -393,9 +414,11 @@ class MekTessBuilder::FaceRebuild {
   bool _SingleNormal = false;
   int _TriangleReverse = 0, _VertexReverse = 0, _NewNormalSign = 1;
   double _PlaneNormal[3] = {0, 0, 1};
-  std::vector<unsigned> _Triangles;
+  std::vector<unsigned>& _Triangles = _Builder._Scratch._Triangles;
   int _LastTriangle = -1;
-  std::vector<double> _DeltaPositions, _DeltaNormals, _DeltaUvs;
+  std::vector<double>& _DeltaPositions = _Builder._Scratch._DeltaPositions;
+  std::vector<double>& _DeltaNormals = _Builder._Scratch._DeltaNormals;
+  std::vector<double>& _DeltaUvs = _Builder._Scratch._DeltaUvs;
   std::vector<MekRawCollint> _Lists;
   unsigned _NextVertexStorage = 0;
 };
@@ -442,7 +465,8 @@ MekStatus MekTessBuilder::GetFaceTessellationTrivial(const MekFace& face, const 
     if (!edge || !edge->GetEdge()) continue;
     for (const MekVertex* end : {edge->GetEdge()->GetStartVertex(), edge->GetEdge()->GetEndVertex()})
       if (std::find(ends.begin(), ends.end(), end) == ends.end()) ends.push_back(end);
-    count += std::max(EdgePoints(*edge)._Count - 2, 0);
+    count +=
+        std::max(EdgePoints(*edge, _Scratch._EdgeWs, _Scratch._EdgePositions, _Scratch._EdgeVectors)._Count - 2, 0);
   }
   mesh.BeginFaceMeshStorage(static_cast<int>(ends.size()) + count, 0);
   std::vector<const MekVertex*> seen;
@@ -462,7 +486,7 @@ MekStatus MekTessBuilder::GetFaceTessellationTrivial(const MekFace& face, const 
     if (!edge || !edge->GetEdge() || !edge->GetEdge()->GetCurve()) continue;
     const int start = indexOf(edge->GetEdge()->GetStartVertex());
     const int end = indexOf(edge->GetEdge()->GetEndVertex());
-    const EdgePoints points(*edge);
+    const EdgePoints points(*edge, _Scratch._EdgeWs, _Scratch._EdgePositions, _Scratch._EdgeVectors);
     status = points._Status;
     MekRIXUVTessCurveStorage* curve = curves ? curves[i - 1] : nullptr;
     if (curve) {

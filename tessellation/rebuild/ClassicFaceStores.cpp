@@ -32,6 +32,7 @@ MekStatus MekFaceWTData::StoreData(unsigned char singleNormal, int pointCount, M
     cache->SetLayoutMark(0);
     _LocalBuffers = cache->_PolyBuffers;
     _DataCache = std::move(cache);
+    MeshChanged();
     _TrianglesOrientedAsSurf = 1;
     _LayoutSign = 0;
   }
@@ -53,6 +54,7 @@ MekStatus MekFaceWTData::StoreData(unsigned char singleNormal, int pointCount, M
   cache->SetLayoutMark(0);
   _LocalBuffers = cache->_PolyBuffers;
   _DataCache = std::move(cache);
+  MeshChanged();
   _TrianglesOrientedAsSurf = 1;
   _LayoutSign = 0;
   return S_OK;
@@ -77,6 +79,7 @@ MekStatus MekFaceWTData::StoreDataForGeomVisu(unsigned char singleNormal, int po
   cache->SetLayoutMark(sign);
   _LocalBuffers = cache->_PolyBuffers;
   _DataCache = std::move(cache);
+  MeshChanged();
   _TrianglesOrientedAsSurf = 0;
   _LayoutSign = sign;
   return S_OK;

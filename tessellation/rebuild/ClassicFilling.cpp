@@ -147,18 +147,24 @@ MekStatus MekTessBuilder::FillFaceEdgeData(MekEdgeWTData& edge) {
     status = _EdgeAccess->GetDataCache(*_Key, _Parameters.GetSoftwareConfiguration(), found);
     const MekRef<const MekTessDataCache> held = MekRef<const MekTessDataCache>::Adopt(found);
     if (const auto* cache = dynamic_cast<const MekTessEdgeDataCache*>(found)) {
-      MekRef<MekMathPolyBuffers> made = BuffersOf(*cache);
+      const MekRef<MekMathPolyBuffers> made = BuffersOf(*cache);
       const int n = made ? made->GetNbVertices() : 0;
       if (made && n > 0 && made->GetVertexWs().size() == static_cast<std::size_t>(n)) {
-        // W of curve parameters, as a writer of the other family leaves them, become 0 at the first point to 1 at
-        // the last in the record's own copy, so that they compare with the faces' normalised lines; the cell's cache
-        // keeps its writer's form.
+        // The cache's buffers are the record's, in place. W of curve parameters, as a writer of the other family
+        // leaves them, are read as 0 at the first point to 1 at the last from the record's own copy, so that they
+        // compare with the faces' normalised lines; the cell's cache keeps its writer's form.
+        edge.SetLocalData(made.Get());
         const std::vector<double>& w = made->GetVertexWs();
         if (n >= 2 && (w.front() != 0.0 || w.back() != 1.0)) {
-          made = MekRef<MekMathPolyBuffers>::Adopt(MekWTCopyPolyBuffers(*made));
-          MekWTNormaliseParams(std::span<double>(made->GetVertexWBuffer_ForUpdate(), static_cast<std::size_t>(n)));
+          if (!edge.KeepLocalParams(w.data(), n)) {
+            edge.SetLocalData(nullptr);
+            return E_OUTOFMEMORY;
+          }
+          const double* own = nullptr;
+          int count = 0;
+          edge.GetLocalParams(own, count);
+          MekWTNormaliseParams(std::span<double>(const_cast<double*>(own), static_cast<std::size_t>(count)));
         }
-        edge.SetLocalData(made.Get());
       }
     }
     edge.SetSens(1);
@@ -166,22 +172,24 @@ MekStatus MekTessBuilder::FillFaceEdgeData(MekEdgeWTData& edge) {
     status = S_OK;
   }
   edge.SetNbIndices(buffers->GetNbVertices());
-  if (_Parameters.GenerateVertexTangents() && buffers->GetVertexVectors().empty() && edge.GetEdge()->GetCurve()) {
-    // The cell's buffers stay as their writer made them: the tangents go to the record's own copy.
-    MekRef<MekMathPolyBuffers> copy = MekRef<MekMathPolyBuffers>::Adopt(MekWTCopyPolyBuffers(*buffers));
+  int held = 0;
+  if (_Parameters.GenerateVertexTangents() && !edge.GetLocalVectors(held) && edge.GetEdge()->GetCurve()) {
+    // The cell's buffers stay as their writer made them: the tangents go to the record's own array.
     const EdgeCurve curve(*edge.GetEdge());
-    const int n = copy->GetNbVertices();
-    const int vectors = copy->HasSingleVector() ? 1 : n;
-    float* target = copy->GetVertexVectorBuffer_ForUpdate();
-    const double* w = copy->GetVertexWs().data();
+    const int n = buffers->GetNbVertices();
+    const int vectors = buffers->HasSingleVector() ? 1 : n;
+    const double* w = nullptr;
+    int count = 0;
+    edge.GetLocalParams(w, count);
+    float* target = count == n ? edge.KeepLocalVectors(vectors) : nullptr;
+    if (count == n && !target) return E_OUTOFMEMORY;
     const int orientation = TangentOrientation(edge);
-    for (int i = 0; i < std::min(n, vectors); ++i) {
+    for (int i = 0; target && i < std::min(n, vectors); ++i) {
       const double t = edge.GetSens() == 1 ? curve.At(w[i]) : curve.At(1 - w[n - 1 - i]);
       double tangent[3];
       curve.Tangent(t, orientation, tangent);
       for (int c = 0; c < 3; ++c) target[3 * i + c] = static_cast<float>(tangent[c]);
     }
-    edge.SetLocalData(copy.Get());
   }
   return status;
 }
@@ -227,8 +235,13 @@ MekStatus MekTessBuilder::ComputeEdgeGeometry(MekEdgeWTData& edge) {
   const int nLocal = local->GetNbVertices();
   const int vectorCount = wt->HasSingleVector() ? 1 : n;
   const double* w = wt->GetVertexWs().data();
-  const std::vector<double>& localW = local->GetVertexWs();
-  const std::vector<float>& localVectors = local->GetVertexVectors();
+  const double* localWs = nullptr;
+  int localWCount = 0;
+  edge.GetLocalParams(localWs, localWCount);
+  const std::span<const double> localW(localWs, localWs ? static_cast<std::size_t>(localWCount) : 0);
+  int localVectorCount = 0;
+  const float* localVectorArray = edge.GetLocalVectors(localVectorCount);
+  const std::span<const float> localVectors(localVectorArray, 3 * static_cast<std::size_t>(localVectorCount));
   const int orientation = TangentOrientation(edge);
   for (int i = 0; i < n; ++i) {
     double xyz[3] = {}, tangent[3] = {};
@@ -274,9 +287,16 @@ MekStatus MekTessBuilder::GetWireEdgeTessellation(const MekEdge& /*edge*/, MekEd
                                                   const MekMathPolyBuffers*& buffers) {
   MekMathPolyBuffers* found = nullptr;
   const MekStatus status = data.GetWTData(found);
-  buffers = found;
-  if (found) found->AddRef();
-  return status;
+  buffers = nullptr;
+  if (!found) return status;
+  // Local buffers that are a cache's own come out with the record's W and tangents written into a copy.
+  if (found == data.GetMergedBuffers()) {
+    found->AddRef();
+    buffers = found;
+    return status;
+  }
+  buffers = data.NewLocalDataWithOwnArrays();
+  return buffers ? status : E_OUTOFMEMORY;
 }
 
 MekStatus MekTessBuilder::GetWireEdgeTessellation(const MekEdge& edge, MekEdgeWTData& data,

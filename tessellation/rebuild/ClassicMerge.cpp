@@ -1,10 +1,14 @@
 // The merge of a classic edge's parameters across the faces that use it, on the working data's side and the
 // builder's.
 //
-// Both run the merge the families share over the edge's own W and each use's boundary line, snapping the lines in
-// place and inserting what a line has and the edge lacks; they differ in their texts and in what they do with an edge
-// that has no points of its own. A face's split count grows by the delta vertices that its rebuild's walk will insert
-// along the use, counted by that same walk.
+// Both run the merge the families share over the edge's own W and each use's boundary line, snapping the lines and
+// inserting what a line has and the edge lacks; they differ in their texts and in what they do with an edge that has
+// no points of its own. A face's split count grows by the delta vertices that its rebuild's walk will insert along the
+// use, counted by that same walk.
+//
+// The lines are a face's cached buffers, read in place, which a later save of the model streams. So the merge snaps
+// copies of them, and each use takes its snapped line back into a copy of its own only where a value moved: every
+// reader of the use sees the snapped line, and the cache keeps what it held.
 
 #include <algorithm>
 #include <span>
@@ -27,27 +31,45 @@ namespace {
 
 using UseList = std::vector<std::pair<MekTessMergeUse, MekFaceWTData*>>;
 
-// Each use's boundary line as the merge and the walk see it; the parameters are the line's own, snapped in place.
-UseList MergeUses(const MekEdgeWTData& edge) {
-  UseList uses;
+// Each use's boundary line as the merge and the walk see it. The merge snaps the parameters in `params`, a copy of
+// every use's own one after the other, which `SnapBack` gives back to the uses.
+void MergeUses(const MekEdgeWTData& edge, UseList& uses, std::vector<double>& params) {
+  uses.clear();
+  params.clear();
   for (MekEdgeCurveWTData* use = edge.GetFirstCurveWTData(); use; use = use->GetNext()) {
-    const double* params = nullptr;
+    const double* own = nullptr;
     const int* indices = nullptr;
     int count = 0, vertices = 0;
-    use->GetLocalParams(params, count);
+    use->GetLocalParams(own, count);
     use->GetLocalVerticeIndices(indices, vertices);
-    if (count != vertices) params = nullptr, count = 0;
-    uses.push_back({{const_cast<double*>(params), static_cast<unsigned>(std::max(count, 0)),
-                     static_cast<unsigned>(std::max(vertices, 0))},
+    if (count != vertices) own = nullptr, count = 0;
+    if (own) params.insert(params.end(), own, own + count);
+    uses.push_back({{nullptr, static_cast<unsigned>(std::max(count, 0)), static_cast<unsigned>(std::max(vertices, 0))},
                     use->GetFaceWTData()});
+    if (!own) uses.back().first._NbParams = 0;
   }
-  return uses;
+  std::size_t start = 0;
+  for (auto& [use, face] : uses)
+    if (use._NbParams > 0) {
+      use._Params = params.data() + start;
+      start += use._NbParams;
+    }
+}
+
+// The snapped parameters back into the uses, which keep a copy of their own only where a value moved.
+MekStatus SnapBack(const MekEdgeWTData& edge, const UseList& uses) {
+  auto walked = uses.begin();
+  for (MekEdgeCurveWTData* use = edge.GetFirstCurveWTData(); use; use = use->GetNext(), ++walked)
+    if (walked->first._Params)
+      if (use->SnapLocalParams(walked->first._Params, static_cast<int>(walked->first._NbParams)) == E_OUTOFMEMORY)
+        return E_OUTOFMEMORY;
+  return S_OK;
 }
 
 }  // namespace
 
 MekStatus MekEdgeWTData::Merge(const MekTessMergeMessages& messages, MekRawColldouble& values,
-                               MekPolyIntDoublyLinkedList& order, int& inserted) {
+                               MekPolyIntDoublyLinkedList& order, int& inserted, MergeArrays& arrays) {
   inserted = 0;
   const double* own = nullptr;
   int n = 0;
@@ -58,12 +80,15 @@ MekStatus MekEdgeWTData::Merge(const MekTessMergeMessages& messages, MekRawColld
   order.RemoveAll();
   MekTessParamMerge merge(std::span<const double>(own, static_cast<std::size_t>(n)), relative, allowance, messages,
                           values, order);
-  const UseList uses = MergeUses(*this);
+  UseList& uses = arrays._Uses;
+  MergeUses(*this, uses, arrays._Params);
   merge.WalkUses(*this, std::span<const std::pair<MekTessMergeUse, MekFaceWTData*>>(uses));
+  if (const MekStatus status = SnapBack(*this, uses); MekFailed(status)) return status;
   inserted = merge.GetInserted();
   if (merge.IsListed())
     if (const MekStatus status = SetWTData(merge.GetValues(), merge.GetOrder()); MekFailed(status)) return status;
-  const std::vector<double> merged = merge.GetMerged();
+  std::vector<double>& merged = arrays._Merged;
+  merge.GetMerged(merged);
   return MekTessParamMerge::AddSplits(std::span<const double>(merged), _Sense,
                                       std::span<const std::pair<MekTessMergeUse, MekFaceWTData*>>(uses));
 }
@@ -80,8 +105,9 @@ MekStatus MekEdgeWTData::ComputeEdgeDelta(int& status) {
   MekRawColldouble values;
   MekPolyIntDoublyLinkedList order;
   int inserted = 0;
+  MergeArrays arrays;
   const MekStatus result = Merge({nullptr, "warning in MekEdgeWTData::ComputeEdgeDelta, edge param not found on crv"},
-                                 values, order, inserted);
+                                 values, order, inserted, arrays);
   status = inserted;
   SetDeltaComputed(1, inserted);
   return result;
@@ -115,7 +141,10 @@ MekStatus MekEdgeWTData::GetDeltaStatus(int& status, MekListPtrMekCell* cells, M
     cells->Append(*_DeltaCells);
   }
   if (inserted && _DeltaStatus > 0 && _LocalBuffers && _MergedBuffers) {
-    const std::vector<double>& local = _LocalBuffers->GetVertexWs();
+    const double* own = nullptr;
+    int n = 0;
+    GetLocalParams(own, n);
+    const std::span<const double> local(own, own ? static_cast<std::size_t>(n) : 0);
     for (const double w : _MergedBuffers->GetVertexWs())
       if (std::find(local.begin(), local.end(), w) == local.end()) inserted->Append(w);
   }
@@ -202,7 +231,7 @@ MekStatus MekTessBuilder::ComputeEdgeDelta(MekEdgeWTData& edge) {
   int inserted = 0;
   const MekStatus status = edge.Merge({" MekTessBuilder::ComputeEdgeDelta  on break",
                                        "warning in  MekTessBuilder::ComputeEdgeDelta, edge param not found on crv"},
-                                      _Workspace->GetValueList(), _Workspace->GetOrderList(), inserted);
+                                      _Workspace->GetValueList(), _Workspace->GetOrderList(), inserted, _MergeArrays);
   // A merge cut short by refused memory has written nothing into the edge: it stays to be merged again.
   if (status == E_OUTOFMEMORY) return status;
   edge.SetDeltaComputed(1, inserted);

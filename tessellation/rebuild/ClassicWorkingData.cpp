@@ -4,6 +4,8 @@
 // one. A face owns its uses, which were placed in the builder's arena; each use remembers where it was placed, so that
 // the face can undo it there.
 
+#include <span>
+
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/system/MekRIXOutput.h"
 #include "platform/topology/MekDomain.h"
@@ -15,6 +17,7 @@
 #include "tessellation/rebuild/MekFaceWTData.h"
 #include "tessellation/rebuild/MekLoopWTData.h"
 #include "tessellation/rebuild/MekVertexWTData.h"
+#include "tessellation/rebuild/MekWTBuffers.h"
 #include "tessellation/rebuild/MekWTData.h"
 #include "tessellation/rebuild/MekWTRecordMemory.h"
 
@@ -89,47 +92,131 @@ MekStatus MekEdgeCurveWTData::GetLimits(double& first, double& last) const {
   return S_OK;
 }
 
+double* MekEdgeCurveWTData::AllocateParams(std::size_t n) const {
+  if (_MemoryManager) return _MemoryManager->AllocateArray<double>(n);
+  _HeapParams.assign(n, 0.0);
+  return _HeapParams.data();
+}
+
+int* MekEdgeCurveWTData::AllocateIndices(std::size_t n) const {
+  if (_MemoryManager) return _MemoryManager->AllocateArray<int>(n);
+  _HeapIndices.assign(n, 0);
+  return _HeapIndices.data();
+}
+
+bool MekEdgeCurveWTData::MakeOwnParams(LineView& view, const double* values, int n) const {
+  double* own = AllocateParams(static_cast<std::size_t>(n));
+  if (!own) return false;
+  std::copy_n(values, n, own);
+  view._Params = own;
+  view._OwnParams = true;
+  return true;
+}
+
+// The arrays that the use reads in place are read again from the line at every use, so that a store rewriting the
+// line keeps them true.
+void MekEdgeCurveWTData::ReadInPlace(LineView& view) {
+  const MekMathPolyBuffers::EdgeVertexLine& line = *view._Line;
+  if (!view._OwnIndices) {
+    view._Indices = line._Indices.empty() ? nullptr : line._Indices.data();
+    view._NbIndices = static_cast<int>(line._Indices.size());
+  }
+  if (!view._OwnParams) {
+    view._Params = line._Params.empty() ? nullptr : const_cast<double*>(line._Params.data());
+    view._NbParams = static_cast<int>(line._Params.size());
+  }
+}
+
 namespace {
 
-MekMathPolyBuffers::EdgeVertexLine* LineOf(const MekEdgeCurveWTData& use) {
-  MekMathPolyBuffers* buffers = nullptr;
-  if (!use.GetFaceWTData() || !use.GetEdgeWTData() || MekFailed(use.GetFaceWTData()->GetLocalData(buffers)) || !buffers)
-    return nullptr;
-  const int tag = static_cast<int>(use.GetEdgeWTData()->GetTag());
-  return const_cast<MekMathPolyBuffers::EdgeVertexLine*>(buffers->GetEdgeVertexLine(tag));
+bool IsNormalised(const MekMathPolyBuffers::EdgeVertexLine& line) {
+  return line._Params.empty() ||
+         (line._Params.size() >= 2 && line._Params.front() == 0.0 && line._Params.back() == 1.0);
 }
 
 }  // namespace
 
+// The line is looked up when the face's mesh or the edge's tag is new to the use. A line of a cached mesh with curve
+// parameters is read through a normalised copy; one of a single point stands for both ends of the edge on one vertex,
+// its parameter (0, 1) and its vertex twice. A line missing now is looked for again next time, as a store writes the
+// lines after the mesh.
+const MekEdgeCurveWTData::LineView* MekEdgeCurveWTData::View() const {
+  const MekFaceWTData* face = _FaceData;
+  if (!face || !_EdgeData) return nullptr;
+  const unsigned mesh = face->GetMeshGeneration();
+  const unsigned tag = _EdgeData->GetTag();
+  if (_View._Line && _View._Mesh == mesh && _View._Tag == tag) {
+    ReadInPlace(_View);
+    return &_View;
+  }
+  _View = {};
+  MekMathPolyBuffers* buffers = nullptr;
+  if (MekFailed(face->GetLocalData(buffers)) || !buffers) return nullptr;
+  const MekMathPolyBuffers::EdgeVertexLine* line = buffers->GetEdgeVertexLine(static_cast<int>(tag));
+  if (!line) return nullptr;
+  LineView view;
+  view._Line = line;
+  view._Mesh = mesh;
+  view._Tag = tag;
+  ReadInPlace(view);
+  if (face->NormalisesLines() && !IsNormalised(*line)) {
+    if (line->_Params.size() == 1) {
+      int* indices = AllocateIndices(2);
+      if (!indices) return nullptr;
+      indices[0] = indices[1] = line->_Indices.front();
+      view._Indices = indices;
+      view._OwnIndices = true;
+      view._NbIndices = view._NbParams = 2;
+      const double ends[2] = {0.0, 1.0};
+      if (!MakeOwnParams(view, ends, 2)) return nullptr;
+    } else {
+      if (!MakeOwnParams(view, line->_Params.data(), view._NbParams)) return nullptr;
+      MekWTNormaliseParams(std::span<double>(view._Params, static_cast<std::size_t>(view._NbParams)));
+    }
+  }
+  _View = view;
+  return &_View;
+}
+
 MekStatus MekEdgeCurveWTData::GetLocalParams(const double*& params, int& count) const {
   params = nullptr;
   count = 0;
-  const MekMathPolyBuffers::EdgeVertexLine* line = LineOf(*this);
-  if (!line) return E_FAIL;
-  count = static_cast<int>(line->_Params.size());
-  params = count > 0 ? line->_Params.data() : nullptr;
+  const LineView* view = View();
+  if (!view) return E_FAIL;
+  count = view->_NbParams;
+  params = count > 0 ? view->_Params : nullptr;
   return S_OK;
 }
 
 MekStatus MekEdgeCurveWTData::GetLocalVerticeIndices(const int*& indices, int& count) const {
   indices = nullptr;
   count = 0;
-  const MekMathPolyBuffers::EdgeVertexLine* line = LineOf(*this);
-  if (!line) return E_FAIL;
-  count = static_cast<int>(line->_Indices.size());
-  indices = count > 0 ? line->_Indices.data() : nullptr;
+  const LineView* view = View();
+  if (!view) return E_FAIL;
+  count = view->_NbIndices;
+  indices = count > 0 ? view->_Indices : nullptr;
   return S_OK;
 }
 
 int MekEdgeCurveWTData::GetNbParams() const {
-  const MekMathPolyBuffers::EdgeVertexLine* line = LineOf(*this);
-  return line ? static_cast<int>(line->_Params.size()) : 0;
+  const LineView* view = View();
+  return view ? view->_NbParams : 0;
 }
 
 MekStatus MekEdgeCurveWTData::SetLocalParams(const double* params, int n) {
-  MekMathPolyBuffers::EdgeVertexLine* line = LineOf(*this);
-  if (!line || n < 0 || static_cast<std::size_t>(n) != line->_Params.size() || (n > 0 && !params)) return E_FAIL;
-  std::copy_n(params, n, line->_Params.begin());
+  const LineView* view = View();
+  if (!view || n < 0 || n != view->_NbParams || (n > 0 && !params)) return E_FAIL;
+  std::copy_n(params, n, view->_Params);
+  return S_OK;
+}
+
+MekStatus MekEdgeCurveWTData::SnapLocalParams(const double* params, int n) {
+  const LineView* found = View();
+  if (!found || n < 0 || n != found->_NbParams || (n > 0 && !params)) return E_FAIL;
+  LineView& view = _View;
+  if (std::equal(params, params + n, view._Params)) return S_OK;
+  if (!view._OwnParams && !MakeOwnParams(view, params, n)) return E_OUTOFMEMORY;
+  std::copy_n(params, n, view._Params);
   return S_OK;
 }
 
@@ -272,6 +359,7 @@ void MekFaceWTData::Reset() {
   _NbVertices = _NbTriangles = _NbSplits = 0;
   _DataCache = {};
   _LocalBuffers = {};
+  MeshChanged();
   _TrianglesOrientedAsSurf = 1;
   _LayoutSign = 0;
   _DeltaStatus = -1;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "platform/model/MekMathPolyBuffers.h"
 #include "platform/system/MekStatus.h"
 
 class MekEdgeCurve;
@@ -8,9 +12,12 @@ class MekFaceWTData;
 class MekPCurve;
 class MekRIXMemoryManager;
 
-// One use of an edge by a face in the classic working data. It keeps no parameters of its own: its parameters and
-// vertex indices are the face mesh's boundary line under the edge's tag, read through the face's local buffers. Uses
-// of one edge are chained from the edge's record; the face owns them.
+// One use of an edge by a face in the classic working data. Its parameters and vertex indices are the face mesh's
+// boundary line under the edge's tag, read in place in the face's local buffers, which may be a cell cache's own: the
+// line is looked up once for each mesh the face takes. Only where the line's parameters are not yet normalised (a
+// writer of the other family keeps curve parameters), or where the merge snaps one onto the edge's value, does the
+// use hold its own parameters, in its arena; the cached buffers, which a save streams, stay as their writer made them.
+// Uses of one edge are chained from the edge's record; the face owns them.
 class MekEdgeCurveWTData {
  public:
   explicit MekEdgeCurveWTData(MekRIXMemoryManager* memory = nullptr) : _MemoryManager(memory) {}
@@ -49,11 +56,37 @@ class MekEdgeCurveWTData {
   MekStatus GetLocalVerticeIndices(const int*& indices, int& count) const;
   // That line's length, 0 without one.
   int GetNbParams() const;
-  // Overwrites the line's parameters; E_FAIL without buffers or line, or when n is not the line's length.
+  // Overwrites the line's parameters; E_FAIL without buffers or line, or when n is not the line's length. A use
+  // that holds its own parameters overwrites those, else the line's in the face's buffers (a store writing its cache).
   MekStatus SetLocalParams(const double* params, int n);
+  // The merge's snap: the parameters the use reads become these (n of them, the line's length), in the use's own copy
+  // once one of them changes, so that the face's buffers keep what they held. E_OUTOFMEMORY when the copy is refused.
+  MekStatus SnapLocalParams(const double* params, int n);
 
  private:
+  // The line of the face's current mesh, found at most once for it; the parameters and indices the use reads.
+  struct LineView {
+    const MekMathPolyBuffers::EdgeVertexLine* _Line = nullptr;
+    unsigned _Mesh = 0;  // the face's mesh it was found in, 0 for none
+    unsigned _Tag = 0;   // the edge's tag it was found under
+    const int* _Indices = nullptr;
+    double* _Params = nullptr;
+    int _NbIndices = 0;
+    int _NbParams = 0;
+    bool _OwnParams = false;
+    bool _OwnIndices = false;
+  };
+  static void ReadInPlace(LineView& view);
+  const LineView* View() const;
+  bool MakeOwnParams(LineView& view, const double* values, int n) const;
+  double* AllocateParams(std::size_t n) const;
+  int* AllocateIndices(std::size_t n) const;
+
   MekRIXMemoryManager* _MemoryManager;
+  mutable LineView _View;
+  // Where the own parameters go for a use made without an arena.
+  mutable std::vector<double> _HeapParams;
+  mutable std::vector<int> _HeapIndices;
   MekEdgeWTData* _EdgeData = nullptr;
   MekFaceWTData* _FaceData = nullptr;
   MekEdgeCurveWTData* _Next = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessEdgeDataCache.h"
@@ -10,6 +12,7 @@
 #include "platform/system/MekStatus.h"
 #include "platform/topology/MekTopologyLists.h"
 #include "tessellation/rebuild/MekRIXUVArrays.h"
+#include "tessellation/rebuild/MekTessParamMerge.h"
 
 class MekEdge;
 class MekEdgeCurveWTData;
@@ -83,11 +86,26 @@ class MekEdgeWTData {
   // Replaces the data cache, holding one reference on the new one. GetData adds a reference for the caller, or null.
   void SetData(MekTessEdgeDataCache* cache) { _DataCache = MekRef<MekTessEdgeDataCache>(cache); }
   MekTessEdgeDataCache* GetData() const;
-  // Replaces the local buffers; the local count becomes their vertex count (0 without).
+  // Replaces the local buffers; the local count becomes their vertex count (0 without). The record's own W and
+  // tangents go with the buffers they stood beside.
   void SetLocalData(MekMathPolyBuffers* buffers);
   MekStatus GetLocalData(MekMathPolyBuffers*& buffers) const;
-  // Local buffers with coordinates of either precision and vertex vectors.
-  bool IsLocalDataFilled() const { return IsFilled(_LocalBuffers.Get()); }
+  // Local buffers with coordinates of either precision and vertex vectors, their own or the record's.
+  bool IsLocalDataFilled() const;
+
+  // The local buffers may be an edge cache's own, which a save streams: what the record derives from them is kept
+  // beside them, in its arena, rather than written into them. W normalised from the curve parameters that a writer of
+  // the other family keeps, and tangents computed from the curve for buffers that hold none. Each is read in place of
+  // the buffers' own by every reader of the record. False when the arena refuses the array.
+  bool KeepLocalParams(const double* ws, int count);
+  float* KeepLocalVectors(int count);
+  // The local tangents, the record's own else the buffers', with their count (1 for a single vector); null and 0
+  // without.
+  const float* GetLocalVectors(int& count) const;
+  // The local buffers with the record's own W and tangents written in, as new buffers with one reference for the
+  // caller, or the local buffers themselves with one reference added when the record holds nothing of its own. Null
+  // without local buffers or memory.
+  MekMathPolyBuffers* NewLocalDataWithOwnArrays() const;
 
   // The merged buffers, else the local ones; E_FAIL without either.
   MekStatus GetWTData(MekMathPolyBuffers*& buffers) const;
@@ -115,11 +133,18 @@ class MekEdgeWTData {
   // The delta status, merging when the uses disagree on their counts; the delta cells go to the end of the list, and
   // the inserted values to theirs.
   MekStatus GetDeltaStatus(int& status, MekListPtrMekCell* cells, MekRawColldouble* inserted);
-  // The merge itself, with a family's texts and workspace: the uses' lines snapped in place, the merged list written
-  // back when something was inserted, and each face's split count grown by what its walk will insert. E_FAIL when a
-  // use has more parameters than the merged list. Without local W nothing happens.
+  // The arrays a merge works in, which a caller that merges edge after edge keeps from one to the next.
+  struct MergeArrays {
+    std::vector<std::pair<MekTessMergeUse, MekFaceWTData*>> _Uses;
+    std::vector<double> _Params;
+    std::vector<double> _Merged;
+  };
+  // The merge itself, with a family's texts and workspace: the uses' lines snapped (each use keeps a snapped line of
+  // its own, never writing into the face's buffers), the merged list written back when something was inserted, and
+  // each face's split count grown by what its walk will insert. E_FAIL when a use has more parameters than the merged
+  // list; E_OUTOFMEMORY when a use's copy is refused. Without local W nothing happens.
   MekStatus Merge(const MekTessMergeMessages& messages, MekRawColldouble& values, MekPolyIntDoublyLinkedList& order,
-                  int& inserted);
+                  int& inserted, MergeArrays& arrays);
 
   // Frees the coordinate and vector arrays of the local buffers and lets the data cache go.
   MekStatus EmptyLocalDataTessellation();
@@ -154,6 +179,11 @@ class MekEdgeWTData {
   double _BoundLarger = 0.0;
   int _BoundOrientation = 1;
   MekRef<MekMathPolyBuffers> _LocalBuffers;
+  const double* _OwnWs = nullptr;  // in the arena, as many as the local buffers' vertices
+  const float* _OwnVectors = nullptr;
+  int _NbOwnVectors = 0;
+  std::vector<double> _HeapWs;  // where the own arrays go for a record made without an arena
+  std::vector<float> _HeapVectors;
   MekRef<MekTessEdgeDataCache> _DataCache;
   MekTessPointOnEdgeCache* _FirstPointOnEdge = nullptr;
   unsigned char _ContextualCompleted = 0;

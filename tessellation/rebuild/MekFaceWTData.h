@@ -84,19 +84,32 @@ class MekFaceWTData {
   int GetNumberOfVertexInFace() const { return _VertexInFace ? _VertexInFace->Size() : 0; }
 
   // Each holds one reference on what it keeps and lets the previous one go.
-  void SetData(MekTessFaceDataCache* cache) { _DataCache = MekRef<MekTessFaceDataCache>(cache); }
+  void SetData(MekTessFaceDataCache* cache) {
+    _DataCache = MekRef<MekTessFaceDataCache>(cache);
+    MeshChanged();
+  }
   // With one more reference for the caller, or null.
   MekTessFaceDataCache* GetData() const;
   void SetDeltaCache(MekTessFaceInsideDeltaCache* cache) { _DeltaCache = MekRef<MekTessFaceInsideDeltaCache>(cache); }
   MekTessFaceInsideDeltaCache* GetDeltaCache() const { return _DeltaCache.Get(); }
-  void SetLocalData(MekMathPolyBuffers* buffers) { _LocalBuffers = MekRef<MekMathPolyBuffers>(buffers); }
+  void SetLocalData(MekMathPolyBuffers* buffers) {
+    _LocalBuffers = MekRef<MekMathPolyBuffers>(buffers);
+    MeshChanged();
+  }
   // The local buffers, else the data cache's combined ones; E_FAIL without either. No reference is added.
   MekStatus GetLocalData(MekMathPolyBuffers*& buffers) const;
 
-  // Takes a cached mesh into the record: checks every stored index against the vertices, keeps the cache, and makes
-  // local buffers whose boundary lines run from exactly 0 to exactly 1; the cache's own buffers keep the writer's
-  // form. Counts and layout come from the cache. E_FAIL, the record left unfilled, for a cache without buffers or
-  // with an index out of place; E_OUTOFMEMORY when the copy cannot be made.
+  // A number that changes whenever the record takes other buffers or another cache, so that its uses know when to
+  // look their lines up again.
+  unsigned GetMeshGeneration() const { return _MeshGeneration; }
+  // Whether the uses read the boundary lines normalised: those of a mesh taken from a cache, whose writer may have
+  // kept curve parameters.
+  bool NormalisesLines() const { return _NormalisesLines; }
+
+  // Takes a cached mesh into the record: checks every stored index against the vertices, keeps the cache and makes
+  // its combined buffers the local ones, by reference. Its boundary lines are read in place through the uses, which
+  // normalise a line of curve parameters in a copy of their own. Counts and layout come from the cache. E_FAIL, the
+  // record left unfilled, for a cache without buffers or with an index out of place.
   MekStatus TakeCachedMesh(MekTessFaceDataCache& cache);
   // Back to unfilled: counts 0, no data cache, no local buffers (and so no boundary lines for its uses), delta status
   // -1 and no delta cells.
@@ -157,6 +170,10 @@ class MekFaceWTData {
   class TriangleReader;
   MekTessFaceDataCache* NewCache() const;
   const MekMathPolyBuffers* CombinedBuffers() const;
+  void MeshChanged(bool fromCache = false) {
+    ++_MeshGeneration;
+    _NormalisesLines = fromCache;
+  }
 
   MekRIXMemoryManager* _MemoryManager;
   MekRIXUVArray<MekEdgeCurveWTData*> _Uses;
@@ -180,6 +197,8 @@ class MekFaceWTData {
   MekRef<MekTessFaceDataCache> _DataCache;
   MekRef<MekTessFaceInsideDeltaCache> _DeltaCache;
   MekRef<MekMathPolyBuffers> _LocalBuffers;
+  unsigned _MeshGeneration = 1;
+  bool _NormalisesLines = false;
   int _DeltaStatus = -1;
   std::unique_ptr<MekListPtrMekCell> _DeltaCells;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/system/MekStatus.h"
 #include "tessellation/cache/MekTessEdgeCacheAccess.h"
 #include "tessellation/cache/MekTessFaceCacheAccess.h"
 #include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekTessEdgeParamPool.h"
 
 class MekBody;
@@ -115,6 +117,16 @@ class MekTessBuilder {
 
  private:
   class FaceRebuild;
+  // The arrays of one face's rebuild, kept from face to face so that their memory is found in place. One rebuild at a
+  // time uses them, and one edge use at a time the use's arrays.
+  struct RebuildScratch {
+    std::vector<double> _EdgeWs, _EdgePositions, _EdgeVectors;
+    std::vector<int> _BoundaryVertices;
+    std::vector<double> _UsePositions, _UseWs, _UseTangents, _UseParams;
+    std::vector<unsigned> _Triangles;
+    std::vector<double> _DeltaPositions, _DeltaNormals, _DeltaUvs;
+    std::vector<int> _Corners;
+  };
   short ShellOrientation(const MekFace& face, const MekBody* context) const;
 
   MekRIXMemoryManager* _MemoryManager;
@@ -124,6 +136,9 @@ class MekTessBuilder {
   std::unique_ptr<MekTessEdgeCacheAccess> _EdgeAccess;
   // The merge's ordered index list and parameter list, cleared and reused for every edge.
   std::unique_ptr<MekTessEdgeParamPool> _Workspace;
+  mutable RebuildScratch _Scratch;
+  // The arrays of the merge, kept from edge to edge.
+  MekEdgeWTData::MergeArrays _MergeArrays;
   int _CacheFormat = 1;
   int _GeomVisu = 0;
   int _GlobalMode = 0;

@@ -47,8 +47,9 @@ class MekTessParamMerge {
   bool IsListed() const { return _Listed; }
   const MekRawColldouble& GetValues() const { return _Values; }
   const MekPolyIntDoublyLinkedList& GetOrder() const { return _Order; }
-  // The merged parameters, ascending.
+  // The merged parameters, ascending; the second form writes them into an array kept by the caller.
   std::vector<double> GetMerged() const;
+  void GetMerged(std::vector<double>& merged) const;
 
   // The delta vertices that the rebuild's walk inserts on a use of the merged list: E_FAIL, with 0, for a use with
   // more parameters than the list.

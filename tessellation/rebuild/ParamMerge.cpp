@@ -73,6 +73,16 @@ bool MekTessParamMerge::Walk(double* params, unsigned count) {
   return inserted;
 }
 
+void MekTessParamMerge::GetMerged(std::vector<double>& merged) const {
+  merged.clear();
+  if (!_Listed) {
+    merged.assign(_Own.begin(), _Own.end());
+    return;
+  }
+  for (int element = _Order.GetHead(); element != 0; element = _Order.GetNext(element))
+    merged.push_back(_Values[_Order.GetValue(element)]);
+}
+
 std::vector<double> MekTessParamMerge::GetMerged() const {
   if (!_Listed) return {_Own.begin(), _Own.end()};
   std::vector<double> merged;

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,13 @@
 #include "platform/topology/MekEdge.h"
 #include "samples/BodyBuilder.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/codec/MekRIXUVCompressedFaceMesh.h"
+#include "tessellation/codec/MekRIXUVFaceMeshCompressor.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/PolyFaceViews.h"
 #include "tests/support/RunState.h"
 #include "tests/support/ScopedValue.h"
+#include "tests/support/codec/SpecialFaces.h"
 
 namespace {
 
@@ -297,4 +301,62 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"printer_heatsink", {{"face:loop_of_one_edge", 26}}}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.body; });
 
+// A square with a hole of one closed edge, whose loop the record cannot describe. The compressor reaches that rule
+// only once the record is complete: an edge mesh that the face cannot rely on refuses it first.
+TestEdgeMesh& RimMesh(MeshedFace& face) {
+  for (auto& [edge, mesh] : face._EdgeMeshes)
+    if (mesh->_Coords.size() > 2) return *mesh;
+  throw std::logic_error("no rim");
+}
+
+void DropRimPoint(TestEdgeMesh& rim, std::size_t k) {
+  rim._Coords.erase(rim._Coords.begin() + static_cast<std::ptrdiff_t>(k));
+  rim._Params.erase(rim._Params.begin() + static_cast<std::ptrdiff_t>(k));
+  if (!rim._Tangents.empty()) rim._Tangents.erase(rim._Tangents.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+struct RuleRow {
+  const char* name;
+  void (*change)(MeshedFace&);
+  std::string rule;
+};
+
+class CodecRefusalOrder : public ::testing::TestWithParam<RuleRow> {};
+
+TEST_P(CodecRefusalOrder, NamesTheFirstRuleThatTheCompressorMeets) {
+  const auto face = MakeDisc(true);
+  GetParam().change(*face);
+  MekRIXUVCompressedFaceMesh record;
+  ASSERT_EQ(
+      MekRIXUVFaceMeshCompressor::CompressFace(face->_Mesh, face->_Fetcher, MekRIXUVTessCodeVersion::Latest(), record),
+      E_FAIL);
+  EXPECT_EQ(codec_road::RefusalRule(*face->_Face, face->_Mesh, face->_Fetcher, ""), GetParam().rule);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CodecRefusalOrder,
+                         ::testing::Values(RuleRow{"AsMeshed", [](MeshedFace&) {}, "loop_of_one_edge"},
+                                           RuleRow{"ASideWithoutEdgeMesh",
+                                                   [](MeshedFace& face) {
+                                                     for (const auto& [edge, mesh] : face._EdgeMeshes)
+                                                       if (mesh->_Coords.size() == 2)
+                                                         face._Fetcher._Missing.insert(edge);
+                                                   },
+                                                   "no_edge_mesh"},
+                                           RuleRow{"ARimMeshOfMorePoints",
+                                                   [](MeshedFace& face) {
+                                                     TestEdgeMesh& rim = RimMesh(face);
+                                                     rim._Coords.insert(rim._Coords.begin() + 1, rim._Coords[1]);
+                                                     rim._Params.insert(rim._Params.begin() + 1, rim._Params[1] / 2);
+                                                     if (!rim._Tangents.empty())
+                                                       rim._Tangents.insert(rim._Tangents.begin(), rim._Tangents[0]);
+                                                   },
+                                                   "edge_mesh_longer"},
+                                           RuleRow{"ARimMeshWhosePointsDoNotMatch",
+                                                   [](MeshedFace& face) {
+                                                     TestEdgeMesh& rim = RimMesh(face);
+                                                     DropRimPoint(rim, 4);
+                                                     rim._Params[2] += 0.05;
+                                                   },
+                                                   "edge_points_unmatched"}),
+                         [](const ::testing::TestParamInfo<RuleRow>& info) { return std::string(info.param.name); });
 }  // namespace

@@ -33,6 +33,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 const MekTessellateParamCache kKey = ClassicKey(0.1);
 
@@ -350,8 +351,12 @@ TEST_F(ClassicBuilder, FillsTangentsAlongTheEdgesDirection) {
       EXPECT_TRUE(record.IsLocalDataFilled());
       MekMathPolyBuffers* local = nullptr;
       ASSERT_EQ(record.GetLocalData(local), S_OK);
+      // The record reads the cell's buffers in place and keeps the tangents beside them.
+      EXPECT_EQ(local, cache->_PolyBuffers.Get());
       const std::vector<double>& xyz = local->GetVertexDoubleCoordinates();
-      const std::vector<float>& tangents = local->GetVertexVectors();
+      int count = 0;
+      const float* tangents = record.GetLocalVectors(count);
+      ASSERT_EQ(count, kPoints);
       for (int i = 0; i + 1 < kPoints; ++i) {
         double along = 0;
         for (int c = 0; c < 3; ++c) along += tangents[3 * i + c] * (xyz[3 * (i + 1) + c] - xyz[3 * i + c]);
@@ -362,6 +367,47 @@ TEST_F(ClassicBuilder, FillsTangentsAlongTheEdgesDirection) {
     }
   }
   EXPECT_GT(against, 0);
+}
+
+// An edge cache of the other family keeps curve parameters. The record reads its buffers in place and its W
+// normalised from a copy of its own, and buffers handed out of the record carry what the record reads: the
+// normalised W and the tangents. The cell's buffers, which a save streams, keep their writer's values.
+TEST_F(ClassicBuilder, NormalisesAnEdgesCurveParametersBesideItsCachedBuffers) {
+  _Parameters.DoGenerateVertexTangents(1);
+  MekTessBuilder builder(_Memory, _Parameters, &kKey);
+  const SampleBody box = MakeBuiltInBody("box");
+  MekEdge& edge = *box._Body->GetEdges()[0];
+  MekRef<MekTessEdgeDataCache> cache = EdgeCache(edge);
+  MekMathPolyBuffers* cached = cache->_PolyBuffers.Get();
+  cached->GetVertexWBuffer_ForUpdate()[0] = 2;
+  cached->GetVertexWBuffer_ForUpdate()[1] = 7;
+  MekTessEdgeCacheAccess access;
+  access.SetCell(edge);
+  ASSERT_EQ(access.AddToCache(kKey, nullptr, *cache), S_OK);
+  MekEdgeWTData record(_Memory);
+  record.SetEdge(&edge);
+  ASSERT_EQ(builder.FillFaceEdgeData(record), S_OK);
+  MekMathPolyBuffers* local = nullptr;
+  ASSERT_EQ(record.GetLocalData(local), S_OK);
+  EXPECT_EQ(local, cached);
+  const double* ws = nullptr;
+  int count = 0;
+  ASSERT_EQ(record.GetLocalParams(ws, count), S_OK);
+  EXPECT_THAT(std::vector<double>(ws, ws + count), ElementsAre(0, 1));
+  EXPECT_THAT(cached->GetVertexWs(), ElementsAre(2, 7));
+  EXPECT_TRUE(cached->GetVertexVectors().empty());
+
+  const MekMathPolyBuffers* out = nullptr;
+  ASSERT_EQ(builder.GetWireEdgeTessellation(edge, record, out), S_OK);
+  const MekRef<const MekMathPolyBuffers> handed = MekRef<const MekMathPolyBuffers>::Adopt(out);
+  ASSERT_TRUE(handed);
+  EXPECT_NE(handed.Get(), cached);
+  EXPECT_THAT(handed->GetVertexWs(), ElementsAre(0, 1));
+  int vectors = 0;
+  const float* tangents = record.GetLocalVectors(vectors);
+  ASSERT_EQ(vectors, 2);
+  EXPECT_THAT(handed->GetVertexVectors(), ElementsAreArray(tangents, 6));
+  EXPECT_THAT(cached->GetVertexWs(), ElementsAre(2, 7));
 }
 
 // In geometric visualisation the caches are read from the session's container, not from the cells.

@@ -130,6 +130,10 @@ TEST_P(ClassicMerge, InsertsSeveralValuesInOrderAndSnapsNearOnes) {
   ASSERT_EQ(Merge(), S_OK);
   EXPECT_THAT(Merged(), ElementsAre(0, 0.3, 0.6, 1));
   EXPECT_THAT(Line(face), ElementsAre(0, 0.3, 0.6, 1));
+  // The snap reaches the use alone: the face's buffers, which may be a cell cache's that a save streams, keep theirs.
+  MekMathPolyBuffers* buffers = nullptr;
+  ASSERT_EQ(face.GetLocalData(buffers), S_OK);
+  EXPECT_THAT(buffers->GetEdgeVertexLine(5)->_Params, ElementsAre(0, 0.3, 0.6, 1 - 1e-12));
 }
 
 // Values 0.5 and 0.5004 are both the edge's own; a use with 0.5004 matches its own point.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/model/MekMathPolyBuffers.h"
@@ -302,34 +303,72 @@ TEST_F(ClassicFaceRecord, NormalisesLinesInItsOwnCopyOnly) {
   MekRef<MekTessFaceDataCache> cache = MekRef<MekTessFaceDataCache>::Adopt(
       MakeCache({.triangles = {0, 1, 2}, .lines = {{7, {0, 1, 2}, {-3, 2, 7}}, {8, {3}, {0.4}}, {9, {0, 2}, {0, 1}}}}));
   ASSERT_EQ(_Face.TakeCachedMesh(*cache), S_OK);
+  // The record reads the cache's buffers in place.
   MekMathPolyBuffers* local = nullptr;
   ASSERT_EQ(_Face.GetLocalData(local), S_OK);
-  EXPECT_NE(local, cache->_PolyBuffers.Get());
-  EXPECT_THAT(local->GetEdgeVertexLine(7)->_Params, ElementsAre(0, 0.5, 1));
-  EXPECT_THAT(local->GetEdgeVertexLine(8)->_Params, ElementsAre(0, 1));
-  EXPECT_THAT(local->GetEdgeVertexLine(8)->_Indices, ElementsAre(9, 9));
-  EXPECT_THAT(local->GetEdgeVertexLine(9)->_Params, ElementsAre(0, 1));
+  EXPECT_EQ(local, cache->_PolyBuffers.Get());
+
+  // A use reads its line through the record, normalised; the edge's tag selects it.
+  MekEdgeWTData edge(_Memory);
+  MekEdgeCurveWTData use(_Memory);
+  use.SetFaceWTData(&_Face);
+  use.SetEdgeWTData(&edge);
+  const auto line = [&](unsigned tag) {
+    edge.SetTag(tag);
+    const double* params = nullptr;
+    const int* indices = nullptr;
+    int count = 0, vertices = 0;
+    use.GetLocalParams(params, count);
+    use.GetLocalVerticeIndices(indices, vertices);
+    return std::pair(std::vector<double>(params, params + count), std::vector<int>(indices, indices + vertices));
+  };
+  EXPECT_THAT(line(7).first, ElementsAre(0, 0.5, 1));
+  EXPECT_THAT(line(8).first, ElementsAre(0, 1));
+  EXPECT_THAT(line(8).second, ElementsAre(9, 9));
+  EXPECT_THAT(line(9).first, ElementsAre(0, 1));
+  const double* inPlace = nullptr;
+  int count = 0;
+  ASSERT_EQ(use.GetLocalParams(inPlace, count), S_OK);
+  EXPECT_EQ(inPlace, cache->_PolyBuffers->GetEdgeVertexLine(9)->_Params.data());
   EXPECT_THAT(cache->_PolyBuffers->GetEdgeVertexLine(7)->_Params, ElementsAre(-3, 2, 7));
   EXPECT_THAT(cache->_PolyBuffers->GetEdgeVertexLine(8)->_Params, ElementsAre(0.4));
 
-  // A use reads its line through the record; the edge's tag selects it.
+  edge.SetTag(7);
+  EXPECT_EQ(use.GetNbParams(), 3);
+  const double snapped[] = {0, 0.25, 1};
+  EXPECT_EQ(use.SetLocalParams(snapped, 2), E_FAIL);
+  EXPECT_EQ(use.SetLocalParams(snapped, 3), S_OK);
+  EXPECT_THAT(line(7).first, ElementsAre(0, 0.25, 1));
+  EXPECT_THAT(cache->_PolyBuffers->GetEdgeVertexLine(7)->_Params, ElementsAre(-3, 2, 7));
+  edge.SetTag(5);
+  EXPECT_EQ(use.GetLocalParams(inPlace, count), E_FAIL);
+  EXPECT_EQ(use.GetNbParams(), 0);
+}
+
+// The merge's snap reaches every reader of the use, while the cached buffers, which a save streams, keep their values:
+// the use takes a copy of its line only once a value moves.
+TEST_F(ClassicFaceRecord, SnapsALineInTheUsesCopyOnly) {
+  MekRef<MekTessFaceDataCache> cache =
+      MekRef<MekTessFaceDataCache>::Adopt(MakeCache({.triangles = {0, 1, 2}, .lines = {{7, {0, 1, 2}, {0, 0.5, 1}}}}));
+  ASSERT_EQ(_Face.TakeCachedMesh(*cache), S_OK);
   MekEdgeWTData edge(_Memory);
   edge.SetTag(7);
   MekEdgeCurveWTData use(_Memory);
   use.SetFaceWTData(&_Face);
   use.SetEdgeWTData(&edge);
+  const std::vector<double>& cached = cache->_PolyBuffers->GetEdgeVertexLine(7)->_Params;
+  const double same[] = {0, 0.5, 1}, moved[] = {0, 0.5 + 1e-13, 1};
+  ASSERT_EQ(use.SnapLocalParams(same, 3), S_OK);
   const double* params = nullptr;
   int count = 0;
   ASSERT_EQ(use.GetLocalParams(params, count), S_OK);
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(use.GetNbParams(), 3);
-  const double snapped[] = {0, 0.25, 1};
-  EXPECT_EQ(use.SetLocalParams(snapped, 2), E_FAIL);
-  EXPECT_EQ(use.SetLocalParams(snapped, 3), S_OK);
-  EXPECT_THAT(local->GetEdgeVertexLine(7)->_Params, ElementsAre(0, 0.25, 1));
-  edge.SetTag(5);
-  EXPECT_EQ(use.GetLocalParams(params, count), E_FAIL);
-  EXPECT_EQ(use.GetNbParams(), 0);
+  EXPECT_EQ(params, cached.data());
+  ASSERT_EQ(use.SnapLocalParams(moved, 3), S_OK);
+  ASSERT_EQ(use.GetLocalParams(params, count), S_OK);
+  EXPECT_NE(params, cached.data());
+  EXPECT_THAT(std::vector<double>(params, params + count), ElementsAre(0, 0.5 + 1e-13, 1));
+  EXPECT_THAT(cached, ElementsAre(0, 0.5, 1));
+  EXPECT_EQ(use.SnapLocalParams(moved, 2), E_FAIL);
 }
 
 TEST_F(ClassicFaceRecord, ReadsStripsAndFansAsTrianglesOfOneWinding) {

@@ -15,9 +15,10 @@ constexpr const char* kUsage =
     "usage: inspect_bodies [TEXT] [--sag-factor F] [--angle DEGREES]\n"
     "                      [--level N] [--local MODE] [--step L] [--output MODE]\n"
     "                      [--regularize MODE] [--adaptive MODE] [--minimum-step SAGS] [--step-sags F]\n"
-    "                      [--turn DEGREES] [--draw FACE FILE.svg]\n"
+    "                      [--turn DEGREES] [--draw FACE FILE.svg] [--faces]\n"
     "  --step-sags  limits every segment to F times the run's sag (in place of --step)\n"
-    "  --turn       places the body turned about an oblique axis and moved, before it is meshed\n";
+    "  --turn       places the body turned about an oblique axis and moved, before it is meshed\n"
+    "  --faces      also prints each face's mesh fingerprint and deviation, to tell which faces a change moved\n";
 
 struct Request {
   std::string filter;
@@ -26,6 +27,7 @@ struct Request {
   double turn = 0;  // In radians.
   std::size_t drawnFace = 0;
   std::string drawing;
+  bool listsFaces = false;
 };
 
 Request Parse(std::vector<std::string> words) {
@@ -59,7 +61,9 @@ Request Parse(std::vector<std::string> words) {
     else if (word == "--draw") {
       request.drawnFace = integer();
       request.drawing = words.at(next++);
-    } else if (word.starts_with('-'))
+    } else if (word == "--faces")
+      request.listsFaces = true;
+    else if (word.starts_with('-'))
       throw std::invalid_argument(kUsage);
     else
       request.filter = word;
@@ -87,16 +91,20 @@ void Draw(const FaceMesh& face, const std::string& file) {
 }
 
 // Tells two meshes apart: the positions of the points and the corners of the triangles, face after face.
-unsigned long long Fingerprint(const BodyMesh& mesh) {
-  unsigned long long hash = 14695981039346656037ull;
+void AddToFingerprint(const FaceMesh& face, unsigned long long& hash) {
   const auto add = [&](const void* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i)
       hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
   };
-  for (const FaceMesh& face : mesh.faces) {
-    for (const FaceMesh::Point& point : face.points) add(point.position.data(), 3 * sizeof(double));
-    for (const auto& triangle : face.triangles) add(triangle.data(), sizeof(triangle));
-  }
+  for (const FaceMesh::Point& point : face.points) add(point.position.data(), 3 * sizeof(double));
+  for (const auto& triangle : face.triangles) add(triangle.data(), sizeof(triangle));
+}
+
+constexpr unsigned long long kEmptyFingerprint = 14695981039346656037ull;
+
+unsigned long long Fingerprint(const BodyMesh& mesh) {
+  unsigned long long hash = kEmptyFingerprint;
+  for (const FaceMesh& face : mesh.faces) AddToFingerprint(face, hash);
   return hash;
 }
 
@@ -120,6 +128,12 @@ bool Inspect(const std::string& name, const Request& request) {
   std::printf(" %s triangles=%zu deviation=%.2f (face %zu) mesh=%016llx\n", faults.empty() ? "sound" : "UNSOUND",
               mesh.TriangleCount(), worst.first, worst.second, Fingerprint(mesh));
   for (const std::string& fault : faults) std::printf("    %s\n", fault.c_str());
+  for (std::size_t face = 0; request.listsFaces && face < mesh.faces.size(); ++face) {
+    unsigned long long hash = kEmptyFingerprint;
+    AddToFingerprint(mesh.faces[face], hash);
+    std::printf("    face %zu triangles=%zu deviation=%.3f mesh=%016llx\n", face, mesh.faces[face].triangles.size(),
+                DeviationOf(mesh.faces[face], *sample._Body->GetFaces()[face]) / mesh.sag, hash);
+  }
   if (!request.drawing.empty()) Draw(mesh.faces.at(request.drawnFace), request.drawing);
   return faults.empty();
 }

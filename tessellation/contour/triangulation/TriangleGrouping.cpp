@@ -5,8 +5,12 @@
 // need not be the one that the two triangles had, so only pairs that are sound with either diagonal are joined. Where
 // the other one would stray from the surface, the pair starts a strip of its own and keeps its diagonal.
 
+#include <algorithm>
+
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
+#include "tessellation/face/cleanup/Quadrangle.h"
 #include "tessellation/mesh/Facing.h"
 
 using namespace MekTessTypes;
@@ -22,6 +26,51 @@ bool IsUsable(const MekTessContour* triangle) {
     if (IsOneOf(bar->GetType(), BarreClosing, BarreDegenerate)) return false;
   }
   return true;
+}
+
+// --- Diagonals across more than one cell ---
+
+// A fan or strip keeps the diagonals that its triangles were cut with, and no later step looks at how far they stray
+// from the surface. Where the sweep fanned out from a boundary point over a polygon taller than a grid cell, they ran
+// across two cells, twice as far from the surface as a cell's own diagonal. So runs of the newest behaviour first flip
+// each inner bar that strays past twice the sag to the other diagonal of its pair, when that one keeps within twice the
+// sag and the new pair is good, has an area in (u, v) and lies nearer the surface, at the middle of its diagonal and of
+// both triangles.
+bool ShortensStrayingDiagonals() { return InUnversionedRun(); }
+
+bool ShortenDiagonal(const MekSurface& surface, double tolerance, MekTessBarre* diagonal) {
+  const MekTessContour* neighbour = diagonal->TwinContour();
+  if (diagonal->GetType() != BarreInner || !neighbour ||
+      neighbour->GetAssCont() != diagonal->GetContour()->GetAssCont() || !IsUsable(neighbour))
+    return false;
+  const Quadrangle quad(*diagonal, *diagonal->GetBarreJum());
+  if (!StraysFromSurface(surface, *quad.b, *quad.d) || StraysFromSurface(surface, *quad.a, *quad.c)) return false;
+  if (!HasAreaInUv(quad.a, quad.b, quad.c, tolerance) || !HasAreaInUv(quad.a, quad.c, quad.d, tolerance)) return false;
+  const auto farthest = [&](const MekTessPoint* first, const MekTessPoint* second, const MekTessPoint* across,
+                            const MekTessPoint* beyond) {
+    return std::max({GapToSurface(surface, {first, second}), GapToSurface(surface, {first, second, across}),
+                     GapToSurface(surface, {first, second, beyond})});
+  };
+  if (farthest(quad.a, quad.c, quad.b, quad.d) >= farthest(quad.b, quad.d, quad.a, quad.c)) return false;
+  MekTessQuadMeasures measures;
+  if (quad.d->VerifNormTri(quad.a, quad.b, quad.c, true, measures) != MekTessPoint::kTriangleGood) return false;
+  return diagonal->GetContour()->InvTriangle(diagonal) == MekTessContour::kFlipped;
+}
+
+void ShortenDiagonals(const MekTessFace& face, const MekTessToleranceSet& tolerances, MekTessContour* first,
+                      const MekTessContour* stop) {
+  const MekSurface* surface = face.GetSurface();
+  if (!surface) return;
+  for (MekTessContour* triangle = first; triangle != stop; triangle = triangle->GetContourSuiv()) {
+    if (!IsUsable(triangle)) continue;
+    // Each flip takes a straying bar away for good, so a triangle is done after its three bars have been looked at
+    // once each without one.
+    for (int unchanged = 0, bars = 0; unchanged < 3 && bars < 12; ++bars) {
+      MekTessBarre* bar = triangle->GetBarre();
+      for (int step = 0; step < unchanged; ++step) bar = bar->GetBarreSuiv();
+      unchanged = ShortenDiagonal(*surface, tolerances.GetMinDeltaUV(), bar) ? 0 : unchanged + 1;
+    }
+  }
 }
 
 // --- Fans ---
@@ -200,6 +249,7 @@ void MekTessContour::GenFanStrip(MekTessFace& face, const MekTessToleranceSet& t
                                  MekTessContour* last) {
   if (!last) return MekRIXnull();
   const MekTessContour* stop = last->GetContourSuiv();
+  if (ShortensStrayingDiagonals()) ShortenDiagonals(face, tolerances, this, stop);
   MekTessContour *firstLoose = nullptr, *lastLoose = nullptr;
   for (MekTessContour* triangle = this; triangle != stop;) {
     if (const int count = CountRoundApex(triangle, stop); count >= kSmallestFan) {

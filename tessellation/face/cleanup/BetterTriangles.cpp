@@ -3,6 +3,7 @@
 // counts one that faces against its corners as folded. A versioned one rates every pair of neighbours, in strips too,
 // and acts on folds only.
 
+#include <unordered_set>
 #include <vector>
 
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
@@ -23,6 +24,7 @@ class TriangleChecker {
       if (Covers(*group)) groups.push_back(group);
     for (MekTessAssCont* group : groups)
       if (Covers(*group)) CheckGroup(*group);
+    if (_LooksAtSplitOffPieces) CheckSplitOffPieces(face);
     CheckDeferred();
   }
 
@@ -64,8 +66,26 @@ class TriangleChecker {
         CheckTriangle(*triangle);
   }
 
+  // A flip takes a piece out of the middle of a fan, and the pieces after it move to a new group, which the walk never
+  // reaches: it goes on from the groups that were there when it began, and a new group is put in front of them. At a
+  // pole, where the sweep fans out over thin triangles standing on an iso line, the fan's last triangles stayed turned
+  // over, never rated. So runs of the newest behaviour look, once the walk is over, at each piece that it has not met;
+  // before the second look at the triangles passed over, which may have waited for just such a piece to be put right.
+  void CheckSplitOffPieces(MekTessFace& face) {
+    std::vector<MekTessContour*> unmet;
+    for (MekTessAssCont* group : face.Groups())
+      if (Covers(*group))
+        for (MekTessContour* contour : group->Contours())
+          if (!_Met.contains(contour)) unmet.push_back(contour);
+    for (MekTessContour* contour : unmet)
+      if (!contour->IsRemoved() && IsFinished(contour->GetType()) && HasThreeBars(*contour) && contour->GetAssCont() &&
+          Covers(*contour->GetAssCont()))
+        CheckTriangle(*contour);
+  }
+
   // Looks again after each change, until a change involves the same neighbour as the one before.
   void CheckTriangle(MekTessContour& triangle) {
+    if (_LooksAtSplitOffPieces) _Met.insert(&triangle);
     // Flips with different neighbours in turn could go on for ever, so a triangle is looked at a hundred times at
     // most. That only bounds the loop: no face of the test models, at its sag or a tenth of it, nor of the tests,
     // comes near it, so no mesh depends on it.
@@ -147,7 +167,9 @@ class TriangleChecker {
   // there a flip to the other diagonal lays a triangle clockwise over its neighbour, which the ratings of the new pair
   // can pass (the propeller's blade tips at an angle of 90 degrees). A run of the newest behaviour refuses such a flip.
   const bool _KeepsPairsInUv = InUnversionedRun();
-  bool _Deferring = _RatesTriangles;  // Cleared by the second look, which defers nothing.
+  const bool _LooksAtSplitOffPieces = InUnversionedRun();
+  std::unordered_set<const MekTessContour*> _Met;  // Only asked whether it holds a piece, never walked.
+  bool _Deferring = _RatesTriangles;               // Cleared by the second look, which defers nothing.
   std::vector<MekTessContour*> _Deferred;
   const bool _Flips = MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001);
   const bool _CollapsesDiagonals = MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1);

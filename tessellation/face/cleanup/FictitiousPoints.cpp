@@ -224,15 +224,9 @@ class Slide {
   bool KeepsNearSurface(const MekTessFace& face, const MekTessPoint& target) const {
     const MekSurface* surface = face.GetSurface();
     if (!surface) return true;
-    const auto strays = [&](const MekTessPoint& end) {
-      const MekMathPoint2D uv = Midpoint(target.PositionUv(), end.PositionUv());
-      MekSurEvalLocal local;
-      surface->Eval(surface->CreateParam(uv[0], uv[1]), MekSurEvalCommand::EvalPoint, local);
-      return Midpoint(target.Position(), end.Position()).DistanceTo(local.GetPoint()) > 2 * MekTessInfo::GetSag2D();
-    };
     for (const auto [bar, end] : Bars()) {
       const MekTessPoint* neighbour = bar->PointOpposite(end);
-      if (neighbour != &target && neighbour != &_Point && strays(*neighbour)) return false;
+      if (neighbour != &target && neighbour != &_Point && StraysFromSurface(*surface, target, *neighbour)) return false;
     }
     return true;
   }

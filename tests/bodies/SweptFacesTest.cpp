@@ -1,0 +1,103 @@
+// Faces on which the triangles that the monotone sweep cuts went wrong further on, meshed as a caller does and as the
+// cache's command does: sound, and no further from their surfaces than the diagonals of their own grid cells.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "platform/math/MekMathBox2D.h"
+#include "tests/support/BodyMesh.h"
+#include "tests/support/RunState.h"
+#include "tests/support/SweptFaces.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+struct Fixture {
+  const char* name;
+  SampleBody (*make)();
+  MekMathBox2D plainGrid;  // Cells there lie away from the boundary: their triangles stray as the grid's diagonals do.
+};
+
+const Fixture kFixtures[] = {
+    {"SlantedTorusQuarter", MakeSlantedTorusQuarter, {{8, 0}, {15, 4 * MekPI}}},
+    {"PointedPatch", MakePointedPatch, {{0.25, 0.5}, {0.75, 1}}},
+};
+
+struct Case {
+  const Fixture* fixture;
+  double sagFactor;
+  bool alone;           // Each face meshed alone under the newest configuration, as the cache's command meshes them.
+  double overGrid = 1;  // How much further than the grid's diagonals the mesh may stray.
+};
+
+// Left out: the pointed patch at a tenth of its sag, where taking out the collapsed side's bars moves a copy of the
+// point along it and turns a sliver at the point over in (u, v).
+const Case kCases[] = {
+    {&kFixtures[0], 1, false},
+    // Alone, a fictitious point between two edge points almost equally far slides to the one whose bars span a cell
+    // and a half.
+    {&kFixtures[0], 1, true, 1.4},
+    {&kFixtures[0], 0.1, false},
+    {&kFixtures[0], 0.1, true},
+    {&kFixtures[1], 1, false},
+    {&kFixtures[1], 1, true},
+};
+
+void PrintTo(const Case& value, std::ostream* out) {
+  *out << value.fixture->name << " at " << value.sagFactor << " sag" << (value.alone ? ", alone" : "");
+}
+
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(info.param.fixture->name) + (info.param.sagFactor == 1 ? "_AtItsSag" : "_AtATenth") +
+         (info.param.alone ? "_Alone" : "_Direct");
+}
+
+// The farthest that the triangles with every corner in the box stray from the surface.
+double GridDeviation(const FaceMesh& mesh, const MekFace& face, const MekMathBox2D& box) {
+  FaceMesh inside = mesh;
+  std::erase_if(inside.triangles, [&](const auto& triangle) {
+    return std::ranges::any_of(triangle, [&](int corner) {
+      const MekMathPoint2D& uv = mesh.points[corner].uv;
+      return uv[0] < box.GetLow()[0] || uv[0] > box.GetHigh()[0] || uv[1] < box.GetLow()[1] || uv[1] > box.GetHigh()[1];
+    });
+  });
+  return DeviationOf(inside, face);
+}
+
+class SweptFaces : public RunStateTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SweptFaces, AreSoundAndStrayNoFurtherThanTheirGrid) {
+  const Case& road = GetParam();
+  const SampleBody sample = road.fixture->make();
+  MeshOptions options{.sagFactor = road.sagFactor};
+  if (road.alone) {
+    options.level = GetKvdRIXLevel();
+    options.localMode = kLocalFaceByFace;
+  }
+  const BodyMesh mesh = MeshBody(sample, options);
+  EXPECT_THAT(FindFaceFaults(sample, mesh), IsEmpty());
+  const MekFace& face = *sample._Body->GetFaces()[0];
+  // Cells alike but elsewhere on the surface differ in the last digits.
+  const double grid = GridDeviation(mesh.faces[0], face, road.fixture->plainGrid) * (1 + 1e-9);
+  EXPECT_GT(grid, 0);
+  EXPECT_LE(DeviationOf(mesh.faces[0], face), road.overGrid * grid)
+      << DeviationOf(mesh.faces[0], face) / mesh.sag << " sags, the grid " << grid / mesh.sag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SweptFaces, ::testing::ValuesIn(kCases), NameOf);
+
+// Under an older configuration the triangles are grouped and checked as the meshes stored at that level have them.
+TEST_F(SweptFaces, AreMeshedAsBeforeUnderAConfiguration) {
+  const SampleBody torus = MakeSlantedTorusQuarter();
+  const BodyMesh straying = MeshBody(torus, {.level = GetKvdRIXLevel()});
+  EXPECT_GT(DeviationOf(straying.faces[0], *torus._Body->GetFaces()[0]) / straying.sag, 3);
+  const SampleBody patch = MakePointedPatch();
+  EXPECT_THAT(FindFaceFaults(patch, MeshBody(patch, {.level = GetKvdRIXLevel()})), Not(IsEmpty()));
+}
+
+}  // namespace
