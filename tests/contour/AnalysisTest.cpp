@@ -230,6 +230,46 @@ TEST_P(AnalysisTest, ADiagonalMustStayInside) {
   EXPECT_FALSE(IsInner(notched, {10, 0}, {16, 6})) << "across the notch";
 }
 
+// Next to a bar shorter than the tolerance the tests at the ends are lenient, so a diagonal that lies along the chain
+// that it would cut off, within the tolerance, is refused by a test of that chain. A little farther off, it is inside.
+// A configured run takes a chain for straight only where it folds back exactly.
+TEST_P(AnalysisTest, ADiagonalAlongTheChainThatItCutsOffIsRefused) {
+  const double tolerance = _Face.GetTolerances().GetMinDeltaUV();
+  for (const double offset : {1.3, 3.0}) {
+    PlaneFace face;
+    MekTessContour* contour =
+        face.AddPolygon({{0, 0}, {2 - 2 * tolerance, -offset * tolerance}, {2, 0}, {2, 2}, {0, 2}});
+    MekTessBarre *beforeStart = face.FindBar({0, 2}, {0, 0}), *afterEnd = face.FindBar({2, 0}, {2, 2});
+    MekTessBarre diagonal(0, BarreInner, beforeStart->GetPoint2(), afterEnd->GetPoint1(), contour);
+    bool inside = false;
+    EXPECT_EQ(contour->BarreInterne(&diagonal, afterEnd, beforeStart, face.GetTolerances(), _Iterator,
+                                    face.Container().GetIntersComputer(), MekTessContour::kTestAtBothEnds, inside,
+                                    false, nullptr, nullptr),
+              MekTessContour::kInnerBarTested);
+    EXPECT_EQ(inside, offset > 2 || GetParam() == Regime::kConfigured) << offset;
+  }
+}
+
+// A diagonal that arrives along the bar before its end does not leave that end inside the contour, even where that bar
+// lies along a pole and so is spared the test for bars lying over each other. Here that bar rises by less than the
+// tolerance: a configured run snaps it level, and the diagonal then arrives exactly along it. The newest behaviour
+// keeps its slope, and sees the diagonal arrive well inside the corner.
+TEST_P(AnalysisTest, ADiagonalAlongTheBarBeforeItsEndIsRefused) {
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, {0.5, -1}, {1, -5e-4}, {2, 0}, {2, 2}, {0, 2}});
+  _Face.FindBar({1, -5e-4}, {2, 0})->SetType(BarreDegenerate);
+  EXPECT_EQ(IsInner(contour, {0, 0}, {2, 0}), GetParam() != Regime::kConfigured);
+  EXPECT_EQ(_Status, MekTessContour::kInnerBarTested);
+}
+
+// On a curved face the diagonal in (u, v) and the chord in space part. An inner vertex that lies on the chord in space
+// is met, though in (u, v) it lies well off the diagonal.
+TEST_P(AnalysisTest, ADiagonalMustMissAnInnerVertexInSpace) {
+  MekTessContour* contour = _Face.AddDomain({{0, 0}, {8, 0}, {8, 8}, {0, 8}});
+  _Face.AddInnerPoint(contour, {3, 6})->GetBarre()->GetPoint1()->SetXyz(MekMathPoint(2, 2, 0).data());
+  EXPECT_FALSE(IsInner(contour, {0, 0}, {8, 8}));
+  EXPECT_TRUE(IsInner(contour, {8, 0}, {0, 8}));
+}
+
 TEST_P(AnalysisTest, ADiagonalMustMissWhatLiesInTheContour) {
   MekTessContour* contour = _Face.AddDomain({{0, 0}, {4, -1}, {8, 0}, {8, 8}, {4, 9}, {0, 8}});
   _Face.AddInnerPoint(contour, {2, 2.0005});
@@ -301,6 +341,28 @@ TEST_P(AnalysisTest, TheLastPassOverPolygonsLeftCutsAThinFoldOff) {
   EXPECT_EQ(census.polygons, 0);
   EXPECT_EQ(census.triangles, 2);
   EXPECT_TRUE(IsSound(_Face));
+}
+
+// The last pass takes two bars for a fold as loosely as the larger of the run's two sags allows: a spike 0.05 wide
+// folds at a sag of 0.1 for either edges or faces, and is left at 0.01 for both. Left alone, the piece is not cut.
+TEST_P(AnalysisTest, TheLastPassTakesFoldsAsLooselyAsTheLargerSag) {
+  const struct {
+    double edgeSag, faceSag;
+    bool folds;
+  } cases[] = {{0.1, 0.01, true}, {0.01, 0.1, true}, {0.01, 0.01, false}};
+  for (const auto& [edgeSag, faceSag, folds] : cases) {
+    PlaneFace face;
+    face.AddPolygon({{0, 0}, {4, 0}, {4, 1}, {2.05, 1}, {2, 4}, {2, 1}, {0, 1}});
+    MekTessSettings settings(0.1);
+    settings.SetSag1D(edgeSag);
+    settings.SetSag2D(faceSag);
+    const MekTessParameters::Transaction transaction(settings.GetParameters());
+    face.RemoveContQcq();
+    const MeshCensus census = TakeCensus(face);
+    EXPECT_EQ(census.polygons, folds ? 0 : 1) << edgeSag << ", " << faceSag;
+    EXPECT_EQ(census.triangles == 0, !folds) << edgeSag << ", " << faceSag;
+    EXPECT_TRUE(IsSound(face)) << edgeSag << ", " << faceSag;
+  }
 }
 
 INSTANTIATE_FOR_ALL_REGIMES(AnalysisTest);

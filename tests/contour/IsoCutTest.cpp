@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Sheets.h"
+#include "tests/support/Tiling.h"
 
 using namespace MekTessTypes;
 
@@ -262,6 +264,79 @@ TEST_P(IsoCutTest, WhenNoCandidateIsVisibleTheBarAheadIsSplit) {
   EXPECT_EQ(bridge._Bar->GetPoint2()->PositionUv(), MekMathPoint2D(5, 10));
   EXPECT_EQ(bridge._Bar->GetPoint2()->GetType(), PointFictitious);
   EXPECT_EQ(bridge._Target->GetPoint1(), bridge._Bar->GetPoint2());
+}
+
+// From the tip of a notch, the level meets the bottom and the top sides at points equally far. The first met along the
+// searched part of the contour wins the tie, whichever end of the part the search starts from.
+TEST_P(IsoCutTest, OfTwoCandidatesEquallyFarTheFirstMetWins) {
+  const struct {
+    MekMathPoint2D firstFrom, firstTo, lastFrom, lastTo;
+    MekMathPoint2D winner;
+  } cases[] = {{{0, 4.9}, {0, 0}, {0, 10}, {0, 5.1}, {5, 0}}, {{10, 0}, {10, 10}, {0, 0}, {5, 0}, {5, 10}}};
+  for (const auto& [firstFrom, firstTo, lastFrom, lastTo, winner] : cases) {
+    PlaneFace face;
+    MekTessContour* domain =
+        face.AddDomain({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}, {0, 5.1}, {5, 5}, {0, 4.9}});
+    MekTessBarre* arriving = face.FindBar({0, 5.1}, {5, 5});
+    MekTessBridgeSearch search{._Point = arriving->GetPoint2(),
+                               ._Bar = arriving,
+                               ._First = face.FindBar(firstFrom, firstTo),
+                               ._Last = face.FindBar(lastFrom, lastTo),
+                               ._Side = 0,
+                               ._Tolerance = 1e-3};
+    MekTessBridge bridge;
+    MekTessContourPtIterator iterator;
+    EXPECT_EQ(domain->FindBarrePtCont(face, face.GetTolerances(), iterator, search, bridge), 0);
+    ASSERT_NE(bridge._Target, nullptr);
+    EXPECT_EQ(bridge._Target->GetPoint1()->PositionUv(), winner);
+  }
+}
+
+// From the tip of a notch, the level crosses the top side on its way down to the points along it, which a hole hides
+// from the tip one after another. Searching for the lower end, the extra candidates are those points in turn, four in
+// all; beyond them the search falls back on the far corner. Searching for the upper end, the one extra candidate is
+// the point before the crossing, which here lies on the tip's own bar.
+TEST_P(IsoCutTest, APointThatCannotBeReachedGivesWayToThreeNeighboursAtMost) {
+  const struct {
+    int side;
+    UvPolygon hole;
+    bool extra;
+    MekMathPoint2D winner;
+  } cases[] = {{0, {{7.2, 8.8}, {7.2, 9.2}, {9.6, 9.2}, {9.6, 8.8}}, true, {6, 10}},
+               {0, {{7.2, 8.8}, {7.2, 9.2}, {9.6, 9.2}, {9.6, 8.8}}, false, {0, 0}},
+               {0, {{6.4, 8.8}, {6.4, 9.2}, {9.6, 9.2}, {9.6, 8.8}}, true, {0, 0}},
+               {1, {{14.5, 7.2}, {14.5, 7.8}, {15.5, 7.8}, {15.5, 7.2}}, true, {20, 0}}};
+  for (const auto& [side, hole, extra, winner] : cases) {
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain({{0, 0},
+                                             {20, 0},
+                                             {20, 4.9},
+                                             {10, 5},
+                                             {20, 5.1},
+                                             {20, 10},
+                                             {9, 10},
+                                             {8, 10},
+                                             {7, 10},
+                                             {6, 10},
+                                             {5, 10},
+                                             {0, 10}});
+    face.AddHole(domain, hole);
+    MekTessBarre* arriving = face.FindBar({20, 4.9}, {10, 5});
+    MekTessBridgeSearch search{._Point = arriving->GetPoint2(),
+                               ._Bar = arriving,
+                               ._First = face.FindBar({10, 5}, {20, 5.1}),
+                               ._Last = arriving->GetBarrePrec(),
+                               ._Side = side,
+                               ._Tolerance = 1e-3,
+                               ._ExtraCandidates = extra};
+    MekTessBridge bridge;
+    MekTessContourPtIterator iterator;
+    const std::string name =
+        "side " + std::to_string(side) + ", hole from " + ToString(hole) + (extra ? ", extra" : "");
+    EXPECT_EQ(domain->FindBarrePtCont(face, face.GetTolerances(), iterator, search, bridge), 0) << name;
+    ASSERT_NE(bridge._Target, nullptr) << name;
+    EXPECT_EQ(bridge._Target->GetPoint1()->PositionUv(), winner) << name;
+  }
 }
 
 // --- Portions of edges ---

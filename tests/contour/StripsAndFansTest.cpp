@@ -46,12 +46,16 @@ class StripsAndFansTest : public RegimeTest {
   PlaneFace _Face;
 };
 
-TEST_P(StripsAndFansTest, FourTrianglesRoundOneApexAreAFan) {
-  AddTrianglesRoundOrigin(4);
-  Regroup();
-  EXPECT_EQ(CountGroups(_Face, AssContFan), 1);
-  EXPECT_EQ(CountContours(_Face, ContourFanTriangle), 4);
-  EXPECT_TRUE(Tiles(_Face, 4 * kRimTriangleArea));
+TEST_P(StripsAndFansTest, ThreeOrFourTrianglesRoundOneApexAreAFan) {
+  for (const int count : {3, 4}) {
+    PlaneFace face;
+    for (int index = 0; index < count; ++index) face.AddTriangle({{0, 0}, kRim[index], kRim[index + 1]});
+    MekTessAssCont& triangles = *face.GetAssContTri();
+    triangles.GetContourDeb()->GenFanStrip(face, face.GetTolerances(), AxisU, triangles.GetContourFin());
+    EXPECT_EQ(CountGroups(face, AssContFan), 1) << count;
+    EXPECT_EQ(CountContours(face, ContourFanTriangle), count) << count;
+    EXPECT_TRUE(Tiles(face, count * kRimTriangleArea)) << count;
+  }
 }
 
 TEST_P(StripsAndFansTest, TwoAreAQuadrangleAndOneWithAFictitiousCornerStaysLoose) {
@@ -72,6 +76,26 @@ TEST_P(StripsAndFansTest, AZigzagIsOneStrip) {
   EXPECT_EQ(CountGroups(_Face, AssContStripV), 1);
   EXPECT_EQ(CountContours(_Face, ContourQuad), 3);
   EXPECT_TRUE(Tiles(_Face, 3));
+}
+
+// A pair is not joined across a grid line of the sweep's own direction, but is across one of the other direction.
+TEST_P(StripsAndFansTest, APairAcrossALineOfTheSweepStaysLoose) {
+  const struct {
+    Axis axis;
+    TypeBarre diagonal;
+    int quadrangles;
+  } cases[] = {{AxisU, BarreIsoU, 0}, {AxisU, BarreIsoV, 1}, {AxisV, BarreIsoV, 0}, {AxisV, BarreIsoU, 1}};
+  for (const auto& [axis, type, quadrangles] : cases) {
+    PlaneFace face;
+    face.AddTriangle({{0, 0}, {1, -1}, {1, 1}});
+    face.AddTriangle({{1, -1}, {2, 0}, {1, 1}});
+    MekTessBarre* diagonal = face.FindBar({1, -1}, {1, 1});
+    for (MekTessBarre* side : {diagonal, diagonal->GetBarreJum()}) side->SetType(type);
+    MekTessAssCont& triangles = *face.GetAssContTri();
+    triangles.GetContourDeb()->GenFanStrip(face, face.GetTolerances(), axis, triangles.GetContourFin());
+    EXPECT_EQ(CountContours(face, ContourQuad), quadrangles) << "axis " << axis << ", bar type " << type;
+    EXPECT_TRUE(Tiles(face, 2)) << "axis " << axis << ", bar type " << type;
+  }
 }
 
 TEST_P(StripsAndFansTest, APairThatIsNotConvexStaysLoose) {
@@ -113,6 +137,46 @@ TEST_P(StripsAndFansTest, AFanTakesInALoneQuadrangleAtEachEnd) {
   EXPECT_TRUE(Tiles(_Face, 2.5));
 }
 
+// Beyond the end of a strip, a pair of loose triangles becomes one more quadrangle, unless the strip would cross a grid
+// line of its own kind to reach it: the strip is then closed by one of the two.
+TEST_P(StripsAndFansTest, AStripIsNotExtendedAcrossAGridLineOfItsOwnKind) {
+  const struct {
+    TypeAssCont strip;
+    TypeBarre gate;
+    bool extended;
+  } cases[] = {{AssContStripU, BarreIsoV, false},
+               {AssContStripU, BarreIsoU, true},
+               {AssContStripV, BarreIsoU, false},
+               {AssContStripV, BarreIsoV, true},
+               // One strip of its own takes the kind of the face's grid lines, at constant u on this face.
+               {AssContDegenerateStrip, BarreIsoU, false},
+               {AssContDegenerateStrip, BarreIsoV, true}};
+  for (const auto& [type, gate, extended] : cases) {
+    PlaneFace face;
+    MekTessAssCont* strip = face.CreateAssCont(type);
+    for (const double u : {0, 1}) face.AddPolygon({{u, 1}, {u, 0}, {u + 1, 0}, {u + 1, 1}}, ContourQuad, strip);
+    face.AddTriangle({{2, 0}, {3, 0}, {3, 1}});
+    face.AddTriangle({{2, 0}, {3, 1}, {2, 1}});
+    for (MekTessBarre* side : {face.FindBar({2, 0}, {2, 1}), face.FindBar({2, 1}, {2, 0})}) side->SetType(gate);
+    face.CreStrip();
+    EXPECT_EQ(CountContours(face, ContourQuad), extended ? 3 : 2) << "strip " << type << ", bar type " << gate;
+    EXPECT_EQ(CountContours(face, ContourStripTriangle), extended ? 0 : 1) << "strip " << type << ", bar type " << gate;
+    EXPECT_TRUE(Tiles(face, 3)) << "strip " << type << ", bar type " << gate;
+  }
+}
+
+// A fan grows at its end first, and there takes the whole ring of loose triangles round its apex.
+TEST_P(StripsAndFansTest, AFanGrowsAtItsEndBeforeItsStart) {
+  MekTessAssCont* fan = _Face.CreateAssCont(AssContFan);
+  const UvPolygon rim = {{2, 0}, {0, 2}, {-2, 0}, {0, -2}};
+  MekTessContour* first = _Face.AddPolygon({{0, 0}, rim[0], rim[1]}, ContourFanTriangle, fan);
+  for (int side = 1; side < 4; ++side) _Face.AddTriangle({{0, 0}, rim[side], rim[(side + 1) % 4]});
+  _Face.CreStrip();
+  EXPECT_EQ(fan->NbContour(), 4);
+  EXPECT_EQ(fan->GetContourDeb(), first);
+  EXPECT_TRUE(Tiles(_Face, 8));
+}
+
 TEST_P(StripsAndFansTest, AQuadrangleKeepsItsDiagonalWhenTheOtherWouldMakeAFlatTriangle) {
   AddStrip(0, 2);
   _Face.AddPolygon({{2, 0}, {3, 2}, {2, 2}, {2, 1}}, ContourQuad, _Face.CreateAssCont(AssContStripU));
@@ -138,6 +202,31 @@ TEST_P(StripsAndFansTest, TheTrianglesAtTheCornersOfAFaceBecomeFansOfThreeOrMore
   EXPECT_TRUE(Tiles(face, plan.Area()));
   for (const MekTessAssCont* group : face.Groups())
     EXPECT_TRUE(group->GetType() != AssContFan || group->NbContour() >= 3);
+}
+
+// The fans are gathered round the first point of each edge contour, but not where the contour starts, or the one
+// before it ends, with a bar that stands for a degenerate edge. The step cuts each edge into several bars, so that the
+// bar before an entry bar is never one.
+TEST_P(StripsAndFansTest, NoFanIsGatheredNextToADegenerateEdgeBar) {
+  enum class Marked { kNothing, kEntryBar, kBarBefore };
+  const SheetPlan plan = {.outer = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}},
+                          .holes = {{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}}};
+  const SampleBody sheet = MakeSheet(plan);
+  for (const Marked marked : {Marked::kNothing, Marked::kEntryBar, Marked::kBarBefore}) {
+    MekTessSettings settings(0.1, 1);
+    settings.SetOutputMode(MekTessOutputTriangles);
+    const SteppedRun run(sheet, settings);
+    MekTessFace& face = run.Face();
+    face.Run();
+    if (marked != Marked::kNothing)
+      for (const MekTessDomain& domain : face.EdgeDomains())
+        for (int index = 0; index < domain._NbEdges; ++index) {
+          MekTessBarre* entry = domain._EdgeContours[index]->GetBarre();
+          (marked == Marked::kEntryBar ? entry : entry->GetBarrePrec())->SetType(BarreFolded);
+        }
+    face.CreFan();
+    EXPECT_EQ(CountGroups(face, AssContFan) > 0, marked == Marked::kNothing) << static_cast<int>(marked);
+  }
 }
 
 TEST_P(StripsAndFansTest, WhenOnlyStripsAreWantedNothingElseIsLeft) {
@@ -205,6 +294,24 @@ TEST_P(StripsAndFansTest, FlippingTwiceRestoresTheDiagonal) {
   }
   MekTessBarre* side = _Face.FindBar({0, 0}, {1, 0});
   EXPECT_EQ(side->GetContour()->InvTriangle(side), MekTessContour::kNoTwin);
+}
+
+// The flipped diagonal runs another way, and neither it nor its twin may keep the direction that was known before.
+TEST_P(StripsAndFansTest, AFlippedDiagonalForgetsItsDirection) {
+  AddLooseSquare(0, 0);
+  MekTessBarre* diagonal = _Face.FindBar({0, 0}, {1, 1});
+  const double tolerance = _Face.GetTolerances().GetMinDeltaUV();
+  double before = 0;
+  ASSERT_TRUE(diagonal->Angle(Forward, tolerance, before));
+  ASSERT_EQ(diagonal->GetContour()->InvTriangle(diagonal), MekTessContour::kFlipped);
+  MekTessBarre fresh(0, BarreInner, diagonal->GetPoint1(), diagonal->GetPoint2(), diagonal->GetContour());
+  double expected = 0, after = 0, twinAfter = 0;
+  ASSERT_TRUE(fresh.Angle(Forward, tolerance, expected));
+  ASSERT_NE(expected, before);
+  ASSERT_TRUE(diagonal->Angle(Forward, tolerance, after));
+  ASSERT_TRUE(diagonal->GetBarreJum()->Angle(Forward, tolerance, twinAfter));
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(twinAfter, MekTessBarre::OppositeAngle(expected));
 }
 
 TEST_P(StripsAndFansTest, AFlipTakesItsTwoQuadranglesOutOfTheirStrip) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -261,6 +262,47 @@ TEST_P(BoundaryTest, ARuledFaceHasALineThroughEachPointOfTheRailThatTheWalkTakes
   const std::vector<double> expected = {-3, 1, 2};
   ASSERT_EQ(lines.size(), expected.size());
   for (std::size_t index = 0; index < lines.size(); ++index) EXPECT_NEAR(lines[index], expected[index], 1e-9);
+}
+
+// A gap more than a hundred gap tolerances long is far, as across a pole: from the level at which that came in, the
+// point on its near side is marked, and the gap point beyond stays as it is. A configured run takes its gap tolerance
+// from the step, so that at a larger sag the same gap is a near one.
+using FarGapTest = RunStateTest;
+
+TEST_F(FarGapTest, ThePointBeforeAFarGapIsMarked) {
+  const SampleBody sphere = MakeBuiltInBody("sphere");  // Its two gaps, one at each pole, are 47 long in (u, v).
+  const struct {
+    Regime regime;
+    int level;  // 0 for the regime's own
+    double sag;
+    bool marked;
+  } cases[] = {{Regime::kNoConfiguration, 0, 1.2, true},
+               {Regime::kConfigured, 0, 0.8, true},
+               {Regime::kConfigured, 0, 1.2, false},
+               {Regime::kConfigured, MekRIXVersionLevel_Tess_0003_LVL1, 0.8, false}};
+  for (const auto& [regime, level, sag, marked] : cases) {
+    ResetRunState();
+    EnterRegime(regime);
+    if (level) UseLevel(static_cast<MekRIXLevel>(level));
+    const SteppedRun run(sphere, MekTessSettings(sag));
+    const std::string name = ToString(regime) + " at level " + std::to_string(level) + ", sag " + std::to_string(sag);
+    // The walk bridges one gap from the point that it has reached, and the gap that closes the loop to its first point.
+    const MekTessContour& outer = OuterOf(run.Face());
+    const MekTessPoint* first = outer.GetBarre()->GetPoint1();
+    int closing = 0, typed = 0;
+    for (const MekTessBarre* bar : outer.Bars()) {
+      if (bar->GetType() != BarreClosing) continue;
+      ++closing;
+      const bool closesLoop = bar->GetPoint2() == first;
+      const MekTessPoint *nearSide = closesLoop ? bar->GetPoint2() : bar->GetPoint1(),
+                         *farSide = closesLoop ? bar->GetPoint1() : bar->GetPoint2();
+      EXPECT_EQ(nearSide->GetType() == PointVertexAtGap, marked) << name;
+      EXPECT_EQ(farSide->GetType(), PointGap) << name;
+    }
+    EXPECT_EQ(closing, 2) << name;
+    for (const MekTessPoint* point : run.Face().Points()) typed += point->GetType() == PointVertexAtGap;
+    EXPECT_EQ(typed, marked ? 2 : 0) << name;
+  }
 }
 
 }  // namespace

@@ -98,6 +98,64 @@ TEST_P(Cleanup, OnlyALocalRunKeepsADegenerateBarBetweenVertices) {
   EXPECT_EQ(bar->GetType(), GetParam() == Regime::kLocal ? BarreInner : BarreRemoved);
 }
 
+// Both ends must stand for vertices, snapped or not, for a local run to keep a degenerate bar of the mesh. Below the
+// level at which a collapse came to weigh the points, it would collapse the bar even between two vertices.
+TEST_P(Cleanup, ALocalRunKeepsADegenerateBarOnlyWhenBothEndsAreVertices) {
+  const struct {
+    TypePoint start, end;
+    bool kept;
+  } cases[] = {{PointVertexSnapped, PointVertex, true},
+               {PointVertex, PointVertexSnapped, true},
+               {PointVertex, PointInner, false},
+               {PointInner, PointVertex, false}};
+  for (const bool older : {false, true}) {
+    if (older && GetParam() != Regime::kLocal) break;
+    if (older) UseLevel(MekRIXVersionLevel_Tess_Fix_RempPoint - 1);
+    for (const auto& [start, end, kept] : cases) {
+      PlaneFace face;
+      face.PointAt({0, 0}, start);
+      face.PointAt({1, 0}, end);
+      LayFan(face, {2, 2}, {{0, 0}, {1, 0}, {4, 0}, {4, 4}, {0, 4}});
+      face.AddEdgeContours();
+      MekTessBarre* const bar = face.FindBar({0, 0}, {1, 0});
+      bar->SetType(BarreClosing);
+      bar->GetBarreJum()->SetType(BarreClosing);
+      face.RemoveBarreDegen();
+      const bool stays = kept && GetParam() == Regime::kLocal;
+      EXPECT_EQ(bar->GetType(), stays ? BarreInner : BarreRemoved)
+          << start << " to " << end << (older ? ", older" : "");
+      EXPECT_TRUE(IsSound(face)) << start << " to " << end;
+    }
+  }
+}
+
+// A polygon still to be triangulated keeps a degenerate bar between two points in the newest behaviour, unless either
+// end is a point that has to go anyway. Older runs collapse every such bar.
+TEST_P(Cleanup, APolygonKeepsADegenerateBarUnlessAnEndMustGo) {
+  const struct {
+    TypePoint start, end;
+    bool kept;
+  } cases[] = {{PointInner, PointInner, true},
+               {PointGap, PointInner, false},
+               {PointInner, PointOffSurface, false},
+               {PointOnDegenerateBar, PointInner, false},
+               {PointInner, PointCrossingDegenerate, false},
+               {PointEdgeToMerge, PointInner, false}};
+  for (const auto& [start, end, kept] : cases) {
+    PlaneFace face;
+    face.PointAt({0, 0}, start);
+    face.PointAt({1, 0}, end);
+    face.AddPolygon({{0, 0}, {1, 0}, {4, 0}, {4, 4}, {0, 4}});
+    face.FindBar({0, 0}, {1, 0})->SetType(BarreClosing);
+    face.RemoveBarreDegen();
+    // The polygon is triangulated again afterwards, with new bars.
+    const bool stays = kept && GetParam() != Regime::kConfigured;
+    EXPECT_EQ(face.FindPoint({0, 0}) && face.FindPoint({1, 0}), stays) << start << " to " << end;
+    EXPECT_EQ(TakeCensus(face).triangles, stays ? 3 : 2) << start << " to " << end;
+    EXPECT_TRUE(IsSound(face)) << start << " to " << end;
+  }
+}
+
 TEST_P(Cleanup, BarsUnderTheMinimumStepGo) {
   for (const double step : {0.5, 0.51}) {
     PlaneFace face;
@@ -168,6 +226,26 @@ TEST_P(Cleanup, AnInnerVertexOutlivesTheRunOfFictitiousPointsThatItHangsOn) {
   // Under the local fix the two sides of the slit to the vertex make a reflex corner, and no ear of ear cutting passes
   // the inner-bar test at its tip: the polygon is left as a piece.
   EXPECT_TRUE(GetParam() == Regime::kLocal ? TilesLeavingPieces(face, 24) : IsTiled(face, 3, 24));
+}
+
+// The same run, met first at a point at the end of its crossed bar: the run stops there, and the other point is taken
+// out on its own once the first polygon has been triangulated again. Under the local fix no piece is left then.
+TEST_P(Cleanup, ARunOfFictitiousPointsMetAtTheEndOfItsCrossedBarStopsThere) {
+  PlaneFace face;
+  face.PointAt({3, 0}, PointFictitious);
+  face.PointAt({5, 0}, PointFictitiousAtEnd);
+  face.PointAt({4, 1}, PointVertex);
+  LayFan(face, {4, 1}, {{3, 0}, {5, 0}, {4, 6}});
+  face.AddTriangle({{0, 0}, {3, 0}, {4, 6}});
+  face.AddTriangle({{5, 0}, {8, 0}, {4, 6}});
+  face.AddEdgeContours();
+  const MekTessPoint* metFirst = nullptr;
+  for (const MekTessPoint* point : face.Points())
+    if (!metFirst && IsFictitious(point->GetType())) metFirst = point;
+  ASSERT_EQ(metFirst->GetType(), PointFictitiousAtEnd);
+  face.RemoveFictifPoint(false);
+  EXPECT_NE(face.FindPoint({4, 1}), nullptr);
+  EXPECT_TRUE(IsTiled(face, 3, 24));
 }
 
 TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/MekMathConstants.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tests/support/MeshValidator.h"
@@ -280,6 +281,34 @@ TEST_F(PointTest, TrianglesAreRatedByShapeAndNormal) {
           EXPECT_NEAR(measures._SquareHeight, 3, 1e-12);
         }
       }
+    }
+  }
+}
+
+// Two triangles either side of a diagonal lean away from the surface's normal by the same angle, one each way. The
+// newest behaviour calls the pair folded as soon as their normals part by more than the fold angle; older runs want one
+// of the triangles turned away from the surface as well.
+TEST_F(PointTest, APairIsFoldedWhenItsNormalsPartByMoreThanTheFoldAngle) {
+  const struct {
+    double lean;  // in degrees
+    bool folded;
+  } cases[] = {{60, false}, {66, true}};
+  for (const Regime regime : {Regime::kNoConfiguration, Regime::kConfigured}) {
+    EnterRegime(regime);
+    for (const auto& [lean, folded] : cases) {
+      const double height = 0.3 * std::tan(lean * MekPI / 180);
+      PlaneFace pair;
+      pair.AddTriangle({{0, -1}, {1, 0}, {-1, 0}});
+      pair.AddTriangle({{1, 0}, {0, 1}, {-1, 0}});
+      MekTessPoint *near = pair.FindPoint({0, -1}), *right = pair.FindPoint({1, 0}), *far = pair.FindPoint({0, 1}),
+                   *left = pair.FindPoint({-1, 0});
+      near->SetXyz(MekMathPoint(0, -0.3, height).data());
+      far->SetXyz(MekMathPoint(0, 0.3, height).data());
+      MekTessQuadMeasures measures;
+      const bool expected = folded && regime == Regime::kNoConfiguration;
+      EXPECT_EQ(near->VerifNormTri(right, far, left, true, measures),
+                expected ? MekTessPoint::kQuadFolded : MekTessPoint::kTriangleGood)
+          << ToString(regime) << ", leaning " << lean;
     }
   }
 }

@@ -66,6 +66,14 @@ TEST_F(ChordalGridTest, FormulasCountFromTheRadii) {
   EXPECT_EQ(Counts(), std::pair(0, 0));
 }
 
+// A step bounds the diagonal of a sphere's cells, so their sides are kept within 0.707 of it. The step of 1 is longer
+// than the arc that the sag allows, 0.9, and yet the step decides here.
+TEST_F(ChordalGridTest, ASphereKeepsTheDiagonalsOfItsCellsWithinTheStep) {
+  const auto& sphere = surfaces.Make<MekSphere>({0, 2 * MekPI, -1, MekPI}, MekMathAxis(), 2.0);
+  MekTessSurface::TesselateSphere(&sphere, &sphere.GetLimits(), 0.05, 1, 0, u, v);
+  EXPECT_EQ(Counts(), std::pair(10, 7));
+}
+
 // The formula reads the latitude as a length; the newest runs take it as the angle that it is.
 TEST_F(ChordalGridTest, SphereOnItsAnglesCountsItsParallelsByTheirAngle) {
   const auto& sphere = surfaces.Make<MekSphere>({0, MekPI, -0.5, MekPI / 2}, MekMathAxis(), 2.0, 1.0, 1.0);

@@ -283,6 +283,21 @@ TEST_F(ChordalSteps, OneStep) {
   }
 }
 
+// A line that bends at 6: from 0 the step looks straight, and the first guess runs to the end, 11. Three samples split
+// it at 2.75, 5.5 and 8.25. The chord to the sample at 8.25 still strays 0.938 from its own three samples, the chord to
+// 5.5 not at all, and the step is found between the two where the deviation would be the sag:
+// 5.5 + (8.25 - 5.5) * 0.1 / 0.938.
+TEST_F(ChordalSteps, ABendIsFoundBetweenEvenlySpacedSamples) {
+  const MekNurbsCurve bend(MekBSplineBasis(1, {0, 0, 6, 11, 11}), {{0, 0, 0}, {6, 0, 0}, {10, 3, 0}});
+  const MekCrvLimits limits(0, 11);
+  MekMathPoint point;
+  MekCrvParam next;
+  double distance = 0;
+  EXPECT_EQ(MekTessChordalCurveStep(&bend, &limits, limits.GetLow(), 0.1, 0.01, 10, point, next, distance, 3, kNoStep),
+            kChordalStepTaken);
+  EXPECT_NEAR(next.GetParam(), 5.5 + 2.75 * 0.1 / 0.938, 1e-3);
+}
+
 TEST_F(ChordalSteps, PointsOnAnArc) {
   EXPECT_EQ(MekTessArcNbPoints(2, 0, MekPI, 0.05, 0, 0), 9);
   EXPECT_EQ(MekTessArcNbPoints(2, 0, MekPI, 0.05, 0.25, 0), 14);
