@@ -324,6 +324,25 @@ TEST_P(Cleanup, ASlideThatIsRefusedIsFollowedByTheOtherNeighbourAsFar) {
   EXPECT_EQ(kept, GetParam() == Regime::kConfigured ? 1 : 0);
 }
 
+// The normals of the corners are set as on a strongly bent band: the rim's two ends face down, the rest up. Either
+// slide would leave a long, low triangle with both ends in it, facing against the mean of its corners' normals, while
+// the rating, which weighs each normal by the corner's nearness to the middle in (u, v), lets the corner nearest the
+// middle decide and passes it. Newer runs keep the point; older ones slide it to its nearest neighbour.
+TEST_P(Cleanup, NoSlideLeavesATriangleFacingAgainstItsCorners) {
+  const UvPolygon rim{{1, 0}, {0.5, 1}, {-0.5, 1}, {-4, 0}};
+  PlaneFace face;
+  face.PointAt({0, 0}, PointFictitious);
+  LayFan(face, {0, 0}, rim, false);
+  face.AddEdgeContours();
+  face.PointAt(rim.front())->SetNor({0, 0, -1});
+  face.PointAt(rim.back())->SetNor({0.866, 0, -0.5});
+  face.RemoveFictifPoint2(false);
+  EXPECT_TRUE(IsSound(face));
+  const bool slid = face.FindBar({1, 0}, {-0.5, 1}) != nullptr;
+  EXPECT_EQ(slid, GetParam() == Regime::kConfigured);
+  EXPECT_EQ(face.FindPoint({0, 0}) != nullptr, !slid);
+}
+
 // Every bar of the one has slivers between it and its twin in the other, so the check has to step over them.
 TEST_P(Cleanup, TwoTrianglesOnTheSamePointsGoEvenWithSliversBetweenThem) {
   PlaneFace face;
