@@ -457,4 +457,30 @@ TEST_F(EntryBarTest, EarCuttingStartsAtTheFirstOfTwoGapsAndBesideAClosingBar) {
   }
 }
 
+// Beside a bar that only cuts along an iso line, ear cutting starts past the point farthest along the cut's own
+// coordinate, on the side to which the contour turns after the cut: here the cut runs along u, and the contour goes
+// on towards larger u.
+TEST_F(EntryBarTest, EarCuttingStartsPastThePointFarthestAlongACut) {
+  PlaneFace face;
+  MekTessContour* contour = face.AddPolygon({{0, 0}, {4, 0}, {5, 1}, {4, 3}, {1, 4}, {-1, 2}});
+  face.FindBar({0, 0}, {4, 0})->SetType(BarreIsoCut);
+  contour->BarreOpt(1e-3);
+  EXPECT_EQ(contour->GetBarre(), face.FindBar({5, 1}, {4, 3}));
+}
+
+using MonotoneSweep = RunStateTest;
+
+// The sweep takes its first point on the rising chain when the two chains start level, and after that a level pair is
+// taken in turn, the other chain first. So the diagonal of each level pair runs from the falling chain's lower point
+// to the rising chain's higher one.
+TEST_F(MonotoneSweep, StartsOnTheRisingChainWhenBothChainsStartLevel) {
+  const UvPolygon hexagon = {{2, 0}, {4, 1}, {4, 2}, {2, 3}, {0, 2}, {0, 1}};
+  PlaneFace face;
+  MekTessInfo::_TessOutputMode = MekTessOutputTriangles;
+  MekTessContour* contour = face.AddPolygon(hexagon);
+  EXPECT_EQ(contour->TrianMono(face, face.GetTolerances(), AxisV, *face.GetAssContTri()), 0);
+  EXPECT_TRUE(Tiles(face, AreaOf(hexagon)));
+  EXPECT_TRUE(face.FindBar({0, 1}, {4, 2}) || face.FindBar({4, 2}, {0, 1}));
+}
+
 }  // namespace
