@@ -378,6 +378,25 @@ TEST_F(Simplification, TheTwoFormsTreatSnappedPointsDifferently) {
   }
 }
 
+// Two short bars in a row beside a crossing: the older pass collapses both, the newer one leaves the second, which
+// touches the point that the first collapse kept.
+TEST_F(Simplification, TheNewerPassCollapsesNoBarAtThePointThatItHasJustKept) {
+  MekTessInfo::SetTessRegularize(kRegularizeUniformGrid, nullptr);
+  for (const bool newer : {false, true}) {
+    PlaneFace face;
+    for (const MekMathPoint2D& corner : kSquare) face.PointAt(corner, PointVertex);
+    face.PointAt({2, 0}, PointCrossing);
+    LayFan(face, {0, 4}, {{0, 0}, {2, 0}, {2.2, 0}, {2.4, 0}, {4, 0}, {4, 4}}, false);
+    face.AddEdgeContours();
+    if (newer)
+      face.RemoveBarreEdgeIsoIntersectionNew();
+    else
+      face.RemoveBarreEdgeIsoIntersection();
+    EXPECT_TRUE(IsSound(face)) << newer;
+    EXPECT_EQ(TakeCensus(face).triangles, newer ? 4 : 3) << newer;
+  }
+}
+
 TEST_F(Simplification, APointThatTheGridNeedsIsNotUseless) {
   PlaneFace face;
   MekTessPoint *before = face.PointAt({0, 0}), *middle = face.PointAt({0, 1}), *after = face.PointAt({0, 3});
