@@ -170,6 +170,22 @@ TEST_P(Cleanup, BarsUnderTheMinimumStepGo) {
   }
 }
 
+// A face thinner than ten tolerances would lose its whole width to the minimum step, so under the level that detects
+// such faces their short bars stay.
+TEST_P(Cleanup, AThinFaceKeepsItsBarsUnderTheMinimumStep) {
+  PlaneFace face;
+  face.SetFine(MekTessFace::kThinInV);
+  face.PointAt({2, 2}, PointInner);
+  face.PointAt({2.5, 2}, PointInner);
+  LayFan(face, {2, 2}, {{2.5, 2}, {4, 4}, {0, 4}, {0, 0}, {4, 0}});
+  face.AddTriangle({{2.5, 2}, {4, 0}, {4, 4}});
+  face.AddEdgeContours();
+  MekTessInfo::_StepMin = 0.51;
+  face.RemoveBarreStepMin();
+  const bool spares = MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_DetectThinFacesWithStepMin);
+  EXPECT_TRUE(IsTiled(face, spares ? 6 : 4, 16));
+}
+
 TEST_P(Cleanup, AClosedEdgeUnderTheMinimumStepKeepsThreeBars) {
   const SampleBody cylinder = MakeBuiltInBody("cylinder");
   MekTessSettings settings(cylinder._Sag);
