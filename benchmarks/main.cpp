@@ -1,5 +1,6 @@
 // Times every body at both sags, and the scaling series. Takes the options of Google Benchmark, and --tables, which
 // runs the whole suite, moves its usual output to the standard error and prints the tables of docs/performance.md.
+// The library's messages are dropped, or written to the file that --library_log=FILE names.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "benchmarks/FirstRun.h"
 #include "benchmarks/Tables.h"
 #include "examples/TimedMesh.h"
+#include "platform/system/MekRIXOutput.h"
+#include "platform/system/MekUnicodeString.h"
 
 namespace {
 
@@ -26,10 +30,15 @@ bool everyFaceMeshed = true;
 void Measure(benchmark::State& state, const std::string& name, MekBody& body, double sag) {
   TimedMesh mesh;
   mesh.Run(body, sag, kDegrees);
+  mesh.bestMs = std::numeric_limits<double>::infinity();
+  int runs = 0;
   for (auto _ : state) {
     mesh.Run(body, sag, kDegrees);
     state.SetIterationTime(mesh.ms / 1000);
+    ++runs;
   }
+  // A body of half a second gets a run or two from the benchmark; the best of a few more is worth waiting for.
+  for (; runs < kLeastRuns; ++runs) mesh.Run(body, sag, kDegrees);
 
   Measurement& measured = measurements.try_emplace(name, mesh.bestMs, mesh.TriangleCount()).first->second;
   measured.bestMs = std::min(measured.bestMs, mesh.bestMs);
@@ -101,9 +110,39 @@ void RunAndPrintTables() {
   PrintTables(run);
 }
 
+// Takes --library_log=FILE out of the arguments and gives the name, empty without it.
+std::string TakeLibraryLog(int& argc, char** argv) {
+  constexpr std::string_view kOption = "--library_log=";
+  std::string file;
+  int kept = 1;
+  for (int k = 1; k < argc; ++k) {
+    if (const std::string_view word = argv[k]; word.starts_with(kOption))
+      file = word.substr(kOption.size());
+    else
+      argv[kept++] = argv[k];
+  }
+  argc = kept;
+  return file;
+}
+
+// The library's messages go to the sink while it lives.
+class LibraryLog {
+ public:
+  explicit LibraryLog(const std::string& file) : _Sink(MekUnicodeString(file), MekRIXOutput::kTruncate) {
+    MekRIXOutput::SetOut(&_Sink);  // a sink on an empty name drops what it is given
+  }
+  ~LibraryLog() { MekRIXOutput::SetOut(nullptr); }
+  LibraryLog(const LibraryLog&) = delete;
+  LibraryLog& operator=(const LibraryLog&) = delete;
+
+ private:
+  MekRIXOutput _Sink;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) try {
+  const LibraryLog libraryLog(TakeLibraryLog(argc, argv));
   benchmark::Initialize(&argc, argv);
   const bool wantsTables = argc == 2 && std::string_view(argv[1]) == "--tables";
   if (!wantsTables && benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

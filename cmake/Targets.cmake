@@ -15,6 +15,18 @@ function(mek_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${MEK_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()
 
+# Makes the file names that errors carry relative to the source root, whether the compiler is given the sources by an
+# absolute path or by one relative to the build folder, so that neither messages nor archives hold this machine's
+# folders.
+function(mek_relative_file_names target)
+  file(RELATIVE_PATH from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+  string(REGEX REPLACE "/$" "" from_build "${from_build}")
+  target_compile_options(${target} PRIVATE "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+  if(from_build)
+    target_compile_options(${target} PRIVATE "-fmacro-prefix-map=${from_build}/=")
+  endif()
+endfunction()
+
 # Adds the library Mek::<name>, made of all the sources below a folder, and installs it with its headers.
 function(mek_add_library name folder)
   set(archive Mek${name}Archive)
@@ -27,6 +39,7 @@ function(mek_add_library name folder)
   target_include_directories(${archive} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
                                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/MekTessellation>)
   mek_set_warnings(${archive})
+  mek_relative_file_names(${archive})
 
   # Users link the whole archive, so that the linker keeps sources that only register something at load time.
   add_library(Mek${name} INTERFACE)

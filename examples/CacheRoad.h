@@ -15,17 +15,20 @@
 #include <vector>
 
 #include "examples/FaceMesh.h"
+#include "examples/ObjFile.h"
 #include "platform/geometry/MekGeoFactory.h"
 #include "platform/model/MekHZKTessBody.h"
 #include "platform/objects/MekDictionary.h"
 #include "platform/objects/MekHZKBodyTessellateCache.h"
 #include "platform/objects/MekTie.h"
+#include "platform/polyhedral/MekIPolyCurve.h"
 #include "platform/polyhedral/MekIPolySurface.h"
 #include "platform/stream/MekIRIXObjects.h"
 #include "platform/stream/MekRIXStream.h"
 #include "platform/system/MekInstrumentation.h"
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/topology/MekBody.h"
+#include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
 #include "tessellation/cache/MekTessellateParam.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
@@ -44,9 +47,17 @@ struct Report {
   long mesherRuns = 0;
   double ms = std::numeric_limits<double>::infinity();
   std::vector<FaceMesh> meshes;
-  std::string error;              // what stopped the road before the rebuild, when something did
-  MekStatus firstFailure = S_OK;  // what the static tessellated body answered for the first face it did not give
+  std::vector<Polyline> wires;     // one for each edge that bounds no face
+  std::vector<MekStatus> answers;  // what the static tessellated body answered for each face
+  std::string error;               // what stopped the road before the rebuild, when something did
+  bool modelFileFailed = false;    // the error is that the model file could not be saved or loaded
+  MekStatus firstFailure = S_OK;   // what the static tessellated body answered for the first face it did not give
 };
+
+// What went wrong in a step, and that it ran out of memory when it did.
+inline std::string Failure(const std::string& what, MekStatus answer) {
+  return answer == E_OUTOFMEMORY ? what + ": out of memory" : what;
+}
 
 // The parameters of the body cache command's run at these settings.
 inline MekTessellateParam CommandParameter(const MekTessSettings& settings) {
@@ -69,13 +80,15 @@ MekStatus RunCommand(MekBody& body, Operations operations) {
   return result;
 }
 
-// Updates the caches of every cell and makes them persistent.
-inline bool CacheBody(MekBody& body, MekTessSettings& settings) {
-  return !MekFailed(RunCommand(body, [&settings](MekHZKBodyTessellateCache& command) {
+// Updates the caches of every cell and makes them persistent: what the command answered.
+inline MekStatus CacheCells(MekBody& body, MekTessSettings& settings) {
+  return RunCommand(body, [&settings](MekHZKBodyTessellateCache& command) {
     const MekStatus updated = command.Update(&settings);
     return MekFailed(updated) ? updated : command.SetPersistent(&settings);
-  }));
+  });
 }
+
+inline bool CacheBody(MekBody& body, MekTessSettings& settings) { return !MekFailed(CacheCells(body, settings)); }
 
 // Makes the caches of every cell persistent again: those of a loaded model are not.
 inline MekStatus MakePersistent(MekBody& body, MekTessSettings& settings) {
@@ -89,9 +102,11 @@ inline std::vector<unsigned char> SavedBytes(const MekBody& body) {
   return {stream.GetData(), stream.GetData() + stream.GetLength()};
 }
 
-inline bool SaveToFile(const MekBody& body, const std::filesystem::path& file) {
+inline MekStatus SaveToFile(const MekBody& body, const std::filesystem::path& file) {
   MekRIXStream stream(file.string().c_str(), MekRIXStream::kWriteFile, 0, nullptr);
-  return MekIRIXObjectsSave(stream, body) == S_OK && stream.Close() == S_OK;
+  const MekStatus saved = MekIRIXObjectsSave(stream, body);
+  const MekStatus closed = stream.Close();
+  return saved != S_OK ? (MekFailed(saved) ? saved : E_FAIL) : closed != S_OK ? E_FAIL : S_OK;
 }
 
 // Numbers the vertices of a surface from 0 in the order its iterator gives them. A surface's indexes need neither
@@ -182,6 +197,22 @@ inline FaceMesh ReadPolySurface(MekHZKTessBody& tessBody, const MekBody& body, M
   return mesh;
 }
 
+// The polyline of an edge of the static tessellated body; empty when it gives none.
+inline Polyline ReadPolyCurve(MekHZKTessBody& tessBody, MekEdge& edge) {
+  Polyline wire;
+  MekIPolyCurve* made = nullptr;
+  const MekStatus status = tessBody.GetPolyCurve(&edge, made, nullptr);
+  const MekRef<MekIPolyCurve> curve = MekRef<MekIPolyCurve>::Adopt(made);
+  if (MekFailed(status) || !curve || curve->GetNbVertices() <= 0) return wire;
+  for (int vertex = curve->GetFirstVertex(), k = 0; k < curve->GetNbVertices(); vertex = curve->GetNextVertex(vertex)) {
+    MekMathPoint position;
+    if (MekFailed(curve->GetVertexPosition(vertex, position))) return {};
+    wire.push_back(position);
+    if (++k < curve->GetNbVertices() && vertex == curve->GetLastVertex()) return {};
+  }
+  return wire;
+}
+
 // Rebuilds every face of a loaded body from its caches, repeats times, keeping the best time.
 inline void Rebuild(MekBody& body, const MekTessellateParam& parameter, int repeats, Report& report) {
   report.faces = body.GetFaces().size();
@@ -192,18 +223,25 @@ inline void Rebuild(MekBody& body, const MekTessellateParam& parameter, int repe
     MekTessellateBodyBuilderStatic builder(&body, parameter);
     builder.SetWorkingMode(3);
     MekHZKTessBody* made = nullptr;
-    if (MekFailed(builder.Run(made, 0, 1)) || !made) {
-      report.error = "the static tessellated body could not be made";
+    if (const MekStatus built = builder.Run(made, 0, 1); MekFailed(built) || !made) {
+      if (made) made->Release();
+      report.error = Failure("the static tessellated body could not be made", built);
       return;
     }
     const MekRef<MekHZKTessBody> tessBody = MekRef<MekHZKTessBody>::Adopt(made);
     report.meshes.resize(report.faces);
+    report.answers.assign(report.faces, S_OK);
     for (auto mesh = report.meshes.begin(); MekFace * face : body.GetFaces()) {
-      *mesh = ReadPolySurface(*tessBody, body, *face, report.firstFailure, std::move(*mesh));
+      MekStatus& answer = report.answers[static_cast<std::size_t>(mesh - report.meshes.begin())];
+      *mesh = ReadPolySurface(*tessBody, body, *face, answer, std::move(*mesh));
+      if (report.firstFailure == S_OK) report.firstFailure = answer;
       ++mesh;
     }
     report.ms = std::min(report.ms,
                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    report.wires.clear();
+    for (MekEdge* edge : body.GetEdges())
+      if (edge->GetUses().empty()) report.wires.push_back(ReadPolyCurve(*tessBody, *edge));
   }
   report.mesherRuns = MekRIXTransaction::GetNbTessellationRuns() - runsBefore;
   report.failed = report.triangles = 0;
@@ -219,8 +257,9 @@ inline Report LoadAndRebuild(const std::filesystem::path& file, const MekTessSet
   report.modelBytes = std::filesystem::file_size(file);
   MekRIXStream stream(file.string().c_str(), MekRIXStream::kReadFile, 0, nullptr);
   MekIRIXLoadedBody loaded;
-  if (MekIRIXObjectsLoad(stream, loaded) != S_OK) {
-    report.error = "the model could not be loaded";
+  if (const MekStatus answer = MekIRIXObjectsLoad(stream, loaded); answer != S_OK) {
+    report.error = Failure("'" + file.string() + "' could not be loaded as a model", answer);
+    report.modelFileFailed = answer != E_OUTOFMEMORY;
     return report;
   }
   Rebuild(*loaded._Body, CommandParameter(settings), repeats, report);
@@ -232,15 +271,16 @@ inline Report LoadAndRebuild(const std::filesystem::path& file, const MekTessSet
 // model saved with them and without.
 inline Report Run(MekBody& body, MekTessSettings& settings, const std::filesystem::path& file, int repeats) {
   const std::size_t bare = SavedBytes(body).size();
-  if (!CacheBody(body, settings)) {
+  if (const MekStatus answer = CacheCells(body, settings); MekFailed(answer)) {
     Report report;
     report.faces = body.GetFaces().size();
-    report.error = "the body cache command failed";
+    report.error = Failure("the body cache command failed", answer);
     return report;
   }
-  if (!SaveToFile(body, file)) {
+  if (const MekStatus answer = SaveToFile(body, file); answer != S_OK) {
     Report report;
-    report.error = "the model could not be saved to " + file.string();
+    report.error = Failure("the model could not be saved to " + file.string(), answer);
+    report.modelFileFailed = answer != E_OUTOFMEMORY;
     return report;
   }
   Report report = LoadAndRebuild(file, settings, repeats);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -21,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "examples/FaceMesh.h"
 #include "platform/math/MekMathBox.h"
 #include "platform/math/MekMathPoint.h"
 #include "platform/math/MekTolerance.h"
@@ -54,9 +56,11 @@
 #include "tessellation/views/MekRIXUVEdgeMeshBuffersItf2.h"
 #include "tessellation/views/MekRIXUVEdgeMeshFetcher.h"
 #include "tessellation/views/MekRIXUVEdgeMeshView.h"
+#include "tessellation/views/MekRIXUVFaceEdgesIter.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf.h"
 #include "tessellation/views/MekRIXUVFaceMeshBuffersItf2.h"
 #include "tessellation/views/MekRIXUVFaceMeshCheckStorage.h"
+#include "tessellation/views/MekRIXUVFaceMeshCurveBuffersItf.h"
 #include "tessellation/views/MekRIXUVFaceMeshRichItf.h"
 #include "tessellation/views/MekRIXUVTopoRIXImpl.h"
 
@@ -372,7 +376,18 @@ struct Report {
   std::map<std::string, std::size_t> refused;  // faces and edges by the reason the codec gave
   double ms = std::numeric_limits<double>::infinity();
   bool cached = false;
+  std::vector<FaceMesh> meshes;  // when asked for: a mesh a face, as the decoded views give it back; empty if refused
+  std::map<std::size_t, std::string> failedFaces;  // what failed, by the face's index in the body
+  std::string outOfMemory;                         // the step that ran out of memory outside a face, when one did
 };
+
+// What a read of a face's mesh answered, in words.
+inline std::string Answered(const std::string& what, MekStatus answer) {
+  if (answer == E_OUTOFMEMORY) return what + ": out of memory";
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08x", static_cast<unsigned>(answer));
+  return what + " (" + code + ")";
+}
 
 // The reason that a failed store wrote first, in one word, or a plain one when it wrote nothing.
 inline std::string FirstLine(const std::string& text) {
@@ -554,7 +569,9 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
   const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
   MekIRIXBaseUnknown* made = factory ? factory(sample._Body, nullptr) : nullptr;
   if (auto* command = dynamic_cast<MekHZKBodyTessellateCache*>(made)) {
-    report.cached = !MekFailed(command->Update(&settings));
+    const MekStatus updated = command->Update(&settings);
+    report.cached = !MekFailed(updated);
+    if (updated == E_OUTOFMEMORY) report.outOfMemory = "the body command cached the body";
     Tie_Release(*command);
   }
 
@@ -576,7 +593,9 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
     edgeAccess.SetCell(*edge);
     const TraceText trace;
     const MekStatus stored = edgeAccess.AddToCache(keys.CodecKey(), configuration, *view);
-    if (MekFailed(stored)) {
+    if (stored == E_OUTOFMEMORY) {
+      if (report.outOfMemory.empty()) report.outOfMemory = "the codec compressed an edge's mesh";
+    } else if (MekFailed(stored)) {
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
       else
@@ -586,20 +605,29 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
   }
 
   MekRIXUVFaceCacheAccess faceAccess;
-  for (MekFace* face : body.GetFaces()) {
+  for (std::size_t index = 0; MekFace * face : body.GetFaces()) {
+    const std::size_t number = index++;
     MekRIXUVFaceCacheReadAccess2 reading(topology);
     reading.SetFaceHandle(face);
     MekRIXUVFaceMeshBuffersItf2* read = nullptr;
     const MekStatus found = reading.GetBuffersFromCache(keys.CommandKey(), configuration, read);
     const std::unique_ptr<MekRIXUVFaceMeshBuffersItf2> buffers(read);
     CachedFaceMesh mesh;
-    if (MekFailed(found) || !buffers || MekFailed(mesh.Fill(*face, *buffers))) {
+    const MekStatus filled = MekFailed(found) || !buffers ? found : mesh.Fill(*face, *buffers);
+    if (MekFailed(found) || !buffers || MekFailed(filled)) {
       ++report.failed;
+      report.failedFaces[number] = Answered(
+          MekFailed(found) || !buffers ? "no mesh in the body command's cache" : "its cached mesh could not be read",
+          MekFailed(filled) ? filled : E_FAIL);
       continue;
     }
     faceAccess.SetCell(*face);
     const TraceText trace;
-    if (MekFailed(faceAccess.AddToCache(keys.CodecKey(), configuration, edges, mesh))) {
+    const MekStatus stored = faceAccess.AddToCache(keys.CodecKey(), configuration, edges, mesh);
+    if (stored == E_OUTOFMEMORY) {
+      ++report.failed;
+      report.failedFaces[number] = Answered("its mesh could not be compressed", stored);
+    } else if (MekFailed(stored)) {
       if (IsCheckFailure(trace.Text()))
         ++report.checkFailed;
       else
@@ -621,12 +649,152 @@ inline const unsigned char* CompressedBlob(MekCell& cell, const Keys& keys, unsi
              : nullptr;
 }
 
+// The points of each edge mesh that the codec took, as its decoded view gives them back, from the edge's start, and
+// their parameters from 0 at the start vertex to 1 at the end (none when the view gives none).
+struct EdgePoints {
+  std::vector<MekMathPoint> points;
+  std::vector<double> params;
+};
+using DecodedEdgePoints = std::map<const MekEdge*, EdgePoints>;
+
+inline DecodedEdgePoints DecodeEdgePoints(MekBody& body, const Keys& keys, MekRIXUVAbstractTopo& topology) {
+  DecodedEdgePoints points;
+  for (MekEdge* edge : body.GetEdges()) {
+    MekRIXUVEdgeCacheReadAccess2 reading(topology);
+    reading.SetEdgeHandle(edge);
+    MekRIXUVEdgeMeshBuffersItf2* read = nullptr;
+    const MekStatus found = reading.GetBuffersFromCache(keys.CodecKey(), keys.Configuration(), read);
+    const std::unique_ptr<MekRIXUVEdgeMeshBuffersItf2> buffers(read);
+    if (found != S_OK || !buffers) continue;
+    const std::unique_ptr<MekRIXUVDecodedEdgeMesh, DecodedEdgeRelease> decoded(new MekRIXUVDecodedEdgeMesh);
+    if (MekFailed(decoded->Fill(*buffers, true)) || !decoded->GetCoords()) continue;
+    EdgePoints& line = points[edge];
+    const MekRIXUVEdgeMeshView view(decoded.get(), edge);
+    for (unsigned k = 0; k < decoded->GetNbPoints(); ++k) {
+      const double* at = decoded->GetCoords() + 3 * k;
+      line.points.emplace_back(at[0], at[1], at[2]);
+      double w = 0;
+      if (view.AreParamsAvailable() && view.GetNormalizedParam(k, w) == S_OK) line.params.push_back(w);
+    }
+    if (line.params.size() != line.points.size()) line.params.clear();
+  }
+  return points;
+}
+
+// Places the face's points along one of its edges. The face mesh names them in the edge's direction; they are the
+// edge mesh's own points when it has as many. Otherwise each point at a parameter of the edge mesh is that point, and
+// a point that the face added (a delta) lies on the edge's curve at the parameter that the face mesh gives, from 0 at
+// the start vertex to 1 at the end. False when the points cannot be had.
+inline bool PlaceEdgePoints(MekRIXUVFaceMeshCurveBuffersItf& curve, const MekEdge& edge,
+                            const DecodedEdgePoints& edgePoints, FaceMesh& mesh, std::vector<bool>& placed) {
+  unsigned indexCount = 0, coordCount = 0, paramCount = 0;
+  const unsigned* indices = nullptr;
+  const double *coords = nullptr, *params = nullptr;
+  bool owns = false;
+  if (MekFailed(
+          curve.GetBuffers(true, indexCount, indices, false, coordCount, coords, true, paramCount, params, owns)) ||
+      owns || (indexCount > 0 && !indices))
+    return false;
+  const auto found = edgePoints.find(&edge);
+  const EdgePoints* line = found == edgePoints.end() ? nullptr : &found->second;
+  const bool fromEdgeMesh = line && line->points.size() == indexCount;
+  const bool fromCurve = edge.GetCurve() && edge.GetStartPoint() && edge.GetEndPoint() &&
+                         ((params && paramCount == indexCount) || indexCount == 2);
+  if (!fromEdgeMesh && !fromCurve) return false;
+  for (unsigned k = 0; k < indexCount; ++k) {
+    if (indices[k] >= placed.size()) return false;
+    const double w = params && paramCount == indexCount ? params[k] : k;
+    const auto same = line ? std::find_if(line->params.begin(), line->params.end(),
+                                          [w](double t) { return std::abs(t - w) <= 1e-12; })
+                           : std::vector<double>::const_iterator();
+    if (fromEdgeMesh) {
+      mesh.points[indices[k]].position = line->points[k];
+    } else if (line && same != line->params.end()) {
+      mesh.points[indices[k]].position = line->points[static_cast<std::size_t>(same - line->params.begin())];
+    } else {
+      const double start = edge.GetStartPoint()->GetParam().GetParam(), end = edge.GetEndPoint()->GetParam().GetParam();
+      mesh.points[indices[k]].position = edge.GetCurve()->EvalPoint(MekCrvParam(start + w * (end - start)));
+    }
+    placed[indices[k]] = true;
+  }
+  return true;
+}
+
+// A decoded face mesh as plain triangles that face out of the material: the boundary points first, as the face's
+// edges give them, then the inner ones, as the view numbers them. Empty when the view does not give them all.
+inline FaceMesh ReadDecodedFace(MekRIXUVFaceMeshBuffersItf& buffers, const MekBody& body, MekFace& face,
+                                const DecodedEdgePoints& edgePoints) {
+  FaceMesh mesh;
+  unsigned triangleCount = 0, boundaryCount = 0, innerCount = 0;
+  const unsigned* corners = nullptr;
+  bool inMeshOrder = true, ownsCorners = false;
+  if (MekFailed(
+          buffers.GetTriangles(triangleCount, boundaryCount, innerCount, true, corners, inMeshOrder, ownsCorners)) ||
+      ownsCorners || !corners)
+    return mesh;
+  std::vector<std::array<int, 3>> triangles(triangleCount);
+  for (unsigned t = 0; t < triangleCount; ++t)
+    triangles[t] = {static_cast<int>(corners[3 * t]), static_cast<int>(corners[3 * t + (inMeshOrder ? 1 : 2)]),
+                    static_cast<int>(corners[3 * t + (inMeshOrder ? 2 : 1)])};
+  unsigned counts[6] = {};
+  const double* arrays[6] = {};
+  bool owns = false;
+  if (MekFailed(buffers.GetBuffers(false, false, counts[0], arrays[0], true, counts[1], arrays[1], false, counts[2],
+                                   arrays[2], true, counts[3], arrays[3], true, counts[4], arrays[4], false, counts[5],
+                                   arrays[5], owns)) ||
+      owns || counts[3] != innerCount || (innerCount > 0 && !arrays[3]))
+    return mesh;
+  mesh.points.resize(boundaryCount + innerCount);
+  std::vector<bool> placed(mesh.points.size(), false);
+  for (unsigned k = 0; k < innerCount; ++k) {
+    const double* position = arrays[3] + 3 * k;
+    mesh.points[boundaryCount + k].position = MekMathPoint(position[0], position[1], position[2]);
+    placed[boundaryCount + k] = true;
+  }
+  MekRIXUVFaceEdgesIter* read = nullptr;
+  if (boundaryCount > 0 && (MekFailed(buffers.GetFaceEdgesIterator(read)) || !read)) return {};
+  const std::unique_ptr<MekRIXUVFaceEdgesIter> faceEdges(read);
+  for (faceEdges ? faceEdges->Reset() : void(); faceEdges && !faceEdges->IsEnd(); faceEdges->Next()) {
+    MekRIXUVFaceMeshCurveBuffersItf* made = nullptr;
+    const MekStatus got = buffers.GetCurveBuffers(faceEdges->Get(), made);
+    const std::unique_ptr<MekRIXUVFaceMeshCurveBuffersItf> curve(made);
+    const auto* edge = static_cast<const MekEdge*>(faceEdges->Get());
+    if (MekFailed(got) || !curve || !edge || !PlaceEdgePoints(*curve, *edge, edgePoints, mesh, placed)) return {};
+  }
+  if (std::find(placed.begin(), placed.end(), false) != placed.end()) return {};
+  // The normals where the view gives them: the boundary ones, then the inner ones.
+  for (unsigned k = 0; k < mesh.points.size(); ++k) {
+    const bool inner = k >= boundaryCount;
+    const unsigned at = inner ? k - boundaryCount : k;
+    if (counts[inner ? 4 : 1] > at && arrays[inner ? 4 : 1]) {
+      const double* normal = arrays[inner ? 4 : 1] + 3 * at;
+      mesh.points[k].normal = MekMathVector(normal[0], normal[1], normal[2]);
+    }
+  }
+  // The view's triangles face as the face does on its surface; the face may lie the other way round in its body.
+  mesh.orientation = static_cast<short>(face.GetOrientationInBody(body).value_or(1));
+  for (std::array<int, 3>& triangle : triangles) {
+    if (std::any_of(triangle.begin(), triangle.end(),
+                    [&](int corner) { return corner < 0 || static_cast<std::size_t>(corner) >= mesh.points.size(); }))
+      return {};
+    if (mesh.orientation < 0) std::swap(triangle[1], triangle[2]);
+  }
+  for (FaceMesh::Point& point : mesh.points) point.normal = point.normal * mesh.orientation;
+  mesh.triangles = std::move(triangles);
+  return mesh;
+}
+
 // Reads every face that the codec took through the decoded views: adds the blobs' bytes and the faces' triangles to
 // the report, and counts a face as failed when its blob does not decode. When blobs is given, it also receives a copy
-// of each face's blob.
-inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::vector<Blob>* blobs = nullptr) {
-  MekRIXUVFaceCacheAccess faceAccess;
-  for (MekFace* face : body.GetFaces()) {
+// of each face's blob; when meshes is set, the report keeps the mesh of each face that the views give back. A reader
+// that reads the body many times keeps one access, whose pool then serves every read.
+inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, MekRIXUVFaceCacheAccess& faceAccess,
+                        std::vector<Blob>* blobs = nullptr, bool meshes = false) {
+  MekRIXUVTopoRIXImpl topology(body.GetFaces().empty() ? -1 : MekCellCacheResolution(*body.GetFaces().begin()));
+  const DecodedEdgePoints edgePoints = meshes ? DecodeEdgePoints(body, keys, topology) : DecodedEdgePoints();
+  if (meshes) report.meshes.assign(body.GetFaces().size(), {});
+  for (std::size_t number = 0; MekFace * face : body.GetFaces()) {
+    const std::size_t index = number++;
     unsigned size = 0;
     MekRIXUVTessCodeVersion version;
     const unsigned char* blob = CompressedBlob(*face, keys, size, version);
@@ -637,11 +805,20 @@ inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::ve
     MekRIXUVFaceMeshBuffersItf* read = nullptr;
     const MekStatus decoded = faceAccess.GetBuffersFromCache(keys.CodecKey(), keys.Configuration(), read);
     const std::unique_ptr<MekRIXUVFaceMeshBuffersItf> buffers(read);
-    if (MekFailed(decoded) || !buffers)
+    if (MekFailed(decoded) || !buffers) {
       ++report.failed;
-    else
-      report.triangles += buffers->GetNbTriangles();
+      report.failedFaces[index] = Answered("its compressed mesh did not decode", MekFailed(decoded) ? decoded : E_FAIL);
+      continue;
+    }
+    report.triangles += buffers->GetNbTriangles();
+    if (meshes) report.meshes[index] = ReadDecodedFace(*buffers, body, *face, edgePoints);
   }
+}
+
+inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::vector<Blob>* blobs = nullptr,
+                        bool meshes = false) {
+  MekRIXUVFaceCacheAccess faceAccess;
+  DecodeFaces(body, keys, report, faceAccess, blobs, meshes);
 }
 
 // Takes the road's caches off the body, so that it is as it came.
@@ -662,8 +839,10 @@ inline void Clear(SampleBody& sample, const Keys& keys) {
 }
 
 // Runs the codec road on the sample at the settings given. When blobs is given, it also receives a copy of every
-// blob that the codec filed, edges first, before the caches go.
-inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blob>* blobs = nullptr) {
+// blob that the codec filed, edges first, before the caches go; when meshes is set, the report keeps the decoded
+// meshes.
+inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blob>* blobs = nullptr,
+                  bool meshes = false) {
   const Keys keys(settings);
   Report report = Compress(sample, settings, keys);
   for (MekEdge* edge : sample._Body->GetEdges()) {
@@ -675,7 +854,7 @@ inline Report Run(SampleBody& sample, MekTessSettings& settings, std::vector<Blo
     if (blobs) blobs->push_back({edge, version, {blob, blob + size}});
   }
   const auto start = std::chrono::steady_clock::now();
-  DecodeFaces(*sample._Body, keys, report, blobs);
+  DecodeFaces(*sample._Body, keys, report, blobs, meshes);
   report.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   Clear(sample, keys);
   return report;

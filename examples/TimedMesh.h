@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "examples/FaceMesh.h"
+#include "examples/ObjFile.h"
 #include "platform/topology/MekBody.h"
+#include "platform/topology/MekEdge.h"
 #include "tessellation/frontend/MekBodyTessellator.h"
 
 struct TimedMesh {
@@ -30,6 +32,17 @@ struct TimedMesh {
     }
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     bestMs = std::min(bestMs, ms);
+
+    // Outside the time: the polylines of the edges that bound no face.
+    wires.clear();
+    for (MekEdge* edge : body.GetEdges()) {
+      if (!edge->GetUses().empty()) continue;
+      int count = 0;
+      double* xyz = nullptr;
+      tessellator.GetEdge(edge, count, &xyz);
+      Polyline& wire = wires.emplace_back();
+      for (int k = 0; xyz && k < count; ++k) wire.emplace_back(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    }
   }
 
   std::size_t TriangleCount() const {
@@ -45,6 +58,7 @@ struct TimedMesh {
   }
 
   std::vector<FaceMesh> faces;
-  double ms = 0;  // of the last run
+  std::vector<Polyline> wires;  // of the last run, one for each edge that bounds no face
+  double ms = 0;                // of the last run
   double bestMs = std::numeric_limits<double>::infinity();
 };

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -520,6 +521,8 @@ bool ReadAttribute(MekRIXStream& stream, Reader& read) {
   frame.SetAssociatedContainer(stream.GetAssociatedContainer());
   frame.SetTokenRenaming(stream.GetTokenRenaming());
   attribute->UnStream(frame);
+  // A record whose bytes could not be copied for want of memory is not a damaged one, to be passed over.
+  if (frame.GetImpl()->HasRunOutOfMemory()) MekError::Throw(MekRIXNoMoreMemoryError(bytes.size()));
   if (!frame.HasFailed()) object->AttachAttribute(*attribute);
   return true;
 }
@@ -579,6 +582,9 @@ MekStatus MekIRIXObjectsLoad(MekRIXStream& stream, MekIRIXLoadedBody& loaded) {
   try {
     if (Load(stream, loaded) && !stream.HasFailed()) answer = S_OK;
   } catch (const MekRIXNoMoreMemoryError&) {
+    answer = E_OUTOFMEMORY;
+  } catch (const std::bad_alloc&) {
+    // The loaded objects live in standard containers, whose refusal is the same want of memory.
     answer = E_OUTOFMEMORY;
   } catch (const MekError&) {
     answer = E_FAIL;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <set>
 #include <span>
 #include <typeinfo>
@@ -39,6 +40,7 @@
 #include "platform/stream/MekIRIXObjects.h"
 #include "platform/stream/MekRIXStream.h"
 #include "platform/stream/ObjectRecords.h"
+#include "platform/system/MekError.h"
 #include "platform/topology/MekBody.h"
 #include "platform/topology/MekEdge.h"
 #include "platform/topology/MekFace.h"
@@ -560,7 +562,12 @@ MekStatus MekIRIXObjectsSave(MekRIXStream& stream, const MekBody& body) {
   return MekIRIXObjectsSave(stream, bodies);
 }
 
-MekStatus MekIRIXObjectsSave(MekRIXStream& stream, std::span<const MekBody* const> bodies) {
+namespace {
+
+// A failed stream's answer.
+MekStatus Failure(const MekMathStream& stream) { return stream.HasRunOutOfMemory() ? E_OUTOFMEMORY : E_FAIL; }
+
+MekStatus Save(MekRIXStream& stream, std::span<const MekBody* const> bodies) {
   MekGeoFactory* container = bodies.empty() || !bodies.front() ? nullptr : bodies.front()->GetFactory();
   for (const MekBody* body : bodies)
     if (!body || body->GetFactory() != container) return E_FAIL;
@@ -570,7 +577,7 @@ MekStatus MekIRIXObjectsSave(MekRIXStream& stream, std::span<const MekBody* cons
   MekMathStream objects;
   Writer objectWriter(objects);
   for (const MekIRIXObject* object : order)
-    if (!objectWriter.Object(*object)) return E_FAIL;
+    if (!objectWriter.Object(*object)) return objects.HasFailed() ? Failure(objects) : E_FAIL;
 
   MekGeoFactory* const earlier = stream.GetAssociatedContainer();
   stream.SetAssociatedContainer(container);
@@ -605,5 +612,20 @@ MekStatus MekIRIXObjectsSave(MekRIXStream& stream, std::span<const MekBody* cons
     out.WriteUChar(record.bytes.data(), record.bytes.size());
   }
   stream.SetAssociatedContainer(earlier);
-  return out.HasFailed() ? E_FAIL : S_OK;
+  return out.HasFailed() ? Failure(out) : S_OK;
+}
+
+}  // namespace
+
+// The records are gathered in standard containers: their refusal is the same want of memory as the platform's.
+MekStatus MekIRIXObjectsSave(MekRIXStream& stream, std::span<const MekBody* const> bodies) {
+  MekGeoFactory* const earlier = stream.GetAssociatedContainer();
+  try {
+    return Save(stream, bodies);
+  } catch (const std::bad_alloc&) {
+  } catch (const MekRIXNoMoreMemoryError&) {
+  }
+  stream.SetAssociatedContainer(earlier);
+  stream.SetFailed();
+  return E_OUTOFMEMORY;
 }

@@ -37,7 +37,7 @@ MekMathStream::MekMathStream(const void* block, std::size_t size) {
     if (block && size > 0)
       _Bytes.assign(static_cast<const unsigned char*>(block), static_cast<const unsigned char*>(block) + size);
   } catch (const std::bad_alloc&) {
-    _Failed = true;
+    _Failed = _OutOfMemory = true;
   }
 }
 
@@ -53,7 +53,7 @@ void MekMathStream::WriteValues(const Value* values, std::size_t count) {
     _Bytes.resize(start + count * sizeof(Value));
     for (std::size_t i = 0; i < count; ++i) PutLittleEndian(values[i], &_Bytes[start + i * sizeof(Value)]);
   } catch (const std::bad_alloc&) {
-    _Failed = true;
+    _Failed = _OutOfMemory = true;
   }
 }
 

@@ -68,6 +68,8 @@ class MekMathStream {
   void SetModellerStream(MekRIXStream* stream) { _ModellerStream = stream; }
 
   bool HasFailed() const { return _Failed; }
+  // Whether it failed because memory for its bytes was refused.
+  bool HasRunOutOfMemory() const { return _OutOfMemory; }
   // Puts the stream in its failed state, as a reader does that finds the bytes wrong.
   void SetFailed() { _Failed = true; }
   // The bytes not yet read; 0 once the stream has failed.
@@ -82,6 +84,7 @@ class MekMathStream {
   std::vector<unsigned char> _Bytes;
   std::size_t _Position = 0;
   bool _Failed = false;
+  bool _OutOfMemory = false;
   MekRIXLevel _Level = GetKvdRIXLevel();
   MekRIXStream* _ModellerStream = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/system/MekError.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -23,14 +24,24 @@ void MekError::SetNLSParameters(std::vector<std::string> parameters) {
   Describe();
 }
 
+// Out of memory, the text keeps what it had: an error is thrown as itself even when there is no memory to describe
+// it, the out-of-memory error first among them.
 void MekError::Describe() {
-  _Text = _Key;
-  for (const std::string& parameter : _Parameters) _Text.append(" ").append(parameter);
-  if (_Line > 0) _Text.append(" (").append(_File).append(":").append(std::to_string(_Line)).append(")");
+  try {
+    std::string text = _Key;
+    for (const std::string& parameter : _Parameters) text.append(" ").append(parameter);
+    if (_Line > 0) text.append(" (").append(_File).append(":").append(std::to_string(_Line)).append(")");
+    _Text = std::move(text);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
+// Without memory for it, the error goes without the size that was asked for.
 MekRIXNoMoreMemoryError::MekRIXNoMoreMemoryError(std::size_t requested) : MekError("NoMoreMemory", kCatalog) {
-  SetNLSParameters({std::to_string(requested)});
+  try {
+    SetNLSParameters({std::to_string(requested)});
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 MekRIXIndexOutOfRangeError::MekRIXIndexOutOfRangeError(int index, int low, int high)

@@ -16,6 +16,8 @@ class MekCachePooled {
       return mekrixnew(size);
     } catch (const MekRIXNoMoreMemoryError&) {
       return nullptr;
+    } catch (const std::bad_alloc&) {
+      return nullptr;  // the error itself could not be made
     }
   }
   static void operator delete(void* object) { mekrixdel(object); }

@@ -117,10 +117,12 @@ class MekTessInfo {
 
   // The test of a generation level. A run without configuration passes every level. A configured local run, or one in
   // the new-configuration mode, does so only with a recent configuration.
-  // A local run without configuration would by the older rule fail every level and so take the first generation's
-  // paths everywhere, which lose area and turn triangles over on real parts (electronic_d_sod_123 face by face at an
-  // angle of 11.25 degrees: face 5 with 47.8 of its 66.0). Such a run is judged as an ordinary one without
-  // configuration; configured local runs, whose meshes the caches keep, are judged as before.
+  // A departure from the rule's first step, which judges every local run by its configuration's level alone: a local
+  // run without configuration would then fail every level and take the first generation's paths everywhere, which lose
+  // area and turn triangles over on real parts (electronic_d_sod_123 face by face at an angle of 11.25 degrees keeps
+  // 47.8 of face 5's 66.0; over a sweep of the test bodies, 461 face-by-face settings came out unsound, against 27
+  // under this rule, as many as with a configuration). Such a run is judged as an ordinary one without configuration;
+  // configured local runs, whose meshes the caches keep, are judged as the rule says.
   static bool DeprecatedCheckConfig(int level) {
     if (_LocalTessellation && _LevelConfig != 0) return _LevelConfig >= std::min(level, kLevelOfAllGenerations);
     if (IsLaterGeneration(level) && (_Doctor & kDoctorFirstGeneration)) return false;

@@ -37,9 +37,9 @@ double GapToSurface(const MekSurface& surface, std::initializer_list<const MekTe
   return (MekMathPoint() + share * position).DistanceTo(local.GetPoint());
 }
 
-bool StraysFromSurface(const MekSurface& surface, const MekTessPoint& a, const MekTessPoint& b) {
+bool StraysFromSurface(const MekSurface& surface, const MekTessPoint& a, const MekTessPoint& b, double sags) {
   const MekMathPoint2D uv = Midpoint(a.PositionUv(), b.PositionUv());
   MekSurEvalLocal local;
   surface.Eval(surface.CreateParam(uv[0], uv[1]), MekSurEvalCommand::EvalPoint, local);
-  return Midpoint(a.Position(), b.Position()).DistanceTo(local.GetPoint()) > 2 * MekTessInfo::GetSag2D();
+  return Midpoint(a.Position(), b.Position()).DistanceTo(local.GetPoint()) > sags * MekTessInfo::GetSag2D();
 }

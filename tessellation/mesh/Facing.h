@@ -17,6 +17,6 @@ bool FacesBackwards(const MekTessPoint* a, const MekTessPoint* b, const MekTessP
 // How far the mean of the points lies from the surface at their mean (u, v).
 double GapToSurface(const MekSurface& surface, std::initializer_list<const MekTessPoint*> points);
 
-// Whether the middle of the bar from a to b lies further from the surface than twice the run's sag, which the diagonal
-// of a grid cell keeps within.
-bool StraysFromSurface(const MekSurface& surface, const MekTessPoint& a, const MekTessPoint& b);
+// Whether the middle of the bar from a to b lies further from the surface than so many times the run's sag: by
+// default twice, which the diagonal of a grid cell keeps within.
+bool StraysFromSurface(const MekSurface& surface, const MekTessPoint& a, const MekTessPoint& b, double sags = 2);

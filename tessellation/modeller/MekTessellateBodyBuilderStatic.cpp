@@ -17,6 +17,19 @@ namespace {
 constexpr int kWholeBodyMode = 3;
 constexpr int kIsoRegularisation = 3;
 
+// The body that make builds, or null when memory ran out on the way: the platform's refusal and the standard
+// library's are the same want of memory to the caller, who answers E_OUTOFMEMORY.
+template <class Make>
+auto MadeOrNull(Make make) -> decltype(make()) {
+  try {
+    return make();
+  } catch (const MekRIXNoMoreMemoryError&) {
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 bool IsInRange(int value, int last) { return value >= 0 && value <= last; }
 
 void ReleaseOut(MekHZKTessBody*& out) {
@@ -110,7 +123,7 @@ MekStatus MekTessellateBodyBuilderStatic::Run(MekHZKTessBody*& out, int geomVisu
   ReleaseOut(out);
   if (!_Body || !_Parameters) return E_FAIL;
   if (MekHZKTopTools::IsARIXPolyhedralTopology(*_Body)) {
-    out = new (std::nothrow) MekRIXTessPolyBody(_Body, *_Parameters, _WorkingMode, _Precision, 0);
+    out = MadeOrNull([&] { return new MekRIXTessPolyBody(_Body, *_Parameters, _WorkingMode, _Precision, 0); });
     return out ? S_OK : E_OUTOFMEMORY;
   }
   MekTessellateBodyStatic* const made = MakeStaticBody(_WorkingMode, prepare, geomVisu);
@@ -123,7 +136,8 @@ MekStatus MekTessellateBodyBuilderStatic::RunGlobal(MekHZKTessBody*& out, int ge
   ReleaseOut(out);
   if (!_Body || !_Parameters) return E_FAIL;
   if (MekHZKTopTools::IsARIXPolyhedralTopology(*_Body)) {
-    out = new (std::nothrow) MekRIXTessPolyBody(_Body, *_Parameters, kWholeBodyMode, _Precision, _BodyNotOwned);
+    out = MadeOrNull(
+        [&] { return new MekRIXTessPolyBody(_Body, *_Parameters, kWholeBodyMode, _Precision, _BodyNotOwned); });
     return out ? S_OK : E_OUTOFMEMORY;
   }
   MekTessellateBodyStatic* const made = MakeStaticBody(kWholeBodyMode, 1, geomVisu);
@@ -134,14 +148,10 @@ MekStatus MekTessellateBodyBuilderStatic::RunGlobal(MekHZKTessBody*& out, int ge
 
 MekTessellateBodyStatic* MekTessellateBodyBuilderStatic::MakeStaticBody(int workingMode, int prepare,
                                                                         int geomVisu) const {
-  MekTessellateBodyStatic* made = nullptr;
-  try {
-    made = new (std::nothrow)
-        MekTessellateBodyStatic(_Body, *_Parameters, workingMode, _Precision, prepare, _BodyNotOwned);
-  } catch (const MekRIXNoMoreMemoryError&) {
-    // The tessellator could not be made: the body gave back what it held.
-    return nullptr;
-  }
+  // When the tessellator cannot be made, the body gives back what it held.
+  MekTessellateBodyStatic* const made = MadeOrNull([&] {
+    return new MekTessellateBodyStatic(_Body, *_Parameters, workingMode, _Precision, prepare, _BodyNotOwned);
+  });
   if (!made) return nullptr;
   made->SetGeomVisu(geomVisu);
   made->SetGlobalMode(_GlobalMode);

@@ -63,6 +63,16 @@ double ModelResolution(const MekGeoFactory& factory) {
 
 MekUnicodeString Name(const char* name) { return MekUnicodeString(std::string_view(name)); }
 
+// A query's answer, E_OUTOFMEMORY when the rebuild behind it runs out of memory in a standard container of its own.
+template <class Query>
+MekStatus Answered(Query query) {
+  try {
+    return query();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
 }  // namespace
 
 MekTessellateBodyStatic::MekTessellateBodyStatic(MekBody* body, const MekTessellateParam& parameters, int workingMode,
@@ -164,9 +174,13 @@ MekTessellateBodyStaticObserver* MekTessellateBodyStatic::Observe() {
   return _Observer;
 }
 
+// Out of memory, the event is lost and the query that records it goes on, to answer for itself.
 void MekTessellateBodyStatic::RecordEvent(const char* name, const MekCell* cell, int flags) {
-  if (MekTessellateBodyStaticObserver* const observer = Observe())
-    observer->RegisterEvent(Name(name), cell ? TagOf(cell) : kNoCell, flags);
+  try {
+    if (MekTessellateBodyStaticObserver* const observer = Observe())
+      observer->RegisterEvent(Name(name), cell ? TagOf(cell) : kNoCell, flags);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void MekTessellateBodyStatic::ForgetObserver(const MekTessellateBodyStaticObserver* observer) {
@@ -181,7 +195,8 @@ MekStatus MekTessellateBodyStatic::GetPolySurface(MekFace* face, MekIPolySurface
   surface = nullptr;
   RecordEvent("GetPolySurface", face, MapFlags(lines, vertices));
   if (!_Tessellator || !face) return E_FAIL;
-  const MekStatus status = _Tessellator->GetPolySurface(*face, surface, lines, vertices, form, 0);
+  const MekStatus status =
+      Answered([&] { return _Tessellator->GetPolySurface(*face, surface, lines, vertices, form, 0); });
   if (_Observer)
     _Observer->RegisterFaceOutput(_Factory, _Parameters.get(), Name("Output_GetPolySurface"), face, surface, lines,
                                   vertices);
@@ -192,8 +207,10 @@ MekStatus MekTessellateBodyStatic::GetPolySurface(MekFace* face, MekIPolySurface
   surface = nullptr;
   RecordEvent("GetPolySurface", face, kNoFlags);
   if (!_Tessellator || !face) return E_FAIL;
-  return _Tessellator->GetPolySurface(*face, surface, static_cast<MekListPtrMekIPolySurfaceVertexLine*>(nullptr),
-                                      static_cast<MekListPtrMekIPolySurfaceVertex*>(nullptr), form, 0);
+  return Answered([&] {
+    return _Tessellator->GetPolySurface(*face, surface, static_cast<MekListPtrMekIPolySurfaceVertexLine*>(nullptr),
+                                        static_cast<MekListPtrMekIPolySurfaceVertex*>(nullptr), form, 0);
+  });
 }
 
 MekStatus MekTessellateBodyStatic::GetPolySurfaceLocal(MekFace* face, MekIPolySurface*& surface,
@@ -202,7 +219,7 @@ MekStatus MekTessellateBodyStatic::GetPolySurfaceLocal(MekFace* face, MekIPolySu
   surface = nullptr;
   RecordEvent("GetPolySurfaceLocal", face, MapFlags(lines, vertices));
   if (!_Tessellator || !face) return E_FAIL;
-  return _Tessellator->GetPolySurface(*face, surface, lines, vertices, form, 1);
+  return Answered([&] { return _Tessellator->GetPolySurface(*face, surface, lines, vertices, form, 1); });
 }
 
 unsigned MekTessellateBodyStatic::GetPolySurfaceIsoVertexLines(MekFace* face, MekIPolySurface& surface,
@@ -219,7 +236,7 @@ MekStatus MekTessellateBodyStatic::GetPolyBuffers(MekFace* face, MekMathPolyBuff
   RecordEvent("GetPolyBuffers", face, kNoFlags);
   if (!_Tessellator || !face) return E_FAIL;
   const MekMathPolyBuffers* made = nullptr;
-  const MekStatus status = _Tessellator->GetPolyBuffers(*face, made, orientation, alone);
+  const MekStatus status = Answered([&] { return _Tessellator->GetPolyBuffers(*face, made, orientation, alone); });
   // The buffers are new and the caller's: the tessellator keeps nothing of them.
   buffers = const_cast<MekMathPolyBuffers*>(made);
   if (_Observer)
@@ -235,7 +252,7 @@ MekStatus MekTessellateBodyStatic::GetPolyCurve(MekEdge* edge, MekIPolyCurve*& c
   curve = nullptr;
   RecordEvent("GetPolyCurve", edge, vertices ? 1 : 0);
   if (!_Tessellator || !edge) return E_FAIL;
-  const MekStatus status = _Tessellator->GetPolyCurve(*edge, curve, vertices, form, 0);
+  const MekStatus status = Answered([&] { return _Tessellator->GetPolyCurve(*edge, curve, vertices, form, 0); });
   if (_Observer)
     _Observer->RegisterEdgeOutput(_Factory, _Parameters.get(), Name("Output_GetPolyCurve"), edge, curve, vertices);
   return status;
@@ -246,7 +263,7 @@ MekStatus MekTessellateBodyStatic::GetPolyCurve(MekEdge* edge, MekIPolyCurve*& c
   RecordEvent("GetPolyCurve", edge, kNoFlags);
   if (!_Tessellator || !edge) return E_FAIL;
   MekListPtrMekIPolyCurveVertex* const noList = nullptr;
-  const MekStatus status = _Tessellator->GetPolyCurve(*edge, curve, noList, form, 0);
+  const MekStatus status = Answered([&] { return _Tessellator->GetPolyCurve(*edge, curve, noList, form, 0); });
   if (_Observer)
     _Observer->RegisterEdgeOutput(_Factory, _Parameters.get(), Name("Output_GetPolyCurve"), edge, curve, noList);
   return status;
@@ -257,7 +274,7 @@ MekStatus MekTessellateBodyStatic::GetPolyCurveLocal(MekEdge* edge, MekIPolyCurv
   curve = nullptr;
   RecordEvent("GetPolyCurveLocal", edge, vertices ? 1 : 0);
   if (!_Tessellator || !edge) return E_FAIL;
-  const MekStatus status = _Tessellator->GetPolyCurve(*edge, curve, vertices, form, 1);
+  const MekStatus status = Answered([&] { return _Tessellator->GetPolyCurve(*edge, curve, vertices, form, 1); });
   if (_Observer)
     _Observer->RegisterEdgeOutput(_Factory, _Parameters.get(), Name("Output_GetPolyCurveLocal"), edge, curve, vertices);
   return status;
@@ -269,7 +286,7 @@ MekStatus MekTessellateBodyStatic::GetEdgePolyBuffers(MekEdge* edge, MekMathPoly
   RecordEvent("GetEdgeArrays", edge, kNoFlags);
   if (!_Tessellator || !edge) return E_FAIL;
   const MekMathPolyBuffers* made = nullptr;
-  const MekStatus status = _Tessellator->GetEdgePolyBuffers(*edge, made, orientation, alone);
+  const MekStatus status = Answered([&] { return _Tessellator->GetEdgePolyBuffers(*edge, made, orientation, alone); });
   buffers = const_cast<MekMathPolyBuffers*>(made);
   if (_Observer)
     _Observer->RegisterEdgeOutput(_Factory, _Parameters.get(), Name("Output_GetEdgeArrays"), edge, made, orientation,

@@ -35,17 +35,20 @@ struct Case {
   double overGrid = 1;  // How much further than the grid's diagonals the mesh may stray.
 };
 
-// Left out: the pointed patch at a tenth of its sag, where taking out the collapsed side's bars moves a copy of the
-// point along it and turns a sliver at the point over in (u, v).
 const Case kCases[] = {
     {&kFixtures[0], 1, false},
-    // Alone, a fictitious point between two edge points almost equally far slides to the one whose bars span a cell
-    // and a half.
-    {&kFixtures[0], 1, true, 1.4},
+    // Alone, a triangle of a corner cell beside an end curve strays 1.03 sags where the grid's diagonals stray 0.96:
+    // its side along the curve is the edge's own chord, 0.92 sags from the surface, its other long side a cell's
+    // diagonal.
+    {&kFixtures[0], 1, true, 1.1},
     {&kFixtures[0], 0.1, false},
     {&kFixtures[0], 0.1, true},
     {&kFixtures[1], 1, false},
     {&kFixtures[1], 1, true},
+    // At a tenth of its sag a sliver of the point and two points of one iso line, one of them nearer the point than
+    // the resolution, stands against the surface.
+    {&kFixtures[1], 0.1, false},
+    {&kFixtures[1], 0.1, true},
 };
 
 void PrintTo(const Case& value, std::ostream* out) {

@@ -325,7 +325,7 @@ TEST(ComputePoly, TheSurfaceDefinesOneTokenForASagAndTheCurveNeedsAnExistingOne)
   const auto again = MekRef<MekTessCachePolySurface>::Adopt(ComputePolySurface(face, box._Body, sag));
   ASSERT_TRUE(again);
   MekTessCacheEngine::GetExistingTessParamTokens(box._Body, tokens);
-  EXPECT_EQ(tokens.size(), 1u) << "the same sag finds the token";
+  ASSERT_EQ(tokens.size(), 1u) << "the same sag finds the token";
   const auto curve = MekRef<MekTessPolyLine>::Adopt(ComputePolyCurve(edge, box._Body, sag));
   ASSERT_TRUE(curve) << "now a token of that sag exists";
   EXPECT_EQ(curve->GetNbVertices(), 2);

@@ -110,7 +110,7 @@ TEST(CacheAttributes, DeltaRecordsStartAtLevel1710) {
     ModelStream in(record, level);
     delta->UnStream(in._Stream);
     EXPECT_EQ(in._Stream.GetBytesLeft(), level < 1710 ? record.size() : 0u);
-    EXPECT_EQ(delta->GetItemList().Count(), level < 1710 ? 0 : 1);
+    ASSERT_EQ(delta->GetItemList().Count(), level < 1710 ? 0 : 1);
   }
   EXPECT_NE(dynamic_cast<const MekTessFaceInsideDeltaCache*>(delta->GetItemList().GetHead()->PeekDataCache()), nullptr);
 }
@@ -126,6 +126,7 @@ TEST(CacheAttributes, ClassicRecordsTravelOnlyUnderTheirSwitch) {
     const Switched on(MekRIXUVCacheSwitches::TestTessCacheAttribute, true);
     EXPECT_EQ(classic->IsStreamable(1600, streamable), 1);
     record = Streamed(*classic, 1600);
+    ASSERT_FALSE(record.empty());
     EXPECT_EQ(record.front(), 0);
   }
   const Switched off(MekRIXUVCacheSwitches::TestTessCacheAttribute, false);

@@ -43,7 +43,7 @@ TEST(CacheItemLists, StreamEachStreamableItemOnceBetweenTheirBooleans) {
   const auto face = SmallFaceCache();
   MekTessellateCacheItemList list;
   for (const double sag : {0.1, 0.2, 0.3}) list.AddOrOverwrite(ClassicKey(sag), nullptr, r, face.Get(), nullptr, 0, 1);
-  EXPECT_EQ(list.Count(), 3);
+  ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list.GetHead()->GetKey().GetMaxDeviation(), 0.3);  // the newest first
   EXPECT_FALSE(list.HasStreamableItem());
   EXPECT_EQ(list.SetPersistent(ClassicKey(0.2), nullptr, r, 1, 0), S_OK);
@@ -167,7 +167,7 @@ TEST(CacheItems, AnOverwriteKeepsTheCountAndDropsTheFlag) {
   MekFailAllocation(1);
   EXPECT_EQ(list.AddOrOverwrite(ClassicKey(0.5), nullptr, r, face.Get(), nullptr, 0, 1), E_OUTOFMEMORY);
   MekFailAllocation(0);
-  EXPECT_EQ(list.Count(), 1);
+  ASSERT_EQ(list.Count(), 1);
 
   // A compressed overwrite without a blob fails and leaves the item empty, matching nothing.
   unsigned char* blob = nullptr;

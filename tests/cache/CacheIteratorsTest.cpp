@@ -340,9 +340,11 @@ TEST(CachePointIter, ReadsDoublePointsAndCombinedBuffers) {
   EXPECT_TRUE(points->IsExhausted());
   EXPECT_EQ(points->GetPointXyz(), nullptr);
 
-  doubles->_Positions = {0.5f, 0, 0, 0, 0.5f, 0};
+  // A float record of three points beside the double record of two: the count is the double record's.
+  doubles->_Positions = {0.5f, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f};
   points.reset(CreateTessCachePointIter(doubles.Get()));
   EXPECT_EQ(points->GetPointXyz()[0], 0.5);
+  EXPECT_EQ(points->GetNbPoint(), 2);
 
   auto combined = MekMakeRef<MekTessFaceDataCache>();
   auto buffers = MekRef<MekMathPolyBuffers>::Adopt(new MekMathPolyBuffers(9, true, true));

@@ -122,14 +122,30 @@ TEST_P(SplitWidthTest, TakesTheNarrowestWidthAllowed) {
   MekRIXUVCacheDbg::MekRIXUVCacheSVertexStreamStrategy1 = row._Strategy == 1;
   MekRIXUVCacheDbg::MekRIXUVCacheSVertexStreamStrategy2 = row._Strategy == 2;
   MekRIXUVEdgeBreakerData block;
-  ASSERT_EQ(block.FillFromEncoder(Result("SE", {row._Node}), 0, 2, 8, 0, false), S_OK);
+  // Two inner vertices, so that the reader finds the counts consistent.
+  ASSERT_EQ(block.FillFromEncoder(Result("CCSE", {row._Node}), 0, 2, 8, 2, false), S_OK);
   MekStatus status = E_FAIL;
   const std::string bits = BitsOf(block, status);
+  MekRIXUVMemoryStreamWriter writer;
+  {
+    MekRIXUVBitStream stream(writer);
+    ASSERT_EQ(block.WriteToBitStream(stream), S_OK);
+    ASSERT_EQ(stream.Finish(), S_OK);
+  }
   MekRIXUVCacheDbg::MekRIXUVCacheSVertexStreamStrategy1 = 0;
   MekRIXUVCacheDbg::MekRIXUVCacheSVertexStreamStrategy2 = 0;
   EXPECT_EQ(status, S_OK);
-  // W0 W1 L, V (1 + 4), edges (1 + 3), n (1 + 4), the op S (3).
-  EXPECT_EQ(bits.substr(3 + 5 + 4 + 5 + 3, row._Expected.size()), row._Expected);
+  // W0 W1 L, V (1 + 4), edges (1 + 3), n (1 + 4), the ops C, C and S (3 each).
+  EXPECT_EQ(bits.substr(3 + 5 + 4 + 5 + 9, row._Expected.size()), row._Expected);
+
+  // The reader takes the width from the same prefix.
+  MekRIXUVMemoryStreamReader reader;
+  reader.Reset(writer.GetData(), static_cast<std::uint32_t>(writer.GetLength()));
+  MekRIXUVBitStream stream(reader);
+  MekRIXUVEdgeBreakerData read;
+  ASSERT_EQ(read.ReadFromBitStream(stream, kVersion), S_OK);
+  ASSERT_EQ(read.GetNbSplits(), 1u);
+  EXPECT_EQ(read.GetSplitNode(0), row._Node);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SplitWidthTest,

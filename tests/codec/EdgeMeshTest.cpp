@@ -91,18 +91,28 @@ TEST_F(EdgeMeshes, FourPointsOnALineAreQuantised) {
   EXPECT_THAT(bytes, ElementsAreArray(expected));
 }
 
-// A box 0.1 wide on each axis takes 10 bits an axis at a resolution of 0.001.
+// At a resolution of 0.001, a box 0.1 wide on each axis takes 10 bits an axis, and one 2 wide 15 bits. Four points of
+// 45 bits pack into 23 bytes, which with the 25 of the bits and the box make exactly the 48 of their floats: a tie
+// keeps the floats.
 TEST_F(EdgeMeshes, QuantiseOnlyWhenItSavesBytes) {
-  for (const auto& [count, quantised] : {std::pair{3, false}, {4, true}}) {
+  struct Case {
+    int count;
+    double width;
+    bool quantised;
+    int bits;
+  };
+  for (const Case& test : {Case{3, 0.1, false, 30}, Case{4, 0.1, true, 30}, Case{4, 2.0, false, 45}}) {
     EdgeMeshFixture mesh = PointsOnly({});
-    for (int i = 0; i < count; ++i) mesh.points.push_back({0.1 * i / (count - 1), 0.05, 0.02 * i});
-    mesh.count = static_cast<unsigned>(count);
-    mesh.box = std::array{0.0, 0.1, 0.0, 0.1, 0.0, 0.1};
+    for (int i = 0; i < test.count; ++i)
+      mesh.points.push_back({test.width * i / (test.count - 1), test.width / 2, test.width * i / 5});
+    mesh.count = static_cast<unsigned>(test.count);
+    mesh.box = std::array{0.0, test.width, 0.0, test.width, 0.0, test.width};
     MekRIXUVCompressedEdgeMesh record;
     ASSERT_EQ(CompressEdge(mesh, kLatest, record), S_OK);
-    EXPECT_EQ(record.HasQuantizedPoints(), quantised) << count;
-    if (quantised) {
-      EXPECT_EQ(record.GetQuantBits(), 30);
+    EXPECT_EQ(record.HasQuantizedPoints(), test.quantised) << test.count << " points in " << test.width;
+    EXPECT_EQ(record.GetFloatPoints().GetCount(), test.quantised ? 0u : 3u * test.count);
+    if (test.quantised) {
+      EXPECT_EQ(record.GetQuantBits(), test.bits);
     }
   }
 }
@@ -134,7 +144,7 @@ TEST_F(EdgeMeshes, WriteTheCountInThreeOrThirtyOneBits) {
     mesh.count = test.count;
     for (unsigned i = 0; i < test.count; ++i) mesh.params.push_back(i / (test.count - 1.0));
     const Bytes bytes = Blob(mesh, test.version);
-    EXPECT_EQ(bytes.size(), test.headerBytes + 8 * test.count) << test.count;
+    ASSERT_EQ(bytes.size(), test.headerBytes + 8 * test.count) << test.count;
     EXPECT_EQ(bytes[0] & 1, 1);  // P
     EXPECT_EQ((bytes[0] >> 1) & 1, test.count <= 9 ? 1 : 0);
     MekRIXUVCompressedEdgeMesh record;

@@ -52,6 +52,26 @@ TEST(FaceRecordTest, VersionTwoHasNoPreludeAndDoublesForEveryEdge) {
   EXPECT_TRUE(latest->_Read._DeltaTangents.IsEmpty());
 }
 
+// Below version 3 a first edge that holds doubles makes every edge store doubles, even when it holds a subdivision too.
+TEST(FaceRecordTest, VersionTwoTakesDoublesWhenTheFirstEdgeHoldsBoth) {
+  const SquareWithTwoInnerPoints square;
+  const MekRIXUVTessCodeVersion second = CodeVersionAt(4628);
+  const auto trip = RunFaceRoundTrip(square._Face._Mesh, square._Fetcher, square._Topology, second);
+  ASSERT_TRUE(trip->Succeeded());
+  MekRIXUVCompressedFaceMesh& record = trip->_Record;
+  ASSERT_TRUE(record._Records[0].HasParameters());
+  ASSERT_EQ(record._EdgeSubdivisions.SetCount(3), S_OK);
+  for (std::uint32_t i = 0; i < 3; ++i) record._EdgeSubdivisions[i] = static_cast<unsigned char>(i + 1);
+  record._Records[0]._Subdivision = 0;
+  record._Records[0]._SubdivisionSize = 3;
+  unsigned char* blob = nullptr;
+  std::uint32_t size = 0;
+  ASSERT_EQ(Bufferize(record, second, blob, size), S_OK);
+  const std::vector<unsigned char> bytes(blob, blob + size);
+  FreeBlob(blob);
+  EXPECT_EQ(bytes, trip->_Blob);
+}
+
 TEST(FaceRecordTest, AFaceWithoutInnerPointsStoresNoPointsAndNoSurfaceParameters) {
   ConnectivityFace square(ConnectivityCase::kSquare, {{0, 1, 2}, {0, 2, 3}});
   EdgeMeshes meshes;
@@ -63,6 +83,39 @@ TEST(FaceRecordTest, AFaceWithoutInnerPointsStoresNoPointsAndNoSurfaceParameters
   EXPECT_TRUE(record._Floats.IsEmpty() && record._QBytes.IsEmpty());
   EXPECT_TRUE(record._InnerParams.IsEmpty());
   EXPECT_EQ(record._GridBlockSize, 0u);
+}
+
+// The unit square with a row of inner points across its middle, fanned from its corners.
+ConnectivityFace SquareWithInnerPoints(unsigned count) {
+  std::vector<std::array<double, 2>> inner;
+  for (unsigned k = 1; k <= count; ++k) inner.push_back({k / (count + 1.0), 0.5});
+  const unsigned first = 4, last = 3 + count;
+  std::vector<std::array<unsigned, 3>> triangles = {{0, first, 3}, {1, 2, last}, {0, 1, last}, {3, last, 2}};
+  for (unsigned k = first; k < last; ++k) {
+    triangles.push_back({0, k + 1, k});
+    triangles.push_back({3, k, k + 1});
+  }
+  return ConnectivityFace({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, inner, triangles);
+}
+
+// Over the unit square at a resolution of 0.001, a point takes 14 + 14 + 1 bits. Two points would pack into 8 bytes,
+// 33 with the bits and the box against 24 for floats; three into 11, which makes 36, exactly their floats: a tie
+// keeps the floats; four into 15, 40 against 48.
+TEST(FaceRecordTest, InnerPointsAreQuantisedOnlyWhenThatSavesBytes) {
+  for (const auto& [count, quantised] : {std::pair{2u, false}, {3u, false}, {4u, true}}) {
+    ConnectivityFace square = SquareWithInnerPoints(count);
+    EdgeMeshes meshes;
+    TestFetcher fetcher;
+    AddEdgeMeshes(square._Mesh, meshes, fetcher);
+    MekRIXUVCompressedFaceMesh record;
+    ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(square._Mesh, fetcher, CodeVersionAt(7000), record), S_OK);
+    ASSERT_EQ(record.GetNbInnerVertices(), count);
+    EXPECT_EQ(record._QBytes.IsEmpty(), !quantised) << count << " points";
+    EXPECT_EQ(record._Floats.GetCount(), quantised ? 0 : 3 * count) << count << " points";
+    if (quantised) {
+      EXPECT_EQ(record._QBitsPerPoint, 29) << count << " points";
+    }
+  }
 }
 
 // From version 3 a face whose edges have subdivisions and doubles by turns stores both, each record saying which.
@@ -95,6 +148,16 @@ TEST(FaceRecordTest, InnerPointsOffTheGridAreStoredExplicitly) {
             S_OK);
   EXPECT_GT(record._GridBlockSize, 0u);
   EXPECT_TRUE(record._InnerParams.IsEmpty());
+
+  // A mesh that gives no UVs stores no surface parameters in either form.
+  for (GridFace* withoutUVs : {face.get(), onGrid.get()}) {
+    withoutUVs->_Mesh._HasUVs = false;
+    ASSERT_EQ(
+        MekRIXUVFaceMeshCompressor::CompressFace(withoutUVs->_Mesh, withoutUVs->_Fetcher, CodeVersionAt(7000), record),
+        S_OK);
+    EXPECT_EQ(record._GridBlockSize, 0u);
+    EXPECT_TRUE(record._InnerParams.IsEmpty());
+  }
 }
 
 TEST(FaceRecordTest, AnEdgeMeshWithMorePointsThanTheFaceFailsTheCompression) {
@@ -121,6 +184,24 @@ TEST(FaceRecordTest, EdgeMeshesWithoutSomePointsMakeDeltasWithTheEdgeTags) {
     EXPECT_EQ(record._TangentsKept, 1);
   }
   EXPECT_EQ(trip->_Read._DeltaTangents.GetCount(), trip->_Read.GetNbDeltas());
+}
+
+// An edge point matches its edge mesh's point within the relative precision of the larger parameter plus one: two
+// parameters a few units of it from zero are the same point, not a delta.
+TEST(FaceRecordTest, EdgeParametersNearZeroMatchWithinTheRelativePrecision) {
+  auto face = MakeGridFace(GridPlan(4, 4, {}, [](GridFacePlan& plan) { plan._Deltas = true; }));
+  MekRIXUVCompressedFaceMesh record;
+  ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(face->_Mesh, face->_Fetcher, CodeVersionAt(7000), record), S_OK);
+  const std::uint32_t deltas = record.GetNbDeltas();
+  ASSERT_GT(deltas, 0u);
+  // The edge mesh keeps the face's points 0, 2 and 4; point 2 moves next to zero on both.
+  auto& [edge, data] = *face->_Mesh._Edges.begin();
+  ASSERT_EQ(data._Params.size(), 5u);
+  ASSERT_EQ(face->_EdgeMeshes.at(edge)->_Params.size(), 3u);
+  data._Params[2] = 1e-15;
+  face->_EdgeMeshes.at(edge)->_Params[1] = 3e-15;
+  ASSERT_EQ(MekRIXUVFaceMeshCompressor::CompressFace(face->_Mesh, face->_Fetcher, CodeVersionAt(7000), record), S_OK);
+  EXPECT_EQ(record.GetNbDeltas(), deltas);
 }
 
 TEST(FaceRecordTest, SourcePointsCloseTogetherWarnOfDuplicatesButPass) {

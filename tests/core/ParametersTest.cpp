@@ -29,6 +29,9 @@ TEST_F(ParametersTest, RefusesASagThatIsNotPositive) {
     EXPECT_EQ(error.GetMsgCatalog(), "MekTessellation");
     EXPECT_THAT(error.GetNLSParameters(), ElementsAre("-0.25", "0"));
     EXPECT_THAT(error.GetSourceFileName(), EndsWith("MekTessParameters.cpp"));
+    // Named from the source root, whatever folder the library was built in.
+    EXPECT_STREQ(error.GetSourceFileName(), "tessellation/core/MekTessParameters.cpp");
+    EXPECT_THAT(error.what(), testing::HasSubstr("(tessellation/core/MekTessParameters.cpp:"));
     const auto clone = error.CloneSelf();
     EXPECT_STREQ(clone->IsA(), "MekTessInError");
     EXPECT_STREQ(clone->what(), error.what());

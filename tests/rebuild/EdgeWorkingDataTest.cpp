@@ -365,7 +365,7 @@ TEST(EdgeFillCases, StoreWsFromZeroToOneInThePrecisionOfTheFormat) {
     EXPECT_THAT(buffers.GetVertexWs(), ElementsAreArray(c.ws));
     EXPECT_EQ(buffers.IsDoublePrecision(), c.format.value_or(0) != 0);
     EXPECT_EQ(buffers.GetVertexCoordinates().size(), c.floats ? positions.size() : 0u);
-    EXPECT_EQ(buffers.GetVertexDoubleCoordinates().size(), c.doubles ? positions.size() : 0u);
+    ASSERT_EQ(buffers.GetVertexDoubleCoordinates().size(), c.doubles ? positions.size() : 0u);
     if (c.doubles) {
       EXPECT_EQ(buffers.GetVertexDoubleCoordinates()[4], positions[4]);
     }

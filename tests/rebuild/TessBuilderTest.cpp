@@ -366,7 +366,7 @@ TEST_F(TessBuilderOnBox, RebuildsAFaceWithTheDeltaOfItsEdge) {
   for (RecordingCurve& curve : ownLines) ownPointers.push_back(&curve);
   ASSERT_EQ(_Builder.GetFaceTessellation(face, data, plain, ownPointers.data(), nullptr, 1), S_OK);
   EXPECT_EQ(plain._Positions.size(), 4u);
-  EXPECT_EQ(plain._Triangles.size(), 2u);
+  ASSERT_EQ(plain._Triangles.size(), 2u);
   for (const RecordingCurve& curve : ownLines) {
     ASSERT_EQ(curve._Vertices.size(), 2u);
     EXPECT_GE(curve._Vertices[0], 0);
@@ -530,7 +530,7 @@ TEST(TessBuilderTrivial, StoresTheBoundaryPointsOfAFaceWithoutMesh) {
   RecordingCurve curve;
   MekRIXUVTessCurveStorage* curves[] = {&curve};
   ASSERT_EQ(builder.GetFaceTessellation(*disc, record, mesh, curves, nullptr, 0), S_OK);
-  EXPECT_EQ(mesh._Positions.size(), 3u);
+  ASSERT_EQ(mesh._Positions.size(), 3u);
   EXPECT_TRUE(mesh._Triangles.empty());
   EXPECT_THAT(curve._Vertices, ElementsAre(0, 1, 2, 0));
   // The inner points lie on the edge's curve, where its geometry put them.

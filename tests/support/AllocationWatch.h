@@ -15,4 +15,9 @@ class AllocationWatch {
 
   std::size_t Count() const;
   std::size_t Largest() const;
+
+  // Refuses the heap's n-th request from now and every one after it while the watch lives, counting from 1, as a
+  // process out of memory would: the plain new throws std::bad_alloc and the nothrow new answers null. 0 refuses none.
+  // Answers whether a request was refused since the last call.
+  bool RefuseFrom(std::size_t nth);
 };

@@ -104,7 +104,9 @@ ConvexityWalk::Finding ConvexityWalk::Examine(MekTessBarre* arriving, MekTessBar
     // A fold that stays keeps its angle of kFoldedBack, which is no reflex corner, and below the fix a pair that
     // could not be repaired is let be. But a convex contour goes to the monotone sweep, which takes no fold into
     // account and loses the point at its tip, so the newest behaviour counts the fold as reflex all the same: the
-    // contour then goes to ear cutting, which keeps such a tip.
+    // contour then goes to ear cutting, which keeps such a tip. This departs from the walk's own rule, which keeps
+    // the contour convex: on a face whose loop runs into it along an edge and back out, the sweep then leaves a piece
+    // turned clockwise.
     if (isFold && _IsUnversioned) return kReflex;
     if (!RepairsConfusedPairs()) return kConvex;
   }

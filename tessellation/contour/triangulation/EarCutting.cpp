@@ -60,7 +60,8 @@ EarCutter::WalkEnd EarCutter::Walk() {
     if (!_Contour.HasMoreBarsThan(3)) return kRestart;
 
     // The diagonal of the corner round the tip of an inner edge or line has no length, and pinching it would take the
-    // tip out of the mesh. Such a corner is passed over.
+    // tip out of the mesh. Such a corner is passed over, at every level: a departure from pinching every diagonal
+    // without length, which left such tips out of the triangles.
     if (IsInnerEdgeTip(first, last) || IsInnerLineTip(first, last)) {
       first = first->GetBarreSuiv();
       if (first == _Contour.GetBarre()) return RepairFolds();
@@ -123,7 +124,8 @@ EarCutter::WalkEnd EarCutter::Cut(MekTessBarre* first) {
   }
 }
 
-// A whole turn without an ear: a fold may stand in the way.
+// A whole turn without an ear: a fold may stand in the way. Whether the search repaired one is read from the bar
+// count, not from the number of folds it found: a fold found but not repaired would start the walk again for ever.
 EarCutter::WalkEnd EarCutter::RepairFolds() {
   const int bars = _Contour.NbBarre();
   bool removed = false;

@@ -355,6 +355,11 @@ int MekTessContour::TrianMono(MekTessFace& face, const MekTessToleranceSet& tole
   }
 }
 
+// The clean-up after a sweep that gave up takes out only the inner bars, from the entry bar on, that join a point to
+// itself, and a contour that this removes is reported gone. This departs from the clean-up's own rule, which takes out
+// every inner bar met from the entry bar and always reports that the sweep gave up: that leaves chains broken (a bar
+// that does not end where the next starts, twins that do not run against each other) at every level, and on real
+// parts whole faces without a triangle and lost area.
 bool MekTessContour::FaisLeMenageAvantDeRessortir() {
   bool removed = false;
   for (MekTessBarre* bar = _Entry; bar && bar->GetType() == BarreInner;) {

@@ -4,6 +4,11 @@
 // A strip enters each quadrangle by its entry bar and leaves it by the opposite one. That implies the diagonal, which
 // need not be the one that the two triangles had, so only pairs that are sound with either diagonal are joined. Where
 // the other one would stray from the surface, the pair starts a strip of its own and keeps its diagonal.
+//
+// A pair is flipped only when its rating finds it folded, and a diagonal unfit for a strip step leaves the pair out.
+// This departs from flipping every diagonal unfit for a strip step and rating the new one: that flip is made whatever
+// the quadrangle's shape, and turned triangles over on planar faces with holes and on extrusions of splines, and
+// some polygons were then walked for ever.
 
 #include <algorithm>
 

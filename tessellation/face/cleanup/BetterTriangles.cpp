@@ -148,7 +148,11 @@ class TriangleChecker {
   Outcome TryFlip(MekTessBarre& bar, const Quadrangle& quad, bool anyButFolded) const {
     MekTessQuadMeasures measures;
     const int flipped = quad.d->VerifNormTri(quad.a, quad.b, quad.c, true, measures);
-    const bool collapses = _CollapsesDiagonals && flipped == MekTessPoint::kPointsCoincide;
+    // The new pair rates as having coinciding points when its apexes are one point, but also when one of its
+    // triangles keeps a side shorter than the resolution. Only the first is a diagonal to collapse; in an unversioned
+    // run the second is weighed as any other flip.
+    const bool collapses =
+        _CollapsesDiagonals && flipped == MekTessPoint::kPointsCoincide && (!_RatesTriangles || quad.ApexesCoincide());
     const bool wanted = collapses ? quad.ApexesCoincide()
                                   : flipped == MekTessPoint::kTriangleGood ||
                                         (anyButFolded && flipped != MekTessPoint::kTriangleFolded);

@@ -73,7 +73,6 @@ class Retriangulator {
     constexpr int kMaxPasses = 3;
     for (int pass = 0; pass < kMaxPasses; ++pass)
       if (!RunPass(final)) break;
-    if (_HasWaitingPolygons) TriangulatePolygons();
   }
 
  private:
@@ -83,8 +82,8 @@ class Retriangulator {
     while (MekTessPoint* point = cursor.Next()) {
       if (!IsToBeRemoved(point->GetType(), final) && point->GetType() != PointOffSurface) continue;
       metAny = true;
-      _HasWaitingPolygons = !TakeOutRun(point, cursor);
-      if (!_HasWaitingPolygons) TriangulatePolygons();
+      // After a run whose polygon vanished, what waits in the polygon group is left for the next run or later steps.
+      if (TakeOutRun(point, cursor)) TriangulatePolygons();
     }
     return metAny;
   }
@@ -129,34 +128,45 @@ class Retriangulator {
   MekTessFace& _Face;
   MekTessAssCont& _Triangles;
   MekTessAssCont& _Polygons;
-  bool _HasWaitingPolygons = false;
 };
 
 // Slides one point onto a neighbour: along its edge when it lies on one, and by the shortest bar that will do.
 class Slide {
  public:
   explicit Slide(MekTessPoint& point) : _Point(point), _Start(point.GetBarre()) {
-    if (_Start && _Start->GetPoint1() != &point)
-      _Start = _Start->GetBarreJum() ? _Start->GetBarreJum() : _Start->GetBarreSuiv();
+    if (_Start && _Start->GetPoint1() != &point) _Start = _Start->GetBarreJum();
     if (!_Start || _Start->GetPoint1() != &point) ThrowInternalError();
+    // The bars along a segment of an edge inside the face count as edge bars here, a departure from sliding along
+    // the edge contours of the boundary only: a point on such a segment would slide off it, and take the inner edge
+    // out of the triangles.
     for (const auto [bar, end] : Bars()) _IsOnEdge |= IsEdgeOrSegment(bar->ContourType());
   }
 
   // The nearest neighbour whose triangles face the right way is taken, unless that slide would draw a bar further
   // from the surface than the sag lets a cell's diagonal go and a further neighbour would not. On a cone each end of a
   // grid line slid on its own, one along each rim, so that the line became a chord across the surface three sags
-  // away from it; the points still slide, so the edges keep the neighbouring face's points.
+  // away from it; the points still slide, so the edges keep the neighbouring face's points. A neighbour whose bars
+  // keep within the sag itself comes first, then one within twice the sag: between two edge points almost equally
+  // far, on a torus whose cells' diagonals keep within one sag, the nearer one drew bars across a cell and a half,
+  // 1.35 sags out, where the other kept within 0.63.
   void Run(MekTessFace& face) {
     const double tolerance = face.GetTolerances().GetMinDeltaUV();
-    Candidate rejected, firstSound;
+    Candidate rejected, firstSound, firstNear;
     for (Candidate best; (best = NextCandidate(rejected))._Bar; rejected = best) {
       if (!KeepsTrianglesSound(*best._Target, tolerance)) continue;
       if (!firstSound._Bar) firstSound = best;
-      if (!KeepsSlidesNearSurface() || KeepsNearSurface(face, *best._Target)) return Merge(face, best);
+      if (!KeepsSlidesNearSurface() || KeepsNearSurface(face, *best._Target, 1)) return Merge(face, best);
+      if (!firstNear._Bar && KeepsNearSurface(face, *best._Target, 2)) firstNear = best;
     }
+    if (firstNear._Bar) return Merge(face, firstNear);
     if (firstSound._Bar) return Merge(face, firstSound);
     _Point.SetType(PointCrossing);
-    if (_IsOnEdge && _Point.GetQualPt() && rejected._Bar) InterpolateW(*rejected._Bar);
+    if (!_IsOnEdge || !_Point.GetQualPt() || !rejected._Bar) return;
+    // The parameter is read along the edge contour itself: from the twin when the bar lies on another side.
+    const MekTessBarre* alongEdge =
+        rejected._Bar->ContourType() == ContourEdge ? rejected._Bar : rejected._Bar->GetBarreJum();
+    if (!alongEdge) return MekRIXnull();
+    InterpolateW(*alongEdge);
   }
 
  private:
@@ -202,6 +212,8 @@ class Slide {
       const MekTessPoint *second = farSide->GetPoint1(), *third = farSide->GetPoint2();
       MekTessTriangleMeasures measures;
       if (target.Get3PointNormal(second, third, measures, false) != MekTessPoint::kTriangleGood) return false;
+      // Nor may a triangle lose its area in (u, v), which the normals alone do not see: without this a locally meshed
+      // face with sheets inside it kept a flat triangle.
       if (!HasAreaInUv(&target, second, third, tolerance) && HasAreaInUv(&_Point, second, third, 0)) return false;
     }
     return true;
@@ -212,14 +224,14 @@ class Slide {
                                                                                         : MekTessFace::kKeepFirstEnd);
   }
 
-  // Whether the bars that the slide moves to the target keep their middles within twice the sag of the surface, as
-  // the diagonals of the grid's cells do.
-  bool KeepsNearSurface(const MekTessFace& face, const MekTessPoint& target) const {
+  // Whether the bars that the slide moves to the target keep their middles within so many sags of the surface.
+  bool KeepsNearSurface(const MekTessFace& face, const MekTessPoint& target, double sags) const {
     const MekSurface* surface = face.GetSurface();
     if (!surface) return true;
     for (const auto [bar, end] : Bars()) {
       const MekTessPoint* neighbour = bar->PointOpposite(end);
-      if (neighbour != &target && neighbour != &_Point && StraysFromSurface(*surface, target, *neighbour)) return false;
+      if (neighbour != &target && neighbour != &_Point && StraysFromSurface(*surface, target, *neighbour, sags))
+        return false;
     }
     return true;
   }

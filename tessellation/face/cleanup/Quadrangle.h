@@ -64,11 +64,18 @@ inline MekTessPoint::TriangleQuality RateTriangle(const MekTessBarre& bar, MekTe
 
 // The same, but a triangle that faces against the mean of its corners' normals is folded whatever the rating says.
 // Without evaluating the surface, the rating weighs each corner's normal by its nearness to the middle in (u, v), so on
-// a sliver the nearest corner decides alone, and a triangle turned over against the other two can pass as sound.
+// a sliver the nearest corner decides alone, and a triangle turned over against the other two can pass as sound. The
+// check after the clean-up departs there from the rating alone, in runs of the newest behaviour: with the rating
+// alone, sample_propeller meshed face by face at its own sag keeps a triangle turned over on face 23. Three different
+// points with a side shorter than the resolution rate as coinciding, and are looked at too: at a pole, where the
+// grid's points crowd in, such a sliver of the pole and two points of one iso line stood against the surface, and the
+// check passed it by.
 inline MekTessPoint::TriangleQuality RateTriangleAgainstCorners(const MekTessBarre& bar,
                                                                 MekTessTriangleMeasures& measures) {
   const MekTessPoint::TriangleQuality quality = RateTriangle(bar, measures);
-  const bool isRated = quality == MekTessPoint::kTriangleGood || IsBadTriangle(quality);
-  const bool facesBack = isRated && FacesBackwards(bar.GetPoint1(), bar.GetPoint2(), bar.GetBarreSuiv()->GetPoint2());
+  const MekTessPoint *a = bar.GetPoint1(), *b = bar.GetPoint2(), *c = bar.GetBarreSuiv()->GetPoint2();
+  const bool isRated = quality == MekTessPoint::kTriangleGood || IsBadTriangle(quality) ||
+                       (quality == MekTessPoint::kPointsCoincide && a != b && b != c && c != a);
+  const bool facesBack = isRated && FacesBackwards(a, b, c);
   return facesBack ? MekTessPoint::kTriangleFolded : quality;
 }

@@ -95,14 +95,23 @@ class DegenerateBarRemover {
   }
 
   void Clean(MekTessContour& contour, Verdict (*judge)(const MekTessBarre&)) {
-    for (MekTessBarre* bar = contour.GetBarre(); bar;) {
+    MekTessBarre* start = contour.GetBarre();
+    for (MekTessBarre* bar = start; bar;) {
+      MekTessBarre* const following = NextBarOfContour(*bar);
       const Verdict verdict = judge(*bar);
       if (verdict == Verdict::kMakeOrdinary) MakeOrdinary(*bar);
       if (verdict == Verdict::kCollapse) Collapse(*bar, contour);
       if (contour.IsRemoved()) return;
-      // A collapse may have taken any other bar along, so the walk starts again.
       const bool isSettled = verdict == Verdict::kCollapse && (bar->GetContour() != &contour || !bar->IsDegenerate());
-      bar = isSettled ? contour.GetBarre() : NextBarOfContour(*bar);
+      if (!isSettled) {
+        bar = NextBarOfContour(*bar);
+      } else if (bar == start || !following || following->IsRemoved() || following->GetContour() != &contour) {
+        // The walk starts again from the new entry bar when the bar it started from went, and when the collapse took
+        // the next bar along too.
+        bar = start = contour.GetBarre();
+      } else {
+        bar = following == contour.GetBarre() ? nullptr : following;
+      }
     }
   }
 
