@@ -195,6 +195,17 @@ TEST_F(EdgeMeshes, CompareWithinAFactorOfTheResolutionWhenTheSwitchSaysSo) {
   MekRIXUVCacheDbg::MekRIXUVCacheCheckEdgeMesh3DTolFactor = 0;
 }
 
+// A point is kept only when it lies nearer than the resolution: one exactly the resolution away has moved.
+TEST_F(EdgeMeshes, CompareAPointExactlyTheResolutionAwayAsMoved) {
+  EdgeMeshFixture mesh(Arc(), Spread(4), false);
+  mesh.points[1] = {0, 0, 0};
+  EdgeMeshFixture moved = mesh;
+  moved.points[1] = {kResolution / 2, 0, 0};
+  EXPECT_TRUE(CompareEdgeMeshes(mesh, moved));
+  moved.points[1] = {kResolution, 0, 0};
+  EXPECT_FALSE(CompareEdgeMeshes(mesh, moved));
+}
+
 TEST_F(EdgeMeshes, CarryASubdivisionWithOrWithoutItsBit) {
   EdgeMeshFixture mesh(Arc(), Spread(5), true);
   mesh.points.clear();

@@ -89,6 +89,23 @@ TEST_P(AnalysisTest, ConvexityCutsOffAPointThatIsOffItsSurface) {
   EXPECT_TRUE(IsSound(_Face));
 }
 
+// A spike goes out from a point off the surface and comes back to it. Where it comes back, cutting the point off
+// would cut across the spike's fold, so under the fix that corner is passed over, and the point is cut off from its
+// other side first; below the fix the walk cuts at the fold at once.
+TEST_P(AnalysisTest, APointOffTheSurfaceIsNotCutOffAtTheFootOfASpikeUnderTheFix) {
+  const MekMathPoint2D tip(2, 1), foot(2, 2), beyond(0, 2);
+  MekTessContour* contour = _Face.AddPolygon({tip, foot, beyond, {0, 0}, {4, 0}, {4, 2}, foot});
+  _Face.FindPoint(foot)->SetType(PointOffSurface);
+  Convexity(contour);
+  EXPECT_TRUE(IsSound(_Face));
+  const MekTessContour* firstCut = _Face.GetAssContTri()->GetContourFin();
+  ASSERT_EQ(firstCut == nullptr, GetParam() == Regime::kConfigured);
+  if (!firstCut) return;
+  bool isAtFold = false;
+  for (const MekTessBarre* bar : firstCut->Bars()) isAtFold |= bar->GetPoint1()->PositionUv() == beyond;
+  EXPECT_EQ(isAtFold, GetParam() == Regime::kNoConfiguration);
+}
+
 // No repair takes out the fold at the tip of a crack that ends at a vertex. The fold keeps its angle, which is no
 // reflex corner; but the newest behaviour counts it as one all the same, so that ear cutting, which keeps such a tip,
 // gets the contour rather than the monotone sweep, which would lose the vertex.
@@ -317,6 +334,28 @@ TEST_P(AnalysisTest, AFoldOfUnequalBarsIsCutOffWhileTheConvexityIsComputed) {
   EXPECT_TRUE(IsSound(_Face));
 }
 
+// A face thinner than ten tolerances has no room for the thin triangle that cuts a fold off, so the older repair
+// leaves its folds alone. The repair that merges points has no such rule.
+TEST_P(AnalysisTest, TheOlderRepairLeavesTheFoldsOfAThinFaceAlone) {
+  for (const bool thin : {false, true}) {
+    PlaneFace face;
+    if (thin) face.SetFine(MekTessFace::kThinInV);
+    MekTessContour* contour = face.AddPolygon({{0, 0}, {8, 0}, {4, 1e-7}, {4, 4}, {0, 4}});
+    MekTessBarre* arriving = face.FindBar({0, 0}, {8, 0});
+    bool removed = false;
+    const int result =
+        contour->RemoveBarreConf(face, face.GetTolerances(), arriving, arriving->GetBarreSuiv(), removed);
+    if (thin && GetParam() != Regime::kLocal) {
+      EXPECT_EQ(result, MekTessContour::kFoldKept);
+      EXPECT_EQ(contour->NbBarre(), 5);
+    } else if (GetParam() == Regime::kConfigured) {
+      EXPECT_EQ(result, MekTessContour::kFoldRepaired);
+      EXPECT_EQ(contour->NbBarre(), 4);
+    }
+    EXPECT_TRUE(IsSound(face)) << thin;
+  }
+}
+
 TEST_P(AnalysisTest, AShortBarOfAFoldIsMergedIntoThePointThatMustStay) {
   if (GetParam() != Regime::kLocal) return;  // Only local runs merge.
   MekTessContour* contour = _Face.AddPolygon({{0, 0}, {4, 0}, {3.9995, 1e-4}, {4, 4}, {0, 4}});
@@ -326,6 +365,23 @@ TEST_P(AnalysisTest, AShortBarOfAFoldIsMergedIntoThePointThatMustStay) {
   EXPECT_EQ(Repair({0, 0}, {4, 0}), MekTessContour::kFoldRepaired);
   EXPECT_EQ(contour->NbBarre(), 4);
   EXPECT_NE(_Face.FindBar({4, 0}, {4, 4}), nullptr);
+  EXPECT_TRUE(IsSound(_Face));
+}
+
+// A point at a gap is a copy of the point across the gap, and the model loses nothing with it: of a short bar of a
+// fold between it and a free inner point, the inner point stays.
+TEST_P(AnalysisTest, AShortBarOfAFoldGivesUpItsPointAtAGapFirst) {
+  if (GetParam() != Regime::kLocal) return;  // Only local runs merge.
+  const MekMathPoint2D gap(4, 0), inner(3.9995, 1e-4);
+  MekTessContour* contour = _Face.AddPolygon({{0, 0}, gap, inner, {4, 4}, {0, 4}});
+  _Face.AddPolygon({inner, gap, {8, 0}, {8, 4}, {4, 4}});
+  _Face.AddEdgeContours();
+  _Face.FindPoint(gap)->SetType(PointGap);
+  _Face.FindPoint(inner)->SetType(PointInner);
+  EXPECT_EQ(Repair({0, 0}, gap), MekTessContour::kFoldRepaired);
+  EXPECT_EQ(contour->NbBarre(), 4);
+  EXPECT_EQ(_Face.FindPoint(gap), nullptr);
+  EXPECT_NE(_Face.FindPoint(inner), nullptr);
   EXPECT_TRUE(IsSound(_Face));
 }
 
@@ -378,6 +434,53 @@ TEST_F(EntryBarTest, EarCuttingStartsAtAGapAndAvoidsFictitiousPoints) {
   face.FindPoint({0, 2})->SetType(PointGap);
   contour->BarreOpt(1e-3);
   EXPECT_EQ(contour->GetBarre(), face.FindBar({0, 2}, {0, 0}));
+}
+
+// Ear cutting starts at the first gap of a run of gaps, and next to a closing bar: after it when the bar two after it
+// bounds a slice, else at it.
+TEST_F(EntryBarTest, EarCuttingStartsAtTheFirstOfTwoGapsAndBesideAClosingBar) {
+  {
+    PlaneFace face;
+    MekTessContour* contour = face.AddPolygon(kRectangle);
+    for (const MekMathPoint2D& corner : {MekMathPoint2D(0, 0), MekMathPoint2D(0, 2)})
+      face.FindPoint(corner)->SetType(PointGap);
+    contour->BarreOpt(1e-3);
+    EXPECT_EQ(contour->GetBarre(), face.FindBar({0, 2}, {0, 0}));
+  }
+  for (const bool bounded : {false, true}) {
+    PlaneFace face;
+    MekTessContour* contour = face.AddPolygon(kRectangle);
+    face.FindBar({4, 0}, {4, 2})->SetType(BarreClosing);
+    if (bounded) face.FindBar({0, 2}, {0, 0})->SetType(BarreSliceBoundary);
+    contour->BarreOpt(1e-3);
+    EXPECT_EQ(contour->GetBarre(), bounded ? face.FindBar({4, 2}, {0, 2}) : face.FindBar({4, 0}, {4, 2})) << bounded;
+  }
+}
+
+// Beside a bar that only cuts along an iso line, ear cutting starts past the point farthest along the cut's own
+// coordinate, on the side to which the contour turns after the cut: here the cut runs along u, and the contour goes
+// on towards larger u.
+TEST_F(EntryBarTest, EarCuttingStartsPastThePointFarthestAlongACut) {
+  PlaneFace face;
+  MekTessContour* contour = face.AddPolygon({{0, 0}, {4, 0}, {5, 1}, {4, 3}, {1, 4}, {-1, 2}});
+  face.FindBar({0, 0}, {4, 0})->SetType(BarreIsoCut);
+  contour->BarreOpt(1e-3);
+  EXPECT_EQ(contour->GetBarre(), face.FindBar({5, 1}, {4, 3}));
+}
+
+using MonotoneSweep = RunStateTest;
+
+// The sweep takes its first point on the rising chain when the two chains start level, and after that a level pair is
+// taken in turn, the other chain first. So the diagonal of each level pair runs from the falling chain's lower point
+// to the rising chain's higher one.
+TEST_F(MonotoneSweep, StartsOnTheRisingChainWhenBothChainsStartLevel) {
+  const UvPolygon hexagon = {{2, 0}, {4, 1}, {4, 2}, {2, 3}, {0, 2}, {0, 1}};
+  PlaneFace face;
+  MekTessInfo::_TessOutputMode = MekTessOutputTriangles;
+  MekTessContour* contour = face.AddPolygon(hexagon);
+  EXPECT_EQ(contour->TrianMono(face, face.GetTolerances(), AxisV, *face.GetAssContTri()), 0);
+  EXPECT_TRUE(Tiles(face, AreaOf(hexagon)));
+  EXPECT_TRUE(face.FindBar({0, 1}, {4, 2}) || face.FindBar({4, 2}, {0, 1}));
 }
 
 }  // namespace

@@ -67,6 +67,25 @@ TEST_P(StripsAndFansTest, TwoAreAQuadrangleAndOneWithAFictitiousCornerStaysLoose
   EXPECT_TRUE(Tiles(_Face, 3 * kRimTriangleArea));
 }
 
+// A triangle that the clean-up will still change joins no fan: one with a corner on a degenerate bar, or with a bar
+// that bridges a gap or stands for a degenerate edge. Of three round one apex, two are then left.
+TEST_P(StripsAndFansTest, ATriangleWithADegenerateCornerOrBarJoinsNoFan) {
+  const struct {
+    TypePoint corner;
+    TypeBarre rim;
+  } cases[] = {{PointOnDegenerateBar, BarreBoundary}, {PointEdge, BarreClosing}, {PointEdge, BarreDegenerate}};
+  for (const auto& [corner, rim] : cases) {
+    PlaneFace face;
+    for (int index = 0; index < 3; ++index) face.AddTriangle({{0, 0}, kRim[index], kRim[index + 1]});
+    face.FindPoint(kRim[3])->SetType(corner);
+    face.FindBar(kRim[2], kRim[3])->SetType(rim);
+    MekTessAssCont& triangles = *face.GetAssContTri();
+    triangles.GetContourDeb()->GenFanStrip(face, face.GetTolerances(), AxisU, triangles.GetContourFin());
+    EXPECT_EQ(CountGroups(face, AssContFan), 0) << "corner " << corner << ", bar " << rim;
+    EXPECT_TRUE(Tiles(face, 3 * kRimTriangleArea)) << "corner " << corner << ", bar " << rim;
+  }
+}
+
 TEST_P(StripsAndFansTest, AZigzagIsOneStrip) {
   for (const double u : {0, 1, 2}) {
     _Face.AddTriangle({{u, 1}, {u, 0}, {u + 1, 1}});

@@ -171,6 +171,22 @@ TEST_P(Cleanup, BarsUnderTheMinimumStepGo) {
   }
 }
 
+// A face thinner than ten tolerances would lose its whole width to the minimum step, so under the level that detects
+// such faces their short bars stay.
+TEST_P(Cleanup, AThinFaceKeepsItsBarsUnderTheMinimumStep) {
+  PlaneFace face;
+  face.SetFine(MekTessFace::kThinInV);
+  face.PointAt({2, 2}, PointInner);
+  face.PointAt({2.5, 2}, PointInner);
+  LayFan(face, {2, 2}, {{2.5, 2}, {4, 4}, {0, 4}, {0, 0}, {4, 0}});
+  face.AddTriangle({{2.5, 2}, {4, 0}, {4, 4}});
+  face.AddEdgeContours();
+  MekTessInfo::_StepMin = 0.51;
+  face.RemoveBarreStepMin();
+  const bool spares = MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_DetectThinFacesWithStepMin);
+  EXPECT_TRUE(IsTiled(face, spares ? 6 : 4, 16));
+}
+
 TEST_P(Cleanup, AClosedEdgeUnderTheMinimumStepKeepsThreeBars) {
   const SampleBody cylinder = MakeBuiltInBody("cylinder");
   MekTessSettings settings(cylinder._Sag);
@@ -430,6 +446,25 @@ TEST_F(Simplification, TheTwoFormsTreatSnappedPointsDifferently) {
     EXPECT_TRUE(IsSound(face)) << &test - cases;
     EXPECT_EQ(TakeCensus(face).triangles, test.shortens ? 3 : 4) << &test - cases;
     EXPECT_EQ(TakeCensus(face).polygons, 0) << &test - cases;
+  }
+}
+
+// Two short bars in a row beside a crossing: the older pass collapses both, the newer one leaves the second, which
+// touches the point that the first collapse kept.
+TEST_F(Simplification, TheNewerPassCollapsesNoBarAtThePointThatItHasJustKept) {
+  MekTessInfo::SetTessRegularize(kRegularizeUniformGrid, nullptr);
+  for (const bool newer : {false, true}) {
+    PlaneFace face;
+    for (const MekMathPoint2D& corner : kSquare) face.PointAt(corner, PointVertex);
+    face.PointAt({2, 0}, PointCrossing);
+    LayFan(face, {0, 4}, {{0, 0}, {2, 0}, {2.2, 0}, {2.4, 0}, {4, 0}, {4, 4}}, false);
+    face.AddEdgeContours();
+    if (newer)
+      face.RemoveBarreEdgeIsoIntersectionNew();
+    else
+      face.RemoveBarreEdgeIsoIntersection();
+    EXPECT_TRUE(IsSound(face)) << newer;
+    EXPECT_EQ(TakeCensus(face).triangles, newer ? 4 : 3) << newer;
   }
 }
 

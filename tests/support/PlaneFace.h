@@ -62,6 +62,7 @@ class PlaneFace : private PlaneFaceSurroundings, public MekTessFace {
 
   void SetCalIso(bool wanted) { _CalIso = wanted; }
   void SetCalTrian(bool wanted) { _CalTrian = wanted; }
+  void SetFine(Thinness thinness) { _Fine = thinness; }
 
  private:
   void LayBars(MekTessContour* contour, const UvPolygon& points, bool closed);
