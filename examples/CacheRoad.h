@@ -51,6 +51,7 @@ struct Report {
   std::vector<MekStatus> answers;  // what the static tessellated body answered for each face
   std::string error;               // what stopped the road before the rebuild, when something did
   bool modelFileFailed = false;    // the error is that the model file could not be saved or loaded
+  bool outOfMemory = false;        // the error is that the step ran out of memory
   MekStatus firstFailure = S_OK;   // what the static tessellated body answered for the first face it did not give
 };
 
@@ -226,6 +227,7 @@ inline void Rebuild(MekBody& body, const MekTessellateParam& parameter, int repe
     if (const MekStatus built = builder.Run(made, 0, 1); MekFailed(built) || !made) {
       if (made) made->Release();
       report.error = Failure("the static tessellated body could not be made", built);
+      report.outOfMemory = built == E_OUTOFMEMORY;
       return;
     }
     const MekRef<MekHZKTessBody> tessBody = MekRef<MekHZKTessBody>::Adopt(made);
@@ -259,6 +261,7 @@ inline Report LoadAndRebuild(const std::filesystem::path& file, const MekTessSet
   MekIRIXLoadedBody loaded;
   if (const MekStatus answer = MekIRIXObjectsLoad(stream, loaded); answer != S_OK) {
     report.error = Failure("'" + file.string() + "' could not be loaded as a model", answer);
+    report.outOfMemory = answer == E_OUTOFMEMORY;
     report.modelFileFailed = answer != E_OUTOFMEMORY;
     return report;
   }
@@ -275,11 +278,13 @@ inline Report Run(MekBody& body, MekTessSettings& settings, const std::filesyste
     Report report;
     report.faces = body.GetFaces().size();
     report.error = Failure("the body cache command failed", answer);
+    report.outOfMemory = answer == E_OUTOFMEMORY;
     return report;
   }
   if (const MekStatus answer = SaveToFile(body, file); answer != S_OK) {
     Report report;
     report.error = Failure("the model could not be saved to " + file.string(), answer);
+    report.outOfMemory = answer == E_OUTOFMEMORY;
     report.modelFileFailed = answer != E_OUTOFMEMORY;
     return report;
   }

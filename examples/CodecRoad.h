@@ -371,12 +371,20 @@ class CheckingCompression {
   int _Earlier;
 };
 
+// The resolution that the body's caches are filed under, which a read of them must give: its cells' own, found on a
+// face or, on a body of wires alone, on an edge.
+inline double CacheResolution(const MekBody& body) {
+  if (!body.GetFaces().empty()) return MekCellCacheResolution(*body.GetFaces().begin());
+  return body.GetEdges().empty() ? -1 : MekCellCacheResolution(*body.GetEdges().begin());
+}
+
 struct Report {
   std::size_t faces = 0, failed = 0, triangles = 0, blobBytes = 0, checkFailed = 0;
   std::map<std::string, std::size_t> refused;  // faces and edges by the reason the codec gave
   double ms = std::numeric_limits<double>::infinity();
   bool cached = false;
   std::vector<FaceMesh> meshes;  // when asked for: a mesh a face, as the decoded views give it back; empty if refused
+  std::vector<std::vector<MekMathPoint>> wires;  // when asked for: the decoded points of each edge that bounds no face
   std::map<std::size_t, std::string> failedFaces;  // what failed, by the face's index in the body
   std::string outOfMemory;                         // the step that ran out of memory outside a face, when one did
 };
@@ -577,7 +585,7 @@ inline Report Compress(SampleBody& sample, MekTessSettings& settings, const Keys
 
   MekSoftwareConfiguration* configuration = keys.Configuration();
   const CheckingCompression checking;
-  MekRIXUVTopoRIXImpl topology(body.GetFaces().empty() ? -1 : MekCellCacheResolution(*body.GetFaces().begin()));
+  MekRIXUVTopoRIXImpl topology(CacheResolution(body));
   CachedEdges edges;
   MekRIXUVEdgeCacheAccess edgeAccess;
   for (MekEdge* edge : body.GetEdges()) {
@@ -786,13 +794,20 @@ inline FaceMesh ReadDecodedFace(MekRIXUVFaceMeshBuffersItf& buffers, const MekBo
 
 // Reads every face that the codec took through the decoded views: adds the blobs' bytes and the faces' triangles to
 // the report, and counts a face as failed when its blob does not decode. When blobs is given, it also receives a copy
-// of each face's blob; when meshes is set, the report keeps the mesh of each face that the views give back. A reader
-// that reads the body many times keeps one access, whose pool then serves every read.
+// of each face's blob; when meshes is set, the report keeps the mesh of each face that the views give back, and the
+// points of each edge that bounds no face. A reader that reads the body many times keeps one access, whose pool then
+// serves every read.
 inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, MekRIXUVFaceCacheAccess& faceAccess,
                         std::vector<Blob>* blobs = nullptr, bool meshes = false) {
-  MekRIXUVTopoRIXImpl topology(body.GetFaces().empty() ? -1 : MekCellCacheResolution(*body.GetFaces().begin()));
+  MekRIXUVTopoRIXImpl topology(CacheResolution(body));
   const DecodedEdgePoints edgePoints = meshes ? DecodeEdgePoints(body, keys, topology) : DecodedEdgePoints();
   if (meshes) report.meshes.assign(body.GetFaces().size(), {});
+  if (meshes)
+    for (MekEdge* edge : body.GetEdges())
+      if (edge->GetUses().empty()) {
+        const auto found = edgePoints.find(edge);
+        report.wires.push_back(found == edgePoints.end() ? std::vector<MekMathPoint>() : found->second.points);
+      }
   for (std::size_t number = 0; MekFace * face : body.GetFaces()) {
     const std::size_t index = number++;
     unsigned size = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -189,11 +190,12 @@ MekTessSettings SettingsOf(const Options& options, double sag) {
 }
 
 // False when a face failed, the mesher ran after the load, or the road stopped before the rebuild. A model file that
-// cannot be saved or loaded is a bad file, thrown.
+// cannot be saved or loaded is a bad file, thrown; a step that ran out of memory is named alone.
 bool ReportRebuild(const std::string& name, const cache_road::Report& report, const std::filesystem::path& out,
                    const MekBody* body = nullptr, bool savedEarlier = false) {
   if (report.modelFileFailed) throw std::runtime_error(report.error);
   if (!report.error.empty()) std::fprintf(stderr, "mesh_body: %s: %s\n", name.c_str(), report.error.c_str());
+  if (report.outOfMemory) return false;  // the step is named and nothing was measured
   for (std::size_t index = 0; index < report.meshes.size(); ++index) {
     if (!report.meshes[index].HasFailed()) continue;
     const MekStatus answer = index < report.answers.size() ? report.answers[index] : S_OK;
@@ -212,9 +214,11 @@ bool ReportRebuild(const std::string& name, const cache_road::Report& report, co
                  "faces were meshed again\n",
                  name.c_str());
   if (!out.empty() && report.error.empty()) WriteObj(out, report.meshes, report.wires);
-  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f mesher_runs=%ld model_bytes=%zu cache_bytes=%zu\n",
-              name.c_str(), report.faces, report.failed, report.triangles, report.ms, report.mesherRuns,
-              report.modelBytes, report.cacheBytes);
+  // The caches' share of a model saved earlier is not known: only a save of the body with and without them tells.
+  std::printf("%-24s faces=%zu failed=%zu triangles=%zu ms=%.4f mesher_runs=%ld model_bytes=%zu", name.c_str(),
+              report.faces, report.failed, report.triangles, report.ms, report.mesherRuns, report.modelBytes);
+  if (!savedEarlier) std::printf(" cache_bytes=%zu", report.cacheBytes);
+  std::puts("");
   return report.error.empty() && report.failed == 0 && report.mesherRuns == 0;
 }
 
@@ -228,8 +232,9 @@ bool CacheAndReport(SampleBody& sample, const Options& options, const std::files
   return ReportRebuild(sample._Name, report, out, sample._Body);
 }
 
-// False when a face failed, the codec refused a mesh or the compression check failed. The mesh written is the one
-// that the decoded views give back; a face that the codec refused has no triangles in it.
+// False when a face failed, the compression check failed or memory ran out, which is named alone; a mesh that the codec
+// refuses is counted, not failed. The mesh written is the one that the decoded views give back; a face that the codec
+// refused has no triangles in it.
 bool CodecAndReport(SampleBody& sample, const Options& options, const std::filesystem::path& out) {
   MekTessSettings settings = SettingsOf(options, sample._Sag);
   codec_road::Report report;
@@ -238,9 +243,12 @@ bool CodecAndReport(SampleBody& sample, const Options& options, const std::files
     report = codec_road::Run(sample, settings, nullptr, !out.empty());
     report.ms = std::min(report.ms, best);
   }
-  if (!out.empty()) WriteObj(out, report.meshes);
-  if (!report.outOfMemory.empty())
+  if (!report.outOfMemory.empty()) {
+    // The faces that it left without a mesh did not fail of their own, and nothing was measured.
     std::fprintf(stderr, "mesh_body: %s: out of memory while %s\n", sample._Name.c_str(), report.outOfMemory.c_str());
+    return false;
+  }
+  if (!out.empty()) WriteObj(out, report.meshes, report.wires);
   for (const auto& [index, said] : report.failedFaces)
     NameFailedFace(sample._Name, index, *sample._Body->GetFaces()[index], said);
   std::string refused;
@@ -350,7 +358,16 @@ int main(int argc, char** argv) try {
   const Options options = ParseOptions(std::span(argv, argc).subspan(1));
   if (options.wantsHelp) {
     std::fputs(kUsage, stdout);
-    for (const std::string& name : BuiltInBodyNames()) std::printf(" %s", name.c_str());
+    // The names, wrapped as the text above them is.
+    std::size_t column = std::strlen("The built-in bodies:");
+    for (const std::string& name : BuiltInBodyNames()) {
+      if (column + 1 + name.size() > 118) {
+        std::fputs("\n ", stdout);
+        column = 1;
+      }
+      std::printf(" %s", name.c_str());
+      column += 1 + name.size();
+    }
     std::puts("");
     return 0;
   }

@@ -71,6 +71,10 @@ const Setting kSettings[] = {
     // At the blade tips a flip to the shorter diagonal laid a triangle clockwise in (u, v) over its neighbour.
     {"sample_propeller", 1, 90, true},
     {"sample_propeller", 3, 90, true},
+    // On bands half a unit wide, a cone's and a flat ring's, the slide of a crossing point along the rim drew a chord
+    // past the opposite corner, and the triangle faced into the material.
+    {"printer_x_end", 5, 45, true},
+    {"printer_z_carriage_rear", 5, 60, true},
 };
 // clang-format on
 

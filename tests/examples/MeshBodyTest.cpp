@@ -169,6 +169,9 @@ TEST_F(MeshBody, AModelRebuiltAtAnotherSagSaysThatItsFacesWereMeshedAgain) {
   const Ran same = Run("--road cache --sag 0.5 --model " + model, caches);
   EXPECT_EQ(same.status, 0) << same.err;
   EXPECT_EQ(same.err, "");
+  // The model's size is known, the caches' share of it is not.
+  EXPECT_NE(same.out.find(" model_bytes="), std::string::npos) << same.out;
+  EXPECT_EQ(same.out.find("cache_bytes"), std::string::npos) << same.out;
   const Ran other = Run("--road cache --sag 0.25 --model " + model, caches);
   EXPECT_EQ(other.status, 1);
   EXPECT_NE(other.err.find("box: the model holds no caches made under these settings (sag, angle, step): the faces "
@@ -177,8 +180,8 @@ TEST_F(MeshBody, AModelRebuiltAtAnotherSagSaysThatItsFacesWereMeshedAgain) {
       << other.err;
 }
 
-TEST_F(MeshBody, WireEdgesAreWrittenAsLineRecordsOnTheDirectAndCacheRoads) {
-  for (const char* road : {"direct", "cache"}) {
+TEST_F(MeshBody, WireEdgesAreWrittenAsLineRecordsOnEveryRoad) {
+  for (const char* road : {"direct", "cache", "codec"}) {
     SCOPED_TRACE(road);
     const std::filesystem::path file = In(std::string(road) + ".obj");
     const Ran ran =
@@ -213,6 +216,9 @@ TEST_F(MeshBody, OutOfMemoryIsNamedOnEveryRoad) {
     const Ran ran = Run("sphere --sag 0.001 --road " + road, limited + caches);
     EXPECT_EQ(ran.status, 1);
     EXPECT_TRUE(ran.err.starts_with(said)) << ran.err;
+    // Named once and alone: no face that the step left without a mesh, and no result line of what was not measured.
+    EXPECT_EQ(ran.err, said);
+    EXPECT_EQ(ran.out, "");
   }
 }
 
@@ -221,6 +227,9 @@ TEST_F(MeshBody, HelpListsTheBuiltInBodies) {
   ASSERT_EQ(ran.status, 0);
   for (const char* body : {"box", "wire", "angular_torus", "unit_spline_sheet"})
     EXPECT_NE(ran.out.find(std::string(" ") + body), std::string::npos) << body;
+  // Wrapped to a terminal's width, the list as the text above it.
+  std::istringstream text(ran.out);
+  for (std::string line; std::getline(text, line);) EXPECT_LE(line.size(), 120u) << line;
 }
 
 TEST_F(MeshBody, TheLibrarysMessagesGoToTheLogBesideTheOutputOrToStandardErrorWhenVerbose) {

@@ -4,6 +4,7 @@
 
 #include "platform/math/MekPolyExactArithmetic.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/MeshValidator.h"
@@ -271,6 +272,41 @@ TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
   EXPECT_FALSE(stayed->GetlWOk());
 }
 
+// A point that stays on an edge contour emptied by a fold takes its parameter along the twin of the bar refused last,
+// the longest: its neighbours along that bar's triangle, not along the emptied contour.
+TEST_P(Cleanup, APointThatStaysOnAnEmptiedEdgeTakesItsParameterAlongTheTwinOfTheRefusedBar) {
+  PlaneFace face;
+  MekTessPoint* const point = face.PointAt({0, 0}, PointFictitious);
+  point->SetW(99);
+  face.PointAt({2, 0})->SetW(10);
+  face.PointAt({-0.5, 1})->SetW(30);
+  face.PointAt({-4, 0})->SetW(40);
+  LayFan(face, {0, 0}, {{2, 0}, {0.5, 1}, {0.5, 3}, {-0.5, 3}, {-0.5, 1}, {-4, 0}}, false);
+  face.AddEdgeContours();
+  MekTessContour* const edge = face.FindBar({-4, 0}, {0, 0})->GetBarreJum()->GetContour();
+  ASSERT_EQ(edge->GetType(), ContourEdge);
+  edge->SetType(ContourEdgeDegenerate);
+  face.RemoveFictifPoint2(false);
+  ASSERT_EQ(face.FindPoint({0, 0}), point);
+  EXPECT_EQ(point->GetType(), PointCrossing);
+  const double toNear = 4, toFar = std::hypot(0.5, 1);
+  EXPECT_NEAR(point->GetW(), 40 + (30 - 40) * toNear / (toNear + toFar), 1e-12);
+}
+
+// The slide turns round the point from its first bar, which must leave it, or arrive at it with a twin that does: a
+// bar arriving without one is a broken mesh, not a cue to turn from the bar after it.
+TEST_P(Cleanup, APointWhoseFirstBarArrivesWithoutATwinIsAnInternalError) {
+  PlaneFace face;
+  MekTessPoint* const point = face.PointAt({0, 0}, PointFictitious);
+  LayFan(face, {0, 0}, {{2, 0}, {1, 1}, {-2, 0}}, false);
+  face.AddEdgeContours();
+  MekTessBarre* const arriving = face.FindBar({-2, 0}, {0, 0});
+  arriving->GetBarreJum()->SetBarreJum(nullptr);
+  arriving->SetBarreJum(nullptr);
+  point->SetBarre(arriving);
+  EXPECT_THROW(face.RemoveFictifPoint2(false), MekTessInError);
+}
+
 // The point lies halfway between its edge neighbours, and the slide to one of them turns a triangle over. Newer runs
 // then try the other neighbour, as far away; older ones only look for a longer bar and keep the point.
 TEST_P(Cleanup, ASlideThatIsRefusedIsFollowedByTheOtherNeighbourAsFar) {
@@ -286,6 +322,25 @@ TEST_P(Cleanup, ASlideThatIsRefusedIsFollowedByTheOtherNeighbourAsFar) {
     kept += face.FindPoint({0, 0}) != nullptr;
   }
   EXPECT_EQ(kept, GetParam() == Regime::kConfigured ? 1 : 0);
+}
+
+// The normals of the corners are set as on a strongly bent band: the rim's two ends face down, the rest up. Either
+// slide would leave a long, low triangle with both ends in it, facing against the mean of its corners' normals, while
+// the rating, which weighs each normal by the corner's nearness to the middle in (u, v), lets the corner nearest the
+// middle decide and passes it. Newer runs keep the point; older ones slide it to its nearest neighbour.
+TEST_P(Cleanup, NoSlideLeavesATriangleFacingAgainstItsCorners) {
+  const UvPolygon rim{{1, 0}, {0.5, 1}, {-0.5, 1}, {-4, 0}};
+  PlaneFace face;
+  face.PointAt({0, 0}, PointFictitious);
+  LayFan(face, {0, 0}, rim, false);
+  face.AddEdgeContours();
+  face.PointAt(rim.front())->SetNor({0, 0, -1});
+  face.PointAt(rim.back())->SetNor({0.866, 0, -0.5});
+  face.RemoveFictifPoint2(false);
+  EXPECT_TRUE(IsSound(face));
+  const bool slid = face.FindBar({1, 0}, {-0.5, 1}) != nullptr;
+  EXPECT_EQ(slid, GetParam() == Regime::kConfigured);
+  EXPECT_EQ(face.FindPoint({0, 0}) != nullptr, !slid);
 }
 
 // Every bar of the one has slivers between it and its twin in the other, so the check has to step over them.

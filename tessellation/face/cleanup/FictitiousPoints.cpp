@@ -42,6 +42,12 @@ bool TriesNeighboursAsFar() { return InUnversionedRun(); }
 // A slide is kept near the surface, in the same runs; older configurations slide as they did.
 bool KeepsSlidesNearSurface() { return InUnversionedRun(); }
 
+// The rating of a triangle weighs its corners' normals by their nearness to its middle in (u, v), so that on a long,
+// low triangle the nearest corner decides alone. On bands half a unit wide, a cone's and a flat ring's, a slide along
+// the rim drew a chord past the opposite corner, and the triangle faced into the material while the rating passed it.
+// The same runs refuse such a slide.
+bool KeepsSlidesFacingOut() { return InUnversionedRun(); }
+
 bool IsToBeRemoved(TypePoint type, bool final) { return IsFictitious(type) || (final && type == PointOnDegenerateBar); }
 
 // Hands out the points of a face. It starts again when the point that it was going to hand out has been deleted.
@@ -73,7 +79,6 @@ class Retriangulator {
     constexpr int kMaxPasses = 3;
     for (int pass = 0; pass < kMaxPasses; ++pass)
       if (!RunPass(final)) break;
-    if (_HasWaitingPolygons) TriangulatePolygons();
   }
 
  private:
@@ -83,8 +88,8 @@ class Retriangulator {
     while (MekTessPoint* point = cursor.Next()) {
       if (!IsToBeRemoved(point->GetType(), final) && point->GetType() != PointOffSurface) continue;
       metAny = true;
-      _HasWaitingPolygons = !TakeOutRun(point, cursor);
-      if (!_HasWaitingPolygons) TriangulatePolygons();
+      // After a run whose polygon vanished, what waits in the polygon group is left for the next run or later steps.
+      if (TakeOutRun(point, cursor)) TriangulatePolygons();
     }
     return metAny;
   }
@@ -129,7 +134,6 @@ class Retriangulator {
   MekTessFace& _Face;
   MekTessAssCont& _Triangles;
   MekTessAssCont& _Polygons;
-  bool _HasWaitingPolygons = false;
 };
 
 // Slides one point onto a neighbour: along its edge when it lies on one, and by the shortest bar that will do.
@@ -214,6 +218,7 @@ class Slide {
       const MekTessPoint *second = farSide->GetPoint1(), *third = farSide->GetPoint2();
       MekTessTriangleMeasures measures;
       if (target.Get3PointNormal(second, third, measures, false) != MekTessPoint::kTriangleGood) return false;
+      if (KeepsSlidesFacingOut() && FacesBackwards(&target, second, third)) return false;
       // Nor may a triangle lose its area in (u, v), which the normals alone do not see: without this a locally meshed
       // face with sheets inside it kept a flat triangle.
       if (!HasAreaInUv(&target, second, third, tolerance) && HasAreaInUv(&_Point, second, third, 0)) return false;

@@ -43,7 +43,7 @@ std::vector<Point2> OuterLoop(const GridFacePlan& plan) {
 
 class GridMaker {
  public:
-  GridMaker(const GridFacePlan& plan, GridFace& made) : _Spec(plan), _Made(made), _Random(plan._Seed) {}
+  GridMaker(const GridFacePlan& plan, GridFace& made) : _Plan(plan), _Made(made), _Random(plan._Seed) {}
 
   void Run() {
     MakeFace();
@@ -52,36 +52,36 @@ class GridMaker {
     AddEdges();
     AddGrid();
     TestFaceMesh& mesh = _Made._Mesh;
-    mesh._HasEdgeTangents = _Spec._Tangents;
-    const bool ccw = !_Spec._StoredAgainstFace;
+    mesh._HasEdgeTangents = _Plan._Tangents;
+    const bool ccw = !_Plan._StoredAgainstFace;
     if (!ccw)
       for (auto& triangle : mesh._Triangles) std::swap(triangle[1], triangle[2]);
-    mesh._OrientedAsFace = ccw == (_Spec._Orientation == 1);
+    mesh._OrientedAsFace = ccw == (_Plan._Orientation == 1);
     mesh.Finish();
   }
 
  private:
   bool InsideHole(double x, double y) const {
-    for (const auto& [i0, j0, i1, j1] : _Spec._Holes)
+    for (const auto& [i0, j0, i1, j1] : _Plan._Holes)
       if (x > i0 && x < i1 && y > j0 && y < j1) return true;
     return false;
   }
 
   void MakeFace() {
-    std::vector<std::vector<Point2>> loops{OuterLoop(_Spec)};
+    std::vector<std::vector<Point2>> loops{OuterLoop(_Plan)};
     std::vector<std::vector<Point2>> holes;
-    for (const auto& [i0, j0, i1, j1] : _Spec._Holes)
+    for (const auto& [i0, j0, i1, j1] : _Plan._Holes)
       holes.push_back(Rotate(
           {{double(i0), double(j0)}, {double(i0), double(j1)}, {double(i1), double(j1)}, {double(i1), double(j0)}},
-          _Spec._StartShift));
-    if (_Spec._ReverseHoles) std::ranges::reverse(holes);
+          _Plan._StartShift));
+    if (_Plan._ReverseHoles) std::ranges::reverse(holes);
     loops.insert(loops.end(), holes.begin(), holes.end());
     std::vector<std::vector<short>> senses;
     for (const auto& loop : loops) {
       std::vector<short>& loopSenses = senses.emplace_back();
-      for (std::size_t k = 0; k < loop.size(); ++k) loopSenses.push_back(_Spec._AlternateSenses && k % 2 == 1 ? -1 : 1);
+      for (std::size_t k = 0; k < loop.size(); ++k) loopSenses.push_back(_Plan._AlternateSenses && k % 2 == 1 ? -1 : 1);
     }
-    _Made._Planar = MakePlanarFace(loops, _Spec._Orientation, senses);
+    _Made._Planar = MakePlanarFace(loops, _Plan._Orientation, senses);
     _Made._Mesh._Face = _Made._Planar._Face;
   }
 
@@ -94,26 +94,26 @@ class GridMaker {
   }
 
   void AddNodes() {
-    _Nodes.assign((_Spec._Nx + 1) * (_Spec._Ny + 1), ~0u);
-    for (int j = 0; j <= _Spec._Ny; ++j)
-      for (int i = 0; i <= _Spec._Nx; ++i)
+    _Nodes.assign((_Plan._Nx + 1) * (_Plan._Ny + 1), ~0u);
+    for (int j = 0; j <= _Plan._Ny; ++j)
+      for (int i = 0; i <= _Plan._Nx; ++i)
         if (!InsideHole(i, j))
           _Nodes[Node(i, j)] = AddPoint(i, j, {static_cast<unsigned>(i), static_cast<unsigned>(j), 0});
   }
 
-  int Node(int i, int j) const { return j * (_Spec._Nx + 1) + i; }
+  int Node(int i, int j) const { return j * (_Plan._Nx + 1) + i; }
 
   void AddCells() {
     std::uniform_real_distribution<double> unit(0, 1);
     auto& triangles = _Made._Mesh._Triangles;
-    for (int j = 0; j < _Spec._Ny; ++j)
-      for (int i = 0; i < _Spec._Nx; ++i) {
+    for (int j = 0; j < _Plan._Ny; ++j)
+      for (int i = 0; i < _Plan._Nx; ++i) {
         if (InsideHole(i + 0.5, j + 0.5)) continue;
         const unsigned a = _Nodes[Node(i, j)], b = _Nodes[Node(i + 1, j)], c = _Nodes[Node(i + 1, j + 1)],
                        d = _Nodes[Node(i, j + 1)];
         const double pick = unit(_Random);
-        if (pick < _Spec._CentreShare + _Spec._RandomShare) {
-          const bool centre = pick < _Spec._CentreShare;
+        if (pick < _Plan._CentreShare + _Plan._RandomShare) {
+          const bool centre = pick < _Plan._CentreShare;
           const double x = centre ? i + 0.5 : i + 0.2 + 0.6 * unit(_Random);
           const double y = centre ? j + 0.5 : j + 0.2 + 0.6 * unit(_Random);
           const unsigned p =
@@ -130,15 +130,15 @@ class GridMaker {
           triangles.push_back({b, c, d});
         }
       }
-    for (int j = 1; j < _Spec._Ny; ++j)
-      for (int i = 1; i < _Spec._Nx; ++i)
+    for (int j = 1; j < _Plan._Ny; ++j)
+      for (int i = 1; i < _Plan._Nx; ++i)
         if (const unsigned node = _Nodes[Node(i, j)]; node != ~0u && !OnHoleBoundary(i, j))
           _Made._InnerPoints.push_back(node);
     std::ranges::sort(_Made._InnerPoints);
   }
 
   bool OnHoleBoundary(int i, int j) const {
-    for (const auto& [i0, j0, i1, j1] : _Spec._Holes)
+    for (const auto& [i0, j0, i1, j1] : _Plan._Holes)
       if (i >= i0 && i <= i1 && j >= j0 && j <= j1) return true;
     return false;
   }
@@ -161,12 +161,12 @@ class GridMaker {
         data._Points.push_back(_Nodes[Node(i, j)]);
         data._Params.push_back(param);
         data._Tangents.push_back(tangent);
-        if (_Spec._Deltas && k % 2 == 1 && k < steps) continue;
+        if (_Plan._Deltas && k % 2 == 1 && k < steps) continue;
         edgeMesh->_Coords.push_back({double(i), double(j), 0});
         edgeMesh->_Params.push_back(param);
-        if (_Spec._Tangents) edgeMesh->_Tangents.push_back(tangent);
+        if (_Plan._Tangents) edgeMesh->_Tangents.push_back(tangent);
       }
-      if (_Spec._Subdivisions) {
+      if (_Plan._Subdivisions) {
         data._Subdivision = CompactBytes(data._Params);
         edgeMesh->_Subdivision = CompactBytes(edgeMesh->_Params);
       }
@@ -177,15 +177,15 @@ class GridMaker {
   }
 
   void AddGrid() {
-    if (!_Spec._Grid) return;
+    if (!_Plan._Grid) return;
     std::vector<double> u, v;
-    for (int i = 0; i <= _Spec._Nx; ++i) u.push_back(static_cast<double>(i) / _Spec._Nx);
-    for (int j = 0; j <= _Spec._Ny; ++j) v.push_back(static_cast<double>(j) / _Spec._Ny);
+    for (int i = 0; i <= _Plan._Nx; ++i) u.push_back(static_cast<double>(i) / _Plan._Nx);
+    for (int j = 0; j <= _Plan._Ny; ++j) v.push_back(static_cast<double>(j) / _Plan._Ny);
     _Made._Mesh._USubdivision = CompactBytes(u);
     _Made._Mesh._VSubdivision = CompactBytes(v);
   }
 
-  const GridFacePlan& _Spec;
+  const GridFacePlan& _Plan;
   GridFace& _Made;
   std::mt19937 _Random;
   std::vector<unsigned> _Nodes;
