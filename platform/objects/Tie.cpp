@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/objects/MekTie.h"
@@ -11,9 +12,20 @@
 
 namespace {
 
+// Orders links by object, then interface name. It compares a kept key with a name given as it is, so that looking a
+// link up or taking it out asks for no memory: an adapter can end when none is left.
+struct LinkOrder {
+  using is_transparent = void;
+  using Key = std::pair<const MekIRIXObject*, std::string_view>;
+  template <class Left, class Right>
+  bool operator()(const Left& left, const Right& right) const {
+    return Key(left.first, left.second) < Key(right.first, right.second);
+  }
+};
+
 struct Links {
   std::mutex _Lock;
-  std::map<std::pair<const MekIRIXObject*, std::string>, MekTieAdapter*, std::less<>> _Adapters;
+  std::map<std::pair<const MekIRIXObject*, std::string>, MekTieAdapter*, LinkOrder> _Adapters;
 };
 
 Links& TheLinks() {
@@ -43,7 +55,7 @@ MekStatus MekBaseExtension::QueryInterface(const MekRIXIID& iid, void** out) {
 MekTieAdapter* Tie_Link(MekIRIXObject* object, void* /*argument*/, const MekRIXIID& iid) {
   Links& links = TheLinks();
   const std::lock_guard lock(links._Lock);
-  const auto found = links._Adapters.find(std::pair<const MekIRIXObject*, std::string>(object, iid._Name));
+  const auto found = links._Adapters.find(LinkOrder::Key(object, iid._Name));
   if (found == links._Adapters.end()) return nullptr;
   Tie_AddRef(*found->second);
   return found->second;
@@ -78,7 +90,8 @@ void Tie_Destruct(MekTieAdapter& adapter) {
   if (const char* const iid = std::exchange(adapter._LinkedIID, nullptr)) {
     Links& links = TheLinks();
     const std::lock_guard lock(links._Lock);
-    links._Adapters.erase(std::pair<const MekIRIXObject*, std::string>(adapter._Object, iid));
+    if (const auto found = links._Adapters.find(LinkOrder::Key(adapter._Object, iid)); found != links._Adapters.end())
+      links._Adapters.erase(found);
   }
   if (MekBaseExtension* const implementation = std::exchange(adapter._Implementation, nullptr))
     implementation->Release();

@@ -549,6 +549,8 @@ std::vector<AttributeRecord> AttributeRecords(const Objects& objects, const MekR
       frame.SetLevel(stream.GetLevel());
       frame.SetAssociatedContainer(stream.GetAssociatedContainer());
       streamed->Stream(frame);
+      // A record cut short for want of memory is not one to leave out: the model would be saved without it.
+      if (frame.GetImpl()->HasRunOutOfMemory()) MekError::Throw(MekRIXNoMoreMemoryError(frame.GetLength()));
       if (frame.HasFailed()) continue;
       records.push_back({object, streamed->GetAttrId()._Name, {frame.GetData(), frame.GetData() + frame.GetLength()}});
     }

@@ -15,7 +15,13 @@ class MekMap {
   bool Insert(const Key& key, Value value) {
     if (Contains(key)) return false;
     _Entries.emplace_back(key, std::move(value));
-    _Positions.emplace(key, _Entries.size() - 1);
+    // An entry that the index has no room for is taken back, so that a refused insertion leaves the map as it was.
+    try {
+      _Positions.emplace(key, _Entries.size() - 1);
+    } catch (...) {
+      _Entries.pop_back();
+      throw;
+    }
     return true;
   }
   // The same insertion answering as the modeller's maps do: 0 when stored, 1 when refused because the key is present.

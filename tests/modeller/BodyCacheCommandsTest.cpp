@@ -22,6 +22,7 @@
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/modeller/MekRIXBodyTessDeltaCache.h"
 #include "tessellation/modeller/MekRIXBodyTessellateCache.h"
+#include "tests/support/AllocationWatch.h"
 #include "tests/support/CacheFixtures.h"
 #include "tests/support/DeltaCaches.h"
 #include "tests/support/MesherRuns.h"
@@ -145,6 +146,26 @@ TEST_F(BodyCacheCommandsTest, FactoriesAreEnteredAtLoadAndLinkOneAdapterPerBodyA
     EXPECT_EQ(tessellate->QueryInterface(MekHZKBodyTessDeltaCache::kIID, &found), E_NOINTERFACE);
   }
   // The last release unlinks each adapter, so a later call makes a new one.
+  EXPECT_EQ(Tie_GetNbLinks(), linksBefore);
+}
+
+// A modeller out of memory still finds the adapter that it linked and still lets it end: neither asks for memory.
+TEST_F(BodyCacheCommandsTest, AnAdapterIsFoundAndEndsWithTheHeapRefused) {
+  SampleBody box = MakeBuiltInBody("box");
+  const long linksBefore = Tie_GetNbLinks();
+  const MekTieCreator factory = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache);
+  ASSERT_NE(factory, nullptr);
+  auto* const adapter = dynamic_cast<MekHZKBodyTessellateCache*>(factory(box._Body, nullptr));
+  ASSERT_NE(adapter, nullptr);
+  MekIRIXBaseUnknown* found = nullptr;
+  {
+    AllocationWatch watch;
+    watch.RefuseFrom(1);
+    EXPECT_NO_THROW(found = factory(box._Body, nullptr));
+    if (found) Tie_Release(*adapter);
+    Tie_Release(*adapter);
+  }
+  EXPECT_EQ(found, adapter);
   EXPECT_EQ(Tie_GetNbLinks(), linksBefore);
 }
 

@@ -175,6 +175,8 @@ class Note final : public MekRIXStreamAttribute {
   }
   void Stream(MekRIXStream& stream) override {
     _Calls.push_back("Stream");
+    AllocationWatch watch;
+    if (_MemoryRefused) watch.RefuseFrom(1);
     stream.WriteULong(static_cast<std::uint32_t>(_Word.size()));
     stream.WriteUChar(reinterpret_cast<const unsigned char*>(_Word.data()), _Word.size());
   }
@@ -197,6 +199,7 @@ class Note final : public MekRIXStreamAttribute {
   MekIRIXObject* _Object = nullptr;
   int _Persistent = 1;
   unsigned char _Streamable = 1;
+  bool _MemoryRefused = false;  // its record finds no memory for its bytes
   static inline std::vector<std::string> _Calls;
 };
 
@@ -285,6 +288,20 @@ TEST(BodyStream, AttributesTravelFramedSoThatAFailingOneLosesItselfOnly) {
   EXPECT_TRUE(WordsOn(*body.GetEdges()[1]).empty());
   EXPECT_TRUE(body.GetFaces()[1]->GetAttributes().empty());
   EXPECT_THAT(WordsOn(*body.GetVertices()[0]), ElementsAre("last"));
+}
+
+// An attribute whose record finds no memory would be missing from the saved model: the save answers out of memory.
+TEST(BodyStream, AnAttributeRecordThatFindsNoMemoryFailsTheSave) {
+  SecureNotes();
+  const SampleBody box = MakeBuiltInBody("box");
+  Attach(*box._Body->GetFaces()[0], "kept");
+  Note& refused = Attach(*box._Body->GetFaces()[1], "refused");
+  refused._MemoryRefused = true;
+  MekRIXStream stream;
+  EXPECT_EQ(MekIRIXObjectsSave(stream, *box._Body), E_OUTOFMEMORY);
+  refused._MemoryRefused = false;
+  MekRIXStream again;
+  EXPECT_EQ(MekIRIXObjectsSave(again, *box._Body), S_OK);
 }
 
 // Every truncation of a saved box, and every flip of one of its bytes, gives an error or a body; the load never asks

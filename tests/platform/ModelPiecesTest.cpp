@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/attribute/MekRIXStreamAttribute.h"
@@ -19,6 +20,7 @@
 #include "platform/system/MekSoftwareConfiguration.h"
 #include "platform/topology/MekFace.h"
 #include "samples/BuiltInBodies.h"
+#include "tests/support/AllocationWatch.h"
 
 namespace {
 
@@ -46,6 +48,28 @@ TEST(PointerMaps, RemoveKeepsTheOrderAndNullValuesAreEntries) {
   MekMapOfPtrToInt byPointer;
   EXPECT_EQ(byTag.Put(7, nullptr) + byPointer.Put(&a, 7), 0);
   EXPECT_TRUE(byTag.Contains(7) && *byPointer.Locate(&a) == 7);
+}
+
+// An insertion refused its memory throws and leaves the map as it was: the working data would else free the value
+// that the map still lists.
+TEST(PointerMaps, ARefusedInsertionLeavesTheMapAsItWas) {
+  int a = 0, b = 0;
+  MekMapOfPtrToPtr map;
+  ASSERT_EQ(map.Put(&a, &a) + map.Put(&b, &b), 0);
+  ASSERT_TRUE(map.Remove(&b));  // the entries keep their room, so that only the index asks for memory
+  bool threw = false;
+  {
+    AllocationWatch watch;
+    watch.RefuseFrom(1);
+    try {
+      map.Put(&b, &b);
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+  }
+  EXPECT_TRUE(threw);
+  EXPECT_FALSE(map.Contains(&b));
+  EXPECT_THAT(std::vector(map.begin(), map.end()), ElementsAre(Pair(&a, &a)));
 }
 
 TEST(PointerMaps, DoubleListsCompareExactly) {
