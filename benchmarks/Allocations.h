@@ -5,7 +5,10 @@
 // elsewhere, and under the address sanitizer, only the global operator new is counted and no bytes are followed.
 
 #include <atomic>
+#include <climits>
 #include <cstddef>
+
+#include "platform/system/MekTemporaryArray.h"
 
 // Blocks handed out since the process started.
 extern std::atomic<long> gAllocations;
@@ -17,3 +20,23 @@ bool AreHeapBytesFollowed();
 long long ResetHeapPeak();
 // The most bytes live at once since the reset, after which the bytes are no longer followed.
 long long HeapPeak();
+
+// Counts, while it lives, the requests that the calling thread makes to the platform's memory (temporary arrays,
+// objects of the class pools, booked blocks, arena memory), whether a pool or the system heap serves them. It sets the
+// platform's countdown to a failed request beyond reach and reads how far it went.
+class PlatformRequests {
+ public:
+  PlatformRequests() { MekFailAllocation(kFar); }
+  ~PlatformRequests() { MekFailAllocation(0); }
+  PlatformRequests(const PlatformRequests&) = delete;
+  PlatformRequests& operator=(const PlatformRequests&) = delete;
+
+  long Count() const {
+    const long left = MekFailAllocation(0);
+    MekFailAllocation(left);
+    return kFar - left;
+  }
+
+ private:
+  static constexpr long kFar = LONG_MAX;
+};

@@ -14,6 +14,9 @@
 
 inline constexpr double kDegrees = 30;
 
+// The fewest timed runs of which a body's best time is kept, however long a run takes.
+inline constexpr int kLeastRuns = 5;
+
 struct Fineness {
   const char* name;
   double sagFactor;  // times the body's own sag

@@ -179,8 +179,8 @@ void PrintCacheTargets(const SuiteRun& run) {
     for (auto& value : FigureOfBodies(run, "decode", fineness, "allocations_per_face", false))
       allocations.push_back(std::move(value));
   if (const Spread spread = SpreadOf(allocations, false); !spread.isEmpty)
-    PrintTarget("Most heap allocations of a decoded face, warm (`" + spread.worst.second + "`)",
-                kAllocationsPerDecodedFace, spread.worst.first);
+    PrintTarget("Most heap blocks of a decoded face, warm (`" + spread.worst.second + "`)", kAllocationsPerDecodedFace,
+                spread.worst.first);
 }
 
 void PrintSpreadRow(const std::string& figure, const Spread& spread, const char* format) {
@@ -210,6 +210,13 @@ void PrintCacheSizes(const SuiteRun& run) {
     for (const auto& [perSecond, body] : FigureOfBodies(run, "decode", fineness, "items_per_second", false))
       if (perSecond > 0) speeds.emplace_back(perSecond / 1e6, body);
     PrintSpreadRow("Decoded face meshes, million triangles a second" + sag, SpreadOf(speeds, true), "%.2f");
+    const auto perFace = [&](const char* family, const char* counter) {
+      return SpreadOf(FigureOfBodies(run, family, fineness, counter, false), false);
+    };
+    PrintSpreadRow("Heap blocks of a decoded face, warm" + sag, perFace("decode", "allocations_per_face"), "%.2f");
+    PrintSpreadRow("Platform requests of a decoded face, warm" + sag, perFace("decode", "requests_per_face"), "%.2f");
+    PrintSpreadRow("Heap blocks of a rebuilt face, warm" + sag, perFace("rebuild", "allocations_per_face"), "%.1f");
+    PrintSpreadRow("Platform requests of a rebuilt face, warm" + sag, perFace("rebuild", "requests_per_face"), "%.1f");
   }
   if (const Reported* million = Find(run.reports, "Codec/FaceDecode/1000000"))
     std::printf("| Decoding one face of a million triangles, million triangles a second | %.2f | | |\n",

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,15 @@ bool everyFaceMeshed = true;
 void Measure(benchmark::State& state, const std::string& name, MekBody& body, double sag) {
   TimedMesh mesh;
   mesh.Run(body, sag, kDegrees);
+  mesh.bestMs = std::numeric_limits<double>::infinity();
+  int runs = 0;
   for (auto _ : state) {
     mesh.Run(body, sag, kDegrees);
     state.SetIterationTime(mesh.ms / 1000);
+    ++runs;
   }
+  // A body of half a second gets a run or two from the benchmark; the best of a few more is worth waiting for.
+  for (; runs < kLeastRuns; ++runs) mesh.Run(body, sag, kDegrees);
 
   Measurement& measured = measurements.try_emplace(name, mesh.bestMs, mesh.TriangleCount()).first->second;
   measured.bestMs = std::min(measured.bestMs, mesh.bestMs);

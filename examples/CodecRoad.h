@@ -786,10 +786,10 @@ inline FaceMesh ReadDecodedFace(MekRIXUVFaceMeshBuffersItf& buffers, const MekBo
 
 // Reads every face that the codec took through the decoded views: adds the blobs' bytes and the faces' triangles to
 // the report, and counts a face as failed when its blob does not decode. When blobs is given, it also receives a copy
-// of each face's blob; when meshes is set, the report keeps the mesh of each face that the views give back.
-inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::vector<Blob>* blobs = nullptr,
-                        bool meshes = false) {
-  MekRIXUVFaceCacheAccess faceAccess;
+// of each face's blob; when meshes is set, the report keeps the mesh of each face that the views give back. A reader
+// that reads the body many times keeps one access, whose pool then serves every read.
+inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, MekRIXUVFaceCacheAccess& faceAccess,
+                        std::vector<Blob>* blobs = nullptr, bool meshes = false) {
   MekRIXUVTopoRIXImpl topology(body.GetFaces().empty() ? -1 : MekCellCacheResolution(*body.GetFaces().begin()));
   const DecodedEdgePoints edgePoints = meshes ? DecodeEdgePoints(body, keys, topology) : DecodedEdgePoints();
   if (meshes) report.meshes.assign(body.GetFaces().size(), {});
@@ -813,6 +813,12 @@ inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::ve
     report.triangles += buffers->GetNbTriangles();
     if (meshes) report.meshes[index] = ReadDecodedFace(*buffers, body, *face, edgePoints);
   }
+}
+
+inline void DecodeFaces(MekBody& body, const Keys& keys, Report& report, std::vector<Blob>* blobs = nullptr,
+                        bool meshes = false) {
+  MekRIXUVFaceCacheAccess faceAccess;
+  DecodeFaces(body, keys, report, faceAccess, blobs, meshes);
 }
 
 // Takes the road's caches off the body, so that it is as it came.

@@ -84,10 +84,23 @@ void Rebuild(benchmark::State& state, const std::string& name, const Fineness& f
   cache_road::Report report;
   cache_road::Rebuild(*model.loaded._Body, parameter, 1, report);
   double bestMs = std::numeric_limits<double>::infinity();
+  const long allocationsBefore = gAllocations;
+  const PlatformRequests requests;
+  long rebuilds = 0;
   for (auto _ : state) {
     report.ms = std::numeric_limits<double>::infinity();
     cache_road::Rebuild(*model.loaded._Body, parameter, 1, report);
     state.SetIterationTime(report.ms / 1000);
+    bestMs = std::min(bestMs, report.ms);
+    ++rebuilds;
+  }
+  const double faces = static_cast<double>(rebuilds) * static_cast<double>(std::max<std::size_t>(report.faces, 1));
+  state.counters["allocations_per_face"] = static_cast<double>(gAllocations - allocationsBefore) / faces;
+  state.counters["requests_per_face"] = static_cast<double>(requests.Count()) / faces;
+  // A body of half a second gets a run or two from the benchmark; the best of a few more is worth waiting for.
+  for (int more = rebuilds; more < kLeastRuns; ++more) {
+    report.ms = std::numeric_limits<double>::infinity();
+    cache_road::Rebuild(*model.loaded._Body, parameter, 1, report);
     bestMs = std::min(bestMs, report.ms);
   }
   state.counters["best_ms"] = bestMs;
@@ -167,18 +180,22 @@ void Decode(benchmark::State& state, const std::string& name, const Fineness& fi
   const codec_road::Report compressed = codec_road::Compress(sample, settings, keys);
   const BlobParts parts = SplitBlobs(*sample._Body, keys);
 
+  // One access reads the body again and again, as a viewer would, so that its pool has met every face.
+  MekRIXUVFaceCacheAccess access;
   codec_road::Report decoded;
   for (int warm = 0; warm < kWarmDecodes; ++warm) {
     decoded = {};
-    codec_road::DecodeFaces(*sample._Body, keys, decoded);
+    codec_road::DecodeFaces(*sample._Body, keys, decoded, access);
   }
   const long allocationsBefore = gAllocations;
+  const PlatformRequests requests;
   long decodes = 0;
   for (auto _ : state) {
     decoded = {};
-    codec_road::DecodeFaces(*sample._Body, keys, decoded);
+    codec_road::DecodeFaces(*sample._Body, keys, decoded, access);
     ++decodes;
   }
+  const long requested = requests.Count();
   const long allocations = gAllocations - allocationsBefore;
   std::size_t faces = 0;
   for (MekFace* face : sample._Body->GetFaces()) {
@@ -192,8 +209,11 @@ void Decode(benchmark::State& state, const std::string& name, const Fineness& fi
   state.SetItemsProcessed(static_cast<std::int64_t>(decodes * decoded.triangles));
   state.counters["triangles"] = triangles;
   state.counters["faces_decoded"] = static_cast<double>(faces);
-  state.counters["allocations_per_face"] =
-      faces > 0 && decodes > 0 ? static_cast<double>(allocations) / static_cast<double>(decodes * faces) : 0;
+  const auto perFace = [&](long count) {
+    return faces > 0 && decodes > 0 ? static_cast<double>(count) / static_cast<double>(decodes * faces) : 0;
+  };
+  state.counters["allocations_per_face"] = perFace(allocations);
+  state.counters["requests_per_face"] = perFace(requested);
   state.counters["blob_bytes"] = parts.total;
   state.counters["connectivity_bytes"] = parts.connectivity;
   state.counters["point_bytes"] = parts.points;

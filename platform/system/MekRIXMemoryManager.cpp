@@ -13,6 +13,38 @@ constexpr std::size_t kSharedLimit = kBlockSize / 4;
 
 constexpr std::size_t RoundUp(std::size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t kSparesKept = 0;  // the sanitizer must see every block come and go
+#else
+constexpr std::size_t kSparesKept = 64;
+#endif
+
+// Shared blocks that emptied arenas gave back, for the next arenas of the thread. Arenas come and go with every run
+// and every rebuilt body, and a block of this size, taken from the system and given back each time, makes the system
+// heap sort all its small free blocks again.
+class SpareBlocks {
+ public:
+  ~SpareBlocks() {
+    while (_Count > 0) std::free(_Blocks[--_Count]);
+    _Gone = true;  // an arena that outlives the thread's own objects frees its blocks
+  }
+  void* Take() { return _Count > 0 ? _Blocks[--_Count] : nullptr; }
+  // False when the thread keeps enough already.
+  bool Keep(void* block) {
+    if (_Gone || _Count == kSparesKept) return false;
+    _Blocks[_Count++] = block;
+    return true;
+  }
+  std::size_t Count() const { return _Count; }
+
+ private:
+  void* _Blocks[kSparesKept + 1] = {};
+  std::size_t _Count = 0;
+  bool _Gone = false;
+};
+
+thread_local SpareBlocks spares;
+
 }  // namespace
 
 // The header of a block; its memory follows, aligned for any type.
@@ -36,7 +68,8 @@ void* MekRIXMemoryManager::Allocate(std::size_t size) {
   }
 
   const std::size_t capacity = rounded <= kSharedLimit ? kBlockSize : rounded;
-  auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + capacity));
+  void* memory = capacity == kBlockSize ? spares.Take() : nullptr;
+  auto* block = static_cast<Block*>(memory ? memory : std::malloc(sizeof(Block) + capacity));
   if (!block) return nullptr;
   block->capacity = capacity;
   _Allocated += size;
@@ -53,9 +86,14 @@ void* MekRIXMemoryManager::Allocate(std::size_t size) {
 }
 
 void MekRIXMemoryManager::Empty() {
-  while (_Blocks) std::free(std::exchange(_Blocks, _Blocks->next));
+  while (_Blocks) {
+    Block* block = std::exchange(_Blocks, _Blocks->next);
+    if (block->capacity != kBlockSize || !spares.Keep(block)) std::free(block);
+  }
   _Used = 0;
   _Allocated = 0;
 }
 
 MekRIXMemoryManager::~MekRIXMemoryManager() { Empty(); }
+
+std::size_t MekRIXMemoryManager::GetSpareBlockCount() { return spares.Count(); }

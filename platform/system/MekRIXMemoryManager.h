@@ -42,8 +42,12 @@ class MekRIXMemoryManager : public MekBaseUnknown {
     if (record) record->~T();
   }
 
-  // Gives every block back at once. Whatever was handed out is gone; records in it must have been destroyed.
+  // Gives every block back at once. Whatever was handed out is gone; records in it must have been destroyed. A thread
+  // keeps a few blocks of the shared size for its next arenas; the others go back to the system.
   void Empty();
+
+  // The shared blocks that the calling thread keeps for its next arenas.
+  static std::size_t GetSpareBlockCount();
 
   // The bytes handed out since the arena was made or last emptied, as asked for.
   std::size_t GetAllocatedSize() const { return _Allocated; }

@@ -40,6 +40,10 @@ class MekPooledOnRequest {
 void* MekRIXemBook(std::size_t size, int category);
 void MekRIXemClear(void* block, int category);
 
+// The bytes of the blocks, objects and booked ones, that the calling thread keeps for its next requests. Up to 16 MB;
+// a block given back beyond that lets go of all the others first.
+std::size_t MekRIXPooledBytesKept();
+
 // Counts one request, as every allocation here does, for an object made otherwise; false when it is the request set to
 // fail, which the caller then treats as memory refused.
 bool MekRIXAllocationGranted();

@@ -29,7 +29,9 @@ MekStatus FindFamilyOnCell(const MekCell& cell, Family*& out) {
   MekRIXAttribute* const found = cell.GetAttribute(Family::MekRIXAttrIdSecureInit(), count);
   if (count == 0) return S_FALSE;
   if (count > 1) return E_FAIL;
-  out = dynamic_cast<Family*>(found);
+  // Only the family's own edge and face classes hold ids below its base id, so the id is the type test: no cast that
+  // compares type names is needed on this path.
+  out = static_cast<Family*>(found);
   return out ? S_OK : E_FAIL;
 }
 

@@ -111,7 +111,9 @@ TEST_F(EdgeMeshes, QuantiseOnlyWhenItSavesBytes) {
     ASSERT_EQ(CompressEdge(mesh, kLatest, record), S_OK);
     EXPECT_EQ(record.HasQuantizedPoints(), test.quantised) << test.count << " points in " << test.width;
     EXPECT_EQ(record.GetFloatPoints().GetCount(), test.quantised ? 0u : 3u * test.count);
-    if (test.quantised) EXPECT_EQ(record.GetQuantBits(), test.bits);
+    if (test.quantised) {
+      EXPECT_EQ(record.GetQuantBits(), test.bits);
+    }
   }
 }
 

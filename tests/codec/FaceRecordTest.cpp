@@ -112,7 +112,9 @@ TEST(FaceRecordTest, InnerPointsAreQuantisedOnlyWhenThatSavesBytes) {
     ASSERT_EQ(record.GetNbInnerVertices(), count);
     EXPECT_EQ(record._QBytes.IsEmpty(), !quantised) << count << " points";
     EXPECT_EQ(record._Floats.GetCount(), quantised ? 0 : 3 * count) << count << " points";
-    if (quantised) EXPECT_EQ(record._QBitsPerPoint, 29) << count << " points";
+    if (quantised) {
+      EXPECT_EQ(record._QBitsPerPoint, 29) << count << " points";
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/math/MekPolyExactArithmetic.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/MeshValidator.h"
@@ -269,6 +270,41 @@ TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
   EXPECT_EQ(stayed->GetType(), PointCrossing);
   EXPECT_NEAR(stayed->GetW(), 20, 1e-12);
   EXPECT_FALSE(stayed->GetlWOk());
+}
+
+// A point that stays on an edge contour emptied by a fold takes its parameter along the twin of the bar refused last,
+// the longest: its neighbours along that bar's triangle, not along the emptied contour.
+TEST_P(Cleanup, APointThatStaysOnAnEmptiedEdgeTakesItsParameterAlongTheTwinOfTheRefusedBar) {
+  PlaneFace face;
+  MekTessPoint* const point = face.PointAt({0, 0}, PointFictitious);
+  point->SetW(99);
+  face.PointAt({2, 0})->SetW(10);
+  face.PointAt({-0.5, 1})->SetW(30);
+  face.PointAt({-4, 0})->SetW(40);
+  LayFan(face, {0, 0}, {{2, 0}, {0.5, 1}, {0.5, 3}, {-0.5, 3}, {-0.5, 1}, {-4, 0}}, false);
+  face.AddEdgeContours();
+  MekTessContour* const edge = face.FindBar({-4, 0}, {0, 0})->GetBarreJum()->GetContour();
+  ASSERT_EQ(edge->GetType(), ContourEdge);
+  edge->SetType(ContourEdgeDegenerate);
+  face.RemoveFictifPoint2(false);
+  ASSERT_EQ(face.FindPoint({0, 0}), point);
+  EXPECT_EQ(point->GetType(), PointCrossing);
+  const double toNear = 4, toFar = std::hypot(0.5, 1);
+  EXPECT_NEAR(point->GetW(), 40 + (30 - 40) * toNear / (toNear + toFar), 1e-12);
+}
+
+// The slide turns round the point from its first bar, which must leave it, or arrive at it with a twin that does: a
+// bar arriving without one is a broken mesh, not a cue to turn from the bar after it.
+TEST_P(Cleanup, APointWhoseFirstBarArrivesWithoutATwinIsAnInternalError) {
+  PlaneFace face;
+  MekTessPoint* const point = face.PointAt({0, 0}, PointFictitious);
+  LayFan(face, {0, 0}, {{2, 0}, {1, 1}, {-2, 0}}, false);
+  face.AddEdgeContours();
+  MekTessBarre* const arriving = face.FindBar({-2, 0}, {0, 0});
+  arriving->GetBarreJum()->SetBarreJum(nullptr);
+  arriving->SetBarreJum(nullptr);
+  point->SetBarre(arriving);
+  EXPECT_THROW(face.RemoveFictifPoint2(false), MekTessInError);
 }
 
 // The point lies halfway between its edge neighbours, and the slide to one of them turns a triangle over. Newer runs

@@ -93,4 +93,35 @@ TEST(MemoryManager, AnswersNullWithoutMemory) {
   EXPECT_EQ(arena->GetAllocatedSize(), 3 * sizeof(double));
 }
 
+// An emptied arena's shared blocks wait for the next arena of the thread, which takes them before asking the system;
+// a block of its own goes back, and the thread keeps only so many.
+TEST(MemoryManager, EmptiedArenasLeaveTheirSharedBlocksToTheNext) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "under the address sanitizer every block goes back to the system";
+#endif
+  const std::size_t before = MekRIXMemoryManager::GetSpareBlockCount();
+  {
+    const Arena first = MakeArena();
+    for (int request = 0; request < 12; ++request) ASSERT_NE(first->Allocate(16 * 1024), nullptr);  // three blocks
+    ASSERT_NE(first->Allocate(100000), nullptr);  // a block of its own
+  }
+  EXPECT_EQ(MekRIXMemoryManager::GetSpareBlockCount(), before + 3);
+  const Arena second = MakeArena();
+  ASSERT_NE(second->Allocate(8), nullptr);
+  EXPECT_EQ(MekRIXMemoryManager::GetSpareBlockCount(), before + 2);
+  second->Empty();
+  EXPECT_EQ(MekRIXMemoryManager::GetSpareBlockCount(), before + 3);
+
+  std::vector<Arena> many;
+  for (int count = 0; count < 200; ++count) {
+    many.push_back(MakeArena());
+    ASSERT_NE(many.back()->Allocate(8), nullptr);
+  }
+  EXPECT_EQ(MekRIXMemoryManager::GetSpareBlockCount(), 0u);
+  many.clear();
+  const std::size_t kept = MekRIXMemoryManager::GetSpareBlockCount();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 200u);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <thread>
@@ -186,6 +188,72 @@ TEST(TemporaryArrays, FailOnRequest) {
   MekFailAllocation(2);
   MekRIXemClear(MekRIXemBook(8, 120), 120);
   EXPECT_EQ(MekRIXemBook(8, 120), nullptr);
+}
+
+// A block of the class pools or booked memory that comes back is what the next request of its size class gets, also
+// when another thread gave it back; blocks of every size, made and given back on two threads, never overlap.
+TEST(PooledBlocks, ComeBackToTheirSizeClassAndNeverOverlap) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "under the address sanitizer every block comes from the system";
+#endif
+  void* object = mekrixnew(40);
+  mekrixdel(object);
+  EXPECT_EQ(mekrixnew(48), object) << "a request of the same class";
+  mekrixdel(object);
+  void* booked = MekRIXemBook(3000, 120);
+  std::thread([booked] { MekRIXemClear(booked, 120); }).join();
+  EXPECT_EQ(MekRIXemBook(2900, 120), booked) << "a block given back by another thread";
+  MekRIXemClear(booked, 120);
+
+  std::vector<std::span<unsigned char>> blocks(6000);
+  const auto giveBack = [&](std::size_t first, std::size_t stride) {
+    for (std::size_t rank = first; rank < blocks.size(); rank += stride) {
+      if (rank % 2 == 0)
+        mekrixdel(blocks[rank].data());
+      else
+        MekRIXemClear(blocks[rank].data(), 120);
+      blocks[rank] = {};
+    }
+  };
+  for (std::size_t round = 0; round < 4; ++round) {
+    for (std::size_t rank = 0; rank < blocks.size(); ++rank) {
+      if (!blocks[rank].empty()) continue;
+      const std::size_t largest = rank % 500 == 0 ? 5'000'000 : rank % 50 == 0 ? 70'000 : 700;
+      const std::size_t size = 1 + (rank * 37 + round * 11) % largest;
+      auto* block = static_cast<unsigned char*>(rank % 2 == 0 ? mekrixnew(size) : MekRIXemBook(size, 120));
+      ASSERT_NE(block, nullptr);
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
+      blocks[rank] = {block, size};
+      std::ranges::fill(blocks[rank], static_cast<unsigned char>(rank % 251));
+    }
+    for (std::size_t rank = 0; rank < blocks.size(); ++rank)
+      ASSERT_EQ(std::ranges::count(blocks[rank], static_cast<unsigned char>(rank % 251)), std::ssize(blocks[rank]));
+    std::thread(giveBack, 0, 3).join();
+    giveBack(0, round % 2 == 0 ? 2 : 1);
+  }
+}
+
+// Blocks kept since earlier work make way for those given back now: a block whose return would take the pool past
+// 16 MB lets go of all the others, and is then all that the pool keeps.
+TEST(PooledBlocks, KeepWhatCameBackLastWhenTheyWouldKeepTooMuch) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "under the address sanitizer every block comes from the system";
+#endif
+  constexpr std::size_t kSize = 64 * 1024;
+  std::vector<void*> blocks;
+  for (std::size_t count = 0; count < 300; ++count) blocks.push_back(MekRIXemBook(kSize, 120));  // 19.7 MB
+  bool letGo = false;
+  for (void* block : blocks) {
+    const std::size_t before = MekRIXPooledBytesKept();
+    MekRIXemClear(block, 120);
+    const std::size_t after = MekRIXPooledBytesKept();
+    EXPECT_LE(after, std::size_t{16} << 20);
+    if (after < before) {
+      letGo = true;
+      EXPECT_EQ(after, kSize) << "only the block that came back is kept";
+    }
+  }
+  EXPECT_TRUE(letGo);
 }
 
 }  // namespace

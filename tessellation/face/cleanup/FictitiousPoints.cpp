@@ -73,7 +73,6 @@ class Retriangulator {
     constexpr int kMaxPasses = 3;
     for (int pass = 0; pass < kMaxPasses; ++pass)
       if (!RunPass(final)) break;
-    if (_HasWaitingPolygons) TriangulatePolygons();
   }
 
  private:
@@ -83,8 +82,8 @@ class Retriangulator {
     while (MekTessPoint* point = cursor.Next()) {
       if (!IsToBeRemoved(point->GetType(), final) && point->GetType() != PointOffSurface) continue;
       metAny = true;
-      _HasWaitingPolygons = !TakeOutRun(point, cursor);
-      if (!_HasWaitingPolygons) TriangulatePolygons();
+      // After a run whose polygon vanished, what waits in the polygon group is left for the next run or later steps.
+      if (TakeOutRun(point, cursor)) TriangulatePolygons();
     }
     return metAny;
   }
@@ -129,7 +128,6 @@ class Retriangulator {
   MekTessFace& _Face;
   MekTessAssCont& _Triangles;
   MekTessAssCont& _Polygons;
-  bool _HasWaitingPolygons = false;
 };
 
 // Slides one point onto a neighbour: along its edge when it lies on one, and by the shortest bar that will do.
