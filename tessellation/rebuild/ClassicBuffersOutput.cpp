@@ -5,8 +5,16 @@
 // storages, its triangles split where the deltas fall and its untouched strips and fans kept whole, and the built mesh
 // is written back into new buffers in the cache's own form: indices are vertex × 3, and each use's vertex line sits
 // under its edge's tag with the W of its points.
+//
+// The merge snaps a face's boundary parameters onto its edges' values so that neighbouring faces name their shared
+// points alike. The snap lives in the uses, since the cached buffers are what a save of the model streams. So where it
+// moved a value of a line that the buffers hold, a face without delta hands out a copy of its cached buffers with the
+// snapped line written in, in place of the cached buffers themselves, whose line still holds the value the snap moved.
+// A line that the uses read normalised from curve parameters goes out in its writer's form.
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/math/MekMathPoint.h"
@@ -24,6 +32,7 @@
 #include "tessellation/rebuild/MekRIXUVTessPolyMeshVertexStorage.h"
 #include "tessellation/rebuild/MekRebuildVertexStorages.h"
 #include "tessellation/rebuild/MekTessBuilder.h"
+#include "tessellation/rebuild/MekWTBuffers.h"
 
 namespace {
 
@@ -48,6 +57,24 @@ void WriteRuns(MekMathPolyBuffers& buffers, const MekTessBuilder::RunsOut& runs,
   }
 }
 
+// The cached buffers as the uses read their lines: themselves, or a copy with the lines the merge snapped.
+MekRef<const MekMathPolyBuffers> WithSnappedLines(const MekFaceWTData& record,
+                                                  MekRef<const MekMathPolyBuffers> cached) {
+  MekRef<MekMathPolyBuffers> copy;
+  for (unsigned i = 1; i <= record.GetNbCrvs(); ++i) {
+    const MekEdgeCurveWTData* use = record.GetCrvWTData(i);
+    const MekEdgeWTData* edge = use ? use->GetEdgeWTData() : nullptr;
+    int count = 0;
+    const double* snapped = edge ? use->GetSnappedParams(count) : nullptr;
+    const int tag = edge ? static_cast<int>(edge->GetTag()) : 0;
+    int held = 0;
+    if (!snapped || !cached->GetEdgeVertexLineParamsBuffer(tag, held) || held != count) continue;
+    if (!copy) copy = MekRef<MekMathPolyBuffers>::Adopt(MekWTCopyPolyBuffers(*cached));
+    std::copy_n(snapped, count, copy->GetEdgeVertexLineParamsBuffer_ForUpdate(tag));
+  }
+  return copy ? MekRef<const MekMathPolyBuffers>(copy.Get()) : cached;
+}
+
 }  // namespace
 
 MekStatus MekTessBuilder::GetFaceTessellationBuffers(MekFace& face, const MekFaceWTData& record,
@@ -60,7 +87,7 @@ MekStatus MekTessBuilder::GetFaceTessellationBuffers(MekFace& face, const MekFac
   orientation = cached->GetOrientation();
   const unsigned splits = record.DeriveNbSplits();
   if (splits == 0 || noDelta == 1) {
-    out = held.Detach();
+    out = WithSnappedLines(record, std::move(held)).Detach();
     return S_OK;
   }
 

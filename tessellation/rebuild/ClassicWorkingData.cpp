@@ -215,9 +215,20 @@ MekStatus MekEdgeCurveWTData::SnapLocalParams(const double* params, int n) {
   if (!found || n < 0 || n != found->_NbParams || (n > 0 && !params)) return E_FAIL;
   LineView& view = _View;
   if (std::equal(params, params + n, view._Params)) return S_OK;
-  if (!view._OwnParams && !MakeOwnParams(view, params, n)) return E_OUTOFMEMORY;
+  if (!view._OwnParams) {
+    if (!MakeOwnParams(view, params, n)) return E_OUTOFMEMORY;
+    view._Snapped = true;
+  }
   std::copy_n(params, n, view._Params);
   return S_OK;
+}
+
+const double* MekEdgeCurveWTData::GetSnappedParams(int& count) const {
+  count = 0;
+  const LineView* view = View();
+  if (!view || !view->_Snapped) return nullptr;
+  count = view->_NbParams;
+  return view->_Params;
 }
 
 // Loops.

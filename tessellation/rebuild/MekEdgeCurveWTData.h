@@ -62,6 +62,9 @@ class MekEdgeCurveWTData {
   // The merge's snap: the parameters the use reads become these (n of them, the line's length), in the use's own copy
   // once one of them changes, so that the face's buffers keep what they held. E_OUTOFMEMORY when the copy is refused.
   MekStatus SnapLocalParams(const double* params, int n);
+  // The snapped parameters of a line that the use read in place from the face's buffers, where the snap moved a value
+  // and the buffers still hold the old one; null and 0 for a line the snap left as it was, or one read normalised.
+  const double* GetSnappedParams(int& count) const;
 
  private:
   // The line of the face's current mesh, found at most once for it; the parameters and indices the use reads.
@@ -75,6 +78,7 @@ class MekEdgeCurveWTData {
     int _NbParams = 0;
     bool _OwnParams = false;
     bool _OwnIndices = false;
+    bool _Snapped = false;  // the own parameters are the snap of a line read in place
   };
   static void ReadInPlace(LineView& view);
   const LineView* View() const;

@@ -202,6 +202,24 @@ TEST_F(ClassicRebuild, GivesTheRebuiltFaceAsBuffers) {
   EXPECT_THAT(line->_Indices, ElementsAre(line->_Indices[0], 12, line->_Indices[2]));
 }
 
+// The merge snaps a line of the face onto its edge's value in the use alone, so buffers handed out without delta are a
+// copy of the cached ones that carries the snapped line; the cached buffers, which a save streams, keep theirs.
+TEST_F(ClassicRebuild, GivesTheSnappedLinesWithTheCachedBuffers) {
+  MekEdgeWTData& edge = *_Record->GetCrvWTData(2)->GetEdgeWTData();
+  const int tag = static_cast<int>(edge.GetTag());
+  _Cache->_PolyBuffers->GetEdgeVertexLineParamsBuffer_ForUpdate(tag)[1] = 1 - 1e-13;
+  edge.Reset(false);
+  ASSERT_EQ(_Builder.ComputeEdgeDelta(edge), S_OK);
+  const MekMathPolyBuffers* buffers = nullptr;
+  short orientation = 0;
+  ASSERT_EQ(_Builder.GetFaceTessellationBuffers(*_Face, *_Record, buffers, orientation, 1), S_OK);
+  const MekRef<const MekMathPolyBuffers> held = MekRef<const MekMathPolyBuffers>::Adopt(buffers);
+  EXPECT_NE(buffers, _Cache->_PolyBuffers.Get());
+  EXPECT_THAT(buffers->GetEdgeVertexLine(tag)->_Params, ElementsAre(0, 1));
+  EXPECT_EQ(buffers->GetNbIsolatedTriangles(), 2);
+  EXPECT_THAT(_Cache->_PolyBuffers->GetEdgeVertexLine(tag)->_Params, ElementsAre(0, 1 - 1e-13));
+}
+
 // Memory refused anywhere while the face is rebuilt into buffers: the buffers go out whole or the answer is the
 // refusal, never a success without them, and the next rebuild gives the usual buffers.
 TEST_F(ClassicRebuild, AnswersRefusedMemoryDuringABuffersRebuildAsSuch) {

@@ -340,6 +340,11 @@ TEST_F(ClassicFaceRecord, NormalisesLinesInItsOwnCopyOnly) {
   EXPECT_EQ(use.SetLocalParams(snapped, 3), S_OK);
   EXPECT_THAT(line(7).first, ElementsAre(0, 0.25, 1));
   EXPECT_THAT(cache->_PolyBuffers->GetEdgeVertexLine(7)->_Params, ElementsAre(-3, 2, 7));
+  // A line read normalised is no snap of the cached one, which keeps its writer's form wherever it is handed out.
+  const double moved[] = {0, 0.3, 1};
+  EXPECT_EQ(use.SnapLocalParams(moved, 3), S_OK);
+  EXPECT_THAT(line(7).first, ElementsAre(0, 0.3, 1));
+  EXPECT_EQ(use.GetSnappedParams(count), nullptr);
   edge.SetTag(5);
   EXPECT_EQ(use.GetLocalParams(inPlace, count), E_FAIL);
   EXPECT_EQ(use.GetNbParams(), 0);
@@ -363,9 +368,13 @@ TEST_F(ClassicFaceRecord, SnapsALineInTheUsesCopyOnly) {
   int count = 0;
   ASSERT_EQ(use.GetLocalParams(params, count), S_OK);
   EXPECT_EQ(params, cached.data());
+  EXPECT_EQ(use.GetSnappedParams(count), nullptr);
   ASSERT_EQ(use.SnapLocalParams(moved, 3), S_OK);
   ASSERT_EQ(use.GetLocalParams(params, count), S_OK);
   EXPECT_NE(params, cached.data());
+  int snapped = 0;
+  EXPECT_EQ(use.GetSnappedParams(snapped), params);
+  EXPECT_EQ(snapped, 3);
   EXPECT_THAT(std::vector<double>(params, params + count), ElementsAre(0, 0.5 + 1e-13, 1));
   EXPECT_THAT(cached, ElementsAre(0, 0.5, 1));
   EXPECT_EQ(use.SnapLocalParams(moved, 2), E_FAIL);
