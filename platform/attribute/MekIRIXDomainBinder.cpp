@@ -9,13 +9,20 @@ MekIRIXDomainBinder* MekFindDomainBinder(const char* idName) {
   for (const auto& [component, creator] : MekListDictionary(MekIRIXDomainBinder::kInterfaceName)) {
     MekIRIXBaseUnknown* made = creator();
     if (!made) continue;
-    if (!made->IsAKindOf(MekIRIXDomainBinder::kInterfaceName)) {
+    // A test that runs out of memory takes the object made for it along.
+    bool wanted = false;
+    try {
+      wanted = made->IsAKindOf(MekIRIXDomainBinder::kInterfaceName);
+      if (wanted) {
+        const char* name = static_cast<MekIRIXDomainBinder*>(made)->GetAttrIdName();
+        wanted = name && std::strcmp(name, idName) == 0;
+      }
+    } catch (...) {
       made->Release();
-      continue;
+      throw;
     }
-    auto* binder = static_cast<MekIRIXDomainBinder*>(made);
-    if (const char* name = binder->GetAttrIdName(); name && std::strcmp(name, idName) == 0) return binder;
-    binder->Release();
+    if (wanted) return static_cast<MekIRIXDomainBinder*>(made);
+    made->Release();
   }
   return nullptr;
 }

@@ -40,7 +40,15 @@ const MekMetaObject* fct_RetrieveMetaObject(const char* name, int kind, const Me
 
 MekIRIXBaseUnknown* ToCreateBOA(MekIRIXBaseUnknown* object, const MekMetaObject& interface) {
   if (!object) return nullptr;
-  if (!object->IsAKindOf(interface._Name)) {
+  bool kind = false;
+  try {
+    kind = object->IsAKindOf(interface._Name);
+  } catch (...) {
+    // The test may run out of memory; the object made for the caller goes with it.
+    object->Release();
+    throw;
+  }
+  if (!kind) {
     object->Release();
     return nullptr;
   }

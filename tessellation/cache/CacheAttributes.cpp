@@ -46,8 +46,15 @@ MekStatus CreateFamilyOnCell(MekCell& cell, Family*& out) {
   else
     return E_FAIL;
   if (!made) return E_OUTOFMEMORY;
-  const MekStatus attached = cell.AttachAttribute(*made);
-  // The cell holds the attribute alone; a refused one goes with the maker's reference.
+  // The cell holds the attribute alone; a refused one goes with the maker's reference, also when attaching it ran out
+  // of memory.
+  MekStatus attached = E_FAIL;
+  try {
+    attached = cell.AttachAttribute(*made);
+  } catch (...) {
+    made->Release();
+    throw;
+  }
   made->Release();
   if (attached != S_OK) return E_FAIL;
   out = made;

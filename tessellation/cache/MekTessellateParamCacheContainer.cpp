@@ -64,9 +64,10 @@ MekTessellateParamCache* MekTessellateParamCacheContainer::AddTessellateParamCac
     if (index != last) std::swap(_Keys[index], _Keys[last]);
     return _Keys[last];
   }
-  auto* copy = new (std::nothrow) MekTessellateParamCache(key);
-  if (copy) _Keys.Append(copy);
-  return copy;
+  // The list's growth may run out of memory too; the copy is then not kept.
+  std::unique_ptr<MekTessellateParamCache> copy(new (std::nothrow) MekTessellateParamCache(key));
+  if (copy) _Keys.Append(copy.get());
+  return copy.release();
 }
 
 MekTessellateIDDeltaParams* MekTessellateParamCacheContainer::AddTessellateID(const void* cachePtr, int orientation,
@@ -78,14 +79,16 @@ MekTessellateIDDeltaParams* MekTessellateParamCacheContainer::AddTessellateID(co
     std::unique_ptr<MekTessellateIDDeltaParams> minus(
         plus ? new (std::nothrow) MekTessellateIDDeltaParams(cachePtr, -1, nullptr) : nullptr);
     if (!minus) return nullptr;
-    _DeltaIds.Append(plus.release());
-    _DeltaIds.Append(minus.release());
+    _DeltaIds.Append(plus.get());
+    plus.release();
+    _DeltaIds.Append(minus.get());
+    minus.release();
   }
   for (MekTessellateIDDeltaParams* id : _DeltaIds)
     if (*id == probe) return id;
-  auto* copy = new (std::nothrow) MekTessellateIDDeltaParams(probe);
-  if (copy) _DeltaIds.Append(copy);
-  return copy;
+  std::unique_ptr<MekTessellateIDDeltaParams> copy(new (std::nothrow) MekTessellateIDDeltaParams(probe));
+  if (copy) _DeltaIds.Append(copy.get());
+  return copy.release();
 }
 
 MekTessellatePolyID* MekTessellateParamCacheContainer::AddTessellateID(long tag, int orientation) {
@@ -94,14 +97,16 @@ MekTessellatePolyID* MekTessellateParamCacheContainer::AddTessellateID(long tag,
     std::unique_ptr<MekTessellatePolyID> plus(new (std::nothrow) MekTessellatePolyID(tag, 1));
     std::unique_ptr<MekTessellatePolyID> minus(plus ? new (std::nothrow) MekTessellatePolyID(tag, -1) : nullptr);
     if (!minus) return nullptr;
-    _PolyIds.Append(plus.release());
-    _PolyIds.Append(minus.release());
+    _PolyIds.Append(plus.get());
+    plus.release();
+    _PolyIds.Append(minus.get());
+    minus.release();
   }
   for (MekTessellatePolyID* id : _PolyIds)
     if (*id == probe) return id;
-  auto* copy = new (std::nothrow) MekTessellatePolyID(probe);
-  if (copy) _PolyIds.Append(copy);
-  return copy;
+  std::unique_ptr<MekTessellatePolyID> copy(new (std::nothrow) MekTessellatePolyID(probe));
+  if (copy) _PolyIds.Append(copy.get());
+  return copy.release();
 }
 
 void MekTessellateParamCacheContainer::RemoveSettings(MekTessellateParamCache* key) {
