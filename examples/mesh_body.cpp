@@ -14,6 +14,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "examples/CacheRoad.h"
@@ -130,14 +131,27 @@ Options ParseOptions(std::span<char*> arguments) {
   return options;
 }
 
-SampleBody LoadBody(const std::string& name) {
-  std::string builtIns;
-  for (const std::string& builtIn : BuiltInBodyNames()) {
-    if (builtIn == name) return MakeBuiltInBody(name);
-    builtIns += " " + builtIn;
+// The built-in bodies' names after a heading, wrapped at the width of the help's text.
+std::string WrappedBuiltInNames(std::string_view heading) {
+  std::string text(heading);
+  std::size_t column = heading.size();
+  for (const std::string& name : BuiltInBodyNames()) {
+    if (column + 1 + name.size() > 118) {
+      text += "\n ";
+      column = 1;
+    }
+    text += " " + name;
+    column += 1 + name.size();
   }
+  return text;
+}
+
+SampleBody LoadBody(const std::string& name) {
+  for (const std::string& builtIn : BuiltInBodyNames())
+    if (builtIn == name) return MakeBuiltInBody(name);
   if (std::filesystem::is_regular_file(name)) return ReadBodyFile(name);
-  throw std::invalid_argument("'" + name + "' is neither a file nor one of the built-in bodies:" + builtIns);
+  throw std::invalid_argument("'" + name + "' is neither a file nor one of the built-in bodies:\n " +
+                              WrappedBuiltInNames(""));
 }
 
 void WriteObj(const std::filesystem::path& path, std::span<const FaceMesh> faces,
@@ -358,17 +372,8 @@ int main(int argc, char** argv) try {
   const Options options = ParseOptions(std::span(argv, argc).subspan(1));
   if (options.wantsHelp) {
     std::fputs(kUsage, stdout);
-    // The names, wrapped as the text above them is.
-    std::size_t column = std::strlen("The built-in bodies:");
-    for (const std::string& name : BuiltInBodyNames()) {
-      if (column + 1 + name.size() > 118) {
-        std::fputs("\n ", stdout);
-        column = 1;
-      }
-      std::printf(" %s", name.c_str());
-      column += 1 + name.size();
-    }
-    std::puts("");
+    // The usage ends with the heading of the names.
+    std::puts(WrappedBuiltInNames("The built-in bodies:").substr(std::strlen("The built-in bodies:")).c_str());
     return 0;
   }
   const LibraryMessages messages(options);

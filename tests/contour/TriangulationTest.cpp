@@ -397,4 +397,18 @@ TEST_F(FillTest, SplitsOnlyTowardsAPointInsideTheEar) {
   }
 }
 
+using FacingPointsTest = RunStateTest;
+
+// Going up from the right side's point at 1 and the left side's at 1.9, the right side is behind and catches up to its
+// point at 2.05; that passes 1.9, so the left side catches up in turn, to its point at 2.1.
+TEST_F(FacingPointsTest, TheChainBehindCatchesUpAndThenTheOther) {
+  PlaneFace face;
+  face.AddDomain({{0, 0}, {1, 0}, {1, 1}, {1, 2.05}, {1, 3}, {0, 3}, {0, 2.1}, {0, 1.9}});
+  const MekTessContour::ChainBars pair =
+      MekTessContour::TrianIsoPointC(1e-6, {face.FindBar({1, 0}, {1, 1}), face.FindBar({0, 1.9}, {0, 0})},
+                                     {face.FindBar({1, 2.05}, {1, 3}), face.FindBar({0, 3}, {0, 2.1})}, AxisV);
+  EXPECT_EQ(pair._Rising, face.FindBar({1, 1}, {1, 2.05}));
+  EXPECT_EQ(pair._Falling, face.FindBar({0, 2.1}, {0, 1.9}));
+}
+
 }  // namespace

@@ -110,6 +110,20 @@ TEST_F(Remeshing, SkippedBoundaryBarsKeepTheFaceSound) {
   EXPECT_TRUE(IsSound(_Face));
 }
 
+// Each flag spares its own bars only. The patch's 15 triangles break into 60 when nothing is spared; sparing the bars
+// along iso lines leaves 50, sparing the boundary bars, some of which run along iso lines too, leaves 51.
+TEST_F(Remeshing, SkippingIsoBarsSparesOnlyThem) {
+  ASSERT_EQ(_Before, 15);
+  EXPECT_EQ(Remesh({RemeshingParam::kBreakAlways, 1, true, false}), 0);
+  EXPECT_EQ(Triangles(), 50);
+}
+
+TEST_F(Remeshing, SkippingBoundaryBarsSparesOnlyThem) {
+  ASSERT_EQ(_Before, 15);
+  EXPECT_EQ(Remesh({RemeshingParam::kBreakAlways, 1, false, true}), 0);
+  EXPECT_EQ(Triangles(), 51);
+}
+
 TEST_F(Remeshing, MeasuringAloneChangesNothing) {
   EXPECT_EQ(Remesh({2, 1}), 0);
   EXPECT_EQ(Remesh({RemeshingParam::kBreakAlways, 0}), 0);

@@ -283,6 +283,20 @@ TEST_F(ChordalSteps, OneStep) {
   }
 }
 
+// A curve that turns sharply just after its start, but only by 0.05 in all: the bend allows a move of 2.83 only,
+// yet the minimum step of 5 makes the first guess 5, and every sample of that chord lies within the sag.
+TEST_F(ChordalSteps, TheFirstGuessIsAtLeastTheMinimumStep) {
+  const MekNurbsCurve hook(MekBSplineBasis(2, {0, 0, 0, 0.1, 10, 10, 10}),
+                           {{0, 0, 0}, {0.05, 0, 0}, {0.05, 0.05, 0}, {10, 0.05, 0}});
+  const MekCrvLimits limits(0, 10);
+  MekMathPoint point;
+  MekCrvParam next;
+  double distance = 0;
+  EXPECT_EQ(MekTessChordalCurveStep(&hook, &limits, limits.GetLow(), 0.1, 5, 10, point, next, distance, 0, kNoStep),
+            kChordalStepTaken);
+  EXPECT_NEAR(next.GetParam(), 5, 1e-9);
+}
+
 // A line that bends at 6: from 0 the step looks straight, and the first guess runs to the end, 11. Three samples split
 // it at 2.75, 5.5 and 8.25. The chord to the sample at 8.25 still strays 0.938 from its own three samples, the chord to
 // 5.5 not at all, and the step is found between the two where the deviation would be the sag:
