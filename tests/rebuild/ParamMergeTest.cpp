@@ -102,6 +102,33 @@ TEST_F(Merge, SnapsCloseValuesOntoTheirEntry) {
   EXPECT_THAT(_Edge._DeltaCells, IsEmpty());
 }
 
+// The threshold grows with the larger size of the two values compared, whichever of them is the larger: with a
+// relative factor of a tenth and no allowance, 1 and 1.105 lie within it (0.1105) but not within one taken from the
+// smaller (0.1). A distance equal to the threshold still snaps, on either side of the entry.
+TEST(MergeThreshold, IsTakenFromTheLargerOfTheTwoValues) {
+  struct Case {
+    const char* name;
+    double relative;
+    std::vector<double> own, use;
+  };
+  const Case cases[] = {
+      {"the use's value is the larger", 0.1, {0, 1, 2}, {0, 1.105, 2}},
+      {"the entry is the larger", 0.1, {0, 1.105, 2}, {0, 1, 2}},
+      {"exactly the threshold below the entry", 0.5, {0, 2, 4}, {0, 1, 4}},
+      {"exactly the threshold above the entry", 0.5, {0, 1, 4}, {0, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MekRawColldouble values;
+    MekPolyIntDoublyLinkedList order;
+    MekTessParamMerge merge(c.own, c.relative, 0, kMessages, values, order);
+    std::vector<double> use = c.use;
+    EXPECT_FALSE(merge.Walk(use.data(), static_cast<unsigned>(use.size())));
+    EXPECT_EQ(merge.GetInserted(), 0);
+    EXPECT_EQ(use, c.own);
+  }
+}
+
 // Parameters left after a snap onto the last entry print the family's text; the use then has more points than the
 // list, which fails its face's count and adds nothing to it.
 TEST_F(Merge, AUseRunningBeyondThePlainListWarnsAndFails) {

@@ -26,6 +26,7 @@
 #include "tessellation/rebuild/MekRIXUVTessCurveStorage.h"
 #include "tessellation/rebuild/MekRIXUVTessMeshStorage.h"
 #include "tessellation/rebuild/MekRIXUVWTData.h"
+#include "tessellation/views/MekRIXUVEdgeMeshBuffersItf.h"
 #include "tests/support/HandMadeViews.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TraceCapture.h"
@@ -208,6 +209,51 @@ TEST_F(TessBuilderOnBox, FillsEdgesFromTheirClassicCaches) {
   const MekRIXUVEdgeWTData& bare = *_Data.GetEdgeWTData(&Edge(2));
   EXPECT_THAT(Params(bare), ElementsAre(0, 1));
   EXPECT_EQ(bare.GetNbIndices0(), 2u);
+}
+
+// An edge mesh of two points and three tangents that are none of the curve's: every tangent it has is the one kept, the
+// last included, and the third point, which the mesh lacks, is evaluated on the curve.
+TEST_F(TessBuilderOnBox, EdgeGeometryKeepsEveryTangentTheEdgeMeshGives) {
+  class TwoPointsThreeTangents final : public MekRIXUVEdgeMeshBuffersItf {
+   public:
+    explicit TwoPointsThreeTangents(MekEdge* edge) : _Edge(edge) {}
+    MekStatus BeginAccess() override { return S_OK; }
+    MekStatus EndAccess() override { return S_OK; }
+    MekEdge* GetEdge() const override { return _Edge; }
+    unsigned GetNbPoints() const override { return 3; }
+    bool AreCoordsAvailable() const override { return true; }
+    bool AreTangentsAvailable() const override { return true; }
+    MekStatus GetParamSubdivision(const unsigned char*& bytes, unsigned& byteCount) const override {
+      bytes = nullptr, byteCount = 0;
+      return E_FAIL;
+    }
+    MekStatus GetBuffers(bool, unsigned& coordCount, const double*& coords, bool, unsigned& tangentCount,
+                         const double*& tangents, bool, unsigned& paramCount, const double*& params,
+                         bool& callerOwns) const override {
+      coordCount = 2, coords = _Points.data();
+      tangentCount = 3, tangents = _Tangents.data();
+      paramCount = 0, params = nullptr, callerOwns = false;
+      return S_OK;
+    }
+
+   private:
+    MekEdge* _Edge;
+    std::array<double, 6> _Points{0, 0, 0, 1, 1, 1};
+    std::array<double, 9> _Tangents{0.6, 0.8, 0, 0, 0.6, 0.8, 0.8, 0, 0.6};
+  };
+  ASSERT_EQ(_Builder.PreProcessBody(Body(), _Data), S_OK);
+  MekRIXUVEdgeWTData* edge = _Data.GetEdgeWTData(&Edge(0));
+  ASSERT_NE(edge, nullptr);
+  MekRIXUVArray<double> params = MekRIXUVNewArray<double>(3);
+  params[0] = 0, params[1] = 0.5, params[2] = 1;
+  edge->SetParams(std::move(params), 3);
+  edge->SetEdgeMesh(new TwoPointsThreeTangents(&Edge(0)));
+  ASSERT_EQ(edge->AllocatePositionsAndTangents(true), S_OK);
+  ASSERT_EQ(_Builder.ComputeEdgeGeometry(*edge), S_OK);
+  EXPECT_THAT(std::vector<double>(edge->GetTangents(), edge->GetTangents() + 9),
+              ElementsAre(0.6, 0.8, 0, 0, 0.6, 0.8, 0.8, 0, 0.6));
+  const std::array<double, 3> end = PointOf(Edge(0).GetEndVertex());
+  for (int c = 0; c < 3; ++c) EXPECT_DOUBLE_EQ(edge->GetPositions()[6 + c], end[static_cast<std::size_t>(c)]);
 }
 
 // The pool's blocks hold every edge's merged points, then every wire edge's, each edge pointing at its slice.
