@@ -83,15 +83,22 @@ TEST_P(Cleanup, MergingAcrossAPolygonSplitsItOrCutsASpikeOff) {
   EXPECT_EQ(polygon->NbBarre(), 3);
 }
 
-TEST_P(Cleanup, OnlyALocalRunKeepsADegenerateBarBetweenVertices) {
-  PlaneFace face;
-  face.PointAt({0, 0}, PointVertex);
-  face.PointAt({1, 0}, PointVertex);
+// A fan over a bar from (0, 0) to (1, 0) whose ends have the given types, the bar and its twin made degenerate
+// closing bars, as the clean-up meets them.
+MekTessBarre* LayFanOverADegenerateBar(PlaneFace& face, TypePoint start, TypePoint end) {
+  face.PointAt({0, 0}, start);
+  face.PointAt({1, 0}, end);
   LayFan(face, {2, 2}, {{0, 0}, {1, 0}, {4, 0}, {4, 4}, {0, 4}});
   face.AddEdgeContours();
   MekTessBarre* const bar = face.FindBar({0, 0}, {1, 0});
   bar->SetType(BarreClosing);
   bar->GetBarreJum()->SetType(BarreClosing);
+  return bar;
+}
+
+TEST_P(Cleanup, OnlyALocalRunKeepsADegenerateBarBetweenVertices) {
+  PlaneFace face;
+  MekTessBarre* const bar = LayFanOverADegenerateBar(face, PointVertex, PointVertex);
 
   face.RemoveBarreDegen();
   EXPECT_TRUE(IsSound(face));
@@ -114,13 +121,7 @@ TEST_P(Cleanup, ALocalRunKeepsADegenerateBarOnlyWhenBothEndsAreVertices) {
     if (older) UseLevel(MekRIXVersionLevel_Tess_Fix_RempPoint - 1);
     for (const auto& [start, end, kept] : cases) {
       PlaneFace face;
-      face.PointAt({0, 0}, start);
-      face.PointAt({1, 0}, end);
-      LayFan(face, {2, 2}, {{0, 0}, {1, 0}, {4, 0}, {4, 4}, {0, 4}});
-      face.AddEdgeContours();
-      MekTessBarre* const bar = face.FindBar({0, 0}, {1, 0});
-      bar->SetType(BarreClosing);
-      bar->GetBarreJum()->SetType(BarreClosing);
+      MekTessBarre* const bar = LayFanOverADegenerateBar(face, start, end);
       face.RemoveBarreDegen();
       const bool stays = kept && GetParam() == Regime::kLocal;
       EXPECT_EQ(bar->GetType(), stays ? BarreInner : BarreRemoved)
