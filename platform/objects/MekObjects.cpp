@@ -5,17 +5,32 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "platform/objects/MekDictionary.h"
 
 namespace {
 
+// Orders (interface, component) keys, and finds them from two texts without making strings: a lookup must not need
+// the heap, which may be refused just when an adapter is asked for.
+struct KeyOrder {
+  using is_transparent = void;
+  using Texts = std::pair<std::string_view, std::string_view>;
+  static Texts View(const std::pair<std::string, std::string>& key) { return {key.first, key.second}; }
+  static Texts View(const Texts& texts) { return texts; }
+  template <class Left, class Right>
+  bool operator()(const Left& left, const Right& right) const {
+    return View(left) < View(right);
+  }
+};
+
 struct Tables {
   std::mutex _Lock;
   std::map<std::string, std::unique_ptr<MekMetaObject>, std::less<>> _MetaObjects;
   std::vector<std::pair<std::string, std::string>> _Order;  // interface, component
-  std::map<std::pair<std::string, std::string>, MekBOACreator> _Creators;
-  std::map<std::pair<std::string, std::string>, MekTieCreator> _TieCreators;
+  std::map<std::pair<std::string, std::string>, MekBOACreator, KeyOrder> _Creators;
+  std::map<std::pair<std::string, std::string>, MekTieCreator, KeyOrder> _TieCreators;
 };
 
 Tables& TheTables() {
@@ -70,7 +85,7 @@ MekBOACreator MekFindInDictionary(const char* component, const char* interface) 
   if (!component || !interface) return nullptr;
   Tables& tables = TheTables();
   const std::lock_guard lock(tables._Lock);
-  const auto found = tables._Creators.find({interface, component});
+  const auto found = tables._Creators.find(KeyOrder::Texts(interface, component));
   return found == tables._Creators.end() ? nullptr : found->second;
 }
 
@@ -95,6 +110,6 @@ MekTieCreator MekFindTieInDictionary(const char* component, const char* interfac
   if (!component || !interface) return nullptr;
   Tables& tables = TheTables();
   const std::lock_guard lock(tables._Lock);
-  const auto found = tables._TieCreators.find({interface, component});
+  const auto found = tables._TieCreators.find(KeyOrder::Texts(interface, component));
   return found == tables._TieCreators.end() ? nullptr : found->second;
 }

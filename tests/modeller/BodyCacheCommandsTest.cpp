@@ -149,7 +149,8 @@ TEST_F(BodyCacheCommandsTest, FactoriesAreEnteredAtLoadAndLinkOneAdapterPerBodyA
   EXPECT_EQ(Tie_GetNbLinks(), linksBefore);
 }
 
-// A modeller out of memory still finds the adapter that it linked and still lets it end: neither asks for memory.
+// A modeller out of memory still finds the factory and the adapter that it linked, and still lets it end: none of
+// them asks for memory.
 TEST_F(BodyCacheCommandsTest, AnAdapterIsFoundAndEndsWithTheHeapRefused) {
   SampleBody box = MakeBuiltInBody("box");
   const long linksBefore = Tie_GetNbLinks();
@@ -161,6 +162,9 @@ TEST_F(BodyCacheCommandsTest, AnAdapterIsFoundAndEndsWithTheHeapRefused) {
   {
     AllocationWatch watch;
     watch.RefuseFrom(1);
+    MekTieCreator refound = nullptr;
+    EXPECT_NO_THROW(refound = MekFindTieInDictionary("MekRIXBodyTessellateCache", IID_MekHZKBodyTessellateCache));
+    EXPECT_EQ(refound, factory);
     EXPECT_NO_THROW(found = factory(box._Body, nullptr));
     if (found) Tie_Release(*adapter);
     Tie_Release(*adapter);
