@@ -99,6 +99,12 @@ TEST(MemoryManager, EmptiedArenasLeaveTheirSharedBlocksToTheNext) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "under the address sanitizer every block goes back to the system";
 #endif
+  // Earlier tests of the thread may have left spare blocks: arenas that stay to the end take them first.
+  std::vector<Arena> holding;
+  while (MekRIXMemoryManager::GetSpareBlockCount() > 0) {
+    holding.push_back(MakeArena());
+    ASSERT_NE(holding.back()->Allocate(8), nullptr);
+  }
   const std::size_t before = MekRIXMemoryManager::GetSpareBlockCount();
   {
     const Arena first = MakeArena();
