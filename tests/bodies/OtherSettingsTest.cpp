@@ -64,6 +64,8 @@ const Setting kSettings[] = {
     {"shape_torus", 5, 45, false},
     {"shape_drilled_torus", 5, 90, false},
     {"electronic_testpoint_loop_d1_80mm_drill1_0mm_beaded", 5, 60, false},
+    // Face by face as well: six chords round a wire of radius 2.5 keep within the sag and give 3/pi of its area.
+    {"electronic_testpoint_loop_d1_80mm_drill1_0mm_beaded", 5, 90, true},
     {"shape_plate_8", 3, 60, false},
     {"shape_plate_16", 3, 90, false},
     {"printer_heatbed_cable_cover_bottom", 0.2, 11.25, true},
