@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "platform/geometry/surfaces/MekIRIXDistanceMinPtSur.h"
 #include "platform/geometry/surfaces/MekSurface.h"
 #include "tessellation/core/MekTessInfo.h"
+#include "tessellation/core/RunRules.h"
+#include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/MekTessPoint.h"
 
 double FacingOf(const MekTessPoint* a, const MekTessPoint* b, const MekTessPoint* c) {
@@ -14,13 +17,42 @@ double FacingOf(const MekTessPoint* a, const MekTessPoint* b, const MekTessPoint
   return mean.SquareNorm() > 0 ? Dot(normal, mean) / std::sqrt(normal.SquareNorm() * mean.SquareNorm()) : 1;
 }
 
+namespace {
+
+bool LooksAtFootOfCentre() { return InUnversionedRun(); }
+
+// Whether the triangle faces against the surface where it is nearest to the triangle's centre. Over a chord of a
+// tightly bent rim, that foot lies well away from the surface at the corners' mean (u, v), even beyond the face.
+bool FacesAgainstSurfaceAtFoot(const MekTessPoint* a, const MekTessPoint* b, const MekTessPoint* c) {
+  const MekTessFace* face = a->GetFace();
+  const MekSurface* surface = face ? face->GetSurface() : nullptr;
+  if (!surface) return false;
+  const MekMathPoint centre =
+      MekMathPoint() +
+      ((a->Position() - MekMathPoint()) + (b->Position() - MekMathPoint()) + (c->Position() - MekMathPoint())) / 3;
+  const double u = (a->GetUv()[0] + b->GetUv()[0] + c->GetUv()[0]) / 3;
+  const double v = (a->GetUv()[1] + b->GetUv()[1] + c->GetUv()[1]) / 3;
+  MekIRIXDistanceMinPtSur projector(*surface);
+  projector.Run(centre, surface->CreateParam(u, v));
+  const MekMathVector normal = Cross(b->Position() - a->Position(), c->Position() - a->Position());
+  return Dot(normal, surface->EvalNormal(projector.GetFoot())) <= 0;
+}
+
+}  // namespace
+
+// A doubtful triangle is judged against the surface at its middle and, in runs of the newest behaviour, at the foot of
+// its centre as well: a triangle that stands nearly upright on a rim's chord, over a grid row that lies nearer the rim
+// than the chord's sag, leans towards the surface at the mean (u, v) of its corners and away from it at its foot
+// (the rims of sample_modern_cooker_1's and sample_modern_refrigerator_1_opened's rounded edges, meshed face by face at
+// 15 degrees).
 bool FacesBackwards(const MekTessPoint* a, const MekTessPoint* b, const MekTessPoint* c) {
   constexpr double kBeyondDoubt = 0.3;
   const double facing = FacingOf(a, b, c);
   if (facing <= 0 || facing > kBeyondDoubt) return facing <= 0;
   MekTessTriangleMeasures measures;
   a->Get3PointNormal(b, c, measures, true);
-  return measures._Angle >= MekPI / 2;
+  if (measures._Angle >= MekPI / 2) return true;
+  return LooksAtFootOfCentre() && FacesAgainstSurfaceAtFoot(a, b, c);
 }
 
 double GapToSurface(const MekSurface& surface, std::initializer_list<const MekTessPoint*> points) {

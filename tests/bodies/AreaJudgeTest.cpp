@@ -24,6 +24,13 @@ std::vector<std::string> AreaFaults(const SampleBody& sample, const BodyMesh& me
   return found;
 }
 
+std::vector<std::string> FaceAreaFaults(const SampleBody& sample, const BodyMesh& mesh) {
+  std::vector<std::string> found;
+  for (const std::string& fault : FindFaceFaults(sample, mesh))
+    if (fault.find(" has area ") != std::string::npos) found.push_back(fault);
+  return found;
+}
+
 double AreaOf(const BodyMesh& mesh) {
   double area = 0;
   for (const FaceMesh& face : mesh.faces) area += AreaOf(face);
@@ -83,6 +90,27 @@ TEST_F(AreaJudge, AFineMeshIsHeldToTheFlatShare) {
   EXPECT_THAT(AreaFaults(_Torus, Scaled(fine, 0.969 * _Area / meshArea)), Not(IsEmpty()));
   EXPECT_THAT(AreaFaults(_Torus, Scaled(fine, 1.029 * _Area / meshArea)), IsEmpty());
   EXPECT_THAT(AreaFaults(_Torus, Scaled(fine, 1.031 * _Area / meshArea)), Not(IsEmpty()));
+}
+
+// Judged alone, the torus's one face has no open side, so its bends alone admit what its chords cut off: meshed alone
+// at ten times its sag, it keeps within the sag and loses 3.9% of its area. The bound solves the same linear equation
+// as for the whole body, with the flat share added rather than weighed against it.
+TEST_F(AreaJudge, AFaceMeshedAloneMayLoseTheBendsShareButNoMore) {
+  const BodyMesh alone = MeshBody(_Torus, {.sagFactor = 10, .angle = MekPI / 2, .localMode = kLocalFaceByFace});
+  ASSERT_EQ(alone.faces.size(), 1u);
+  ASSERT_LE(DeviationOf(alone.faces[0], *_Torus._Body->GetFaces()[0]), alone.sag);
+  const double meshArea = AreaOf(alone);
+  const AreaAllowance allowance = FaceAreaAllowanceOf(_Torus, alone, 0);
+  ASSERT_EQ(allowance.rims, 0);
+  ASSERT_GT(_Area - meshArea, 0.03 * _Area);
+  EXPECT_THAT(FindFaceFaults(_Torus, alone), IsEmpty());
+
+  const double onTheBound = 0.97 * _Area / (meshArea + allowance.bends);
+  EXPECT_THAT(FaceAreaFaults(_Torus, Scaled(alone, onTheBound * 1.001)), IsEmpty());
+  EXPECT_THAT(FaceAreaFaults(_Torus, Scaled(alone, onTheBound * 0.999)), ElementsAre(StartsWith("face 0 has area")));
+  // A gain has the flat share and the rims' alone.
+  EXPECT_THAT(FaceAreaFaults(_Torus, Scaled(alone, 1.029 * _Area / meshArea)), IsEmpty());
+  EXPECT_THAT(FaceAreaFaults(_Torus, Scaled(alone, 1.031 * _Area / meshArea)), ElementsAre(StartsWith("face 0")));
 }
 
 // The cylinder of radius 10: its two rims count once on the lids and once on the wall, its straight seam not at all,

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "platform/geometry/surfaces/MekCone.h"
 #include "platform/geometry/surfaces/MekTorus.h"
 #include "samples/BodyBuilder.h"
+#include "samples/BodyReader.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
 
@@ -48,6 +50,38 @@ SampleBody Chamfer() {
   return builder.FinishSheet();
 }
 
+// A quarter of a thin tube over a quarter turn, as along a panel's rounded edge. It is written as the reader's text,
+// for its edges' own parameters decide onto which rim point a grid line's crossing slides. At 15 degrees its rims have
+// 7 chords and its grid 6 rows, the last of which lies nearer the top rim than the rim's chords stray: a triangle from
+// a grid point to such a chord stood upright on it, leaning towards the surface at its corners' mean (u, v) and away
+// from it at the foot of its centre.
+SampleBody TubeCorner() {
+  std::istringstream text(
+      "body sheet 5.9443515573115 0\n"
+      "sag 0.05\n"
+      "curve circle 0 0 0.5 1 0 0 0 1 0 4.5\n"
+      "curve circle 4.5 0 0 1 0 0 0 0 1 0.5\n"
+      "curve circle 0 0 0 1 0 0 0 1 0 5\n"
+      "curve circle 0 4.5 0 0 1 0 0 0 1 0.5\n"
+      "pcurve line 0 0 0 1\n"
+      "pcurve line 0 0 0.9 0\n"
+      "pcurve line 7.06858347057704 0 0 1\n"
+      "pcurve line 0 0.785398163397448 1 0\n"
+      "surface torus 0 0 0 1 0 0 0 1 0 4.5 0.5\n"
+      "vertex 4.5 0 0.5\n"
+      "vertex 0 4.5 0.5\n"
+      "vertex 5 0 0\n"
+      "vertex 0 5 0\n"
+      "edge 0 1 0 0 7.06858347057705 1e-07\n"
+      "edge 2 0 1 0 0.78539816339745 1e-07\n"
+      "edge 2 3 2 0 7.8539816339745 1e-07\n"
+      "edge 3 1 3 0 0.78539816339745 1e-07\n"
+      "face 0 1 0 7.06858347057705 0 0.78539816339745 5.9443515573115\n"
+      "loop 1 -1 0 2 1 1 3 1 2 0 -1 3\n"
+      "end\n");
+  return ReadBody(text, "tube_corner");
+}
+
 // So coarse a mesh cannot have the area of the body.
 std::vector<std::string> FaultsOf(SampleBody sample, const MeshOptions& options) {
   sample._Area.reset();
@@ -68,6 +102,17 @@ TEST_F(CoarseMeshes, AStripTakesNoDiagonalThatTurnsATriangleOver) {
   for (const double degrees : {55, 57, 74, 85})
     EXPECT_THAT(FaultsOf(Chamfer(), {.sagFactor = 15, .angle = degrees * MekPI / 180}), IsEmpty())
         << degrees << " degrees";
+}
+
+// Without a configuration only: the older rules of configured runs never look at the foot of a centre.
+TEST_F(CoarseMeshes, NoTriangleStandsUprightOnARimsChord) {
+  const SampleBody corner = TubeCorner();
+  for (const double sagFactor : {2, 3, 5})
+    EXPECT_THAT(
+        FindFaceFaults(corner,
+                       MeshBody(corner, {.sagFactor = sagFactor, .angle = MekPI / 12, .localMode = kLocalFaceByFace})),
+        IsEmpty())
+        << "sag times " << sagFactor;
 }
 
 TEST_F(CoarseMeshes, AGridHasInnerLinesWhateverTheSagAndTheAngle) {

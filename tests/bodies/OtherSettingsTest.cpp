@@ -64,6 +64,8 @@ const Setting kSettings[] = {
     {"shape_torus", 5, 45, false},
     {"shape_drilled_torus", 5, 90, false},
     {"electronic_testpoint_loop_d1_80mm_drill1_0mm_beaded", 5, 60, false},
+    // Face by face as well: six chords round a wire of radius 2.5 keep within the sag and give 3/pi of its area.
+    {"electronic_testpoint_loop_d1_80mm_drill1_0mm_beaded", 5, 90, true},
     {"shape_plate_8", 3, 60, false},
     {"shape_plate_16", 3, 90, false},
     {"printer_heatbed_cable_cover_bottom", 0.2, 11.25, true},
@@ -75,6 +77,13 @@ const Setting kSettings[] = {
     // past the opposite corner, and the triangle faced into the material.
     {"printer_x_end", 5, 45, true},
     {"printer_z_carriage_rear", 5, 60, true},
+    // A grid row lies nearer a tightly bent rim than the rim's chord strays, and a triangle from a grid point to the
+    // chord stands upright on it. At the corners' mean (u, v) the surface leans towards it; at the foot of its centre,
+    // beyond the rim, away.
+    {"sample_modern_cooker_1", 2, 15, true},
+    {"sample_modern_refrigerator_1_opened", 3, 15, true},
+    {"shape_drilled_torus", 2, 30, false},
+    {"shape_drilled_torus", 5, 15, true},
 };
 // clang-format on
 

@@ -229,6 +229,16 @@ double AbsoluteCurvatureAt(const MekSurface& surface, const MekMathPoint2D& uv) 
   return std::abs(mean + spread) + std::abs(mean - spread);
 }
 
+// Twice the sag times the integral of |k1| + |k2| over the face's triangles.
+double BendsShareOf(const MekFace& face, const FaceMesh& mesh, double sag) {
+  if (!face.GetSurface()) return 0;
+  double share = 0;
+  for (const Triangle& triangle : mesh.triangles)
+    share += kInnerSags * sag * AbsoluteCurvatureAt(*face.GetSurface(), MeanOf(mesh, triangle).uv) *
+             AreaVector(mesh, triangle).Norm();
+  return share;
+}
+
 }  // namespace
 
 std::size_t BodyMesh::TriangleCount() const {
@@ -269,14 +279,17 @@ std::string FirstReport() {
               reports.firstPlace.line());
 }
 
-// Chords may cut a strip as wide as the sag off a face's rim, which on a small face is much of its area.
+// Chords may cut a strip as wide as the sag off a face's rim, which on a small face is much of its area; and on a bent
+// face, chords across the bends lose area as they do on a whole body.
 Faults FindFaceFaults(const SampleBody& sample, const BodyMesh& mesh) {
   Faults faults = FindCommonFaults(sample, mesh);
   for (std::size_t number = 0; number < sample._FaceAreas.size(); ++number) {
     const double area = AreaOf(mesh.faces[number]), exact = sample._FaceAreas[number];
-    if (std::abs(area - exact) <= kAreaTolerance * exact) continue;
-    if (!(std::abs(area - exact) <= kAreaTolerance * exact + mesh.sag * PerimeterOf(mesh.faces[number])))
-      faults.push_back(Join("face ", number, " has area ", area, ", not ", exact));
+    const double change = area - exact;
+    if (std::abs(change) <= kAreaTolerance * exact) continue;
+    const AreaAllowance allowance = FaceAreaAllowanceOf(sample, mesh, number);
+    const double allowed = kAreaTolerance * exact + allowance.rims + (change < 0 ? allowance.bends : 0);
+    if (!(std::abs(change) <= allowed)) faults.push_back(Join("face ", number, " has area ", area, ", not ", exact));
   }
   return faults;
 }
@@ -306,15 +319,15 @@ AreaAllowance AreaAllowanceOf(const SampleBody& sample, const BodyMesh& mesh) {
   AreaAllowance allowance;
   for (const MekEdge* edge : sample._Body->GetEdges())
     allowance.rims += mesh.sag * BentLengthOf(*edge) * static_cast<double>(edge->GetUses().size());
-  for (int number = 0; const MekFace* face : sample._Body->GetFaces()) {
-    const FaceMesh& faceMesh = mesh.faces[number++];
-    if (!face->GetSurface()) continue;
-    for (const Triangle& triangle : faceMesh.triangles)
-      allowance.bends += kInnerSags * mesh.sag *
-                         AbsoluteCurvatureAt(*face->GetSurface(), MeanOf(faceMesh, triangle).uv) *
-                         AreaVector(faceMesh, triangle).Norm();
-  }
+  for (int number = 0; const MekFace* face : sample._Body->GetFaces())
+    allowance.bends += BendsShareOf(*face, mesh.faces[number++], mesh.sag);
   return allowance;
+}
+
+AreaAllowance FaceAreaAllowanceOf(const SampleBody& sample, const BodyMesh& mesh, std::size_t face) {
+  const FaceMesh& faceMesh = mesh.faces.at(face);
+  return {.rims = mesh.sag * PerimeterOf(faceMesh),
+          .bends = BendsShareOf(*sample._Body->GetFaces()[face], faceMesh, mesh.sag)};
 }
 
 double AreaOf(const FaceMesh& face) {

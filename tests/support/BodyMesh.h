@@ -48,7 +48,8 @@ BodyMesh MeshBody(const SampleBody& sample, const MeshOptions& options = {});
 std::string FirstReport();
 
 // A line for each fault, none for a sound mesh. Judged alone, every face must be wholly triangulated, cover its area
-// and have no triangle that faces against its surface, and nothing may have been reported.
+// within 3% and what the sag allows it (see FaceAreaAllowanceOf: both shares for a loss, the rims' for a gain), and
+// have no triangle that faces against its surface, and nothing may have been reported.
 std::vector<std::string> FindFaceFaults(const SampleBody& sample, const BodyMesh& mesh);
 // The same, but with the area of the whole, within 3% or within what the sag allows (see AreaAllowance), whichever is
 // more; and a solid must be closed and have its volume.
@@ -65,6 +66,8 @@ struct AreaAllowance {
   double bends = 0;  // Twice the sag times the integral of |k1| + |k2| over the mesh's triangles.
 };
 AreaAllowance AreaAllowanceOf(const SampleBody& sample, const BodyMesh& mesh);
+// The same for one face judged alone: the sag times the length of its mesh's open sides, and its own bends.
+AreaAllowance FaceAreaAllowanceOf(const SampleBody& sample, const BodyMesh& mesh, std::size_t face);
 
 double AreaOf(const FaceMesh& face);
 // Points, less edges, plus triangles, after joining equal positions.
