@@ -534,6 +534,34 @@ TEST_F(Regularization, TheOlderProcedureHeedsTheStepAndOnAPlaneIgnoresTheHook) {
   EXPECT_GT(calls, 0);
 }
 
+// The pair meets on a slope across the plane, where the corners' normals stand square to the slope: the pair is flat on
+// the surface its corners tell of, while the flipped pair is measured against the plane and tilts by the slope. A flip
+// that tilts the pair further is refused only past half the fold angle; below it, the angles decide.
+TEST_F(Regularization, TheOlderProcedureRefusesAFlipThatTiltsThePairOnlyPastHalfTheFoldAngle) {
+  const struct {
+    double slope;  // in half turns
+    bool newest;
+    bool flipped;
+  } cases[] = {{0.2, true, true}, {0.2, false, true}, {0.4, false, false}, {0.3, false, true}, {0.4, true, false}};
+  for (const auto& [slope, newest, flipped] : cases) {
+    ResetRunState();
+    if (!newest) UseLevel(MekRIXVersionLevel_Tess_0001);
+    PlaneFace face;
+    face.AddTriangle({{-3, 0}, {3, 0}, {0, 1}});
+    face.AddTriangle({{3, 0}, {-3, 0}, {0, -1}});
+    const double rise = std::tan(slope * MekPI);
+    const MekMathVector normal = MekMathVector(0, -rise, 1).Normalized();
+    for (MekTessPoint* point : face.Points()) {
+      const double xyz[3] = {point->GetUv()[0], point->GetUv()[1], rise * point->GetUv()[1]};
+      point->SetXyz(xyz);
+      point->SetNor(normal);
+    }
+    face.RegularizeTriangles();
+    EXPECT_TRUE(IsTiled(face, 2, 6)) << slope;
+    EXPECT_EQ(face.FindBar({0, 1}, {0, -1}) != nullptr, flipped) << slope << (newest ? ", newest" : ", older");
+  }
+}
+
 TEST_F(Regularization, TheTipOfAConeIsNotFlippedFlat) {
   const SampleBody cone = MakeBuiltInBody("cone");
   EXPECT_EQ(FindBodyFaults(cone, MeshBody(cone, {.regularization = kRegularizeEvenGrid})), std::vector<std::string>{});
