@@ -6,8 +6,10 @@
 #include "samples/BuiltInBodies.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
+#include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/MeshValidator.h"
+#include "tests/support/Models.h"
 #include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Sheets.h"
@@ -264,6 +266,33 @@ TEST_P(Cleanup, ARunOfFictitiousPointsMetAtTheEndOfItsCrossedBarStopsThere) {
   face.RemoveFictifPoint(false);
   EXPECT_NE(face.FindPoint({4, 1}), nullptr);
   EXPECT_TRUE(IsTiled(face, 3, 24));
+}
+
+// Triangulating again the polygon left round a fictitious point can bridge a notch of it to a side, and the bridge
+// makes a new fictitious point where the first pass has already gone by: on the heatsink's plate, between its bores,
+// at a tenth of its sag. The next pass takes it out.
+using OlderRemoval = RunStateTest;
+
+TEST_F(OlderRemoval, TakesOutInALaterPassTheFictitiousPointsThatItsTriangulationMakes) {
+  if (ModelFiles().empty()) GTEST_SKIP() << "no models in " << ModelsFolder();
+  const SampleBody body = LoadNamedBody("printer_heatsink");
+  const SteppedRun run(body, MekTessSettings(body._Sag / 10));
+  ASSERT_GT(run.FaceCount(), 15);
+  MekTessFace& plate = run.Face(15);
+  plate.CreBDSurface();
+  int innerContours = 0, innerEdges = 0, innerVertices = 0;
+  plate.CreBDContour(innerContours, innerEdges, innerVertices);
+  if (innerContours != 0 || innerEdges != 0 || innerVertices != 0) plate.TakeIntCont();
+  plate.TriangContour();
+  const auto countFictitious = [&plate] {
+    int count = 0;
+    for (const MekTessPoint* point : plate.Points()) count += IsFictitious(point->GetType());
+    return count;
+  };
+  ASSERT_GT(countFictitious(), 0);
+  plate.RemoveFictifPoint(false);
+  EXPECT_EQ(countFictitious(), 0);
+  EXPECT_EQ(FindMeshFault(plate), "");
 }
 
 TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
