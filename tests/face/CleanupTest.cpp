@@ -591,6 +591,30 @@ TEST_F(Regularization, TheOlderProcedureRefusesAFlipThatTiltsThePairOnlyPastHalf
   }
 }
 
+// A lid is a plane bounded by a circle, and is judged by the shapes of the triangles, not by the Delaunay rule. Its rim
+// points lie on the circle, so the two ways of meshing four of them tie; where u and v fall together along the rim
+// both diagonals rise, and the tie rule flips each pair back again. The walk then runs to its limit, and the old
+// group keeps the triangles it had not passed on, still sound and whole. The Delaunay rule would flip nothing there.
+TEST_F(Regularization, ALidBoundedByACircleIsJudgedByShapesAndStopsAtTheLimitOfTheWalk) {
+  const SampleBody cylinder = MakeBuiltInBody("cylinder");
+  MekTessSettings settings(cylinder._Sag);
+  settings.SetOutputMode(MekTessOutputTriangles);
+  const SteppedRun run(cylinder, settings);
+  ASSERT_EQ(run.FaceCount(), 3);
+  MekTessFace& lid = run.Face(1);
+  ASSERT_TRUE(lid.IsPlanar());
+  lid.Run();
+  const MeshCensus before = TakeCensus(lid);
+  lid.RegularizeTrianglesNew();
+  EXPECT_TRUE(IsTiled(lid, before.triangles, before.finishedArea));
+  int groups = 0, held = 0;
+  for (const MekTessAssCont* group : lid.Groups())
+    if (group->GetType() == AssContTriangles) ++groups, held += group->NbContour();
+  EXPECT_EQ(groups, 2);
+  EXPECT_EQ(held, before.triangles);
+  EXPECT_LT(lid.GetAssContTri()->NbContour(), before.triangles / 2);
+}
+
 TEST_F(Regularization, TheTipOfAConeIsNotFlippedFlat) {
   const SampleBody cone = MakeBuiltInBody("cone");
   EXPECT_EQ(FindBodyFaults(cone, MeshBody(cone, {.regularization = kRegularizeEvenGrid})), std::vector<std::string>{});
