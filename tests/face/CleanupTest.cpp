@@ -212,6 +212,28 @@ TEST_F(MinimumStep, ThinsOutThePolesOfASphereAndKeepsItClosed) {
   EXPECT_LT(mesh.TriangleCount(), MeshBody(sphere).TriangleCount());
 }
 
+// The contour is entered by a short spike out and back, whose way back is degenerate: its collapse takes the way out,
+// where the walk started, and the contour is entered next at the bar after the spike. The walk must go round again
+// from there, or the degenerate bar further on is never met.
+TEST_P(Cleanup, TheDegenerateBarsPassGoesRoundAgainWhenACollapseTookTheBarItStartedFrom) {
+  PlaneFace face;
+  for (const MekMathPoint2D& corner : {MekMathPoint2D(0, 0), MekMathPoint2D(4, 0), MekMathPoint2D(0, 4)})
+    face.PointAt(corner, PointVertex);
+  for (const MekMathPoint2D& near : {MekMathPoint2D(1e-4, 0), MekMathPoint2D(4, 1e-4)}) face.PointAt(near, PointInner);
+  MekTessContour* contour =
+      face.AddPolygon({{0, 0}, {1e-4, 0}, {0, 0}, {4, 0}, {4, 1e-4}, {0, 4}}, ContourPiece, face.GetAssContTri());
+  face.FindBar({1e-4, 0}, {0, 0})->SetType(BarreDegenerate);
+  face.FindBar({4, 0}, {4, 1e-4})->SetType(BarreDegenerate);
+  face.RemoveBarreDegen();
+  ASSERT_FALSE(contour->IsRemoved());
+  int bars = 0;
+  for (const MekTessBarre* bar : contour->Bars()) {
+    EXPECT_FALSE(bar->IsDegenerate()) << bar->GetPoint1()->GetUv()[0] << " " << bar->GetPoint1()->GetUv()[1];
+    ++bars;
+  }
+  EXPECT_EQ(bars, 3);
+}
+
 TEST_P(Cleanup, EachProcedureRemovesItsOwnKindsOfFictitiousPoint) {
   const struct {
     TypePoint type;
