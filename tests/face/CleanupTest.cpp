@@ -4,6 +4,7 @@
 
 #include "platform/math/MekPolyExactArithmetic.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
@@ -315,6 +316,29 @@ TEST_F(OlderRemoval, TakesOutInALaterPassTheFictitiousPointsThatItsTriangulation
   plate.RemoveFictifPoint(false);
   EXPECT_EQ(countFictitious(), 0);
   EXPECT_EQ(FindMeshFault(plate), "");
+}
+
+// Taken from the heatsink's plate. Once the fictitious point at the top has gone, the sweep across v meets a notch in
+// the polygon, and the bridge that it throws to the long side on the left splits that side with a new fictitious point,
+// which the walk over the points has already passed. A later pass takes it out.
+TEST_P(Cleanup, TheOlderRemovalTakesOutInALaterPassTheFictitiousPointThatItsTriangulationMade) {
+  const UvPolygon rim = {{1.61, 0.86},   {1.69, 1},     {11, 11.091}, {8, 11.1},
+                         {8, 11.091497}, {7.4, 11.091}, {2, 14},      {0, 14}};
+  PlaneFace face;
+  face.GetTessSurface()->ChangeDirection(MekIsoParamV);
+  face.PointAt({2, 14}, PointFictitious);
+  face.AddPolygon(rim);
+  face.AddEdgeContours();
+  face.RemoveFictifPoint(false);
+  int fictitious = 0;
+  for (const MekTessPoint* point : face.Points()) fictitious += IsFictitious(point->GetType());
+  EXPECT_EQ(fictitious, 0);
+  EXPECT_TRUE(IsSound(face));
+  const MeshCensus census = TakeCensus(face);
+  EXPECT_EQ(census.triangles, 5);
+  EXPECT_EQ(census.polygons, 0);
+  // Less the corner that went with the point at the top; the point on the side goes without a trace.
+  EXPECT_NEAR(census.finishedArea, AreaOf(rim) - 2.909, 1e-3);
 }
 
 TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
