@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "tessellation/core/MekTessInfo.h"
+#include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Sheets.h"
@@ -161,26 +163,35 @@ TEST_P(StripsAndFansTest, AFanTakesInALoneQuadrangleAtEachEnd) {
 TEST_P(StripsAndFansTest, AStripIsNotExtendedAcrossAGridLineOfItsOwnKind) {
   const struct {
     TypeAssCont strip;
+    MekIsoParameter direction;
     TypeBarre gate;
     bool extended;
-  } cases[] = {{AssContStripU, BarreIsoV, false},
-               {AssContStripU, BarreIsoU, true},
-               {AssContStripV, BarreIsoU, false},
-               {AssContStripV, BarreIsoV, true},
-               // One strip of its own takes the kind of the face's grid lines, at constant u on this face.
-               {AssContDegenerateStrip, BarreIsoU, false},
-               {AssContDegenerateStrip, BarreIsoV, true}};
-  for (const auto& [type, gate, extended] : cases) {
+  } cases[] = {{AssContStripU, MekIsoParamU, BarreIsoV, false},
+               {AssContStripU, MekIsoParamU, BarreIsoU, true},
+               {AssContStripV, MekIsoParamU, BarreIsoU, false},
+               {AssContStripV, MekIsoParamU, BarreIsoV, true},
+               {AssContStripU, MekIsoParamV, BarreIsoV, false},
+               {AssContStripV, MekIsoParamV, BarreIsoU, false},
+               // One strip of its own takes the kind of the face's grid lines: at constant u, or at constant v on a
+               // face whose lines run the other way.
+               {AssContDegenerateStrip, MekIsoParamU, BarreIsoU, false},
+               {AssContDegenerateStrip, MekIsoParamU, BarreIsoV, true},
+               {AssContDegenerateStrip, MekIsoParamV, BarreIsoV, false},
+               {AssContDegenerateStrip, MekIsoParamV, BarreIsoU, true}};
+  for (const auto& [type, direction, gate, extended] : cases) {
     PlaneFace face;
+    face.GetTessSurface()->ChangeDirection(direction);
     MekTessAssCont* strip = face.CreateAssCont(type);
     for (const double u : {0, 1}) face.AddPolygon({{u, 1}, {u, 0}, {u + 1, 0}, {u + 1, 1}}, ContourQuad, strip);
     face.AddTriangle({{2, 0}, {3, 0}, {3, 1}});
     face.AddTriangle({{2, 0}, {3, 1}, {2, 1}});
     for (MekTessBarre* side : {face.FindBar({2, 0}, {2, 1}), face.FindBar({2, 1}, {2, 0})}) side->SetType(gate);
     face.CreStrip();
-    EXPECT_EQ(CountContours(face, ContourQuad), extended ? 3 : 2) << "strip " << type << ", bar type " << gate;
-    EXPECT_EQ(CountContours(face, ContourStripTriangle), extended ? 0 : 1) << "strip " << type << ", bar type " << gate;
-    EXPECT_TRUE(Tiles(face, 3)) << "strip " << type << ", bar type " << gate;
+    const std::string label = "strip " + std::to_string(type) + ", direction " + std::to_string(direction) +
+                              ", bar type " + std::to_string(gate);
+    EXPECT_EQ(CountContours(face, ContourQuad), extended ? 3 : 2) << label;
+    EXPECT_EQ(CountContours(face, ContourStripTriangle), extended ? 0 : 1) << label;
+    EXPECT_TRUE(Tiles(face, 3)) << label;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include "tests/support/MeshValidator.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Tiling.h"
+#include "tests/support/TraceCapture.h"
 
 using namespace MekTessTypes;
 
@@ -286,6 +288,29 @@ TEST_F(OldLevelTest, TilesRandomPolygonsInEveryGenerationWithOrWithoutTheDoctor)
 // In the first generation a slice chooses its entry bar again, and the first slice of the column is entered from its
 // bottom, which the walk marked as running along a slice. The next slice then meets it across both their far bars, so
 // that first slice becomes a strip of its own, and the other four make one strip as before.
+// A fold that cannot be repaired leaves the contour a piece at every attempt, and it is given three. Nothing else tells
+// the attempts apart, so they are counted by the chain checks that open each analysis, which only a run with the
+// contour checks switched on writes.
+TEST_F(OldLevelTest, AContourThatStaysAPieceIsAttemptedThreeTimes) {
+  if (!std::getenv("MekRIXDebug") || !std::getenv("MekTessCheckData")) GTEST_SKIP() << "the contour checks are off";
+  PlaneFace face;
+  MekTessContour* flat = face.AddDomain({{0, 0}, {1, 0}, {3, 0}, {2, 0}});
+  for (MekTessBarre* bar : flat->Bars()) bar->SetType(BarreClosing);
+  for (MekTessPoint* point : face.Points()) point->SetType(PointVertex);
+  UseLevel(MekRIXVersionLevel_Tess_Fix_BarreConf - 1);
+  MekTessContourPtIterator iterator;
+  MekTessContour* next = nullptr;
+  const TraceCapture trace;
+  EXPECT_EQ(flat->TrianDec(face, face.GetTolerances(), iterator, *face.GetAssContTri(), MekIsoParamU, next),
+            MekTessContour::kNoEar);
+  EXPECT_EQ(flat->GetType(), ContourPiece);
+  int analyses = 0;
+  for (std::size_t at = trace.Text().find("AVANT TrianDecExt"); at != std::string::npos;
+       at = trace.Text().find("AVANT TrianDecExt", at + 1))
+    ++analyses;
+  EXPECT_EQ(analyses, 3);
+}
+
 TEST_F(OldLevelTest, TheFirstSliceOfAColumnIsAStripOfItsOwnInTheFirstGeneration) {
   UseLevel(MekRIXVersionLevel_Tess_0001);
   for (const MekIsoParameter direction : kDirections) {

@@ -4,10 +4,13 @@
 
 #include "platform/math/MekPolyExactArithmetic.h"
 #include "samples/BuiltInBodies.h"
+#include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
+#include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/MeshValidator.h"
+#include "tests/support/Models.h"
 #include "tests/support/PlaneFace.h"
 #include "tests/support/RunState.h"
 #include "tests/support/Sheets.h"
@@ -210,6 +213,28 @@ TEST_F(MinimumStep, ThinsOutThePolesOfASphereAndKeepsItClosed) {
   EXPECT_LT(mesh.TriangleCount(), MeshBody(sphere).TriangleCount());
 }
 
+// The contour is entered by a short spike out and back, whose way back is degenerate: its collapse takes the way out,
+// where the walk started, and the contour is entered next at the bar after the spike. The walk must go round again
+// from there, or the degenerate bar further on is never met.
+TEST_P(Cleanup, TheDegenerateBarsPassGoesRoundAgainWhenACollapseTookTheBarItStartedFrom) {
+  PlaneFace face;
+  for (const MekMathPoint2D& corner : {MekMathPoint2D(0, 0), MekMathPoint2D(4, 0), MekMathPoint2D(0, 4)})
+    face.PointAt(corner, PointVertex);
+  for (const MekMathPoint2D& near : {MekMathPoint2D(1e-4, 0), MekMathPoint2D(4, 1e-4)}) face.PointAt(near, PointInner);
+  MekTessContour* contour =
+      face.AddPolygon({{0, 0}, {1e-4, 0}, {0, 0}, {4, 0}, {4, 1e-4}, {0, 4}}, ContourPiece, face.GetAssContTri());
+  face.FindBar({1e-4, 0}, {0, 0})->SetType(BarreDegenerate);
+  face.FindBar({4, 0}, {4, 1e-4})->SetType(BarreDegenerate);
+  face.RemoveBarreDegen();
+  ASSERT_FALSE(contour->IsRemoved());
+  int bars = 0;
+  for (const MekTessBarre* bar : contour->Bars()) {
+    EXPECT_FALSE(bar->IsDegenerate()) << bar->GetPoint1()->GetUv()[0] << " " << bar->GetPoint1()->GetUv()[1];
+    ++bars;
+  }
+  EXPECT_EQ(bars, 3);
+}
+
 TEST_P(Cleanup, EachProcedureRemovesItsOwnKindsOfFictitiousPoint) {
   const struct {
     TypePoint type;
@@ -264,6 +289,56 @@ TEST_P(Cleanup, ARunOfFictitiousPointsMetAtTheEndOfItsCrossedBarStopsThere) {
   face.RemoveFictifPoint(false);
   EXPECT_NE(face.FindPoint({4, 1}), nullptr);
   EXPECT_TRUE(IsTiled(face, 3, 24));
+}
+
+// Triangulating again the polygon left round a fictitious point can bridge a notch of it to a side, and the bridge
+// makes a new fictitious point where the first pass has already gone by: on the heatsink's plate, between its bores,
+// at a tenth of its sag. The next pass takes it out.
+using OlderRemoval = RunStateTest;
+
+TEST_F(OlderRemoval, TakesOutInALaterPassTheFictitiousPointsThatItsTriangulationMakes) {
+  if (ModelFiles().empty()) GTEST_SKIP() << "no models in " << ModelsFolder();
+  const SampleBody body = LoadNamedBody("printer_heatsink");
+  const SteppedRun run(body, MekTessSettings(body._Sag / 10));
+  ASSERT_GT(run.FaceCount(), 15);
+  MekTessFace& plate = run.Face(15);
+  plate.CreBDSurface();
+  int innerContours = 0, innerEdges = 0, innerVertices = 0;
+  plate.CreBDContour(innerContours, innerEdges, innerVertices);
+  if (innerContours != 0 || innerEdges != 0 || innerVertices != 0) plate.TakeIntCont();
+  plate.TriangContour();
+  const auto countFictitious = [&plate] {
+    int count = 0;
+    for (const MekTessPoint* point : plate.Points()) count += IsFictitious(point->GetType());
+    return count;
+  };
+  ASSERT_GT(countFictitious(), 0);
+  plate.RemoveFictifPoint(false);
+  EXPECT_EQ(countFictitious(), 0);
+  EXPECT_EQ(FindMeshFault(plate), "");
+}
+
+// Taken from the heatsink's plate. Once the fictitious point at the top has gone, the sweep across v meets a notch in
+// the polygon, and the bridge that it throws to the long side on the left splits that side with a new fictitious point,
+// which the walk over the points has already passed. A later pass takes it out.
+TEST_P(Cleanup, TheOlderRemovalTakesOutInALaterPassTheFictitiousPointThatItsTriangulationMade) {
+  const UvPolygon rim = {{1.61, 0.86},   {1.69, 1},     {11, 11.091}, {8, 11.1},
+                         {8, 11.091497}, {7.4, 11.091}, {2, 14},      {0, 14}};
+  PlaneFace face;
+  face.GetTessSurface()->ChangeDirection(MekIsoParamV);
+  face.PointAt({2, 14}, PointFictitious);
+  face.AddPolygon(rim);
+  face.AddEdgeContours();
+  face.RemoveFictifPoint(false);
+  int fictitious = 0;
+  for (const MekTessPoint* point : face.Points()) fictitious += IsFictitious(point->GetType());
+  EXPECT_EQ(fictitious, 0);
+  EXPECT_TRUE(IsSound(face));
+  const MeshCensus census = TakeCensus(face);
+  EXPECT_EQ(census.triangles, 5);
+  EXPECT_EQ(census.polygons, 0);
+  // Less the corner that went with the point at the top; the point on the side goes without a trace.
+  EXPECT_NEAR(census.finishedArea, AreaOf(rim) - 2.909, 1e-3);
 }
 
 TEST_P(Cleanup, APointSlidesToTheNearestEdgeNeighbourThatTurnsNoTriangleOver) {
@@ -532,6 +607,58 @@ TEST_F(Regularization, TheOlderProcedureHeedsTheStepAndOnAPlaneIgnoresTheHook) {
   run.Face().Run();
   run.Face().RegularizeTriangles();
   EXPECT_GT(calls, 0);
+}
+
+// The pair meets on a slope across the plane, where the corners' normals stand square to the slope: the pair is flat on
+// the surface its corners tell of, while the flipped pair is measured against the plane and tilts by the slope. A flip
+// that tilts the pair further is refused only past half the fold angle; below it, the angles decide.
+TEST_F(Regularization, TheOlderProcedureRefusesAFlipThatTiltsThePairOnlyPastHalfTheFoldAngle) {
+  const struct {
+    double slope;  // in half turns
+    bool newest;
+    bool flipped;
+  } cases[] = {{0.2, true, true}, {0.2, false, true}, {0.4, false, false}, {0.3, false, true}, {0.4, true, false}};
+  for (const auto& [slope, newest, flipped] : cases) {
+    ResetRunState();
+    if (!newest) UseLevel(MekRIXVersionLevel_Tess_0001);
+    PlaneFace face;
+    face.AddTriangle({{-3, 0}, {3, 0}, {0, 1}});
+    face.AddTriangle({{3, 0}, {-3, 0}, {0, -1}});
+    const double rise = std::tan(slope * MekPI);
+    const MekMathVector normal = MekMathVector(0, -rise, 1).Normalized();
+    for (MekTessPoint* point : face.Points()) {
+      const double xyz[3] = {point->GetUv()[0], point->GetUv()[1], rise * point->GetUv()[1]};
+      point->SetXyz(xyz);
+      point->SetNor(normal);
+    }
+    face.RegularizeTriangles();
+    EXPECT_TRUE(IsTiled(face, 2, 6)) << slope;
+    EXPECT_EQ(face.FindBar({0, 1}, {0, -1}) != nullptr, flipped) << slope << (newest ? ", newest" : ", older");
+  }
+}
+
+// A lid is a plane bounded by a circle, and is judged by the shapes of the triangles, not by the Delaunay rule. Its rim
+// points lie on the circle, so the two ways of meshing four of them tie; where u and v fall together along the rim
+// both diagonals rise, and the tie rule flips each pair back again. The walk then runs to its limit, and the old
+// group keeps the triangles it had not passed on, still sound and whole. The Delaunay rule would flip nothing there.
+TEST_F(Regularization, ALidBoundedByACircleIsJudgedByShapesAndStopsAtTheLimitOfTheWalk) {
+  const SampleBody cylinder = MakeBuiltInBody("cylinder");
+  MekTessSettings settings(cylinder._Sag);
+  settings.SetOutputMode(MekTessOutputTriangles);
+  const SteppedRun run(cylinder, settings);
+  ASSERT_EQ(run.FaceCount(), 3);
+  MekTessFace& lid = run.Face(1);
+  ASSERT_TRUE(lid.IsPlanar());
+  lid.Run();
+  const MeshCensus before = TakeCensus(lid);
+  lid.RegularizeTrianglesNew();
+  EXPECT_TRUE(IsTiled(lid, before.triangles, before.finishedArea));
+  int groups = 0, held = 0;
+  for (const MekTessAssCont* group : lid.Groups())
+    if (group->GetType() == AssContTriangles) ++groups, held += group->NbContour();
+  EXPECT_EQ(groups, 2);
+  EXPECT_EQ(held, before.triangles);
+  EXPECT_LT(lid.GetAssContTri()->NbContour(), before.triangles / 2);
 }
 
 TEST_F(Regularization, TheTipOfAConeIsNotFlippedFlat) {

@@ -18,6 +18,10 @@ namespace {
 bool KeepsBarsBetweenVertices() { return MekTessInfo::LocalTessellation() != kLocalOff; }
 bool RepairsConfusedBars() { return HasLocalFix(MekRIXVersionLevel_Tess_Fix_BarreConf); }
 bool CollapsesByPointPriority() { return HasFixInLocalTessellation(MekRIXVersionLevel_Tess_Fix_RempPoint); }
+// A collapse may take the bar before it too, when the two go back and forth between the merged points, and that bar
+// may be the one the walk started from. The newest behaviour then starts again as well: the walk would otherwise end at
+// the new entry bar, which is the next one, and leave the rest of the contour unvisited with its degenerate bars.
+bool RestartsWhenTheStartWent() { return PassesEveryGeneration(); }
 bool SparesThinFaces() { return MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_DetectThinFacesWithStepMin); }
 
 bool HoldsMeshOrEdges(TypeAssCont type) {
@@ -105,7 +109,8 @@ class DegenerateBarRemover {
       const bool isSettled = verdict == Verdict::kCollapse && (bar->GetContour() != &contour || !bar->IsDegenerate());
       if (!isSettled) {
         bar = NextBarOfContour(*bar);
-      } else if (bar == start || !following || following->IsRemoved() || following->GetContour() != &contour) {
+      } else if (bar == start || !following || following->IsRemoved() || following->GetContour() != &contour ||
+                 (RestartsWhenTheStartWent() && (start->IsRemoved() || start->GetContour() != &contour))) {
         // The walk starts again from the new entry bar when the bar it started from went, and when the collapse took
         // the next bar along too.
         bar = start = contour.GetBarre();
