@@ -156,6 +156,34 @@ TEST_P(StripsAndFansTest, AFanTakesInALoneQuadrangleAtEachEnd) {
   EXPECT_TRUE(Tiles(_Face, 2.5));
 }
 
+// The fan cuts a quadrangle that it takes in along the diagonal through its apex, here from (0, 0) to (-1, 1), where
+// the quadrangle's strip had the diagonal from (0, 1) to (-1, 0). One corner is lifted off the plane. Runs of the
+// newest behaviour leave the quadrangle out when the fan's diagonal would lie further than the sag (0.1) from the
+// surface and further than the one it replaces.
+TEST_P(StripsAndFansTest, AFanLeavesOutAQuadrangleThatItsDiagonalWouldTakeFurtherFromTheSurface) {
+  const struct {
+    MekMathPoint2D lifted;
+    double height;
+    bool strays;  // The fan's diagonal lies half the height off, the quadrangle's own a third or half of it.
+  } cases[] = {{{-1, 1}, 0.4, true}, {{-1, 1}, 0.15, false}, {{-1, 0}, 0.4, false}};
+  const bool weighs = GetParam() != Regime::kConfigured;
+  for (const auto& [lifted, height, strays] : cases) {
+    PlaneFace face;
+    MekTessAssCont* fan = face.CreateAssCont(AssContFan);
+    face.AddPolygon({{0, 0}, {1, 0}, {0, 1}}, ContourFanTriangle, fan);
+    face.AddPolygon({{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}, ContourQuad, face.CreateAssCont(AssContStripU));
+    face.AddPolygon({{0, 0}, {0, -1}, {1, -1}, {1, 0}}, ContourQuad, face.CreateAssCont(AssContStripU));
+    const double above[3] = {lifted[0], lifted[1], height};
+    face.FindPoint(lifted)->SetXyz(above);
+    face.CreStrip();
+    const bool leftOut = weighs && strays;
+    EXPECT_EQ(fan->NbContour(), leftOut ? 3 : 5) << lifted[0] << " lifted " << height;
+    EXPECT_EQ(face.FindBar({0, 0}, {-1, 1}) || face.FindBar({-1, 1}, {0, 0}), !leftOut)
+        << lifted[0] << " lifted " << height;
+    EXPECT_TRUE(Tiles(face, 2.5)) << lifted[0] << " lifted " << height;
+  }
+}
+
 // Beyond the end of a strip, a pair of loose triangles becomes one more quadrangle, unless the strip would cross a grid
 // line of its own kind to reach it: the strip is then closed by one of the two.
 TEST_P(StripsAndFansTest, AStripIsNotExtendedAcrossAGridLineOfItsOwnKind) {
