@@ -25,7 +25,8 @@ struct Fixture {
 
 const Fixture kFixtures[] = {
     {"SlantedTorusQuarter", MakeSlantedTorusQuarter, {{8, 0}, {15, 4 * MekPI}}},
-    {"PointedPatch", MakePointedPatch, {{0.25, 0.5}, {0.75, 1}}},
+    {"PointedPatch", MakePointedPatch, {{0.25, kPointedPatchLength / 2}, {0.75, kPointedPatchLength}}},
+    {"ShallowPointedPatch", MakeShallowPointedPatch, {{0.25, 0.5}, {0.75, 1}}},
 };
 
 struct Case {
@@ -43,12 +44,18 @@ const Case kCases[] = {
     {&kFixtures[0], 1, true, 1.1},
     {&kFixtures[0], 0.1, false},
     {&kFixtures[0], 0.1, true},
+    // At a tenth of its sag the check's last flip in the fan round the point left a sliver of three points of the
+    // first iso line turned against the surface.
     {&kFixtures[1], 1, false},
     {&kFixtures[1], 1, true},
-    // At a tenth of its sag a sliver of the point and two points of one iso line, one of them nearer the point than
-    // the resolution, stands against the surface.
     {&kFixtures[1], 0.1, false},
     {&kFixtures[1], 0.1, true},
+    {&kFixtures[2], 1, false},
+    {&kFixtures[2], 1, true},
+    // At a tenth of its sag a sliver of the point and two points of one iso line, one of them nearer the point than
+    // the resolution, stands against the surface.
+    {&kFixtures[2], 0.1, false},
+    {&kFixtures[2], 0.1, true},
 };
 
 void PrintTo(const Case& value, std::ostream* out) {
