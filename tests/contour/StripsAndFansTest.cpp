@@ -134,6 +134,28 @@ TEST_P(StripsAndFansTest, StripsThatMeetHeadOnAreJoined) {
   EXPECT_TRUE(Tiles(_Face, 6));
 }
 
+// The lone quadrangle is entered from below, so its strip has the diagonal from (6, 0) to (5, 1); the strip it joins
+// enters it from the side, by the other diagonal. With its corner (6, 1) lifted off the plane, that one lies further
+// than the sag from the surface, and runs of the newest behaviour leave the quadrangle out.
+TEST_P(StripsAndFansTest, AStripLeavesOutAQuadrangleThatItsDiagonalWouldTakeFurtherFromTheSurface) {
+  for (const double height : {0.0, 0.4}) {
+    PlaneFace face;
+    for (const auto& [from, to] : {std::pair{0, 2}, std::pair{5, 2}}) {
+      MekTessAssCont* strip = face.CreateAssCont(AssContStripU);
+      const double step = to > from ? 1 : -1, near = step > 0 ? 1 : 0, far = 1 - near;
+      for (double u = from; u != to; u += step)
+        face.AddPolygon({{u, near}, {u, far}, {u + step, far}, {u + step, near}}, ContourQuad, strip);
+    }
+    face.AddPolygon({{5, 0}, {6, 0}, {6, 1}, {5, 1}}, ContourQuad, face.CreateAssCont(AssContStripU));
+    const double above[3] = {6, 1, height};
+    face.FindPoint({6, 1})->SetXyz(above);
+    face.CreStrip();
+    const bool leftOut = GetParam() != Regime::kConfigured && height > 0;
+    EXPECT_EQ(CountGroups(face, AssContStripU), leftOut ? 2 : 1) << "lifted " << height;
+    EXPECT_TRUE(Tiles(face, 6)) << "lifted " << height;
+  }
+}
+
 TEST_P(StripsAndFansTest, AStripGrowsAtBothEndsButIsClosedAtOnlyOne) {
   AddStrip(0, 2);
   AddLooseSquare(2, 0);
