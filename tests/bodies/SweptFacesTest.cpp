@@ -40,7 +40,9 @@ const Case kCases[] = {
     {&kFixtures[0], 1, false},
     // Alone, a triangle of a corner cell beside an end curve strays 1.03 sags where the grid's diagonals stray 0.96:
     // its side along the curve is the edge's own chord, 0.92 sags from the surface, its other long side a cell's
-    // diagonal.
+    // diagonal. The grid's lines run at constant u, and the steep end crosses none of them there, so the corner between
+    // the last line and the end holds only the vertex, the edge's next point 1.08 up and two points of the line. Of
+    // the two ways to cut it the sweep's is the nearer; the other strays about 1.3 sags.
     {&kFixtures[0], 1, true, 1.1},
     {&kFixtures[0], 0.1, false},
     {&kFixtures[0], 0.1, true},
