@@ -25,7 +25,8 @@ struct Fixture {
 
 const Fixture kFixtures[] = {
     {"SlantedTorusQuarter", MakeSlantedTorusQuarter, {{8, 0}, {15, 4 * MekPI}}},
-    {"PointedPatch", MakePointedPatch, {{0.25, 0.5}, {0.75, 1}}},
+    {"PointedPatch", MakePointedPatch, {{0.25, kPointedPatchLength / 2}, {0.75, kPointedPatchLength}}},
+    {"ShallowPointedPatch", MakeShallowPointedPatch, {{0.25, 0.5}, {0.75, 1}}},
 };
 
 struct Case {
@@ -39,16 +40,24 @@ const Case kCases[] = {
     {&kFixtures[0], 1, false},
     // Alone, a triangle of a corner cell beside an end curve strays 1.03 sags where the grid's diagonals stray 0.96:
     // its side along the curve is the edge's own chord, 0.92 sags from the surface, its other long side a cell's
-    // diagonal.
+    // diagonal. The grid's lines run at constant u, and the steep end crosses none of them there, so the corner between
+    // the last line and the end holds only the vertex, the edge's next point 1.08 up and two points of the line. Of
+    // the two ways to cut it the sweep's is the nearer; the other strays about 1.3 sags.
     {&kFixtures[0], 1, true, 1.1},
     {&kFixtures[0], 0.1, false},
     {&kFixtures[0], 0.1, true},
+    // At a tenth of its sag the check's last flip in the fan round the point left a sliver of three points of the
+    // first iso line turned against the surface.
     {&kFixtures[1], 1, false},
     {&kFixtures[1], 1, true},
-    // At a tenth of its sag a sliver of the point and two points of one iso line, one of them nearer the point than
-    // the resolution, stands against the surface.
     {&kFixtures[1], 0.1, false},
     {&kFixtures[1], 0.1, true},
+    {&kFixtures[2], 1, false},
+    {&kFixtures[2], 1, true},
+    // At a tenth of its sag a sliver of the point and two points of one iso line, one of them nearer the point than
+    // the resolution, stands against the surface.
+    {&kFixtures[2], 0.1, false},
+    {&kFixtures[2], 0.1, true},
 };
 
 void PrintTo(const Case& value, std::ostream* out) {

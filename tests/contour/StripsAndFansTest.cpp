@@ -136,6 +136,28 @@ TEST_P(StripsAndFansTest, StripsThatMeetHeadOnAreJoined) {
   EXPECT_TRUE(Tiles(_Face, 6));
 }
 
+// The lone quadrangle is entered from below, so its strip has the diagonal from (6, 0) to (5, 1); the strip it joins
+// enters it from the side, by the other diagonal. With its corner (6, 1) lifted off the plane, that one lies further
+// than the sag from the surface, and runs of the newest behaviour leave the quadrangle out.
+TEST_P(StripsAndFansTest, AStripLeavesOutAQuadrangleThatItsDiagonalWouldTakeFurtherFromTheSurface) {
+  for (const double height : {0.0, 0.4}) {
+    PlaneFace face;
+    for (const auto& [from, to] : {std::pair{0, 2}, std::pair{5, 2}}) {
+      MekTessAssCont* strip = face.CreateAssCont(AssContStripU);
+      const double step = to > from ? 1 : -1, near = step > 0 ? 1 : 0, far = 1 - near;
+      for (double u = from; u != to; u += step)
+        face.AddPolygon({{u, near}, {u, far}, {u + step, far}, {u + step, near}}, ContourQuad, strip);
+    }
+    face.AddPolygon({{5, 0}, {6, 0}, {6, 1}, {5, 1}}, ContourQuad, face.CreateAssCont(AssContStripU));
+    const double above[3] = {6, 1, height};
+    face.FindPoint({6, 1})->SetXyz(above);
+    face.CreStrip();
+    const bool leftOut = GetParam() != Regime::kConfigured && height > 0;
+    EXPECT_EQ(CountGroups(face, AssContStripU), leftOut ? 2 : 1) << "lifted " << height;
+    EXPECT_TRUE(Tiles(face, 6)) << "lifted " << height;
+  }
+}
+
 TEST_P(StripsAndFansTest, AStripGrowsAtBothEndsButIsClosedAtOnlyOne) {
   AddStrip(0, 2);
   AddLooseSquare(2, 0);
@@ -156,6 +178,34 @@ TEST_P(StripsAndFansTest, AFanTakesInALoneQuadrangleAtEachEnd) {
   _Face.CreStrip();
   EXPECT_EQ(fan->NbContour(), 5);
   EXPECT_TRUE(Tiles(_Face, 2.5));
+}
+
+// The fan cuts a quadrangle that it takes in along the diagonal through its apex, here from (0, 0) to (-1, 1), where
+// the quadrangle's strip had the diagonal from (0, 1) to (-1, 0). One corner is lifted off the plane. Runs of the
+// newest behaviour leave the quadrangle out when the fan's diagonal would lie further than the sag (0.1) from the
+// surface and further than the one it replaces.
+TEST_P(StripsAndFansTest, AFanLeavesOutAQuadrangleThatItsDiagonalWouldTakeFurtherFromTheSurface) {
+  const struct {
+    MekMathPoint2D lifted;
+    double height;
+    bool strays;  // The fan's diagonal lies half the height off, the quadrangle's own a third or half of it.
+  } cases[] = {{{-1, 1}, 0.4, true}, {{-1, 1}, 0.15, false}, {{-1, 0}, 0.4, false}};
+  const bool weighs = GetParam() != Regime::kConfigured;
+  for (const auto& [lifted, height, strays] : cases) {
+    PlaneFace face;
+    MekTessAssCont* fan = face.CreateAssCont(AssContFan);
+    face.AddPolygon({{0, 0}, {1, 0}, {0, 1}}, ContourFanTriangle, fan);
+    face.AddPolygon({{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}, ContourQuad, face.CreateAssCont(AssContStripU));
+    face.AddPolygon({{0, 0}, {0, -1}, {1, -1}, {1, 0}}, ContourQuad, face.CreateAssCont(AssContStripU));
+    const double above[3] = {lifted[0], lifted[1], height};
+    face.FindPoint(lifted)->SetXyz(above);
+    face.CreStrip();
+    const bool leftOut = weighs && strays;
+    EXPECT_EQ(fan->NbContour(), leftOut ? 3 : 5) << lifted[0] << " lifted " << height;
+    EXPECT_EQ(face.FindBar({0, 0}, {-1, 1}) || face.FindBar({-1, 1}, {0, 0}), !leftOut)
+        << lifted[0] << " lifted " << height;
+    EXPECT_TRUE(Tiles(face, 2.5)) << lifted[0] << " lifted " << height;
+  }
 }
 
 // Beyond the end of a strip, a pair of loose triangles becomes one more quadrangle, unless the strip would cross a grid

@@ -18,15 +18,13 @@ MekBSplineBasis BezierBasis(int degree, double length) {
   return {degree, knots};
 }
 
-// How far along the patch the second row of poles lies: close to the point, so that the patch leaves it slowly.
-constexpr double kNearRow = 0.001;
-
-// The poles of the pointed patch, v fastest: the row v = 0 is one point.
-std::vector<MekMathPoint> PatchPoles() {
+// The poles of a pointed patch, v fastest: the row v = 0 is one point, and the second row lies `nearRow` of the way
+// along, close to the point, so that the patch leaves it slowly.
+std::vector<MekMathPoint> PatchPoles(double nearRow) {
   std::vector<MekMathPoint> poles;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) {
-      const double along = j == 1 ? kNearRow : j / 3.0, across = (i - 1.5) / 1.5, inner = i == 1 || i == 2 ? 1 : 0;
+      const double along = j == 1 ? nearRow : j / 3.0, across = (i - 1.5) / 1.5, inner = i == 1 || i == 2 ? 1 : 0;
       poles.emplace_back(across * along, 5 * along, 0.32 * inner * along * along);
     }
   return poles;
@@ -39,21 +37,27 @@ MekNurbsCurve& IsoCurve(BodyBuilder& builder, const std::vector<MekMathPoint>& p
   return builder.Make<MekNurbsCurve>(BezierBasis(3, 1), line);
 }
 
-}  // namespace
-
-SampleBody MakePointedPatch() {
-  BodyBuilder builder("pointed_patch", 0.04);
-  const std::vector<MekMathPoint> poles = PatchPoles();
-  MekNurbsSurface& surface = builder.Make<MekNurbsSurface>(BezierBasis(3, 1), BezierBasis(3, 1), poles);
+// A pointed patch whose v runs from 0 to `length`.
+SampleBody MakePatch(const char* name, double nearRow, double length) {
+  BodyBuilder builder(name, 0.04);
+  const std::vector<MekMathPoint> poles = PatchPoles(nearRow);
+  MekNurbsSurface& surface = builder.Make<MekNurbsSurface>(BezierBasis(3, 1), BezierBasis(3, length), poles);
   MekVertex& point = builder.AddVertex(poles.front());
   MekVertex &farLeft = builder.AddVertex(poles[3]), &farRight = builder.AddVertex(poles[15]);
   MekEdge& left = builder.AddEdge(point, farLeft, IsoCurve(builder, poles, 0, -1), 0, 1);
   MekEdge& right = builder.AddEdge(point, farRight, IsoCurve(builder, poles, 3, -1), 0, 1);
   MekEdge& far = builder.AddEdge(farLeft, farRight, IsoCurve(builder, poles, -1, 3), 0, 1);
-  const EdgeChain loop{{right, 1, {1, 0}, {1, 1}}, {far, -1, {1, 1}, {0, 1}}, {left, -1, {0, 1}, {0, 0}}};
+  const EdgeChain loop{
+      {right, 1, {1, 0}, {1, length}}, {far, -1, {1, length}, {0, length}}, {left, -1, {0, length}, {0, 0}}};
   builder.AddFace(surface, {{loop}});
   return builder.FinishSheet();
 }
+
+}  // namespace
+
+SampleBody MakePointedPatch() { return MakePatch("pointed_patch", 0.00015, kPointedPatchLength); }
+
+SampleBody MakeShallowPointedPatch() { return MakePatch("shallow_pointed_patch", 0.001, 1); }
 
 namespace {
 

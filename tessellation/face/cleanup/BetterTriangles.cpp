@@ -26,6 +26,7 @@ class TriangleChecker {
       if (Covers(*group)) CheckGroup(*group);
     if (_LooksAtSplitOffPieces) CheckSplitOffPieces(face);
     CheckDeferred();
+    if (_LooksAtChangedNeighbours) CheckChangedNeighbours();
   }
 
  private:
@@ -83,6 +84,25 @@ class TriangleChecker {
         CheckTriangle(*contour);
   }
 
+  // A triangle is looked at again after each of its flips, but the neighbour that a flip changed is not, and the look
+  // stops when two flips in a row take the same neighbour. The fan round a pole, of thin triangles standing on an iso
+  // line, was flipped back and forth so, and the last flip left the neighbour a sliver of three points of that line
+  // turned against the surface (a bicubic patch whose side collapses to a point, at a tenth of its sag). So runs of the
+  // newest behaviour look once more, at the end, at each neighbour that a flip changed and that now faces against its
+  // corners. That look changes neighbours too, which are not looked at again: pairs that are both bad can be flipped to
+  // and fro for ever.
+  void CheckChangedNeighbours() {
+    std::vector<MekTessContour*> changed;
+    changed.swap(_Changed);
+    _CollectsChanged = false;
+    MekTessTriangleMeasures measures;
+    for (MekTessContour* triangle : changed)
+      if (!triangle->IsRemoved() && IsFinished(triangle->GetType()) && HasThreeBars(*triangle) &&
+          triangle->GetAssCont() && Covers(*triangle->GetAssCont()) &&
+          RateTriangleAgainstCorners(*triangle->GetBarre(), measures) == MekTessPoint::kTriangleFolded)
+        CheckTriangle(*triangle);
+  }
+
   // Looks again after each change, until a change involves the same neighbour as the one before.
   void CheckTriangle(MekTessContour& triangle) {
     if (_LooksAtSplitOffPieces) _Met.insert(&triangle);
@@ -92,14 +112,15 @@ class TriangleChecker {
     const int maxAttempts = _Flips ? 100 : 2;
     const MekTessContour* previous = nullptr;
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-      const MekTessContour* neighbour = ImproveOnce(triangle);
+      MekTessContour* neighbour = ImproveOnce(triangle);
+      if (neighbour && _CollectsChanged) _Changed.push_back(neighbour);
       if (!neighbour || neighbour == previous || triangle.IsRemoved()) return;
       previous = neighbour;
     }
   }
 
   // Answers the neighbour that took part in a change, or null when the triangle is settled.
-  const MekTessContour* ImproveOnce(MekTessContour& triangle) {
+  MekTessContour* ImproveOnce(MekTessContour& triangle) {
     MekTessTriangleMeasures measures;
     const int quality =
         _RatesTriangles ? RateTriangleAgainstCorners(*triangle.GetBarre(), measures) : MekTessPoint::kTriangleGood;
@@ -109,7 +130,7 @@ class TriangleChecker {
       if (!across || !IsFinished(across->ContourType())) continue;
       if (!_Flips && across->GetNumero() < bar->GetNumero()) continue;
 
-      const MekTessContour* neighbour = across->GetContour();
+      MekTessContour* neighbour = across->GetContour();
       const Quadrangle quad(*bar, *across);
       const Outcome outcome = _RatesTriangles ? CheckRatedPair(*bar, quad, quality) : CheckPair(*bar, quad);
       if (outcome != Outcome::kNextBar) return outcome == Outcome::kChanged ? neighbour : nullptr;
@@ -172,8 +193,11 @@ class TriangleChecker {
   // can pass (the propeller's blade tips at an angle of 90 degrees). A run of the newest behaviour refuses such a flip.
   const bool _KeepsPairsInUv = InUnversionedRun();
   const bool _LooksAtSplitOffPieces = InUnversionedRun();
-  std::unordered_set<const MekTessContour*> _Met;  // Only asked whether it holds a piece, never walked.
-  bool _Deferring = _RatesTriangles;               // Cleared by the second look, which defers nothing.
+  const bool _LooksAtChangedNeighbours = InUnversionedRun();
+  bool _CollectsChanged = _LooksAtChangedNeighbours;  // Cleared by the last look, which collects nothing.
+  std::vector<MekTessContour*> _Changed;              // The neighbours that a flip changed, to be looked at again.
+  std::unordered_set<const MekTessContour*> _Met;     // Only asked whether it holds a piece, never walked.
+  bool _Deferring = _RatesTriangles;                  // Cleared by the second look, which defers nothing.
   std::vector<MekTessContour*> _Deferred;
   const bool _Flips = MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0001);
   const bool _CollapsesDiagonals = MekTessInfo::DeprecatedCheckConfig(MekRIXVersionLevel_Tess_0004_LVL1);

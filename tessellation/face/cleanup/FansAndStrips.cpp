@@ -5,9 +5,12 @@
 // Every piece of a strip is entered by the twin of the bar by which the one before it is left. Every triangle of a fan
 // is entered at the apex, and left by the bar that comes back to it.
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/geometry/surfaces/MekIRIXDistanceMinPtSur.h"
 #include "tessellation/contour/triangulation/TriangulationSteps.h"
+#include "tessellation/core/RunRules.h"
 #include "tessellation/face/MekTessFace.h"
 #include "tessellation/mesh/edge/MekTessEdge.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
@@ -24,12 +27,51 @@ MekTessContour* PieceAt(const MekTessAssCont& group, ListEnd end) {
 ListEnd OtherEnd(ListEnd end) { return end == AtTail ? AtHead : AtTail; }
 bool IsAlone(const MekTessContour* piece) { return !piece->GetContourPrec() && !piece->GetContourSuiv(); }
 
+// How far the middle of the points lies from the surface, at its nearest, looked for from their middle in (u, v).
+double DistanceToSurface(const MekSurface& surface, std::initializer_list<const MekTessPoint*> points) {
+  const double share = 1.0 / static_cast<double>(points.size());
+  MekMathVector position;
+  double u = 0, v = 0;
+  for (const MekTessPoint* point : points) {
+    position += share * (point->Position() - MekMathO);
+    u += share * point->GetUv()[0];
+    v += share * point->GetUv()[1];
+  }
+  MekIRIXDistanceMinPtSur projector(surface);
+  projector.Run(MekMathO + position, surface.CreateParam(u, v));
+  return projector.GetDistance();
+}
+
+// How far the quadrangle cut along the diagonal from `start` to `end` strays from the surface: at the diagonal's middle
+// and at the middles of its two triangles.
+double GapOfCut(const MekSurface& surface, const MekTessPoint* start, const MekTessPoint* end, const MekTessPoint* left,
+                const MekTessPoint* right) {
+  return std::max({DistanceToSurface(surface, {start, end}), DistanceToSurface(surface, {start, end, left}),
+                   DistanceToSurface(surface, {start, end, right})});
+}
+
+// Fans and strips took the other diagonal of a quadrangle whenever both its new triangles were good, however far it
+// strayed from the surface: on shape_wavy_sheet a fan grown over a twisted cell cut it the other way and strayed
+// further than before. Runs of the newest behaviour take it only when it keeps within the sag, or as near the surface
+// as the diagonal that it replaces.
+bool WeighsNewDiagonals() { return InUnversionedRun(); }
+
+// Whether the diagonal from the start of `side`'s previous bar to the end of `side` may replace the other one.
+bool StaysNearSurface(const MekSurface* surface, const MekTessBarre* side) {
+  if (!surface || !WeighsNewDiagonals()) return true;
+  MekTessPoint *start = side->GetBarrePrec()->GetPoint1(), *end = side->GetPoint2();
+  MekTessPoint *left = side->GetPoint1(), *right = side->GetBarreSuiv()->GetPoint2();
+  const double gap = GapOfCut(*surface, start, end, left, right);
+  return gap <= MekTessInfo::GetSag2D() || gap <= GapOfCut(*surface, left, right, end, start);
+}
+
 // The side by which a quadrangle is entered decides its diagonal. The other diagonal was sound when the quadrangle was
 // made, but a corner may have been merged away since, as into a pole.
-bool MayBeEnteredBy(const MekTessBarre* side) {
+bool MayBeEnteredBy(const MekTessBarre* side, const MekSurface* surface) {
   const MekTessBarre* entry = side->GetContour()->GetBarre();
   if (IsOneOf(side, entry, OppositeSide(entry))) return true;
-  return Ear(side->GetBarrePrec()).FollowsSurface() && Ear(side->GetBarreSuiv()).FollowsSurface();
+  return Ear(side->GetBarrePrec()).FollowsSurface() && Ear(side->GetBarreSuiv()).FollowsSurface() &&
+         StaysNearSurface(surface, side);
 }
 
 // --- Fans ---
@@ -105,7 +147,7 @@ bool FanGrower::AddNeighbour() {
 bool FanGrower::AddQuadrangle(MekTessBarre* facing) {
   MekTessContour* quadrangle = facing->GetContour();
   MekTessBarre* first = _End == AtTail ? facing : facing->GetBarrePrec();
-  if (!MayBeEnteredBy(first->GetBarreSuiv())) return false;
+  if (!MayBeEnteredBy(first->GetBarreSuiv(), _Face.GetSurface())) return false;
   MekTessAssCont& triangles = *_Face.GetAssContTri();
   MoveContour(quadrangle, ContourTriangle, triangles);
   return CutEar(_Face, _Face.GetTolerances(), first, triangles, MekTessContour::kEnterAtFirst) !=
@@ -139,11 +181,11 @@ bool IsLoose(const MekTessContour* contour) {
 }
 
 // Turns a strip, or its only piece, so that its given end lies at `gate`. False when it cannot be.
-bool TurnTowards(MekTessAssCont& strip, ListEnd end, MekTessBarre* gate) {
+bool TurnTowards(MekTessAssCont& strip, ListEnd end, MekTessBarre* gate, const MekSurface* surface) {
   MekTessContour* piece = gate->GetContour();
   const auto isAt = [&](ListEnd which) { return piece == PieceAt(strip, which) && GateOf(piece, which) == gate; };
   if (isAt(end)) return true;
-  if (IsAlone(piece) && piece->GetType() == ContourQuad && MayBeEnteredBy(gate))
+  if (IsAlone(piece) && piece->GetType() == ContourQuad && MayBeEnteredBy(gate, surface))
     piece->SetBarre(end == AtHead ? gate : OppositeSide(gate));
   else if (isAt(OtherEnd(end)) && strip.GetContourFin()->GetType() != ContourStripTriangle)
     strip.InvStripe();
@@ -264,7 +306,7 @@ void StripMaker::ForEachStrip(void (StripMaker::*step)(MekTessAssCont&)) {
     MekTessBarre* entry = piece->GetBarre();
     MekTessBarre* side = entry->GetBarreSuiv();
     const bool hasNeighbour = IsFinished(side->TwinContourType()) || IsFinished(OppositeSide(side)->TwinContourType());
-    if (!hasNeighbour || !MayBeEnteredBy(side)) return;
+    if (!hasNeighbour || !MayBeEnteredBy(side, _Face.GetSurface())) return;
     piece->SetBarre(side);
     (this->*step)(strip);
     if (IsAlone(piece)) piece->SetBarre(entry);
@@ -283,7 +325,7 @@ bool StripMaker::JoinAt(MekTessAssCont& strip, ListEnd end) {
   if (!facing || !(IsQuad(facing->ContourType()) || facing->ContourType() == ContourDegenerateStripTriangle))
     return false;
   MekTessAssCont& other = *facing->GetContour()->GetAssCont();
-  if (&other == &strip || !TurnTowards(other, OtherEnd(end), facing)) return false;
+  if (&other == &strip || !TurnTowards(other, OtherEnd(end), facing, _Face.GetSurface())) return false;
   if (other.GetType() == AssContDegenerateStrip) strip.SetType(AssContDegenerateStrip);
   strip.AddContour(end, &other);
   return true;
