@@ -73,6 +73,13 @@ const Setting kSettings[] = {
     // At the blade tips a flip to the shorter diagonal laid a triangle clockwise in (u, v) over its neighbour.
     {"sample_propeller", 1, 90, true},
     {"sample_propeller", 3, 90, true},
+    // At the blade tips a triangle folded against its corners was flipped across its first bar into another folded
+    // pair and back, and the flip across its last bar, which makes a sound pair, was never tried.
+    {"sample_propeller", 0.5, 15, true},
+    {"sample_propeller", 0.05, 11.25, true},
+    // Where no such flip is offered, the walk as before: on faces 75 and 76 at five sags a folded triangle is put
+    // right only by a flip into a worse pair and a second flip with another neighbour.
+    {"sample_propeller", 5, 60, false},
     // On bands half a unit wide, a cone's and a flat ring's, the slide of a crossing point along the rim drew a chord
     // past the opposite corner, and the triangle faced into the material.
     {"printer_x_end", 5, 45, true},

@@ -7,6 +7,7 @@
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/MekTessInError.h"
 #include "tessellation/core/MekTessInfo.h"
+#include "tessellation/mesh/Facing.h"
 #include "tessellation/sampling/surface/MekTessSurface.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/MeshValidator.h"
@@ -486,6 +487,33 @@ TEST_F(BetterTriangles, NoFlipTurnsATriangleOverInUv) {
   face.CheckForBetterTriangles();
   EXPECT_TRUE(IsTiled(face, 2, 3));
   EXPECT_TRUE(face.FindBar(b, d) || face.FindBar(d, b));
+}
+
+// The face is flat, but its corners' normals lean as round a thin edge, and a points down: t = (a, b, d) faces against
+// its corners. The flip across its first inner bar, b-d, makes (a, b, c), which does so too, while the rating of the
+// new pair, by the surface at each middle, passes it; the next look flips it back and ends t's check. The flip across
+// d-a, with n, makes a pair that faces with its corners. Newer runs look for such a flip first.
+TEST_F(BetterTriangles, AFoldedTriangleTakesTheFlipThatLeavesNoTriangleFacingAgainstItsCorners) {
+  const MekMathPoint2D a{0, 0}, b{2, 0}, c{3, 2}, d{2, 3}, x{0, 3};
+  PlaneFace face;
+  const auto lean = [&](const MekMathPoint2D& uv, double z) { face.PointAt(uv)->SetNor({std::sqrt(1 - z * z), 0, z}); };
+  face.AddTriangle({a, b, d});  // t
+  face.AddTriangle({b, c, d});
+  face.AddTriangle({a, d, x});  // n
+  face.AddEdgeContours();
+  lean(a, -1);
+  lean(b, 0.5);
+  lean(c, 0.4);
+  lean(d, 0.3);
+  lean(x, 1);
+  face.CheckForBetterTriangles();
+  EXPECT_TRUE(IsTiled(face, 3, 7.5));
+  for (const MekTessContour* triangle : ContoursOf(face)) {
+    if (!IsFinished(triangle->GetType())) continue;
+    const MekTessBarre* bar = triangle->GetBarre();
+    EXPECT_GT(FacingOf(bar->GetPoint1(), bar->GetPoint2(), bar->GetBarreSuiv()->GetPoint2()), 0);
+  }
+  EXPECT_TRUE(face.FindBar(b, x) || face.FindBar(x, b));
 }
 
 using Simplification = RunStateTest;

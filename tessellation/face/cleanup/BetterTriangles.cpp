@@ -124,6 +124,21 @@ class TriangleChecker {
     MekTessTriangleMeasures measures;
     const int quality =
         _RatesTriangles ? RateTriangleAgainstCorners(*triangle.GetBarre(), measures) : MekTessPoint::kTriangleGood;
+    if (_TriesPairsFacingOutFirst && quality == MekTessPoint::kTriangleFolded) {
+      _RefusesPairsFacingBack = true;
+      const Walk first = WalkBars(triangle, quality);
+      _RefusesPairsFacingBack = false;
+      if (first.outcome != Outcome::kNextBar) return first.neighbour;
+    }
+    return WalkBars(triangle, quality).neighbour;
+  }
+
+  struct Walk {
+    Outcome outcome = Outcome::kNextBar;
+    MekTessContour* neighbour = nullptr;  // The one that took part in a change.
+  };
+
+  Walk WalkBars(MekTessContour& triangle, int quality) {
     for (MekTessBarre* bar : triangle.Bars()) {
       const MekTessBarre* across = bar->GetBarreJum();
       if (across && IsSliver(across->GetType())) across = across->GetBarreSuiv()->GetBarreJum();
@@ -133,9 +148,9 @@ class TriangleChecker {
       MekTessContour* neighbour = across->GetContour();
       const Quadrangle quad(*bar, *across);
       const Outcome outcome = _RatesTriangles ? CheckRatedPair(*bar, quad, quality) : CheckPair(*bar, quad);
-      if (outcome != Outcome::kNextBar) return outcome == Outcome::kChanged ? neighbour : nullptr;
+      if (outcome != Outcome::kNextBar) return {outcome, outcome == Outcome::kChanged ? neighbour : nullptr};
     }
-    return nullptr;
+    return {};
   }
 
   Outcome CheckRatedPair(MekTessBarre& bar, const Quadrangle& quad, int quality) {
@@ -178,6 +193,7 @@ class TriangleChecker {
                                   : flipped == MekTessPoint::kTriangleGood ||
                                         (anyButFolded && flipped != MekTessPoint::kTriangleFolded);
     if (!wanted || (_KeepsPairsInUv && quad.FlipTurnsOverInUv()) ||
+        (_RefusesPairsFacingBack && FlipTurnsOverInSpace(quad)) ||
         bar.GetContour()->InvTriangle(&bar) != MekTessContour::kFlipped)
       return Outcome::kNextBar;
     if (!collapses) return Outcome::kChanged;
@@ -187,11 +203,26 @@ class TriangleChecker {
     return Outcome::kDone;
   }
 
+  static bool FlipTurnsOverInSpace(const Quadrangle& quad) {
+    return FacesBackwards(quad.a, quad.b, quad.c) || FacesBackwards(quad.a, quad.c, quad.d);
+  }
+
   const bool _RatesTriangles = InUnversionedRun();
   // The ratings see only space, where a quadrangle on a strongly bent surface may be convex while it is not in (u, v);
   // there a flip to the other diagonal lays a triangle clockwise over its neighbour, which the ratings of the new pair
   // can pass (the propeller's blade tips at an angle of 90 degrees). A run of the newest behaviour refuses such a flip.
   const bool _KeepsPairsInUv = InUnversionedRun();
+  // The new pair is rated by the surface's normal at the middle of each triangle, which lets pass a triangle turned by
+  // less than the fold angle, while the triangle being put right was found folded against its corners' normals. At
+  // the tip of a blade, where the surface turns round a thin edge, such a triangle was flipped across its first bar
+  // into a pair with another triangle folded in the same way, and at the next look flipped back, which ended its
+  // check: the bar across which a sound pair lay was never reached (the propeller's blade tips, meshed face by face
+  // at half its sag and 15 degrees). A run of
+  // the newest behaviour first walks a folded triangle's bars refusing every flip that leaves a triangle facing
+  // against its corners, and only when none is left walks them again as the check always has: a flip through a worse
+  // pair may still lead to a sound one by a second flip.
+  const bool _TriesPairsFacingOutFirst = InUnversionedRun();
+  bool _RefusesPairsFacingBack = false;
   const bool _LooksAtSplitOffPieces = InUnversionedRun();
   const bool _LooksAtChangedNeighbours = InUnversionedRun();
   bool _CollectsChanged = _LooksAtChangedNeighbours;  // Cleared by the last look, which collects nothing.
