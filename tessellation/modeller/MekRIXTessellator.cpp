@@ -41,15 +41,12 @@ MekRIXTessellator::MekRIXTessellator(const MekTessellateParam& parameter, MekGeo
     : _Parameter(parameter) {
   _Container = MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
   if (!_Container) MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekTessellateParamCacheContainer)));
-  _MemoryManager = MekRIXMemoryManager::Create("MekRIXTessellator");
-  if (!_MemoryManager) {
-    _Container->Release();
-    MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekRIXMemoryManager)));
-  }
-  // Settings that the request cannot give throw, and so does memory refused for the settings or the builder: a
-  // tessellator without them would answer every query with a plain failure. The container and the arena taken so far
-  // go first.
+  // Settings that the request cannot give throw, and so does memory refused for the arena, the settings or the
+  // builder: a tessellator without them would answer every query with a plain failure. The container and the arena
+  // taken so far go first, since no destructor runs for a tessellator that is not made.
   try {
+    _MemoryManager = MekRIXMemoryManager::Create("MekRIXTessellator");
+    if (!_MemoryManager) MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekRIXMemoryManager)));
     const double resolution = KeyResolution(factory);
     _Settings.reset(new (std::nothrow) MekRIXZorSettings(parameter, factory));
     if (!_Settings) MekError::Throw(MekRIXNoMoreMemoryError(sizeof(MekRIXZorSettings)));
@@ -63,7 +60,8 @@ MekRIXTessellator::MekRIXTessellator(const MekTessellateParam& parameter, MekGeo
     }
   } catch (...) {
     _Settings.reset();
-    _MemoryManager->Release();
+    if (_MemoryManager) _MemoryManager->Release();
+    _MemoryManager = nullptr;
     _Container->Release();
     throw;
   }

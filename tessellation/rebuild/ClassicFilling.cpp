@@ -1,8 +1,9 @@
 // The classic builder's filling of records from the cells' caches, and the geometry of merged edge points.
 //
 // An edge's merged points come from the best source there is, in this order: the edge's own point with the same
-// normalised value (the ends always), a face mesh's boundary vertex at that value (the face that brought the point),
-// else the curve. So every face that carries a merged point gets it from one place, and neighbours meet exactly.
+// normalised value (the ends always), a face mesh's boundary vertex at that value (that of the last use whose
+// line holds one), else the curve. So every face that carries a merged point gets it from one place, and neighbours
+// meet exactly.
 //
 // Tangents follow the edge's direction: the curve's derivative times the record's bounding orientation when a store
 // gave the record its limits, else times the edge's orientation on its curve, which is what a record read from a
@@ -255,7 +256,9 @@ MekStatus MekTessBuilder::ComputeEdgeGeometry(MekEdgeWTData& edge) {
       for (int c = 0; c < 3; ++c) tangent[c] = localVectors[3 * static_cast<std::size_t>(source) + c];
       haveTangent = true;
     }
-    for (MekEdgeCurveWTData* use = edge.GetFirstCurveWTData(); !found && use; use = use->GetNext()) {
+    // Every use's line is searched, and the last vertex that matches is the one taken.
+    const bool ownPoint = found;
+    for (MekEdgeCurveWTData* use = edge.GetFirstCurveWTData(); !ownPoint && use; use = use->GetNext()) {
       const double* params = nullptr;
       const int* indices = nullptr;
       int count = 0, indexCount = 0;

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/system/MekReports.h"
 #include "tessellation/codec/MekRIXUVBitStream.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/codec/MekRIXUVCompressedFaceMesh.h"
@@ -237,6 +239,43 @@ INSTANTIATE_TEST_SUITE_P(
                     CraftedRow{"SplitTwoAfterGate", ConnectivityCase::kAnnulus, "SE", {2}, 8, 0, E_FAIL},
                     CraftedRow{"MergeThenSound", ConnectivityCase::kAnnulus, "SLRLRLRE", {7}, 8, 0, S_OK}),
     [](const testing::TestParamInfo<CraftedRow>& info) { return std::string(info.param._Name); });
+
+// Meshes that leave part of the face's loop uncovered, so that the walk meets a triangle it cannot code. Writing an op
+// there gives a string that the decoder refuses (its own rows above): on the square, "E" on four nodes, or "CE",
+// which ends on the five nodes that the inner point leaves. So the encoder refuses the face instead of writing a blob
+// that cannot come back.
+struct UncodableRow {
+  const char* _Name;
+  std::vector<std::array<double, 2>> _Inner;
+  std::vector<std::array<unsigned, 3>> _Triangles;
+  const char* _WrittenOps;  // what an op written at the refusal would give
+  std::uint32_t _V, _I;
+  int _CheckFailures;
+};
+
+class UncodableMeshTest : public testing::TestWithParam<UncodableRow> {};
+
+TEST_P(UncodableMeshTest, IsRefusedRatherThanWrittenAsAStringThatDoesNotDecode) {
+  const UncodableRow& row = GetParam();
+  const ConnectivityFace face({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, row._Inner, row._Triangles);
+  MekRIXUVEdgeBreakerEncoder encoder;
+  std::vector<std::uint32_t> map;
+  MekRIXUVEdgeBreakerResult result;
+  MekClearReports();
+  EXPECT_EQ(encoder.EncodeFace(face._Mesh, kVersion, face._Edges, face._Layout, false, false, map, result), E_FAIL);
+  EXPECT_EQ(MekGetReports().checkFailures, row._CheckFailures);
+  MekClearReports();
+  EXPECT_EQ(DecodeCrafted(ConnectivityCase::kSquare, Result(row._WrittenOps), row._V, row._I), E_FAIL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UncodableMeshTest,
+    testing::Values(
+        // The one triangle closes no loop of three: its sides (3, 0) and (0, 1) lie on the loop, and 2 lies beside it.
+        UncodableRow{"EOnALoopOfFour", {}, {{0, 1, 3}}, "E", 4, 0, 0},
+        // The inner point's triangle has no neighbour across (1, 4): the corner after its C does not exist.
+        UncodableRow{"NoCornerAfterAnInnerPoint", {{0.5, 0.5}}, {{4, 0, 1}, {1, 2, 3}}, "CE", 5, 1, 1}),
+    [](const testing::TestParamInfo<UncodableRow>& info) { return std::string(info.param._Name); });
 
 // Reads a block from bits laid down field by field.
 MekStatus ReadBits(const std::string& bits) {

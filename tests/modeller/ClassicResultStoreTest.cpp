@@ -223,6 +223,8 @@ TEST(ClassicStoreCleaning, CleansLinesAsTheRuleSays) {
       {{0.0, 0.5, 1.0 - e / 2, 1.0}, S_OK, {0.0, 0.5, 1.0}, {0, 1, 3}},
       {{0.0, 0.5, 1.0, 1.0}, S_OK, {0.0, 0.5, 1.0}, {0, 1, 3}},
       {{0.0, 0.5, 0.9}, E_FAIL, {0.0, 0.5, 0.9}, {0, 1, 2}},
+      // An inner entry below 0 goes, even after a lower one.
+      {{-1.0, -0.5, 1.0}, E_FAIL, {-1.0, 1.0}, {0, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.values));

@@ -563,6 +563,24 @@ TEST(ClassicTessellator, MakesACacheWithoutUVsAgain) {
   ExpectClosed(box);
 }
 
+// Vertex UVs of either precision are what parameters that ask for UVs need: a single-precision cache stands.
+TEST(ClassicTessellator, KeepsACacheWhoseUVsAreSinglePrecision) {
+  Tessellated box(MakeBuiltInBody("box"), 0.0, true);
+  MekFace& face = *box.sample._Body->GetFaces()[0];
+  ASSERT_FALSE(MekFailed(box.tessellator->UpdateFaceCache(face)));
+  const auto* cache = dynamic_cast<const MekTessFaceDataCache*>(box.CacheOf(face));
+  ASSERT_NE(cache, nullptr);
+  // The UVs held in single precision only, as a mesh kept for display holds them.
+  MekMathPolyBuffers& buffers = *cache->_PolyBuffers;
+  const std::vector<double> uvs = buffers.GetVertexUVs();
+  ASSERT_FALSE(uvs.empty());
+  float* single = buffers.GetVertexFloatUVBuffer_ForUpdate();
+  for (std::size_t k = 0; k < uvs.size(); ++k) single[k] = static_cast<float>(uvs[k]);
+  buffers.FreeArray(MekMathPolyBuffers::Array::kUVs);
+  EXPECT_EQ(box.tessellator->UpdateFaceCache(face), S_OK);
+  EXPECT_EQ(box.CacheOf(face), cache);
+}
+
 // Cache format 0 files single-precision caches; micron mode asks the mesher for its small sag.
 TEST(ClassicTessellator, FilesCachesInItsFormatAndAsksForTheSmallSagInMicronMode) {
   for (const int format : {0, 1}) {

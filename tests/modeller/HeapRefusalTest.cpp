@@ -17,6 +17,7 @@
 #include "samples/BuiltInBodies.h"
 #include "tessellation/cache/MekRIXDeltaCacheAttribute.h"
 #include "tessellation/cache/MekTessellateParam.h"
+#include "tessellation/cache/MekTessellateParamCacheContainer.h"
 #include "tessellation/codec/MekRIXUVCacheDbg.h"
 #include "tessellation/core/MekTessSettings.h"
 #include "tessellation/modeller/MekTessellateBodyBuilderStatic.h"
@@ -130,6 +131,10 @@ TEST_F(HeapRefusal, TheBuilderAndTheRebuildBehindTheStaticBodyAnswerOutOfMemory)
   ASSERT_EQ(MekIRIXObjectsLoad(stream, loaded), S_OK);
   MekBody& body = *loaded._Body;
   const MekTessellateParam parameter = cache_road::CommandParameter(_Settings);
+  // Whatever a refused build took of the session's container it gives back: a reference kept would keep the
+  // container, and the keys and ids interned in it, past the body and the test.
+  MekTessellateParamCacheContainer* container = MekTessellateParamCacheContainer::GetTessellateParamCacheContainer();
+  const int references = container->GetReferenceCount();
   int refusedBuilds = 0, refusedQueries = 0;
   for (std::size_t nth = 1;; ++nth) {
     MekTessellateBodyBuilderStatic builder(&body, parameter);
@@ -165,6 +170,8 @@ TEST_F(HeapRefusal, TheBuilderAndTheRebuildBehindTheStaticBodyAnswerOutOfMemory)
   }
   EXPECT_GT(refusedBuilds, 0);
   EXPECT_GT(refusedQueries, 0);
+  EXPECT_EQ(container->GetReferenceCount(), references);
+  container->Release();
   MekCloseRIXContainer(loaded._Container);
 }
 

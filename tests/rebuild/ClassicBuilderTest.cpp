@@ -32,6 +32,7 @@
 
 namespace {
 
+using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -290,20 +291,27 @@ TEST_F(ClassicBuilder, TakesEachMergedPointFromItsSource) {
   const double points[] = {start.GetX(), start.GetY(), start.GetZ(), end.GetX(), end.GetY(), end.GetZ()};
   ASSERT_EQ(record.Fill(2, params, points, nullptr, &doubles), S_OK);
 
-  // A face whose line has a vertex at 0.25, placed off the edge so that its source shows.
-  auto cache = MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(1, true));
-  MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(3, true, true);
-  const double marked[] = {0, 0, 0, 7, 7, 7, 0, 0, 0};
-  std::copy_n(marked, 9, buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate());
-  MekMathPolyBuffers::EdgeVertexLine& line = buffers->InitializeEdgeVertexLines(41, 3);
-  line._Indices = {0, 3, 6};
-  line._Params = {0, 0.25, 1};
-  MekFaceWTData face(_Memory);
-  ASSERT_EQ(face.TakeCachedMesh(*cache), S_OK);
-  MekEdgeCurveWTData use(_Memory);
-  use.SetFaceWTData(&face);
-  use.SetEdgeWTData(&record);
-  record.AddCurveWTData(&use);
+  // Two faces whose lines have a vertex at 0.25, each placed off the edge so that its source shows: the last use's
+  // vertex is the one taken.
+  struct MarkedFace {
+    MarkedFace(MekRIXMemoryManager* memory, MekEdgeWTData& record, double mark)
+        : cache(MekRef<MekTessFaceDataCache>::Adopt(MekTessFaceDataCache::New(1, true))), face(memory), use(memory) {
+      MekMathPolyBuffers* buffers = cache->ReserveGeometryBuffers(3, true, true);
+      const double marked[] = {0, 0, 0, mark, mark, mark, 0, 0, 0};
+      std::copy_n(marked, 9, buffers->GetVertexDoubleCoordinatesBuffer_ForUpdate());
+      MekMathPolyBuffers::EdgeVertexLine& line = buffers->InitializeEdgeVertexLines(41, 3);
+      line._Indices = {0, 3, 6};
+      line._Params = {0, 0.25, 1};
+      EXPECT_EQ(face.TakeCachedMesh(*cache), S_OK);
+      use.SetFaceWTData(&face);
+      use.SetEdgeWTData(&record);
+      record.AddCurveWTData(&use);
+    }
+    MekRef<MekTessFaceDataCache> cache;
+    MekFaceWTData face;
+    MekEdgeCurveWTData use;
+  };
+  const MarkedFace first(_Memory, record, 7), last(_Memory, record, 8);
 
   MekPolyIntDoublyLinkedList order;
   for (const int node : {1, 3, 4, 2}) order.Append(node);
@@ -312,11 +320,76 @@ TEST_F(ClassicBuilder, TakesEachMergedPointFromItsSource) {
   const std::vector<double>& xyz = record.GetMergedBuffers()->GetVertexDoubleCoordinates();
   ASSERT_EQ(xyz.size(), 12u);
   EXPECT_THAT(std::vector<double>(xyz.begin(), xyz.begin() + 3), ElementsAre(start.GetX(), start.GetY(), start.GetZ()));
-  EXPECT_THAT(std::vector<double>(xyz.begin() + 3, xyz.begin() + 6), ElementsAre(7, 7, 7));
+  EXPECT_THAT(std::vector<double>(xyz.begin() + 3, xyz.begin() + 6), ElementsAre(8, 8, 8));
   const MekMathPoint middle = edge.GetCurve()->EvalPoint(edge.GetCurve()->CreateParam((params[0] + params[1]) / 2));
   EXPECT_THAT(std::vector<double>(xyz.begin() + 6, xyz.begin() + 9),
               ElementsAre(middle.GetX(), middle.GetY(), middle.GetZ()));
   EXPECT_THAT(std::vector<double>(xyz.begin() + 9, xyz.end()), ElementsAre(end.GetX(), end.GetY(), end.GetZ()));
+}
+
+// An edge of the other sense counts its merged points from its end: a point that no source holds is evaluated at its
+// value taken from the end of the list, between the limits exchanged.
+TEST_F(ClassicBuilder, EvaluatesAPointOfAnEdgeOfTheOtherSenseFromTheEndOfItsValues) {
+  const SampleBody box = MakeBuiltInBody("box");
+  MekEdge& edge = *box._Body->GetEdges()[0];
+  const MekMathPoint start = edge.GetStartVertex()->GetPoint()->GetMathPoint();
+  const MekMathPoint end = edge.GetEndVertex()->GetPoint()->GetMathPoint();
+  MekEdgeWTData record(_Memory);
+  record.SetEdge(&edge);
+  record.SetSens(-1);
+  const int doubles = 1;
+  const double t0 = edge.GetStartPoint()->GetParam().GetParam(), t1 = edge.GetEndPoint()->GetParam().GetParam();
+  const double params[] = {t0, t1};
+  const double points[] = {start.GetX(), start.GetY(), start.GetZ(), end.GetX(), end.GetY(), end.GetZ()};
+  ASSERT_EQ(record.Fill(2, params, points, nullptr, &doubles), S_OK);
+  MekPolyIntDoublyLinkedList order;
+  for (const int node : {1, 3, 2}) order.Append(node);
+  ASSERT_EQ(record.SetWTData(MekRawColldouble{0, 1, 0.25}, order), S_OK);
+  ASSERT_EQ(_Builder.ComputeEdgeGeometry(record), S_OK);
+  const std::vector<double>& xyz = record.GetMergedBuffers()->GetVertexDoubleCoordinates();
+  ASSERT_EQ(xyz.size(), 9u);
+  const MekMathPoint inner = edge.GetCurve()->EvalPoint(edge.GetCurve()->CreateParam(0.25 * t0 + 0.75 * t1));
+  EXPECT_THAT(
+      std::vector<double>(xyz.begin() + 3, xyz.begin() + 6),
+      ElementsAre(DoubleNear(inner.GetX(), 1e-12), DoubleNear(inner.GetY(), 1e-12), DoubleNear(inner.GetZ(), 1e-12)));
+}
+
+// A record that a store filled has the limits the store gave: its tangents follow its points, from the first to the
+// last, also on an edge that runs against its curve.
+TEST_F(ClassicBuilder, FillsTangentsAlongTheStoredPointsOfAnEdgeAgainstItsCurve) {
+  _Parameters.DoGenerateVertexTangents(1);
+  MekTessBuilder builder(_Memory, _Parameters, &kKey);
+  int against = 0;
+  for (const char* name : {"box", "cylinder", "sphere", "torus", "split_cylinder", "cone"}) {
+    const SampleBody body = MakeBuiltInBody(name);
+    for (MekEdge* edge : body._Body->GetEdges()) {
+      const MekEdgeCurve& curve = *edge->GetCurve();
+      const double t0 = edge->GetStartPoint()->GetParam().GetParam(), t1 = edge->GetEndPoint()->GetParam().GetParam();
+      if (!(t1 < t0)) continue;
+      SCOPED_TRACE(std::string(name) + " edge " + std::to_string(edge->GetPersistentTag()));
+      ++against;
+      constexpr int kPoints = 5;
+      std::vector<double> params(kPoints), xyz(3 * kPoints);
+      for (int i = 0; i < kPoints; ++i) {
+        params[i] = t0 + (t1 - t0) * (i / (kPoints - 1.0));
+        curve.EvalPoint(curve.CreateParam(params[i])).GetCoord(&xyz[3 * i]);
+      }
+      MekEdgeWTData record(_Memory);
+      record.SetEdge(edge);
+      const int doubles = 1;
+      ASSERT_EQ(record.Fill(kPoints, params.data(), xyz.data(), nullptr, &doubles), S_OK);
+      ASSERT_EQ(builder.FillFaceEdgeData(record), S_OK);
+      int count = 0;
+      const float* tangents = record.GetLocalVectors(count);
+      ASSERT_EQ(count, kPoints);
+      for (int i = 0; i + 1 < kPoints; ++i) {
+        double along = 0;
+        for (int c = 0; c < 3; ++c) along += tangents[3 * i + c] * (xyz[3 * (i + 1) + c] - xyz[3 * i + c]);
+        EXPECT_GT(along, 0) << i;
+      }
+    }
+  }
+  EXPECT_GT(against, 0);
 }
 
 // Tangents filled from a cache follow the edge from its start vertex to its end vertex, also on edges that run

@@ -187,12 +187,36 @@ TEST_P(ClassicMerge, GivesTheDeltaStatusOfEdgesAndFaces) {
   ASSERT_EQ(second.GetDeltaStatus(status, &cells), S_OK);
   EXPECT_EQ(status, 1);
   EXPECT_THAT(cells, ElementsAre(first.GetFace()));
+  // Asked again, the face answers from what it kept, its cells included.
+  MekListPtrMekCell again;
+  ASSERT_EQ(second.GetDeltaStatus(status, &again), S_OK);
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(again, ElementsAre(first.GetFace()));
   MekRawColldouble inserted;
   ASSERT_EQ(_Edge.GetDeltaStatus(status, nullptr, &inserted), S_OK);
   EXPECT_EQ(status, 1);
   EXPECT_THAT(inserted, ElementsAre(0.25));
-  ASSERT_EQ(first.GetDeltaStatus(status, nullptr), S_OK);
+  // The face that brought the value is among the edge's cells, but is no neighbour of its own.
+  MekListPtrMekCell own;
+  ASSERT_EQ(first.GetDeltaStatus(status, &own), S_OK);
   EXPECT_EQ(status, 0);
+  EXPECT_TRUE(own.IsEmpty());
+}
+
+// A face whose mesh has no line along the edge cannot be compared yet: the edge stays uncomputed, and so does every
+// face on it, with no cell listed.
+TEST_P(ClassicMerge, AUseWithoutALineLeavesTheEdgeAndItsFacesUncomputed) {
+  SetEdge({0, 0.5, 1});
+  const std::vector<double> same{0, 0.5, 1};
+  MekFaceWTData& face = AddFace(&same);
+  AddFace(nullptr);
+  int status = 9;
+  MekListPtrMekCell cells;
+  ASSERT_EQ(face.GetDeltaStatus(status, &cells), S_OK);
+  EXPECT_EQ(status, -1);
+  EXPECT_TRUE(cells.IsEmpty());
+  EXPECT_FALSE(_Edge.IsDeltaComputed());
+  EXPECT_EQ(_Edge.GetDeltaStatusValue(), -1);
 }
 
 TEST_P(ClassicMerge, AgreeingUsesNeedNoComparison) {

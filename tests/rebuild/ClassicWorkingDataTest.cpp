@@ -8,6 +8,12 @@
 #include "platform/model/MekMathPolyBuffers.h"
 #include "platform/model/MekTessFaceDataCache.h"
 #include "platform/system/MekRIXMemoryManager.h"
+#include "platform/topology/MekBody.h"
+#include "platform/topology/MekDomain.h"
+#include "platform/topology/MekEdge.h"
+#include "platform/topology/MekFace.h"
+#include "platform/topology/MekVertex.h"
+#include "samples/BuiltInBodies.h"
 #include "tessellation/rebuild/MekEdgeCurveWTData.h"
 #include "tessellation/rebuild/MekEdgeWTData.h"
 #include "tessellation/rebuild/MekFaceWTData.h"
@@ -150,6 +156,62 @@ TEST_F(ClassicRecords, SetWTDataWithAnOrderOfAnotherSizeLeavesEmptyBuffersOfTheR
 }
 
 // A body's records live in its arena; destroying the container undoes every one of them there.
+// The vertex that a loop of the face reduces to gets a record bound to the face, unless it has one: that one stays as
+// it was.
+TEST_F(ClassicRecords, LoopsOfAFaceLeaveAnExistingVertexRecordAsItWas) {
+  const SampleBody sheet = MakeBuiltInBody("face_with_inner_cells");
+  MekFace& face = *sheet._Body->GetFaces()[0];
+  MekVertex* full = nullptr;
+  for (const auto [domain, location] : face.GetBoundaries())
+    if (domain->GetNbCells() == 1) full = MekCast<MekVertex>(domain->GetCells()[0]._Cell);
+  ASSERT_NE(full, nullptr);
+  MekEdge* edge = sheet._Body->GetEdges()[0];
+  for (const bool existing : {false, true}) {
+    MekWTData data(_Memory);
+    if (existing) {
+      MekVertexWTData* made = nullptr;
+      ASSERT_EQ(data.AddVertexWTData(*full, made), S_OK);
+      made->SetVertex(full);
+      made->AddBoundedCells(edge, 2);
+    }
+    MekFaceWTData record(_Memory);
+    record.SetFace(&face);
+    ASSERT_EQ(record.InitLoopsWTData(&data), S_OK);
+    ASSERT_EQ(data.GetNbVertices(), 1);
+    short how = -1;
+    EXPECT_EQ(data.GetVertexWTData(full)->GetBoundedCells(how), existing ? static_cast<MekCell*>(edge) : &face);
+    EXPECT_EQ(how, existing ? 2 : 0);
+    EXPECT_NE(record.GetVertexInFaceMap(), nullptr);
+  }
+}
+
+// A use is complete with both its edge curve and its p-curve; the others are counted and reported.
+TEST_F(ClassicRecords, VerifyCountsTheUsesThatLackEitherCurve) {
+  const SampleBody box = MakeBuiltInBody("box");
+  MekFace& face = *box._Body->GetFaces()[0];
+  MekEdge* edge = nullptr;
+  for (MekEdge* each : box._Body->GetEdges())
+    if (!edge && each->GetPCurve(face, each->GetSideInFace(face))) edge = each;
+  ASSERT_NE(edge, nullptr);
+  MekEdgeCurve* curve = edge->GetCurve();
+  MekPCurve* pcurve = edge->GetPCurve(face, edge->GetSideInFace(face));
+  MekFaceWTData record(_Memory);
+  record.SetFace(&face);
+  record.SetTag(3);
+  record.InitCurvesWTData(3);
+  for (const auto& [onCurve, onSurface] : {std::pair{curve, pcurve}, std::pair{curve, static_cast<MekPCurve*>(nullptr)},
+                                           std::pair{static_cast<MekEdgeCurve*>(nullptr), pcurve}}) {
+    auto* use = _Memory->Place<MekEdgeCurveWTData>(_Memory);
+    use->SetOriginalCurve(onCurve, onSurface);
+    record.AddCurveWTData(use);
+  }
+  const TraceCapture trace;
+  int missing = 0;
+  EXPECT_EQ(record.Verify(missing), S_OK);
+  EXPECT_EQ(missing, 2);
+  EXPECT_EQ(trace.Text(), " WARNING MekFaceWTData::Verify() - Face : 3 - Nb Missing Edges =  2\n");
+}
+
 TEST_F(ClassicRecords, TheContainerPlacesItsRecordsInTheArenaAndWalksThemInEntryOrder) {
   int cells[3];
   auto* faceCell = reinterpret_cast<MekFace*>(&cells[0]);
