@@ -30,6 +30,9 @@ TEST_F(ChordalGridTest, FormulasCountFromTheRadii) {
   const auto& plane = surfaces.Make<MekPlane>({0, 10, 0, 4}, axis);
   MekTessSurface::TesselatePlane(&plane, &plane.GetLimits(), 2, u, v);
   EXPECT_EQ(Counts(), std::pair(8, 4));
+  // Sides of 4 go two and a half times into 10, and a remainder of half a side makes a piece of its own.
+  MekTessSurface::TesselatePlane(&plane, &plane.GetLimits(), 4 / 0.707106, u, v);
+  EXPECT_EQ(Counts(), std::pair(4, 2));
   MekTessSurface::TesselatePlane(&plane, &plane.GetLimits(), 1e-12, u, v);
   EXPECT_EQ(Counts(), std::pair(1501, 1501));
   const MekSurLimits segment(0, 1, 10, 1);
@@ -134,6 +137,10 @@ TEST_F(ChordalGridTest, CellIsShortenedOrSplitByWhereItErrs) {
   EXPECT_EQ(MekTessSurface::ValideParamU(cylinder, 0, 20, 0, 0.1, end), MekTessSurface::kCellShortened);
   EXPECT_NEAR(end, 2.7, 0.15);
   EXPECT_EQ(MekTessSurface::ValideParamU(cylinder, 0, 20, 0, 0.1, end), MekTessSurface::kCellAccepted);
+  // A cell that strays 0.105 errs by less than a quarter more than the squared sag, and passes as it is.
+  end = 2.9;
+  EXPECT_EQ(MekTessSurface::ValideParamU(cylinder, 0, 20, 0, 0.1, end), MekTessSurface::kCellAccepted);
+  EXPECT_EQ(end, 2.9);
   end = 20;
   EXPECT_EQ(MekTessSurface::ValideParamV(cylinder, 0, 4, 0, 0.1, end), MekTessSurface::kCellSplitInThree);
 

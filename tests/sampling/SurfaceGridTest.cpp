@@ -443,6 +443,7 @@ TEST_F(SurfaceGridTest, CloseLinesAreMergedButTheEndsStay) {
       {10, {0.6 * kGap, 1.2 * kGap, 5}, {0, 5, 10}},
       {10, {10 - 0.5 * kGap}, {0, 10}},
       {0.9 * kGap, {0.5 * kGap}, {0, 0.9 * kGap}},
+      {0.9 * kGap, {}, {0, 0.9 * kGap}},
   };
   for (const auto& [size, inner, kept] : cases) {
     ScriptedSurface grid(Plane(size, 20), run);
