@@ -5,6 +5,7 @@
 
 #include "platform/geometry/surfaces/MekCone.h"
 #include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/geometry/surfaces/MekSphere.h"
 #include "platform/geometry/surfaces/MekTorus.h"
@@ -148,6 +149,17 @@ TEST_F(ChordalGridTest, CellIsShortenedOrSplitByWhereItErrs) {
   end = 3;
   EXPECT_EQ(MekTessSurface::ValideParamV(sphere, 0, 6, -3, 0.1, end), MekTessSurface::kCellSplitInTwo);
   EXPECT_EQ(end, 0);
+
+  // A crease across v at 1: halving the cell in u gains nothing over halving it in v, but a cell narrower than the sag
+  // is not halved; it is shortened to where the sag is met, before the crease.
+  std::vector<MekMathPoint> poles;
+  for (const double u : {0, 1})
+    for (const MekMathPoint2D& profile : {MekMathPoint2D(0, 0), {1, 1}, {4, 0}})
+      poles.push_back({u, profile[0], profile[1]});
+  const MekNurbsSurface crease(MekBSplineBasis(1, {0, 0, 1, 1}), MekBSplineBasis(1, {0, 0, 1, 4, 4}), poles);
+  end = 4;
+  EXPECT_EQ(MekTessSurface::ValideParamV(crease, 0, 0.05, 0, 0.1, end), MekTessSurface::kCellShortened);
+  EXPECT_LT(end, 1);
 }
 
 TEST_F(ChordalGridTest, EvaluatorFollowsOneIsoLine) {
