@@ -138,6 +138,16 @@ TEST_P(BarTest, ConfusedBarsLieOverEachOther) {
               gap == 1e-3);
     EXPECT_EQ(squareLength, 4);
   }
+  // A right angle is a sharp turn, with or without a margin: a bar that leaves square to the other, well within the
+  // tolerance, lies over it.
+  const MekTessBarre* const up = Bar({2, 0}, {2, 2e-4});
+  for (const bool exact : {false, true}) {
+    if (exact) UseLevel(MekRIXVersionLevel_Tess_XScaleCompliance - 1);
+    double squareLength = -1, upSquareLength = -1;
+    EXPECT_TRUE(bar->TestBarConf(Forward, up, Forward, bar->AngleB1B2(Forward, up, Forward), 1e-6, squareLength,
+                                 upSquareLength))
+        << (exact ? "exact" : "with a margin");
+  }
 }
 
 TEST_P(BarTest, StripsCrossOnlyConvexNarrowQuadrangles) {

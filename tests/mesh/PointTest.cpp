@@ -248,6 +248,17 @@ TEST_F(PointTest, DistanceIsToTheSegmentFromTheSecondGeneration) {
   point->DistPtLineXyz(start, end, squareDistance, onLeft);
   EXPECT_EQ(squareDistance, 5);
   EXPECT_FALSE(onLeft);
+  // A point square to the start is measured to the start, and one on the line through the bar lies on its left.
+  const struct {
+    MekMathPoint2D at;
+    double squareDistance;
+    bool onLeft;
+  } cases[] = {{{0, 1}, 1, true}, {{0, -2}, 4, false}, {{3, 0}, 4, true}, {{-2, 0}, 4, true}};
+  for (const auto& [at, expectedDistance, expectedSide] : cases) {
+    Point(at[0], at[1])->DistPtLineXyz(start, end, squareDistance, onLeft);
+    EXPECT_EQ(squareDistance, expectedDistance) << at[0] << ", " << at[1];
+    EXPECT_EQ(onLeft, expectedSide) << at[0] << ", " << at[1];
+  }
   UseLevel(MekRIXVersionLevel_Tess_0001);
   point->DistPtLineXyz(start, end, squareDistance, onLeft);
   EXPECT_EQ(squareDistance, 1);

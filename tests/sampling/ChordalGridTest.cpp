@@ -5,6 +5,7 @@
 
 #include "platform/geometry/surfaces/MekCone.h"
 #include "platform/geometry/surfaces/MekCylinder.h"
+#include "platform/geometry/surfaces/MekNurbsSurface.h"
 #include "platform/geometry/surfaces/MekPlane.h"
 #include "platform/geometry/surfaces/MekSphere.h"
 #include "platform/geometry/surfaces/MekTorus.h"
@@ -30,6 +31,9 @@ TEST_F(ChordalGridTest, FormulasCountFromTheRadii) {
   const auto& plane = surfaces.Make<MekPlane>({0, 10, 0, 4}, axis);
   MekTessSurface::TesselatePlane(&plane, &plane.GetLimits(), 2, u, v);
   EXPECT_EQ(Counts(), std::pair(8, 4));
+  // Sides of 4 go two and a half times into 10, and a remainder of half a side makes a piece of its own.
+  MekTessSurface::TesselatePlane(&plane, &plane.GetLimits(), 4 / 0.707106, u, v);
+  EXPECT_EQ(Counts(), std::pair(4, 2));
   MekTessSurface::TesselatePlane(&plane, &plane.GetLimits(), 1e-12, u, v);
   EXPECT_EQ(Counts(), std::pair(1501, 1501));
   const MekSurLimits segment(0, 1, 10, 1);
@@ -134,6 +138,10 @@ TEST_F(ChordalGridTest, CellIsShortenedOrSplitByWhereItErrs) {
   EXPECT_EQ(MekTessSurface::ValideParamU(cylinder, 0, 20, 0, 0.1, end), MekTessSurface::kCellShortened);
   EXPECT_NEAR(end, 2.7, 0.15);
   EXPECT_EQ(MekTessSurface::ValideParamU(cylinder, 0, 20, 0, 0.1, end), MekTessSurface::kCellAccepted);
+  // A cell that strays 0.105 errs by less than a quarter more than the squared sag, and passes as it is.
+  end = 2.9;
+  EXPECT_EQ(MekTessSurface::ValideParamU(cylinder, 0, 20, 0, 0.1, end), MekTessSurface::kCellAccepted);
+  EXPECT_EQ(end, 2.9);
   end = 20;
   EXPECT_EQ(MekTessSurface::ValideParamV(cylinder, 0, 4, 0, 0.1, end), MekTessSurface::kCellSplitInThree);
 
@@ -141,6 +149,17 @@ TEST_F(ChordalGridTest, CellIsShortenedOrSplitByWhereItErrs) {
   end = 3;
   EXPECT_EQ(MekTessSurface::ValideParamV(sphere, 0, 6, -3, 0.1, end), MekTessSurface::kCellSplitInTwo);
   EXPECT_EQ(end, 0);
+
+  // A crease across v at 1: halving the cell in u gains nothing over halving it in v, but a cell narrower than the sag
+  // is not halved; it is shortened to where the sag is met, before the crease.
+  std::vector<MekMathPoint> poles;
+  for (const double u : {0, 1})
+    for (const MekMathPoint2D& profile : {MekMathPoint2D(0, 0), {1, 1}, {4, 0}})
+      poles.push_back({u, profile[0], profile[1]});
+  const MekNurbsSurface crease(MekBSplineBasis(1, {0, 0, 1, 1}), MekBSplineBasis(1, {0, 0, 1, 4, 4}), poles);
+  end = 4;
+  EXPECT_EQ(MekTessSurface::ValideParamV(crease, 0, 0.05, 0, 0.1, end), MekTessSurface::kCellShortened);
+  EXPECT_LT(end, 1);
 }
 
 TEST_F(ChordalGridTest, EvaluatorFollowsOneIsoLine) {

@@ -195,6 +195,24 @@ TEST_P(BareCurve, AHelicalEdgeCurveStartsWithEnoughPointsForItsSag) {
   EXPECT_EQ(polyline.GetDefaultNumberOfPoints(), 17);
 }
 
+// A hook that doubles back within a chord much shorter than the sag allows. Both ends are straight, so the zones set
+// no limit, and the tangents do not miss the far end: only their turn of more than a right angle keeps the tip.
+TEST_P(BareCurve, ATurnBackKeepsItsTipWhateverTheLengthOfTheChord) {
+  MekNurbsCurve hook(MekBSplineBasis(1, {0, 0, 5, 10, 10}), {{0, 0, 0}, {0.05, 0, 0}, {0.02, 0.01, 0}});
+  CurveRun run{MekTessSettings(0.02)};
+  EXPECT_LE(Measure(run.Sample(hook, 0, 10), hook).sag, 0.02);
+}
+
+// The curve stands still over its second half, where its chain keeps only the point at 5 and the end. An unversioned
+// run drops what lies at one place with the end, and the end stays.
+TEST_P(BareCurve, PointsAtOnePlaceInSpaceAreReducedToTheEnd) {
+  MekNurbsCurve still(MekBSplineBasis(1, {0, 0, 5, 10, 10}), {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}});
+  CurveRun run{MekTessSettings(0.01, 2)};
+  const std::vector<double> parameters = ParametersOf(run.Sample(still, 0, 10));
+  EXPECT_EQ(std::ranges::count(parameters, 5.0), InUnversionedRun() ? 0 : 1);
+  EXPECT_EQ(parameters.back(), 10);
+}
+
 class NeverSatisfied final : public MekTessCurve3D {
  public:
   using MekTessCurve3D::MekTessCurve3D;
@@ -310,6 +328,14 @@ TEST_F(ChordalSteps, ABendIsFoundBetweenEvenlySpacedSamples) {
   EXPECT_EQ(MekTessChordalCurveStep(&bend, &limits, limits.GetLow(), 0.1, 0.01, 10, point, next, distance, 3, kNoStep),
             kChordalStepTaken);
   EXPECT_NEAR(next.GetParam(), 5.5 + 2.75 * 0.1 / 0.938, 1e-3);
+
+  // Nine samples are the most that a step takes; more count as the usual five.
+  const auto stepWith = [&](int samples) {
+    MekTessChordalCurveStep(&bend, &limits, limits.GetLow(), 0.1, 0.01, 10, point, next, distance, samples, kNoStep);
+    return next.GetParam();
+  };
+  EXPECT_NEAR(stepWith(9), 5.834, 1e-3);
+  EXPECT_EQ(stepWith(10), stepWith(5));
 }
 
 TEST_F(ChordalSteps, PointsOnAnArc) {

@@ -279,6 +279,24 @@ TEST_P(Edges, PointsAtOnePlaceOfAFaceAreReducedToOne) {
   }
 }
 
+// The curve and its p-curve put knots at 5 and a little after it. A first point that comes closer than the gap, a
+// hundred thousandth on this edge, to one already in the chain is left out; one farther away is taken.
+TEST_P(Edges, AFirstPointWithinTheGapOfAnotherIsLeftOut) {
+  MekPlane plane{MekMathAxis()};
+  plane.SetLimits({-1, -2, 11, 2});
+  MekNurbsCurve wave(MekBSplineBasis(2, {0, 0, 0, 5, 10, 10, 10}), {{0, 0, 0}, {3, 3, 0}, {7, -3, 0}, {10, 0, 0}});
+  for (const double offset : {5e-6, 2e-5}) {
+    MekPNurbs drawn(plane, MekBSplineBasis(2, {0, 0, 0, 5 + offset, 10, 10, 10}), {{0, 0}, {3, 1}, {7, -1}, {10, 0}});
+    MekEdge& edge = MakeEdge(wave, 0, 10);
+    edge.GetCurve()->AddComponent(drawn);
+    CurveRun run(MekTessSettings(0.01));
+    const std::vector<double> parameters = ParametersOf(run.Sample(run.Prepare(edge)));
+    const bool isLeftOut = offset < 1e-5;
+    EXPECT_EQ(std::ranges::count(parameters, 5.0), isLeftOut ? 1 : 0) << offset;
+    EXPECT_EQ(std::ranges::count(parameters, 5 + offset), isLeftOut ? 0 : 1) << offset;
+  }
+}
+
 TEST_P(Edges, APCurveFarFromItsEdgeStillGetsItsPoints) {
   MekPlane plane{MekMathAxis()};
   plane.SetLimits({0, 0, 10, 2});

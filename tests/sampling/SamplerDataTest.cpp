@@ -94,11 +94,24 @@ TEST_F(SamplerData, TheTightestLimitSetsTheMove) {
 TEST_F(SamplerData, SplitsAWholeNumberOfMovesFromTheFreerEnd) {
   const struct {
     double start, end, startMove, endMove, position;
-  } cases[] = {{0, 10, 2, 0.5, 6},  {0, 10, 0.5, 2, 4},  {10, 0, 2, 0.5, 4}, {0, 3, 2, 2, 1.5},
-               {0, 3.9, 2, 1.5, 2}, {3.9, 0, 1.5, 2, 2}, {0, 10, 0, 0, 5}};
+  } cases[] = {{0, 10, 2, 0.5, 6},
+               {0, 10, 0.5, 2, 4},
+               {10, 0, 2, 0.5, 4},
+               {0, 3, 2, 2, 1.5},
+               {0, 3.9, 2, 1.5, 2},
+               {3.9, 0, 1.5, 2, 2},
+               {0, 10, 0, 0, 5},
+               // Of two equal moves, the one at the start counts as the freer, whichever way the segment runs.
+               {0, 10, 2, 2, 4},
+               {10, 0, 2, 2, 6}};
   const MekTessSamplerData data = DataFor(0.1);
-  for (const auto& [start, end, startMove, endMove, position] : cases)
-    EXPECT_DOUBLE_EQ(data.EvaluatePosition(start, end, startMove, endMove), position) << start << " to " << end;
+  // Once with the margin of tolerant comparisons, and once exactly, where no margin settles a tie.
+  for (const bool exact : {false, true}) {
+    if (exact) UseLevel(MekRIXVersionLevel_Tess_XScaleCompliance - 1);
+    for (const auto& [start, end, startMove, endMove, position] : cases)
+      EXPECT_DOUBLE_EQ(data.EvaluatePosition(start, end, startMove, endMove), position)
+          << start << " to " << end << (exact ? ", exact" : "");
+  }
 
   MekTessInfo::SetTessRegularize(kRegularizeFittedGrid, nullptr);
   EXPECT_EQ(data.EvaluatePosition(0, 10, 2, 0.5), 5);

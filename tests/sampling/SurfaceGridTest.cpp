@@ -397,6 +397,24 @@ TEST_F(SurfaceGridTest, EvenGridLimitsTheAspectRatioOfItsCells) {
   }
 }
 
+// Above three times the scale, a sag would let the criterion drop the lines that the faces of an even grid must meet:
+// those of the specific parameters become grid lines, which the faces keep. Below it they stay lines like the others.
+TEST_F(SurfaceGridTest, EvenGridOfALargeSagMakesGridLinesOfItsSpecificParameters) {
+  MekTessInfo::SetTessRegularize(kRegularizeEvenGrid, nullptr);
+  MekSurface& waves =
+      surfaces.Sheet(100, 5, [](double x, double y) { return 30 * std::sin(x / 15) * std::cos(y / 20); });
+  for (const double sag : {2.0, 5.0}) {
+    SurfaceRun run(Settings(sag));
+    std::vector<double> gridLines;
+    for (const MekTessIsoLine* line : LinesOf(run.Lay(waves)))
+      if (line->GetType() == IsoLineGrid) gridLines.push_back(line->GetParameter());
+    if (sag > 3)
+      EXPECT_THAT(gridLines, ElementsAre(12.5, 25, 37.5, 50, 62.5, 75, 87.5));
+    else
+      EXPECT_THAT(gridLines, ::testing::IsEmpty());
+  }
+}
+
 TEST_F(SurfaceGridTest, EvenGridOfManyShortLinesIsTransposed) {
   MekTessInfo::SetTessRegularize(kRegularizeEvenGrid, nullptr);
   const struct {
@@ -443,6 +461,7 @@ TEST_F(SurfaceGridTest, CloseLinesAreMergedButTheEndsStay) {
       {10, {0.6 * kGap, 1.2 * kGap, 5}, {0, 5, 10}},
       {10, {10 - 0.5 * kGap}, {0, 10}},
       {0.9 * kGap, {0.5 * kGap}, {0, 0.9 * kGap}},
+      {0.9 * kGap, {}, {0, 0.9 * kGap}},
   };
   for (const auto& [size, inner, kept] : cases) {
     ScriptedSurface grid(Plane(size, 20), run);
