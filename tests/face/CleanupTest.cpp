@@ -516,6 +516,33 @@ TEST_F(BetterTriangles, AFoldedTriangleTakesTheFlipThatLeavesNoTriangleFacingAga
   EXPECT_TRUE(face.FindBar(b, x) || face.FindBar(x, b));
 }
 
+// The corners' normals lean as in the test above, and a points down. t = (a, b, d) faces against its corners, and
+// its one flip, across b-d with n, leaves (a, c, d) doing so too: no flip of t leaves every triangle facing with its
+// corners, so t takes that one and is sound itself, and its check ends. The walk has passed n and m already, so only a
+// look after it at the neighbour that the flip changed puts (a, c, d) right, by a flip with m across c-d.
+TEST_F(BetterTriangles, ANeighbourThatAFlipLeftFacingAgainstItsCornersIsLookedAtAgain) {
+  const MekMathPoint2D a{1, 1}, b{0, 0}, c{1, -1}, d{2, 0}, e{2.5, -1.5};
+  PlaneFace face;
+  const auto lean = [&](const MekMathPoint2D& uv, double z) { face.PointAt(uv)->SetNor({std::sqrt(1 - z * z), 0, z}); };
+  face.AddTriangle({b, c, d});  // n
+  face.AddTriangle({d, c, e});  // m
+  face.AddTriangle({a, b, d});  // t
+  face.AddEdgeContours();
+  lean(a, -1);
+  lean(b, 0.5);
+  lean(c, 0.55);
+  lean(d, 0.4);
+  lean(e, 1);
+  face.CheckForBetterTriangles();
+  EXPECT_TRUE(IsTiled(face, 3, 3));
+  for (const MekTessContour* triangle : ContoursOf(face)) {
+    if (!IsFinished(triangle->GetType())) continue;
+    const MekTessBarre* bar = triangle->GetBarre();
+    EXPECT_GT(FacingOf(bar->GetPoint1(), bar->GetPoint2(), bar->GetBarreSuiv()->GetPoint2()), 0);
+  }
+  EXPECT_TRUE(face.FindBar(a, e) || face.FindBar(e, a));
+}
+
 using Simplification = RunStateTest;
 
 TEST_F(Simplification, TheTwoFormsTreatSnappedPointsDifferently) {

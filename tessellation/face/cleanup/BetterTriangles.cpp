@@ -90,7 +90,9 @@ class TriangleChecker {
   // turned against the surface (a bicubic patch whose side collapses to a point, at a tenth of its sag). So runs of the
   // newest behaviour look once more, at the end, at each neighbour that a flip changed and that now faces against its
   // corners. That look changes neighbours too, which are not looked at again: pairs that are both bad can be flipped to
-  // and fro for ever.
+  // and fro for ever. Since a folded triangle first looks for a flip that leaves no triangle facing against its
+  // corners, the patch is put right without this look as well; a neighbour that only this look reaches is one that
+  // the triangle's sole flip turned against its corners after the walk had passed it (the check's tests).
   void CheckChangedNeighbours() {
     std::vector<MekTessContour*> changed;
     changed.swap(_Changed);
