@@ -129,23 +129,6 @@ double LargestDeviation(const SampleBody& sample, const BodyMesh& mesh) {
   return largest;
 }
 
-// Gives the rebuilt points the (u, v) of the points they were meshed as, from which the measures seek their feet on
-// the surface. The rebuild keeps the meshed points in their order, though an edge's or a vertex's may have moved to
-// the position that its cache holds; it adds after them the points that the neighbours put on the face's edges, which
-// take the (u, v) of the nearest meshed point.
-void LendUVs(const FaceMesh& meshed, double sag, FaceMesh& rebuilt) {
-  for (std::size_t point = 0; point < rebuilt.points.size(); ++point) {
-    const MekMathPoint& position = rebuilt.points[point].position;
-    if (point < meshed.points.size() && position.DistanceTo(meshed.points[point].position) <= sag) {
-      rebuilt.points[point].uv = meshed.points[point].uv;
-      continue;
-    }
-    const auto nearest = std::ranges::min_element(
-        meshed.points, {}, [&](const FaceMesh::Point& other) { return other.position.DistanceTo(position); });
-    if (nearest != meshed.points.end()) rebuilt.points[point].uv = nearest->uv;
-  }
-}
-
 MekRef<MekSoftwareConfiguration> CommandConfiguration() {
   return MekRef<MekSoftwareConfiguration>::Adopt(MekRIXUVTessCodeVersion::GetLatestRegisteredSoftConfig());
 }

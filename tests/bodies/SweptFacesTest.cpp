@@ -1,12 +1,16 @@
 // Faces on which the triangles that the monotone sweep cuts went wrong further on, meshed as a caller does and as the
-// cache's command does: sound, and no further from their surfaces than the diagonals of their own grid cells.
+// cache's command does, and rebuilt from that command's caches: sound, and no further from their surfaces than the
+// diagonals of their own grid cells.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "examples/CacheRoad.h"
 #include "platform/math/MekMathBox2D.h"
 #include "tests/support/BodyMesh.h"
 #include "tests/support/RunState.h"
@@ -101,7 +105,47 @@ TEST_P(SweptFaces, AreSoundAndStrayNoFurtherThanTheirGrid) {
       << DeviationOf(mesh.faces[0], face) / mesh.sag << " sags, the grid " << grid / mesh.sag;
 }
 
+// The cache's command meshes each face alone under the newest configuration; what a rebuild from those caches gives
+// is held to the same measures, against the grid of the mesh that the command made.
+class SweptFacesRebuilt : public RunStateTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SweptFacesRebuilt, AreAsSoundAndAsNearTheirSurfaceRebuiltFromTheirCaches) {
+  const Case& road = GetParam();
+  SampleBody sample = road.fixture->make();
+  const double sag = sample._Sag * road.sagFactor;
+  MekTessSettings settings(sag);
+  settings.SetMaxAngle(MeshOptions().angle);
+  ASSERT_TRUE(cache_road::CacheBody(*sample._Body, settings));
+  cache_road::Report rebuilt;
+  cache_road::Rebuild(*sample._Body, cache_road::CommandParameter(settings), 1, rebuilt);
+  ASSERT_EQ(rebuilt.error, "");
+  ASSERT_EQ(rebuilt.meshes.size(), 1u);
+  EXPECT_EQ(rebuilt.mesherRuns, 0);
+
+  const BodyMesh alone =
+      MeshBody(sample, {.sagFactor = road.sagFactor, .level = GetKvdRIXLevel(), .localMode = kLocalFaceByFace});
+  BodyMesh mesh{.sag = sag,
+                .diagnostic = MekTessDiagnosticDone,
+                .faces = rebuilt.meshes,
+                .firstReport = {},
+                .brokenInvariant = {}};
+  LendUVs(alone.faces[0], sag, mesh.faces[0]);
+  EXPECT_THAT(FindFaceFaults(sample, mesh), IsEmpty());
+  const MekFace& face = *sample._Body->GetFaces()[0];
+  const double grid = GridDeviation(alone.faces[0], face, road.fixture->plainGrid) * (1 + 1e-9);
+  EXPECT_LE(DeviationOf(mesh.faces[0], face), road.overGrid * grid)
+      << DeviationOf(mesh.faces[0], face) / sag << " sags, the grid " << grid / sag;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, SweptFaces, ::testing::ValuesIn(kCases), NameOf);
+
+std::vector<Case> CasesMeshedAlone() {
+  std::vector<Case> alone;
+  std::ranges::copy_if(kCases, std::back_inserter(alone), [](const Case& road) { return road.alone; });
+  return alone;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SweptFacesRebuilt, ::testing::ValuesIn(CasesMeshedAlone()), NameOf);
 
 // Under an older configuration the triangles are grouped and checked as the meshes stored at that level have them.
 TEST_F(SweptFaces, AreMeshedAsBeforeUnderAConfiguration) {

@@ -341,6 +341,19 @@ int EulerCharacteristic(const BodyMesh& mesh) {
   return static_cast<int>(welded.positions.size()) - static_cast<int>(welded.sides.size()) + welded.triangleCount;
 }
 
+void LendUVs(const FaceMesh& meshed, double sag, FaceMesh& rebuilt) {
+  for (std::size_t point = 0; point < rebuilt.points.size(); ++point) {
+    const MekMathPoint& position = rebuilt.points[point].position;
+    if (point < meshed.points.size() && position.DistanceTo(meshed.points[point].position) <= sag) {
+      rebuilt.points[point].uv = meshed.points[point].uv;
+      continue;
+    }
+    const auto nearest = std::ranges::min_element(
+        meshed.points, {}, [&](const FaceMesh::Point& other) { return other.position.DistanceTo(position); });
+    if (nearest != meshed.points.end()) rebuilt.points[point].uv = nearest->uv;
+  }
+}
+
 double DeviationOf(const FaceMesh& mesh, const MekFace& face) {
   double deviation = 0;
   const auto measure = [&](std::span<const int> corners) {

@@ -76,6 +76,12 @@ int EulerCharacteristic(const BodyMesh& mesh);
 // The largest distance from the face's surface, among the centres of the triangles and the midpoints of their sides.
 double DeviationOf(const FaceMesh& mesh, const MekFace& face);
 
+// Gives the points of a face rebuilt from its cache the (u, v) of the points it was meshed as, from which the measures
+// seek their feet on the surface. The rebuild keeps the meshed points in their order, though an edge's or a vertex's
+// may have moved to the position that its cache holds; it adds after them the points that the neighbours put on the
+// face's edges, which take the (u, v) of the nearest meshed point.
+void LendUVs(const FaceMesh& meshed, double sag, FaceMesh& rebuilt);
+
 // The bodies of the tests: the built-in ones, then the files of the models folder without their extension.
 std::vector<std::string> AllBodyNames();
 SampleBody LoadNamedBody(const std::string& name, const MekMathTransformation& placement = {});
