@@ -21,7 +21,7 @@ bool CollapsesByPointPriority() { return HasFixInLocalTessellation(MekRIXVersion
 // A collapse may take the bar before it too, when the two go back and forth between the merged points, and that bar
 // may be the one the walk started from. The newest behaviour then starts again as well: the walk would otherwise end at
 // the new entry bar, which is the next one, and leave the rest of the contour unvisited with its degenerate bars.
-bool RestartsWhenTheStartWent() { return PassesEveryGeneration(); }
+bool RestartsWhenTheStartWent() { return InUnversionedRun(); }
 bool SparesThinFaces() { return MekTessInfo::OfficialCheckConfig(MekRIXVersionLevel_Tess_DetectThinFacesWithStepMin); }
 
 bool HoldsMeshOrEdges(TypeAssCont type) {
