@@ -236,6 +236,28 @@ TEST_P(Cleanup, TheDegenerateBarsPassGoesRoundAgainWhenACollapseTookTheBarItStar
   EXPECT_EQ(bars, 3);
 }
 
+// Here the contour is entered by a degenerate bar itself. Its collapse moves the entry on to the next bar, and the walk
+// must start again from there, at every level, to meet the degenerate bar further on.
+TEST_P(Cleanup, TheDegenerateBarsPassGoesRoundAgainWhenItCollapsedTheBarItStartedFrom) {
+  PlaneFace face;
+  for (const MekMathPoint2D& corner : {MekMathPoint2D(0, 0), MekMathPoint2D(4, 0), MekMathPoint2D(0, 4)})
+    face.PointAt(corner, PointVertex);
+  for (const MekMathPoint2D& near : {MekMathPoint2D(1e-4, 0), MekMathPoint2D(4, 1e-4)}) face.PointAt(near, PointInner);
+  MekTessContour* contour =
+      face.AddPolygon({{0, 0}, {1e-4, 0}, {4, 0}, {4, 1e-4}, {0, 4}}, ContourPiece, face.GetAssContTri());
+  ASSERT_EQ(contour->GetBarre(), face.FindBar({0, 0}, {1e-4, 0}));
+  face.FindBar({0, 0}, {1e-4, 0})->SetType(BarreDegenerate);
+  face.FindBar({4, 0}, {4, 1e-4})->SetType(BarreDegenerate);
+  face.RemoveBarreDegen();
+  ASSERT_FALSE(contour->IsRemoved());
+  int bars = 0;
+  for (const MekTessBarre* bar : contour->Bars()) {
+    EXPECT_FALSE(bar->IsDegenerate()) << bar->GetPoint1()->GetUv()[0] << " " << bar->GetPoint1()->GetUv()[1];
+    ++bars;
+  }
+  EXPECT_EQ(bars, 3);
+}
+
 TEST_P(Cleanup, EachProcedureRemovesItsOwnKindsOfFictitiousPoint) {
   const struct {
     TypePoint type;

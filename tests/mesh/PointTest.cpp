@@ -324,6 +324,31 @@ TEST_F(PointTest, APairIsFoldedWhenItsNormalsPartByMoreThanTheFoldAngle) {
   }
 }
 
+// The far triangle of a pair is turned over in space, the near one is sound. The newest behaviour holds the far
+// triangle against the pair only when asked to be strict; older runs always do.
+TEST_F(PointTest, AFarTriangleTurnedOverCountsOnlyInAStrictRating) {
+  const struct {
+    Regime regime;
+    bool strict;
+    bool good;
+  } cases[] = {{Regime::kNoConfiguration, false, true},
+               {Regime::kNoConfiguration, true, false},
+               {Regime::kConfigured, false, false}};
+  for (const auto& [regime, strict, good] : cases) {
+    EnterRegime(regime);
+    PlaneFace pair;
+    pair.AddTriangle({{0, -1}, {1, 0}, {-1, 0}});
+    pair.AddTriangle({{1, 0}, {0, 1}, {-1, 0}});
+    MekTessPoint *near = pair.FindPoint({0, -1}), *right = pair.FindPoint({1, 0}), *far = pair.FindPoint({0, 1}),
+                 *left = pair.FindPoint({-1, 0});
+    far->SetXyz(MekMathPoint(0, -0.5, 0).data());
+    MekTessQuadMeasures measures;
+    const MekTessPoint::TriangleQuality quality = near->VerifNormTri(right, far, left, strict, measures);
+    EXPECT_EQ(quality == MekTessPoint::kTriangleGood, good)
+        << ToString(regime) << (strict ? ", strict" : "") << ": " << static_cast<int>(quality);
+  }
+}
+
 TEST_F(PointTest, MayMoveOnlyWithinItsNeighbours) {
   const MekTessPoint* const centre = LayDiamond(PointInner);
   EXPECT_TRUE(centre->IsOkToModifyXYZ(MekMathPoint(0.9, 0.9, 0).data()));

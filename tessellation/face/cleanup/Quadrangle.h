@@ -66,10 +66,11 @@ inline MekTessPoint::TriangleQuality RateTriangle(const MekTessBarre& bar, MekTe
 // Without evaluating the surface, the rating weighs each corner's normal by its nearness to the middle in (u, v), so on
 // a sliver the nearest corner decides alone, and a triangle turned over against the other two can pass as sound. The
 // check after the clean-up departs there from the rating alone, in runs of the newest behaviour: with the rating
-// alone, sample_propeller meshed face by face at its own sag keeps a triangle turned over on face 23. Three different
-// points with a side shorter than the resolution rate as coinciding, and are looked at too: at a pole, where the
-// grid's points crowd in, such a sliver of the pole and two points of one iso line stood against the surface, and the
-// check passed it by.
+// alone, sample_propeller at a tenth of its sag and an angle of 11.25 degrees keeps a triangle turned over on faces 39
+// and 44, and shape_drilled_torus at twice its sag and 30 degrees one on face 0 (the settings of OtherSettings that
+// show it, with the pointed patch of SweptFaces). Three different points with a side shorter than the resolution rate
+// as coinciding, and are looked at too: at a pole, where the grid's points crowd in, such a sliver of the pole and two
+// points of one iso line stood against the surface, and the check passed it by.
 inline MekTessPoint::TriangleQuality RateTriangleAgainstCorners(const MekTessBarre& bar,
                                                                 MekTessTriangleMeasures& measures) {
   const MekTessPoint::TriangleQuality quality = RateTriangle(bar, measures);
