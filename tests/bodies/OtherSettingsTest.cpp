@@ -80,6 +80,11 @@ const Setting kSettings[] = {
     // Where no such flip is offered, the walk as before: on faces 75 and 76 at five sags a folded triangle is put
     // right only by a flip into a worse pair and a second flip with another neighbour.
     {"sample_propeller", 5, 60, false},
+    // At the blades' thin rims the sweep of the polygon round a crossing point taken out ended on a grid line's points
+    // at one level, and the only fan over them, from an edge point beside the line's end, faced against its corners.
+    {"sample_propeller", 0.1, 15, false},
+    {"sample_propeller", 1, 15, false},
+    {"sample_propeller", 5, 15, false},
     // On bands half a unit wide, a cone's and a flat ring's, the slide of a crossing point along the rim drew a chord
     // past the opposite corner, and the triangle faced into the material.
     {"printer_x_end", 5, 45, true},

@@ -250,14 +250,24 @@ TEST_F(MeshBody, TheLibrarysMessagesGoToTheLogBesideTheOutputOrToStandardErrorWh
 }
 
 TEST_F(MeshBody, EachFailedFaceIsNamedWithItsSurfaceAndWhatTheLibrarySaid) {
-  const std::filesystem::path propeller = std::filesystem::path(MEK_MODELS_DIR) / "sample_propeller.body";
-  if (!std::filesystem::is_regular_file(propeller)) GTEST_SKIP() << "no models in " MEK_MODELS_DIR;
-  const Ran ran = Run("'" + propeller.string() + "' --angle 15");
+  const std::filesystem::path sample = std::filesystem::path(MEK_MODELS_DIR) / "sample_face.body";
+  if (!std::filesystem::is_regular_file(sample)) GTEST_SKIP() << "no models in " MEK_MODELS_DIR;
+  // The plate with its second hole moved over the first: the two inner loops cross, and the face gets no mesh.
+  std::string text = ReadText(sample);
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"curve circle 310 130 0 ", "curve circle 135 130 0 "},
+           {"pcurve ellipse 1.264698028564 ", "pcurve ellipse -173.735301971436 "},
+           {"vertex 320 130 0", "vertex 145 130 0"}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  const std::filesystem::path holes = In("crossed_holes.body");
+  std::ofstream(holes) << text;
+  const Ran ran = Run("'" + holes.string() + "'");
   EXPECT_EQ(ran.status, 1);
-  EXPECT_NE(ran.out.find(" failed=2 "), std::string::npos) << ran.out;
-  EXPECT_EQ(ran.err,
-            "mesh_body: sample_propeller: face 39 (nurbs) failed: parts left that could not be triangulated\n"
-            "mesh_body: sample_propeller: face 44 (nurbs) failed: parts left that could not be triangulated\n");
+  EXPECT_NE(ran.out.find(" failed=1 "), std::string::npos) << ran.out;
+  EXPECT_EQ(ran.err, "mesh_body: crossed_holes: face 0 (plane) failed: no mesh\n");
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ bool KeepsPiecesTurnedUp() { return InUnversionedRun(); }
 // Runs without configuration, and those that pass every generation.
 bool TriesNeighboursAsFar() { return InUnversionedRun(); }
 
+// The polygon round a point taken out is swept across the iso lines. Where a grid line is its far side, the sweep
+// meets that line's points last, all at one level, and can close them only by a fan from the point before them. At the
+// thin rim of a propeller blade that point was an edge point beside the line's end, lying in space on the other side of
+// the line, which bends in the tangent plane: every triangle of that fan faced against its corners and the piece was
+// left, open. When a piece is left, the triangles cut from the polygon are merged back and it is swept along the iso
+// lines instead, in the same runs.
+bool SweepsTheOtherWayOnAPieceLeft() { return InUnversionedRun(); }
+
 // A slide is kept near the surface, in the same runs; older configurations slide as they did.
 bool KeepsSlidesNearSurface() { return InUnversionedRun(); }
 
@@ -126,8 +134,49 @@ class Retriangulator {
     MekTessContourPtIterator iterator;
     while (contour && contour != stop) {
       MekTessContour* next = nullptr;
+      const std::vector<const MekTessBarre*> sides = SidesOf(*contour);
       contour->TrianDecTri(_Face, _Face.GetTolerances(), iterator, _Triangles, direction, next);
+      if (SweepsTheOtherWayOnAPieceLeft() && IsLeft(*contour)) {
+        MekTessContour* again = nullptr;
+        MergeBack(contour, sides)
+            ->TrianDecTri(_Face, _Face.GetTolerances(), iterator, _Triangles, OtherDirection(direction), again);
+      }
       contour = next;
+    }
+  }
+
+  static std::vector<const MekTessBarre*> SidesOf(const MekTessContour& polygon) {
+    std::vector<const MekTessBarre*> sides;
+    for (const MekTessBarre* bar : polygon.Bars()) sides.push_back(bar);
+    std::ranges::sort(sides);
+    return sides;
+  }
+
+  bool IsLeft(const MekTessContour& polygon) const {
+    return !polygon.IsRemoved() && polygon.GetAssCont() == &_Polygons;
+  }
+
+  static MekIsoParameter OtherDirection(MekIsoParameter direction) {
+    return direction == MekIsoParamV ? MekIsoParamU : MekIsoParamV;
+  }
+
+  // Merges the piece with the triangles cut from the same polygon, across the diagonals that the cut drew, until the
+  // polygon is whole again. Those triangles form a tree across the diagonals, so each merge takes one in.
+  MekTessContour* MergeBack(MekTessContour* piece, const std::vector<const MekTessBarre*>& sides) {
+    for (;;) {
+      MekTessBarre* diagonal = nullptr;
+      for (MekTessBarre* bar : piece->Bars()) {
+        const MekTessBarre* twin = bar->GetBarreJum();
+        if (twin && twin->GetContour() != piece && !std::ranges::binary_search(sides, bar)) {
+          diagonal = bar;
+          break;
+        }
+      }
+      if (!diagonal) return piece;
+      MekTessContour* const whole = diagonal->GetBarreJum()->GetContour();
+      piece->MergeCont(AtHead, diagonal, &_Polygons);
+      if (!piece->IsRemoved()) return piece;  // not merged: nothing more can be taken in
+      piece = whole;
     }
   }
 
