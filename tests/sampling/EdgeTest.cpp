@@ -259,8 +259,8 @@ TEST_P(Edges, ASegmentTooShortToSplitStaysWhole) {
 
 // An even grid puts a regular subdivision in place of the knots an edge starts from, and a sag this large keeps its
 // points on the face. One gap between the knots asks for two intervals, three or four gaps for four; nothing halves
-// them afterwards on this straight edge.
-TEST_P(Edges, AnEvenGridTakesThePowerOfTwoAboveTheGapsBetweenKnotsPlusOne) {
+// them afterwards on this straight edge, so a count one short shows.
+TEST_P(Edges, AnEvenGridCutsAnEdgeInTheLargestPowerOfTwoNotAboveItsKnotGapsPlusOne) {
   MekTessInfo::SetTessRegularize(kRegularizeEvenGrid, nullptr);
   MekPlane plane{MekMathAxis()};
   plane.SetLimits({-1, -1, 11, 1});
