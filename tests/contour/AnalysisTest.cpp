@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "tessellation/contour/MekTessContourChangeObserver.h"
 #include "tessellation/contour/MekTessContourPtIterator.h"
 #include "tessellation/core/MekTessInError.h"
@@ -481,6 +486,47 @@ TEST_F(MonotoneSweep, StartsOnTheRisingChainWhenBothChainsStartLevel) {
   EXPECT_EQ(contour->TrianMono(face, face.GetTolerances(), AxisV, *face.GetAssContTri()), 0);
   EXPECT_TRUE(Tiles(face, AreaOf(hexagon)));
   EXPECT_TRUE(face.FindBar({0, 1}, {4, 2}) || face.FindBar({4, 2}, {0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// The triangles of a face, each from its lowest corner, in order: a table that does not depend on how they came.
+std::vector<std::array<double, 6>> SortedTriangles(MekTessFace& face) {
+  const FaceMesh mesh = DeliveredMesh(face);
+  std::vector<std::array<double, 6>> triangles;
+  for (const std::array<int, 3>& triangle : mesh.triangles) {
+    std::array<std::pair<double, double>, 3> corners;
+    for (int k = 0; k < 3; ++k) corners[k] = {mesh.points[triangle[k]].uv[0], mesh.points[triangle[k]].uv[1]};
+    std::ranges::rotate(corners, std::ranges::min_element(corners));
+    triangles.push_back({corners[0].first, corners[0].second, corners[1].first, corners[1].second, corners[2].first,
+                         corners[2].second});
+  }
+  std::ranges::sort(triangles);
+  return triangles;
+}
+
+// The contour touches itself at its lowest point: the corner of a quadrilateral on the right, and the tip of a sliver
+// on the left, whose upper side leaves the point rising by half the tolerance. The corner there is reflex, but a tip is
+// a turning point only when its leaving bar rises past the tolerance; the doctor's runs of older generations keep that
+// bar from the flat run of the lowest level. Cut at the tip, the sliver would be snapped flat and lose its area.
+using ReflexTip = RunStateTest;
+
+TEST_F(ReflexTip, ALowestPointWhoseLeavingBarIsNearlyFlatIsNoTurningPoint) {
+  for (const MekRIXLevel level : {300, 400}) {
+    UseLevel(level);
+    PublishRun(0.1, kDoctorUnversioned);
+    PlaneFace face;
+    const double rise = 0.5 * face.GetTolerances().GetMinDeltaUV();
+    const UvPolygon polygon = {{10, 1}, {10, 5}, {6, 1}, {5, 0}, {3, rise}, {0, 3}, {0, rise}, {5, 0}};
+    face.AddPolygon(polygon);
+    Triangulate(face, MekIsoParamU);
+    EXPECT_TRUE(Tiles(face, AreaOf(polygon))) << "level " << level;
+    const std::vector<std::array<double, 6>> expected = {
+        {0, rise, 3, rise, 0, 3}, {0, rise, 5, 0, 3, rise}, {5, 0, 10, 1, 6, 1}, {6, 1, 10, 1, 10, 5}};
+    EXPECT_EQ(SortedTriangles(face), expected) << "level " << level;
+  }
 }
 
 }  // namespace

@@ -292,6 +292,42 @@ TEST_P(IsoCutTest, OfTwoCandidatesEquallyFarTheFirstMetWins) {
   }
 }
 
+// From the tip of a notch the nearest candidate hides behind a fold of the top side, so every candidate is tried in
+// turn. The bottom point comes first and is reached. A later candidate is hidden by a hole and gives way to the point
+// after it, which is reachable: that point must be strictly nearer to win. In the first case the candidate is nearer
+// than the bottom point and the point after it is as far; in the second the candidate itself is as far, so it is not
+// even tried, though the point after it is nearer.
+TEST_P(IsoCutTest, AfterTheNearestFailsALaterCandidateEquallyFarLosesToTheFirstMet) {
+  const struct {
+    UvPolygon fold;
+    UvPolygon hole;
+    MekMathPoint2D lastFrom;
+  } cases[] = {{{{2, 8}, {1, 8}, {0, 7}}, {{3.3, 6.4}, {3.3, 6.8}, {3.7, 6.8}, {3.7, 6.4}}, {0, 7}},
+               {{{1, 8}, {2, 7}, {0, 6}}, {{2.4, 6.75}, {2.4, 6.95}, {2.6, 6.95}, {2.6, 6.75}}, {0, 6}}};
+  for (const auto& [fold, hole, lastFrom] : cases) {
+    UvPolygon outline = {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {4.5, 10}, {4.5, 8.3}, {8, 8.6}, {8, 8}};
+    outline.insert(outline.end(), fold.begin(), fold.end());
+    outline.insert(outline.end(), {{0, 5.1}, {5, 5}, {0, 4.9}});
+    PlaneFace face;
+    MekTessContour* domain = face.AddDomain(outline);
+    face.AddHole(domain, hole);
+    MekTessBarre* arriving = face.FindBar({0, 5.1}, {5, 5});
+    MekTessBridgeSearch search{._Point = arriving->GetPoint2(),
+                               ._Bar = arriving,
+                               ._First = face.FindBar({0, 4.9}, {0, 0}),
+                               ._Last = face.FindBar(lastFrom, {0, 5.1}),
+                               ._Side = 0,
+                               ._Tolerance = 1e-3,
+                               ._ExtraCandidates = true};
+    MekTessBridge bridge;
+    MekTessContourPtIterator iterator;
+    const std::string name = "fold from " + ToString(fold);
+    EXPECT_EQ(domain->FindBarrePtCont(face, face.GetTolerances(), iterator, search, bridge), 0) << name;
+    ASSERT_NE(bridge._Target, nullptr) << name;
+    EXPECT_EQ(bridge._Target->GetPoint1()->PositionUv(), MekMathPoint2D(5, 0)) << name;
+  }
+}
+
 // From the tip of a notch, the level crosses the top side on its way down to the points along it, which a hole hides
 // from the tip one after another. Searching for the lower end, the extra candidates are those points in turn, four in
 // all; beyond them the search falls back on the far corner. Searching for the upper end, the one extra candidate is

@@ -257,6 +257,37 @@ TEST_P(Edges, ASegmentTooShortToSplitStaysWhole) {
   }
 }
 
+// An even grid puts a regular subdivision in place of the knots an edge starts from, and a sag this large keeps its
+// points on the face. One gap between the knots asks for two intervals, three or four gaps for four; nothing halves
+// them afterwards on this straight edge, so a count one short shows.
+TEST_P(Edges, AnEvenGridCutsAnEdgeInTheLargestPowerOfTwoNotAboveItsKnotGapsPlusOne) {
+  MekTessInfo::SetTessRegularize(kRegularizeEvenGrid, nullptr);
+  MekPlane plane{MekMathAxis()};
+  plane.SetLimits({-1, -1, 11, 1});
+  const struct {
+    std::vector<double> knots;
+    std::vector<double> parameters;
+  } cases[] = {{{0, 0, 3, 4, 10, 10}, {0, 5, 10}},
+               {{0, 0, 3, 4, 5, 6, 10, 10}, {0, 2.5, 5, 7.5, 10}},
+               {{0, 0, 3, 4, 5, 6, 7, 10, 10}, {0, 2.5, 5, 7.5, 10}}};
+  for (const auto& [knots, parameters] : cases) {
+    std::vector<MekMathPoint> poles;
+    std::vector<MekMathPoint2D> drawnPoles;
+    for (std::size_t index = 1; index + 1 < knots.size(); ++index) {
+      poles.emplace_back(knots[index], 0, 0);
+      drawnPoles.emplace_back(knots[index], 0);
+    }
+    MekNurbsCurve straight(MekBSplineBasis(1, knots), poles);
+    MekPNurbs drawn(plane, MekBSplineBasis(1, knots), drawnPoles);
+    MekEdge& edge = MakeEdge(straight, 0, 10);
+    edge.GetCurve()->AddComponent(drawn);
+    CurveRun run(MekTessSettings(10));
+    EXPECT_THAT(ParametersOf(run.Sample(run.Prepare(edge))),
+                ::testing::Pointwise(::testing::DoubleNear(1e-9), parameters))
+        << knots.size();
+  }
+}
+
 // Points where the p-curve stands still have one (u, v): all but one of them go, the last point of the edge never.
 TEST_P(Edges, PointsAtOnePlaceOfAFaceAreReducedToOne) {
   MekPlane plane{MekMathAxis()};
