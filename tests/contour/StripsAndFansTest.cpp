@@ -119,11 +119,15 @@ TEST_P(StripsAndFansTest, APairAcrossALineOfTheSweepStaysLoose) {
   }
 }
 
+// The diagonal of a dart is unfit for a strip step, and so is the other one, which runs outside it: flipping to it
+// would turn a triangle over.
 TEST_P(StripsAndFansTest, APairThatIsNotConvexStaysLoose) {
   _Face.AddTriangle({{0, 0}, {4, -3}, {1, 0}});
   _Face.AddTriangle({{0, 0}, {1, 0}, {4, 3}});
   Regroup();
   EXPECT_EQ(CountContours(_Face, ContourTriangle), 2);
+  EXPECT_TRUE(Tiles(_Face, 3));
+  EXPECT_NE(_Face.FindBar({0, 0}, {1, 0}), nullptr);
 }
 
 TEST_P(StripsAndFansTest, StripsThatMeetHeadOnAreJoined) {

@@ -5,10 +5,12 @@
 // need not be the one that the two triangles had, so only pairs that are sound with either diagonal are joined. Where
 // the other one would stray from the surface, the pair starts a strip of its own and keeps its diagonal.
 //
-// A pair is flipped only when its rating finds it folded, and a diagonal unfit for a strip step leaves the pair out.
-// This departs from flipping every diagonal unfit for a strip step and rating the new one: that flip is made whatever
-// the quadrangle's shape, and turned triangles over on planar faces with holes and on extrusions of splines, and
-// some polygons were then walked for ever.
+// A pair whose diagonal is unfit for a strip step is left out, and so is one that its rating does not find good; no
+// pair is flipped here. This departs from flipping every diagonal unfit for a strip step and testing the new one: that
+// flip is made whatever the quadrangle's shape, so a pair that is not convex, a dart, gets the diagonal that runs
+// outside it, and one of its triangles is turned over (APairThatIsNotConvexStaysLoose). Meshed that way, 45 of the 88
+// test bodies came out unsound at their own sag, with triangles turned over on planar faces with holes, on extrusions
+// of splines and on most plates.
 
 #include <algorithm>
 
@@ -154,7 +156,7 @@ class StripBuilder {
   StripBuilder(MekTessFace& face, const MekTessToleranceSet& tolerances, Axis axis)
       : _Face(face), _Tolerance(tolerances.GetMinDeltaUV()), _Axis(axis) {}
 
-  // The bar across which the triangle can be joined with a neighbour, or null. A folded pair is flipped instead.
+  // The bar across which the triangle can be joined with a neighbour, or null.
   MekTessBarre* FindDiagonal(MekTessContour* triangle) const;
   // A new strip heads for `next`, the triangle that will be looked at next. False when the pair is left as it is.
   bool Join(MekTessBarre* diagonal, const MekTessContour* next);
@@ -172,14 +174,8 @@ class StripBuilder {
 
 MekTessBarre* StripBuilder::FindDiagonal(MekTessContour* triangle) const {
   if (!IsUsable(triangle)) return nullptr;
-  for (MekTessBarre* bar : BarChain(FirstBarToTry(triangle))) {
-    if (!IsCandidate(bar)) continue;
-    const MekTessPoint::TriangleQuality quality = RatePair(bar);
-    if (quality == MekTessPoint::kTriangleGood) return bar;
-    if (!IsOneOf(quality, MekTessPoint::kQuadFolded, MekTessPoint::kTriangleFolded)) continue;
-    triangle->InvTriangle(bar);
-    break;
-  }
+  for (MekTessBarre* bar : BarChain(FirstBarToTry(triangle)))
+    if (IsCandidate(bar) && RatePair(bar) == MekTessPoint::kTriangleGood) return bar;
   return nullptr;
 }
 
