@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -213,7 +214,8 @@ TEST_F(ClassicRecords, VerifyCountsTheUsesThatLackEitherCurve) {
 }
 
 TEST_F(ClassicRecords, TheContainerPlacesItsRecordsInTheArenaAndWalksThemInEntryOrder) {
-  int cells[3];
+  // Stand-ins for three cells, which the records only point at; each is aligned as any cell would be.
+  std::max_align_t cells[3];
   auto* faceCell = reinterpret_cast<MekFace*>(&cells[0]);
   auto* edgeCell = reinterpret_cast<MekEdge*>(&cells[1]);
   auto* vertexCell = reinterpret_cast<MekVertex*>(&cells[2]);
