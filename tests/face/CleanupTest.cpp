@@ -511,6 +511,19 @@ TEST_F(BetterTriangles, NoFlipTurnsATriangleOverInUv) {
   EXPECT_TRUE(face.FindBar(b, d) || face.FindBar(d, b));
 }
 
+// Gives the point at uv a normal leaning over the x axis, up by z.
+void LeanNormal(PlaneFace& face, const MekMathPoint2D& uv, double z) {
+  face.PointAt(uv)->SetNor({std::sqrt(1 - z * z), 0, z});
+}
+
+void ExpectEveryTriangleFacesWithItsCorners(PlaneFace& face) {
+  for (const MekTessContour* triangle : ContoursOf(face)) {
+    if (!IsFinished(triangle->GetType())) continue;
+    const MekTessBarre* bar = triangle->GetBarre();
+    EXPECT_GT(FacingOf(bar->GetPoint1(), bar->GetPoint2(), bar->GetBarreSuiv()->GetPoint2()), 0);
+  }
+}
+
 // The face is flat, but its corners' normals lean as round a thin edge, and a points down: t = (a, b, d) faces against
 // its corners. The flip across its first inner bar, b-d, makes (a, b, c), which does so too, while the rating of the
 // new pair, by the surface at each middle, passes it; the next look flips it back and ends t's check. The flip across
@@ -518,7 +531,7 @@ TEST_F(BetterTriangles, NoFlipTurnsATriangleOverInUv) {
 TEST_F(BetterTriangles, AFoldedTriangleTakesTheFlipThatLeavesNoTriangleFacingAgainstItsCorners) {
   const MekMathPoint2D a{0, 0}, b{2, 0}, c{3, 2}, d{2, 3}, x{0, 3};
   PlaneFace face;
-  const auto lean = [&](const MekMathPoint2D& uv, double z) { face.PointAt(uv)->SetNor({std::sqrt(1 - z * z), 0, z}); };
+  const auto lean = [&](const MekMathPoint2D& uv, double z) { LeanNormal(face, uv, z); };
   face.AddTriangle({a, b, d});  // t
   face.AddTriangle({b, c, d});
   face.AddTriangle({a, d, x});  // n
@@ -530,11 +543,7 @@ TEST_F(BetterTriangles, AFoldedTriangleTakesTheFlipThatLeavesNoTriangleFacingAga
   lean(x, 1);
   face.CheckForBetterTriangles();
   EXPECT_TRUE(IsTiled(face, 3, 7.5));
-  for (const MekTessContour* triangle : ContoursOf(face)) {
-    if (!IsFinished(triangle->GetType())) continue;
-    const MekTessBarre* bar = triangle->GetBarre();
-    EXPECT_GT(FacingOf(bar->GetPoint1(), bar->GetPoint2(), bar->GetBarreSuiv()->GetPoint2()), 0);
-  }
+  ExpectEveryTriangleFacesWithItsCorners(face);
   EXPECT_TRUE(face.FindBar(b, x) || face.FindBar(x, b));
 }
 
@@ -545,7 +554,7 @@ TEST_F(BetterTriangles, AFoldedTriangleTakesTheFlipThatLeavesNoTriangleFacingAga
 TEST_F(BetterTriangles, ANeighbourThatAFlipLeftFacingAgainstItsCornersIsLookedAtAgain) {
   const MekMathPoint2D a{1, 1}, b{0, 0}, c{1, -1}, d{2, 0}, e{2.5, -1.5};
   PlaneFace face;
-  const auto lean = [&](const MekMathPoint2D& uv, double z) { face.PointAt(uv)->SetNor({std::sqrt(1 - z * z), 0, z}); };
+  const auto lean = [&](const MekMathPoint2D& uv, double z) { LeanNormal(face, uv, z); };
   face.AddTriangle({b, c, d});  // n
   face.AddTriangle({d, c, e});  // m
   face.AddTriangle({a, b, d});  // t
@@ -557,11 +566,7 @@ TEST_F(BetterTriangles, ANeighbourThatAFlipLeftFacingAgainstItsCornersIsLookedAt
   lean(e, 1);
   face.CheckForBetterTriangles();
   EXPECT_TRUE(IsTiled(face, 3, 3));
-  for (const MekTessContour* triangle : ContoursOf(face)) {
-    if (!IsFinished(triangle->GetType())) continue;
-    const MekTessBarre* bar = triangle->GetBarre();
-    EXPECT_GT(FacingOf(bar->GetPoint1(), bar->GetPoint2(), bar->GetBarreSuiv()->GetPoint2()), 0);
-  }
+  ExpectEveryTriangleFacesWithItsCorners(face);
   EXPECT_TRUE(face.FindBar(a, e) || face.FindBar(e, a));
 }
 
