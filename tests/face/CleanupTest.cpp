@@ -214,17 +214,9 @@ TEST_F(MinimumStep, ThinsOutThePolesOfASphereAndKeepsItClosed) {
   EXPECT_LT(mesh.TriangleCount(), MeshBody(sphere).TriangleCount());
 }
 
-// The contour is entered by a short spike out and back, whose way back is degenerate: its collapse takes the way out,
-// where the walk started, and the contour is entered next at the bar after the spike. The walk must go round again
-// from there, or the degenerate bar further on is never met.
-TEST_P(Cleanup, TheDegenerateBarsPassGoesRoundAgainWhenACollapseTookTheBarItStartedFrom) {
-  PlaneFace face;
-  for (const MekMathPoint2D& corner : {MekMathPoint2D(0, 0), MekMathPoint2D(4, 0), MekMathPoint2D(0, 4)})
-    face.PointAt(corner, PointVertex);
-  for (const MekMathPoint2D& near : {MekMathPoint2D(1e-4, 0), MekMathPoint2D(4, 1e-4)}) face.PointAt(near, PointInner);
-  MekTessContour* contour =
-      face.AddPolygon({{0, 0}, {1e-4, 0}, {0, 0}, {4, 0}, {4, 1e-4}, {0, 4}}, ContourPiece, face.GetAssContTri());
-  face.FindBar({1e-4, 0}, {0, 0})->SetType(BarreDegenerate);
+// A triangle (0, 0), (4, 0), (0, 4) whose contour runs out to a point 1e-4 beyond two of its corners and back, by bars
+// marked degenerate: the pass over degenerate bars must collapse both and leave the triangle's three bars.
+void ExpectTheDegenerateBarsPassToLeaveTheTriangle(PlaneFace& face, MekTessContour* contour) {
   face.FindBar({4, 0}, {4, 1e-4})->SetType(BarreDegenerate);
   face.RemoveBarreDegen();
   ASSERT_FALSE(contour->IsRemoved());
@@ -236,26 +228,31 @@ TEST_P(Cleanup, TheDegenerateBarsPassGoesRoundAgainWhenACollapseTookTheBarItStar
   EXPECT_EQ(bars, 3);
 }
 
+MekTessContour* AddTriangleWithSpikes(PlaneFace& face, const UvPolygon& polygon) {
+  for (const MekMathPoint2D& corner : {MekMathPoint2D(0, 0), MekMathPoint2D(4, 0), MekMathPoint2D(0, 4)})
+    face.PointAt(corner, PointVertex);
+  for (const MekMathPoint2D& near : {MekMathPoint2D(1e-4, 0), MekMathPoint2D(4, 1e-4)}) face.PointAt(near, PointInner);
+  return face.AddPolygon(polygon, ContourPiece, face.GetAssContTri());
+}
+
+// The contour is entered by a short spike out and back, whose way back is degenerate: its collapse takes the way out,
+// where the walk started, and the contour is entered next at the bar after the spike. The walk must go round again
+// from there, or the degenerate bar further on is never met.
+TEST_P(Cleanup, TheDegenerateBarsPassGoesRoundAgainWhenACollapseTookTheBarItStartedFrom) {
+  PlaneFace face;
+  MekTessContour* contour = AddTriangleWithSpikes(face, {{0, 0}, {1e-4, 0}, {0, 0}, {4, 0}, {4, 1e-4}, {0, 4}});
+  face.FindBar({1e-4, 0}, {0, 0})->SetType(BarreDegenerate);
+  ExpectTheDegenerateBarsPassToLeaveTheTriangle(face, contour);
+}
+
 // Here the contour is entered by a degenerate bar itself. Its collapse moves the entry on to the next bar, and the walk
 // must start again from there, at every level, to meet the degenerate bar further on.
 TEST_P(Cleanup, TheDegenerateBarsPassGoesRoundAgainWhenItCollapsedTheBarItStartedFrom) {
   PlaneFace face;
-  for (const MekMathPoint2D& corner : {MekMathPoint2D(0, 0), MekMathPoint2D(4, 0), MekMathPoint2D(0, 4)})
-    face.PointAt(corner, PointVertex);
-  for (const MekMathPoint2D& near : {MekMathPoint2D(1e-4, 0), MekMathPoint2D(4, 1e-4)}) face.PointAt(near, PointInner);
-  MekTessContour* contour =
-      face.AddPolygon({{0, 0}, {1e-4, 0}, {4, 0}, {4, 1e-4}, {0, 4}}, ContourPiece, face.GetAssContTri());
+  MekTessContour* contour = AddTriangleWithSpikes(face, {{0, 0}, {1e-4, 0}, {4, 0}, {4, 1e-4}, {0, 4}});
   ASSERT_EQ(contour->GetBarre(), face.FindBar({0, 0}, {1e-4, 0}));
   face.FindBar({0, 0}, {1e-4, 0})->SetType(BarreDegenerate);
-  face.FindBar({4, 0}, {4, 1e-4})->SetType(BarreDegenerate);
-  face.RemoveBarreDegen();
-  ASSERT_FALSE(contour->IsRemoved());
-  int bars = 0;
-  for (const MekTessBarre* bar : contour->Bars()) {
-    EXPECT_FALSE(bar->IsDegenerate()) << bar->GetPoint1()->GetUv()[0] << " " << bar->GetPoint1()->GetUv()[1];
-    ++bars;
-  }
-  EXPECT_EQ(bars, 3);
+  ExpectTheDegenerateBarsPassToLeaveTheTriangle(face, contour);
 }
 
 TEST_P(Cleanup, EachProcedureRemovesItsOwnKindsOfFictitiousPoint) {
